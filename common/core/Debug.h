@@ -3,13 +3,20 @@
 
 #include <cstdarg>
 
+#include "vask/DebugVun.h"
+
+// The module's debug channel (module number 0x411); all output below goes through it.
+extern Halvorin::Vask::CDebugVun g_cDbg;
+
 // Formats with the system's own formatter (at most 1023 characters) and writes at level 2.
 int DebugPrintf(char const* format, ...);
 // Writes the text unchanged.
 void DebugMessage(char const* text);
-// Formats with the C library's formatter into a 1024-byte buffer (bounded) and writes it.
+// Formats with the C library's formatter into a 1024-byte buffer (bounded) and writes it;
+// returns the number of characters that went into the buffer.
 int DebugPrintf1(char const* format, ...);
 // Indented output: a negative delta applies to this line, a positive one to the following lines.
+// Returns the characters of text written, the indentation not counted. For one thread only.
 int DebugPrintfIndent(int delta, char const* format, ...);
 
 typedef void (*AssertFunc)(char const* message, char const* file, int line, char const* expression);
@@ -20,4 +27,4 @@ void WugReleaseAssert(char const* message, char const* file, int line, char cons
 void RegisterAssertFunc(AssertFunc handler);
 void UnregisterAssertFunc();
 // Writes the text and stops the program like a failed assertion.
-void StopProgram(char const* text);
+[[noreturn]] void StopProgram(char const* text);

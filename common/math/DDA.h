@@ -1,0 +1,25 @@
+// Integer line stepper (digital differential analyser) in Bresenham form: a whole step
+// rounded toward minus infinity plus a non-negative remainder fraction.
+#ifndef MATH_DDA_H
+#define MATH_DDA_H
+
+namespace math {
+
+class DDA {
+public:
+    // Stepping from iFrom to iTo in iSteps equal integer steps. Fewer than one step is taken
+    // as one step (the whole distance at once) rather than dividing by zero.
+    DDA(int iSteps, int iFrom, int iTo);
+
+    // How the fields are stepped is up to the user.
+    int m_iValue;
+    int m_iStep;       // whole step, (to - from) / steps rounded toward minus infinity
+    int m_iNumerator;  // remainder of the step, 0 <= numerator < denominator
+    int m_iDenominator;
+    int m_iStepsLeft;
+    int m_iNegative;  // 1 when stepping downwards
+};
+
+}  // namespace math
+
+#endif  // MATH_DDA_H

@@ -1,0 +1,28 @@
+// Rectangle turned about its centre, with a point test.
+#ifndef MATH_ORIENTED2DBOX_H
+#define MATH_ORIENTED2DBOX_H
+
+#include "math/Vec2D.h"
+
+namespace math {
+
+class Oriented2dBox {
+public:
+    Fixed m_fWidth;
+    Fixed m_fHeight;
+    Vec2D m_vCentre;
+    Fixed m_fAngle;  // radians
+
+    constexpr Oriented2dBox() = default;
+    constexpr Oriented2dBox(Fixed fWidth, Fixed fHeight, Vec2D const& centre, Fixed fAngle)
+        : m_fWidth(fWidth), m_fHeight(fHeight), m_vCentre(centre), m_fAngle(fAngle) {}
+
+    // The point relative to the centre, turned back by the box's angle.
+    Vec2D WorldToLocal(Vec2D const& p) const;
+    // The edges are inside.
+    bool ContainsPoint(Vec2D const& p) const;
+};
+
+}  // namespace math
+
+#endif  // MATH_ORIENTED2DBOX_H
