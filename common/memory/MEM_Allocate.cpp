@@ -47,10 +47,7 @@ public:
         if (p == nullptr) {
             return;
         }
-        unsigned char* const block = static_cast<unsigned char*>(p);
-        AllocationHeader const* const header =
-            reinterpret_cast<AllocationHeader const*>(block - kHeaderSize);
-        std::free(block - (std::size_t{1} << header->m_uiMarker));
+        std::free(static_cast<unsigned char*>(p) - (std::size_t{1} << HeaderOf(p)->m_uiMarker));
     }
 };
 
@@ -126,8 +123,7 @@ void* TryNew(std::size_t const size, std::size_t const align) {
 
 void DeleteBlock(void* const p) {
     if (p != nullptr) {
-        reinterpret_cast<AllocationHeader*>(static_cast<unsigned char*>(p) - kHeaderSize)
-            ->m_pOwner->Free(p);
+        HeaderOf(p)->m_pOwner->Free(p);
     }
 }
 

@@ -29,11 +29,6 @@ FreeMemoryNode* NodeAt(std::uintptr_t address) {
     return reinterpret_cast<FreeMemoryNode*>(address);
 }
 
-AllocationHeader* HeaderOf(void const* block) {
-    return reinterpret_cast<AllocationHeader*>(
-        const_cast<unsigned char*>(static_cast<unsigned char const*>(block)) - kHeaderSize);
-}
-
 std::uint64_t RoundToGranule(std::uint64_t const size) {
     return (size + kGranule - 1) & ~static_cast<std::uint64_t>(kGranule - 1);
 }

@@ -34,6 +34,13 @@ struct AllocationHeader {
     unsigned char m_aReserved[3];
 };
 
+// The header in front of a block that a heap, pool or the system source handed out. Computed
+// through the address so that no compiler mistakes the read for one before an object's start.
+inline AllocationHeader* HeaderOf(void const* block) {
+    return reinterpret_cast<AllocationHeader*>(reinterpret_cast<std::uintptr_t>(block) -
+                                               sizeof(AllocationHeader));
+}
+
 // The first bytes of every free region. m_uiSize counts the whole region, this node included.
 struct FreeMemoryNode {
     FreeMemoryNode* m_pPrev;

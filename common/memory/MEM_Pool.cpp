@@ -209,8 +209,7 @@ DynamicMemoryPool::DynamicMemoryPool(MemorySource* const heap, unsigned const sl
 
 void DynamicMemoryPool::Free(void* const p) {
     if (p != nullptr) {
-        reinterpret_cast<AllocationHeader*>(static_cast<unsigned char*>(p) - kHeaderSize)
-            ->m_pOwner->Free(p);
+        HeaderOf(p)->m_pOwner->Free(p);
     }
 }
 

@@ -23,9 +23,7 @@ void Escape(void const* p) {
 
 mem::MemorySource* OwnerOf(void const* p) {
     Escape(p);
-    return reinterpret_cast<mem::AllocationHeader const*>(static_cast<unsigned char const*>(p) -
-                                                          kHeaderSize)
-        ->m_pOwner;
+    return mem::HeaderOf(p)->m_pOwner;
 }
 
 std::uintptr_t Address(void const* p) {
