@@ -1,0 +1,88 @@
+// The XML reader of every design file, layout and save file: a small dialect (elements and
+// attributes only, values taken raw) parsed in one pass into three flat arrays, and written back.
+#pragma once
+
+#include "core/List.h"
+#include "xml/Element.h"
+
+#include <cstdint>
+
+namespace io {
+class File;
+}
+
+namespace xml {
+
+class Document {
+public:
+    // Reads name through the file layer ("rb"; from the player profile when profile is set).
+    // A missing file writes "Failed to load %s\n" and gives a document holding only the root.
+    Document(char const* name, bool profile);
+    // Reads all of an open file, closes it and parses it. Null writes "Failed to load file\n".
+    explicit Document(io::File* file);
+    // Parses size bytes of text, which the caller keeps; the text need not be terminated and no
+    // byte at or past text + size is read.
+    Document(char const* text, int size);
+    ~Document() = default;
+    Document(Document const&) = delete;
+    Document& operator=(Document const&) = delete;
+
+    // Writes the root's children to name ("wb", atomic; in the player profile when profile is
+    // set). False, with a debug line, when a name or value cannot be written so that it reads
+    // back the same (the old file then stays untouched), or when the file cannot be opened,
+    // written completely or closed.
+    bool UpdateFile(char const* name, bool profile) const;
+    // Appends the text UpdateFile writes to out; false (out then holds a partial text) when a
+    // name or value is not representable: an empty name, a name holding whitespace, '>' or '/'
+    // (an attribute's also '='), a value holding a double quote, or an attribute without a
+    // value that is not its element's last.
+    bool Format(Wug::List<char>& out) const;
+
+    static bool IsWhitespace(char ch);
+
+    Element* m_pRoot;
+
+private:
+    // The link fields hold 1-based indexes, and the name fields pool offsets, while the arrays
+    // may still move; Finish turns them into pointers once.
+    static constexpr std::uintptr_t kNoValue = ~static_cast<std::uintptr_t>(0);
+
+    void Start();
+    void Parse(char const* text, int size);
+    void ReadFile(io::File* file);
+    bool ReadTag();
+    bool ReadProcessingInstruction();
+    bool ReadComment();
+    bool ReadClosingTag();
+    bool ReadOpeningTag();
+    bool ReadAttribute();
+    bool EndOpeningTag();
+    void CloseCurrent();
+    void Finish();
+    // Reports unreadable text (a debug line with the read position) and returns false, which
+    // stops the parse.
+    bool ThrowError();
+
+    void SkipWhitespace();
+    int NameLength(unsigned char stopClass) const;
+    unsigned AddElement(unsigned name);
+    unsigned AddAttribute(unsigned name);
+
+    char* GetName(unsigned offset);
+    Element* GetTag(unsigned index);
+    Attribute* GetAtt(unsigned index);
+    unsigned AddName(char const* text);
+    unsigned AddName(char const* text, int length);
+    unsigned ReadString();
+
+    int m_iPos;
+    char const* m_pText;
+    int m_iTextSize;
+    unsigned m_uiCurrent;
+    bool m_bStopped;  // the reader met text it cannot read
+    Wug::ExpList<char> m_lNames;
+    Wug::ExpList<Element> m_lElements;
+    Wug::ExpList<Attribute> m_lAttributes;
+};
+
+}  // namespace xml

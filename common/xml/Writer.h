@@ -1,0 +1,55 @@
+// Streaming XML output to an open file, element by element, indented with tabs by nesting
+// depth; the text it writes is what the document reader accepts.
+#pragma once
+
+#include "core/List.h"
+
+namespace io {
+class File;
+}
+
+namespace xml {
+
+class Writer {
+public:
+    // One element to write: its name and parallel lists of attribute names and values.
+    struct Element {
+        char const* m_pName;
+        Wug::List<char const*> m_lNames;
+        Wug::List<char const*> m_lValues;
+    };
+
+    // The writer neither owns nor closes the file.
+    explicit Writer(io::File* file);
+
+    // depth tabs, "<" and the name, the attribute pairs while both lists have one, then " />"
+    // when selfClosing, otherwise ">" with the depth going up by one. Lines are the caller's:
+    // nothing here writes a line break.
+    void WriteElement(char const* name, bool selfClosing, Wug::List<char const*>& names,
+                      Wug::List<char const*>& values);
+    void WriteElement(Element* element, bool selfClosing);
+    // Up to three pairs; a pair whose name is null is left out whole, value included.
+    void WriteElement(char const* name, bool selfClosing, char const* name1, char const* value1,
+                      char const* name2, char const* value2, char const* name3, char const* value3);
+    // Writes  name="value" when both are given. A value holding a double quote cannot be read
+    // back: it is refused (nothing written, a debug line, HasFailed).
+    void WriteAttribute(char const* name, char const* value);
+    // Lowers the depth and writes that many tabs (one when the depth was 0), "</", name, ">".
+    void WriteClosingTag(char const* name);
+    // "\r\n".
+    void WriteLineBreak();
+
+    // True once a write came up short or a value was refused.
+    bool HasFailed() const { return m_bFailed; }
+
+    int m_iDepth;
+    io::File* m_pFile;
+
+private:
+    void Put(char const* text);
+    void PutTabs(int count);
+
+    bool m_bFailed;
+};
+
+}  // namespace xml

@@ -1,0 +1,62 @@
+// Internal to the file layer: the raw LZMA1 decoder with the archive's fixed properties, and
+// the block-wise decoding shared by archive entries and preload streams.
+#pragma once
+
+#include "io/IO_Archiver.h"
+
+#include <lzma.h>
+
+namespace io {
+
+// A raw LZMA1 decoder whose memory comes from l_cCustomMem; null when liblzma refuses.
+lzma_stream* CreateDecoder();
+void DestroyDecoder(lzma_stream*& decoder);
+
+// Decodes up to length bytes into out for a tArc or tMtp. Packed bytes come from refill
+// (unsigned refill(unsigned char* into, unsigned count), returning the bytes it read) in blocks
+// of kPackedBlockSize. Stops for good (m_bEnded) when the decoder reports anything but progress:
+// the end of the stream, an error, or no input and no output, which is how truncated data ends.
+template <typename State, typename Refill>
+unsigned DecodeBlocks(State* state, unsigned const length, void* out, Refill refill) {
+    unsigned char* const bytes = static_cast<unsigned char*>(out);
+    state->m_uiProduced = 0;
+    state->m_uiRequested = length;
+    while (!state->m_bEnded && state->m_uiProduced < state->m_uiRequested) {
+        if (state->m_uiConsumed == state->m_uiFill && state->m_uiPackedRemaining > 0) {
+            unsigned const remaining = state->m_uiPackedRemaining;
+            unsigned const want = remaining < kPackedBlockSize ? remaining : kPackedBlockSize;
+            unsigned const got = refill(state->m_aInput, want);
+            // A short read means the file ends early: nothing more will come.
+            state->m_uiPackedRemaining = got == want ? remaining - want : 0;
+            state->m_uiFill = got;
+            state->m_uiConsumed = 0;
+        }
+        lzma_stream* const decoder = state->m_pDecoder;
+        if (decoder == nullptr) {
+            state->m_bEnded = true;
+            break;
+        }
+        unsigned const available = state->m_uiFill - state->m_uiConsumed;
+        unsigned const room = state->m_uiRequested - state->m_uiProduced;
+        decoder->next_in = state->m_aInput + state->m_uiConsumed;
+        decoder->avail_in = available;
+        decoder->next_out = bytes + state->m_uiProduced;
+        decoder->avail_out = room;
+        lzma_ret const result = lzma_code(decoder, LZMA_RUN);
+        unsigned const used = available - static_cast<unsigned>(decoder->avail_in);
+        unsigned const made = room - static_cast<unsigned>(decoder->avail_out);
+        state->m_uiConsumed += used;
+        state->m_uiProduced += made;
+        if (result != LZMA_OK || (used == 0 && made == 0)) {
+            state->m_bEnded = true;
+        }
+    }
+    return state->m_uiProduced;
+}
+
+inline unsigned ReadLittleEndian32(unsigned char const* bytes) {
+    return static_cast<unsigned>(bytes[0]) | static_cast<unsigned>(bytes[1]) << 8 |
+           static_cast<unsigned>(bytes[2]) << 16 | static_cast<unsigned>(bytes[3]) << 24;
+}
+
+}  // namespace io

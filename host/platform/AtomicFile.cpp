@@ -1,0 +1,207 @@
+// Host stand-in for the platform's atomic file writing: a temporary file beside the target,
+// flushed to the disk and renamed over the target on close.
+#include "fopenAtomic.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// One file open through fopenAtomic; the records form a list guarded by l_lock.
+struct AtomicRecord {
+    FILE* m_pFile;
+    char* m_sTemporary;
+    char* m_sTarget;
+    AtomicRecord* m_pNext;
+};
+
+pthread_mutex_t l_lock = PTHREAD_MUTEX_INITIALIZER;
+AtomicRecord* l_pRecords = nullptr;
+
+enum class Kind { kInvalid, kUpdate, kWrite, kAppend };
+
+Kind KindOf(char const* mode) {
+    if (mode == nullptr) {
+        return Kind::kInvalid;
+    }
+    bool const plus = std::strchr(mode, '+') != nullptr;
+    switch (mode[0]) {
+        case 'r':
+            return plus ? Kind::kUpdate : Kind::kInvalid;
+        case 'w':
+            return Kind::kWrite;
+        case 'a':
+            return Kind::kAppend;
+        default:
+            return Kind::kInvalid;
+    }
+}
+
+bool WriteAll(int const fd, char const* data, size_t length) {
+    while (length > 0) {
+        ssize_t const written = write(fd, data, length);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += written;
+        length -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// Copies the target's bytes and permissions into the temporary file. A missing target is an
+// empty one unless it must exist.
+bool CopyTarget(char const* target, int const to, bool const mustExist) {
+    int const from = open(target, O_RDONLY | O_CLOEXEC);
+    if (from < 0) {
+        return errno == ENOENT && !mustExist;
+    }
+    struct stat info;
+    bool ok = fstat(from, &info) == 0 && fchmod(to, info.st_mode & 07777) == 0;
+    char buffer[16384];
+    while (ok) {
+        ssize_t const n = read(from, buffer, sizeof(buffer));
+        if (n == 0) {
+            break;
+        }
+        if (n < 0) {
+            ok = errno == EINTR;
+            continue;
+        }
+        ok = WriteAll(to, buffer, static_cast<size_t>(n));
+    }
+    int const saved = errno;
+    close(from);
+    errno = saved;
+    return ok && lseek(to, 0, SEEK_SET) == 0;
+}
+
+// New files get the permissions fopen would give them.
+void SetDefaultPermissions(int const fd) {
+    mode_t const mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+}
+
+char* TemporaryName(char const* target) {
+    static char const kSuffix[] = ".atomicXXXXXX";
+    size_t const length = std::strlen(target);
+    char* const name = static_cast<char*>(std::malloc(length + sizeof(kSuffix)));
+    if (name != nullptr) {
+        std::memcpy(name, target, length);
+        std::memcpy(name + length, kSuffix, sizeof(kSuffix));
+    }
+    return name;
+}
+
+AtomicRecord* TakeRecord(FILE* file) {
+    pthread_mutex_lock(&l_lock);
+    AtomicRecord** link = &l_pRecords;
+    while (*link != nullptr && (*link)->m_pFile != file) {
+        link = &(*link)->m_pNext;
+    }
+    AtomicRecord* const record = *link;
+    if (record != nullptr) {
+        *link = record->m_pNext;
+    }
+    pthread_mutex_unlock(&l_lock);
+    return record;
+}
+
+void FreeRecord(AtomicRecord* record) {
+    std::free(record->m_sTemporary);
+    std::free(record->m_sTarget);
+    std::free(record);
+}
+
+// Makes the rename itself durable. A failure here is not reported: the new file is in place.
+void SyncDirectoryOf(char const* path) {
+    char const* const slash = std::strrchr(path, '/');
+    char* const directory = slash == nullptr ? strdup(".") : strndup(path, slash - path + 1);
+    if (directory == nullptr) {
+        return;
+    }
+    int const fd = open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+    std::free(directory);
+}
+
+}  // namespace
+
+FILE* fopenAtomic(char const* path, char const* mode) {
+    Kind const kind = KindOf(mode);
+    if (path == nullptr || kind == Kind::kInvalid) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    AtomicRecord* const record = static_cast<AtomicRecord*>(std::calloc(1, sizeof(AtomicRecord)));
+    char* const temporary = TemporaryName(path);
+    char* const target = strdup(path);
+    int const fd = temporary != nullptr ? mkostemp(temporary, O_CLOEXEC) : -1;
+    bool ok = record != nullptr && target != nullptr && fd >= 0;
+    if (ok && kind == Kind::kWrite) {
+        SetDefaultPermissions(fd);
+    } else if (ok) {
+        struct stat info;
+        if (kind == Kind::kAppend && stat(path, &info) != 0) {
+            SetDefaultPermissions(fd);
+        }
+        ok = CopyTarget(path, fd, kind == Kind::kUpdate);
+    }
+    FILE* const file = ok ? fdopen(fd, mode) : nullptr;
+    if (file == nullptr) {
+        int const saved = errno;
+        if (fd >= 0) {
+            close(fd);
+            unlink(temporary);
+        }
+        std::free(temporary);
+        std::free(target);
+        std::free(record);
+        errno = saved;
+        return nullptr;
+    }
+    record->m_pFile = file;
+    record->m_sTemporary = temporary;
+    record->m_sTarget = target;
+    pthread_mutex_lock(&l_lock);
+    record->m_pNext = l_pRecords;
+    l_pRecords = record;
+    pthread_mutex_unlock(&l_lock);
+    return file;
+}
+
+int fcloseAtomic(FILE* file) {
+    if (file == nullptr) {
+        return EOF;
+    }
+    AtomicRecord* const record = TakeRecord(file);
+    if (record == nullptr) {
+        return std::fclose(file);
+    }
+    bool ok = std::fflush(file) == 0;
+    ok = fsync(fileno(file)) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
+    ok = ok && std::rename(record->m_sTemporary, record->m_sTarget) == 0;
+    if (ok) {
+        SyncDirectoryOf(record->m_sTarget);
+    } else {
+        int const saved = errno;
+        unlink(record->m_sTemporary);
+        errno = saved;
+    }
+    FreeRecord(record);
+    return ok ? 0 : EOF;
+}

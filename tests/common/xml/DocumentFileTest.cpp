@@ -1,0 +1,169 @@
+// Documents read through the file layer and written back with UpdateFile into the player's
+// profile directory; the text table loaded from its file. The host stand-in's directories point
+// into a fresh temporary directory.
+#include "HostSettings.h"
+#include "XmlTestUtil.h"
+#include "core/TextTable.h"
+#include "io/IO_File.h"
+#include "xml/Document.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+using xmltest::Captured;
+using xmltest::DumpTop;
+using xmltest::Parse;
+
+namespace {
+
+class DocumentFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Halvorin::Vask::SetDebugEcho(false);
+        Halvorin::Vask::ClearDebugCapture();
+        char pattern[] = "/tmp/gt_xml_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_sRoot = pattern;
+        std::filesystem::create_directories(m_sRoot + "/profiles/player1");
+        std::filesystem::create_directories(m_sRoot + "/title/Font");
+        HostSetProfilePath((m_sRoot + "/profiles/").c_str());
+        HostSetTitlePath((m_sRoot + "/title/").c_str());
+        HostSetPlayerID(1);
+    }
+    void TearDown() override {
+        HostResetSettings();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_sRoot, ignored);
+        Halvorin::Vask::SetDebugEcho(true);
+    }
+
+    std::string ProfileFile(char const* name) const {
+        return m_sRoot + "/profiles/player1/" + name;
+    }
+
+    static std::string ReadDisk(std::string const& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    static void WriteDisk(std::string const& path, std::string const& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    std::string m_sRoot;
+};
+
+char const kSave[] =
+    "<savegame>\n"
+    "\t\t<iMagicNumber value=\"1234\"/>\n"
+    "\t\t<sName value=\"Ana &amp; Bo, 'ace' <pilot>\"/>\n"
+    "\t\t<group><inner flag=\"\"/></group>\n"
+    "\t\t<iOtherMagicNumber value=\"1234\"/>\n"
+    "</savegame>\n";
+
+TEST_F(DocumentFileTest, UpdateFileRoundTripInTheProfile) {
+    WriteDisk(ProfileFile("gamesave.save"), kSave);
+    xml::Document const document("gamesave.save", true);
+    std::string const tree = DumpTop(document);
+    EXPECT_EQ(tree,
+              "savegame(iMagicNumber{value=1234} sName{value=Ana &amp; Bo, 'ace' <pilot>} "
+              "group(inner{flag=}) iOtherMagicNumber{value=1234})");
+
+    ASSERT_TRUE(document.UpdateFile("copy.save", true));
+    EXPECT_EQ(ReadDisk(ProfileFile("copy.save")),
+              "<savegame>\n"
+              "\t<iMagicNumber value=\"1234\"/>\n"
+              "\t<sName value=\"Ana &amp; Bo, 'ace' <pilot>\"/>\n"
+              "\t<group>\n"
+              "\t\t<inner flag=\"\"/>\n"
+              "\t</group>\n"
+              "\t<iOtherMagicNumber value=\"1234\"/>\n"
+              "</savegame>\n");
+    EXPECT_EQ(DumpTop(xml::Document("copy.save", true)), tree);
+    EXPECT_EQ(Captured(), "");
+}
+
+// Values longer than any fixed formatting buffer are written whole.
+TEST_F(DocumentFileTest, LongValuesAreWrittenWhole) {
+    std::string const value(5000, 'v');
+    WriteDisk(ProfileFile("long.save"),
+              "<a name=\"" + std::string(2000, 'n') + "\" v=\"" + value + "\"/>");
+    xml::Document const document("long.save", true);
+    ASSERT_TRUE(document.UpdateFile("long.save", true));
+    xml::Document const again("long.save", true);
+    EXPECT_EQ(std::string(again.m_pRoot->m_pChild->GetAttribute("v")), value);
+    EXPECT_EQ(DumpTop(again), DumpTop(document));
+}
+
+TEST_F(DocumentFileTest, UpdateFileReportsFailureAndKeepsTheOldFile) {
+    WriteDisk(ProfileFile("keep.save"), kSave);
+    xml::Document const document("keep.save", true);
+
+    // No directory for this player: the open fails.
+    HostSetPlayerID(2);
+    Halvorin::Vask::ClearDebugCapture();
+    EXPECT_FALSE(document.UpdateFile("keep.save", true));
+    EXPECT_EQ(Captured(), "XML: cannot open keep.save for writing\n");
+    HostSetPlayerID(1);
+
+    // A value the reader could not read back is refused before the file is touched.
+    static char s_aQuoted[] = "say \"cheese\"";
+    document.m_pRoot->m_pChild->m_pChild->m_pAttribute->m_pValue = s_aQuoted;
+    Halvorin::Vask::ClearDebugCapture();
+    EXPECT_FALSE(document.UpdateFile("keep.save", true));
+    EXPECT_EQ(Captured(),
+              "XML: attribute value of iMagicNumber cannot be written\n"
+              "XML: keep.save not written\n");
+    EXPECT_EQ(ReadDisk(ProfileFile("keep.save")), kSave);
+}
+
+TEST_F(DocumentFileTest, MissingFilesGiveTheRootAlone) {
+    xml::Document const missing("none.xml", false);
+    EXPECT_EQ(DumpTop(missing), "");
+    EXPECT_STREQ(missing.m_pRoot->m_pName, "root");
+    EXPECT_EQ(missing.m_pRoot->FindChild("a"), nullptr);
+    EXPECT_EQ(Captured(), "Failed to load none.xml\n");
+
+    Halvorin::Vask::ClearDebugCapture();
+    xml::Document const none(static_cast<io::File*>(nullptr));
+    EXPECT_EQ(DumpTop(none), "");
+    EXPECT_EQ(Captured(), "Failed to load file\n");
+}
+
+TEST_F(DocumentFileTest, ReadsTitleFilesAndOpenFiles) {
+    WriteDisk(m_sRoot + "/title/layout.xml", "<view name=\"main\"><image/></view>");
+    EXPECT_EQ(DumpTop(xml::Document("layout.xml", false)), "view{name=main}(image)");
+
+    WriteDisk(m_sRoot + "/title/empty.xml", "");
+    EXPECT_EQ(DumpTop(xml::Document("empty.xml", false)), "");
+
+    // An open file is read from its start and closed by the document.
+    io::File* const file = io::File::OpenInMemory(io::File::kWriteBinary, 64);
+    std::string const text = "<a x=\"1\"/><b/>";
+    file->Write(text.data(), static_cast<int>(text.size()));
+    EXPECT_EQ(DumpTop(xml::Document(file)), "a{x=1} b");
+    EXPECT_EQ(Captured(), "");
+}
+
+TEST_F(DocumentFileTest, TextTableLoadsItsFile) {
+    WriteDisk(m_sRoot + "/title/Font/text.csv",
+              "Comment\tID\tENGLISH\tFRENCH\r\n\tBACK\tBack\tRetour\r\n\tPLAY\tPlay\tJouer");
+    grelm::TextTable::Load("Font/text.csv", "FRENCH");
+    EXPECT_STREQ(grelm::TextTable::GetContent("BACK"), "Retour");
+    EXPECT_STREQ(grelm::TextTable::GetContent("PLAY"), "Jouer");
+    EXPECT_STREQ(grelm::TextTable::s_strLanguage, "FRENCH");
+
+    grelm::TextTable::Load("Font/missing.csv", "ENGLISH");
+    EXPECT_EQ(grelm::TextTable::GetContent("BACK"), nullptr);
+    EXPECT_STREQ(grelm::TextTable::s_strLanguage, "ENGLISH");
+    grelm::TextTable::Unload();
+}
+
+}  // namespace

@@ -1,0 +1,277 @@
+// io::File: memory files, disk files, path building, the lookup order across profile, preload
+// stream, archive and title directory, existence tests and the file list.
+#include "IoTestSupport.h"
+
+#include <cstring>
+
+namespace {
+
+using io::File;
+using iotest::Bytes;
+using iotest::ReadAndClose;
+using iotest::ReadBytes;
+using iotest::ToBytes;
+using iotest::WriteBytes;
+
+class FileTest : public iotest::IoTest {};
+
+std::string ReadText(File* file) {
+    Bytes const bytes = ReadAndClose(file);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST_F(FileTest, MemoryFileReadsWritesAndSeeks) {
+    File* const file = File::OpenInMemory(File::kWriteBinary, 2);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->Write("abc", 3), 3);
+    EXPECT_EQ(file->Seek(0, File::kSeekStart), 0);
+    char buffer[10] = {};
+    EXPECT_EQ(file->Read(buffer, 10, 10), 3);
+    EXPECT_EQ(std::string(buffer, 3), "abc");
+    EXPECT_EQ(file->Read(buffer, 10, 10), 0);
+
+    // The end origin counts back from the end.
+    file->Seek(1, File::kSeekEnd);
+    EXPECT_EQ(file->Read(buffer, 10, 10), 1);
+    EXPECT_EQ(buffer[0], 'c');
+
+    // Overwrite the middle and append the rest in one write.
+    file->Seek(1, File::kSeekStart);
+    EXPECT_EQ(file->Write("XYZW", 4), 4);
+    EXPECT_EQ(file->GetCurrentOffset(), 5);
+    EXPECT_EQ(file->GetSize(), 5);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(file->GetMemFileBufferPtr()), 5), "aXYZW");
+
+    // Reads are bounded by the smaller of buffer size and count, and by the end.
+    file->Seek(-1, File::kSeekCurrent);
+    EXPECT_EQ(file->Read(buffer, 1, 10), 1);
+    EXPECT_EQ(buffer[0], 'W');
+    file->Seek(-3, File::kSeekStart);
+    EXPECT_EQ(file->Read(buffer, 10, 10), 0);
+
+    int got = -1;
+    char* const whole = file->ReadWholeFile(&got);
+    EXPECT_EQ(got, 5);
+    EXPECT_STREQ(whole, "aXYZW");
+    delete[] whole;
+    EXPECT_TRUE(File::Close(file));
+}
+
+TEST_F(FileTest, DiskGetSizeKeepsThePositionAndEmptyFilesReadAsOneZero) {
+    WriteBytes(Title("ten.bin"), ToBytes("0123456789"));
+    WriteBytes(Title("empty.txt"), {});
+    File* const file = File::Open("ten.bin", File::kReadBinary, false);
+    ASSERT_NE(file, nullptr);
+    char buffer[4];
+    file->Read(buffer, 4, 4);
+    EXPECT_EQ(file->GetSize(), 10);
+    EXPECT_EQ(file->GetCurrentOffset(), 4);
+    char* const whole = file->ReadWholeFile();
+    EXPECT_STREQ(whole, "0123456789");
+    delete[] whole;
+    File::Close(file);
+
+    File* const empty = File::Open("empty.txt", File::kRead, false);
+    ASSERT_NE(empty, nullptr);
+    int got = -1;
+    char* const zero = empty->ReadWholeFile(&got);
+    EXPECT_EQ(got, 0);
+    EXPECT_EQ(zero[0], '\0');
+    delete[] zero;
+    File::Close(empty);
+}
+
+TEST_F(FileTest, GetFullNameBuildsPathsAndHonoursSize) {
+    File::SetFilenamePrefix("pre/");
+    struct Case {
+        int m_iPlayer;
+        bool m_bProfile;
+        bool m_bRelative;
+        bool m_bUsingFullPath;
+        std::string m_sExpected;
+    };
+    Case const cases[] = {
+        {1, false, true, false, "pre/a.xml"},
+        {1, true, true, false, "pre/a.xml"},
+        {1, false, false, true, "pre/a.xml"},
+        {1, false, false, false, Title("pre/a.xml")},
+        {1, true, false, false, Profile("pre/a.xml")},
+        {7, true, false, false, m_sRoot + "/profiles/player7/pre/a.xml"},
+        {3, true, false, false, Local("pre/a.xml")},  // the guest saves in local data
+    };
+    for (Case const& c : cases) {
+        HostSetPlayerID(c.m_iPlayer);
+        File::s_bUsingFullPath = c.m_bUsingFullPath;
+        char out[File::MAX_FILENAME_LENGTH];
+        EXPECT_TRUE(File::GetFullName("a.xml", out, sizeof(out), c.m_bProfile, c.m_bRelative));
+        EXPECT_EQ(out, c.m_sExpected);
+    }
+    File::s_bUsingFullPath = false;
+
+    // Nothing is written past size; a cut path is reported, so no opener uses it.
+    struct Limit {
+        int m_iSize;
+        bool m_bFits;
+        std::string m_sExpected;
+    };
+    Limit const limits[] = {
+        {1, false, ""}, {4, false, "pre"}, {9, false, "pre/a.xm"}, {10, true, "pre/a.xml"}};
+    for (Limit const& limit : limits) {
+        char out[32];
+        std::memset(out, '#', sizeof(out));
+        EXPECT_EQ(File::GetFullName("a.xml", out, limit.m_iSize, false, true), limit.m_bFits);
+        EXPECT_EQ(std::string(out), limit.m_sExpected);
+        for (int i = limit.m_iSize; i < static_cast<int>(sizeof(out)); ++i) {
+            ASSERT_EQ(out[i], '#') << "byte " << i << " written with size " << limit.m_iSize;
+        }
+    }
+    char untouched = '#';
+    EXPECT_FALSE(File::GetFullName("a.xml", &untouched, 0, false, true));
+    EXPECT_EQ(untouched, '#');
+
+    File::SetFilenamePrefix("");
+    std::string const longName(File::MAX_FILENAME_LENGTH, 'n');
+    EXPECT_EQ(File::OpenFromDisk(longName.c_str(), File::kReadBinary, false), nullptr);
+}
+
+TEST_F(FileTest, PrefixIsCutAt63Characters) {
+    std::string const prefix(80, 'p');
+    File::SetFilenamePrefix(prefix.c_str());
+    EXPECT_EQ(std::string(File::szFilenamePrefix), prefix.substr(0, 63));
+}
+
+TEST_F(FileTest, LookupOrderIsProfileThenStreamThenArchiveThenTitle) {
+    WriteBytes(Profile("shared.txt"), ToBytes("profile"));
+    WriteBytes(Title("shared.txt"), ToBytes("title"));
+    WriteBytes(Title("loose.txt"), ToBytes("loose"));
+    // Loaded before the archive: while one is loaded, Exists looks for streams in it only.
+    WriteBytes(Title("zzz/level.mtp"),
+               arc::BuildPreloadStream({{'f', "SHARED.TXT", ToBytes("stream")}}));
+    ASSERT_TRUE(io::Archiver::LoadMtp("level"));
+    LoadArchive({{"shared.txt", ToBytes("archive")}, {"inner.txt", ToBytes("only archive")}});
+
+    EXPECT_EQ(ReadText(File::Open("shared.txt", File::kReadBinary, true)), "profile");
+    File* const streamed = File::Open("shared.txt", File::kReadBinary, false);
+    ASSERT_NE(streamed, nullptr);
+    EXPECT_TRUE(streamed->IsStreamEntry());
+    EXPECT_EQ(ReadText(streamed), "stream");
+    EXPECT_EQ(io::Archiver::s_lMtp, nullptr);
+
+    File* const archived = File::Open("shared.txt", File::kReadBinary, false);
+    ASSERT_NE(archived, nullptr);
+    EXPECT_TRUE(archived->IsArchiveEntry());
+    EXPECT_EQ(ReadText(archived), "archive");
+    // Text mode never reads the archive: the title directory's file, or nothing.
+    EXPECT_EQ(ReadText(File::Open("shared.txt", File::kRead, false)), "title");
+    EXPECT_EQ(File::Open("inner.txt", File::kRead, false), nullptr);
+    EXPECT_EQ(ReadText(File::Open("loose.txt", File::kReadBinary, false)), "loose");
+    EXPECT_EQ(File::Open("missing.txt", File::kReadBinary, false), nullptr);
+    EXPECT_EQ(File::Open("inner.txt", File::kReadBinary, true), nullptr);
+}
+
+TEST_F(FileTest, ExistsAnswersForDataFilesWhileAnArchiveIsLoaded) {
+    WriteBytes(Title("audio.ogg"), ToBytes("loose audio"));
+    WriteBytes(Profile("save.xml"), ToBytes("<a/>"));
+    LoadArchive({{"xml/design.xml", ToBytes("<d/>")}});
+
+    EXPECT_TRUE(File::Exists("xml/design.xml", false));
+    EXPECT_TRUE(File::Exists("XML\\Design.xml", false));
+    EXPECT_TRUE(File::Exists("xml/design.xml", true));  // the archive answers for profiles too
+    EXPECT_FALSE(File::Exists("audio.ogg", false));
+    EXPECT_TRUE(File::ExistsOnDisk("audio.ogg", false, false));
+    EXPECT_TRUE(File::ExistsOnDisk(Title("audio.ogg").c_str(), false, true));
+    EXPECT_TRUE(File::Exists("save.xml", true));
+    EXPECT_FALSE(File::Exists("save.xml", false));
+    EXPECT_NE(iotest::Captured().find("File::ExistsOnDisk() : Full Path = " + Title("audio.ogg")),
+              std::string::npos);
+
+    // Without an open archive the title directory answers again.
+    io::Archiver::CloseArchive();
+    EXPECT_TRUE(File::Exists("audio.ogg", false));
+    EXPECT_FALSE(File::Exists("xml/design.xml", false));
+}
+
+TEST_F(FileTest, ProfileWritesGoToThePlayerOrTheGuestDirectory) {
+    struct Case {
+        int m_iPlayer;
+        std::string m_sPath;
+    };
+    Case const cases[] = {{1, Profile("game.save")}, {3, Local("game.save")}};
+    for (Case const& c : cases) {
+        HostSetPlayerID(c.m_iPlayer);
+        File* const file = File::Open("game.save", File::kWriteBinary, true);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(file->Write("saved", 5), 5);
+        EXPECT_TRUE(File::Close(file));
+        EXPECT_EQ(ReadBytes(c.m_sPath), ToBytes("saved"));
+        EXPECT_TRUE(File::ExistsOnDisk("game.save", true, false));
+        File::Delete("game.save", true);
+        EXPECT_FALSE(File::ExistsOnDisk("game.save", true, false));
+    }
+}
+
+TEST_F(FileTest, CloseReportsAWriteThatCouldNotBeCommitted) {
+    WriteBytes(Profile("slot.save"), ToBytes("old"));
+    File* const file = File::Open("slot.save", File::kWriteBinary, true);
+    ASSERT_NE(file, nullptr);
+    file->Write("new", 3);
+    // The target turns into a non-empty directory: the rename over it must fail.
+    ASSERT_EQ(std::remove(Profile("slot.save").c_str()), 0);
+    ASSERT_EQ(mkdir(Profile("slot.save").c_str(), 0755), 0);
+    WriteBytes(Profile("slot.save/keep"), ToBytes("k"));
+    EXPECT_FALSE(File::Close(file));
+    EXPECT_EQ(ReadBytes(Profile("slot.save/keep")), ToBytes("k"));
+}
+
+TEST_F(FileTest, FileListRecordsReadsOutsideProfileAndStream) {
+    WriteBytes(Title("a.txt"), ToBytes("a"));
+    WriteBytes(Profile("p.txt"), ToBytes("p"));
+    LoadArchive({{"b.txt", ToBytes("b")}});
+    static int s_iDumps = 0;
+    File::s_pDumpTextures = [](File* list) {
+        ++s_iDumps;
+        list->Write("textures\n", 9);
+    };
+    File::StartFileList("level1");
+    ASSERT_NE(File::s_pFileList, nullptr);
+    File::Close(File::Open("a.txt", File::kRead, false));
+    File::Close(File::Open("b.txt", File::kReadBinary, false));
+    File::Close(File::Open("p.txt", File::kReadBinary, true));
+    File::Close(File::Open("w.txt", File::kWriteBinary, false));
+    File::StopFileList();
+    File::s_pDumpTextures = nullptr;
+
+    EXPECT_EQ(File::s_pFileList, nullptr);
+    EXPECT_EQ(s_iDumps, 1);
+    EXPECT_EQ(ReadBytes(Title("filelist.txt")), ToBytes("slevel1\nfa.txt\nfb.txt\n"));
+    EXPECT_EQ(ReadBytes(Title("level1.txt")), ToBytes("textures\n"));
+}
+
+TEST_F(FileTest, OpenFullPathAndBadModes) {
+    WriteBytes(Title("full.txt"), ToBytes("full"));
+    EXPECT_EQ(ReadText(File::OpenFullPath(Title("full.txt").c_str(), File::kReadBinary)), "full");
+    EXPECT_NE(iotest::Captured().find("IO_File::OpenFullPath() : Full Path = " + Title("full.txt")),
+              std::string::npos);
+    EXPECT_EQ(File::Open("full.txt", static_cast<File::FileMode>(8), false), nullptr);
+    EXPECT_EQ(File::Open("full.txt", static_cast<File::FileMode>(-1), false), nullptr);
+    EXPECT_EQ(File::Open(nullptr, File::kReadBinary, false), nullptr);
+}
+
+TEST_F(FileTest, AppendAndUpdateModesKeepTheOldBytes) {
+    WriteBytes(Title("log.txt"), ToBytes("one\n"));
+    File* const append = File::Open("log.txt", File::kAppend, false);
+    ASSERT_NE(append, nullptr);
+    append->Write("two\n", 4);
+    EXPECT_TRUE(File::Close(append));
+    File* const update = File::Open("log.txt", File::kReadUpdateBinary, false);
+    ASSERT_NE(update, nullptr);
+    char first[4];
+    EXPECT_EQ(update->Read(first, 4, 4), 4);
+    update->Seek(0, File::kSeekStart);
+    update->Write("ONE", 3);
+    update->Flush(true);
+    EXPECT_TRUE(File::Close(update));
+    EXPECT_EQ(ReadBytes(Title("log.txt")), ToBytes("ONE\ntwo\n"));
+}
+
+}  // namespace

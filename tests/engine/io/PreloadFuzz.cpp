@@ -1,0 +1,93 @@
+// Fuzz target: the input is a preload stream "zzz/fuzz.mtp"; it is loaded and its entries are
+// opened in turn, alternately read whole and closed early. A valid nested stream
+// "zzz/nested.mtp" is there for 'm' lines to name, and "fuzz" names the input itself.
+#include "HostSettings.h"
+#include "archive/Archive.h"
+#include "io/IO_Archiver.h"
+#include "io/IO_File.h"
+#include "vask/DebugCapture.h"
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kMaxEntries = 512;
+constexpr std::size_t kMaxBytesPerEntry = 1u << 20;
+
+void WriteFile(std::string const& path, std::uint8_t const* data, std::size_t const size) {
+    FILE* const out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) {
+        std::abort();
+    }
+    if (size != 0) {
+        std::fwrite(data, 1, size, out);
+    }
+    std::fclose(out);
+}
+
+std::string const& StreamDirectory() {
+    static std::string const s_sDirectory = [] {
+        char pattern[] = "/dev/shm/gt_fuzz_mtp_XXXXXX";
+        char fallback[] = "/tmp/gt_fuzz_mtp_XXXXXX";
+        char const* made = mkdtemp(pattern);
+        if (made == nullptr) {
+            made = mkdtemp(fallback);
+        }
+        if (made == nullptr) {
+            std::abort();
+        }
+        std::string const title = std::string(made) + "/";
+        mkdir((title + "zzz").c_str(), 0755);
+        HostSetTitlePath(title.c_str());
+        Halvorin::Vask::SetDebugEcho(false);
+        std::vector<unsigned char> const nested =
+            arc::BuildPreloadStream({{'f', "n1.xml", {'<', 'n', '/', '>'}}, {'f', "n2.xml", {}}});
+        WriteFile(title + "zzz/nested.mtp", nested.data(), nested.size());
+        return title + "zzz/";
+    }();
+    return s_sDirectory;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
+    WriteFile(StreamDirectory() + "fuzz.mtp", data, size);
+    Halvorin::Vask::ClearDebugCapture();
+    io::Archiver::LoadMtp("fuzz");
+    for (int entry = 0; entry < kMaxEntries && io::Archiver::IsMtpPending(); ++entry) {
+        if (io::Archiver::GetMtpPending() == 0) {
+            break;  // an entry with no name cannot be asked for
+        }
+        io::File* const file =
+            io::File::Open(io::Archiver::s_strPending, io::File::kReadBinary, false);
+        if (file == nullptr || !file->IsStreamEntry()) {
+            std::abort();  // a pending entry always opens from the stream
+        }
+        int const declared = file->GetSize();
+        unsigned char chunk[1000];
+        std::size_t total = 0;
+        int n = 0;
+        std::size_t const limit = entry % 2 == 0 ? kMaxBytesPerEntry : 10;
+        while (total < limit && (n = file->Read(chunk, sizeof(chunk), sizeof(chunk))) > 0) {
+            total += static_cast<std::size_t>(n);
+        }
+        if (declared >= 0 && total > static_cast<std::size_t>(declared)) {
+            std::abort();
+        }
+        io::File::Close(file);
+    }
+    // Entries left after the cap are drained the way the tests do.
+    while (io::Archiver::s_lMtp != nullptr) {
+        if (!io::Archiver::s_bMtp) {
+            io::Archiver::MtpOpen(io::Archiver::GetMtpPending());
+        }
+        io::Archiver::MtpClose();
+    }
+    return 0;
+}
