@@ -45,6 +45,25 @@ unsigned FromLink(void const* link) {
     return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(link));
 }
 
+// Appends record `index` (already at `added`) as the last of a ring of siblings whose first
+// record's link is held in `head`; the first record's previous link names the last.
+template <typename T, typename Get>
+void AppendToRing(T*& head, T* const added, unsigned const index, Get const get) {
+    unsigned const first = FromLink(head);
+    if (first == 0) {
+        head = ToLink<T>(index);
+        added->m_pPrev = ToLink<T>(index);
+        added->m_pNext = ToLink<T>(index);
+        return;
+    }
+    T* const firstRecord = get(first);
+    unsigned const last = FromLink(firstRecord->m_pPrev);
+    get(last)->m_pNext = ToLink<T>(index);
+    added->m_pPrev = ToLink<T>(last);
+    added->m_pNext = ToLink<T>(first);
+    firstRecord->m_pPrev = ToLink<T>(index);
+}
+
 // Moves the read position past the first occurrence of pattern at or after from; false when
 // there is none.
 bool SkipPast(char const* text, int const size, int& pos, int const from, char const* pattern) {
@@ -276,19 +295,7 @@ unsigned Document::AddElement(unsigned const name) {
     if (parent == nullptr) {
         return index;
     }
-    unsigned const first = FromLink(parent->m_pChild);
-    if (first == 0) {
-        parent->m_pChild = ToLink<Element>(index);
-        added->m_pPrev = ToLink<Element>(index);
-        added->m_pNext = ToLink<Element>(index);
-        return index;
-    }
-    Element* const head = GetTag(first);
-    unsigned const last = FromLink(head->m_pPrev);
-    GetTag(last)->m_pNext = ToLink<Element>(index);
-    added->m_pPrev = ToLink<Element>(last);
-    added->m_pNext = ToLink<Element>(first);
-    head->m_pPrev = ToLink<Element>(index);
+    AppendToRing(parent->m_pChild, added, index, [this](unsigned i) { return GetTag(i); });
     return index;
 }
 
@@ -298,19 +305,7 @@ unsigned Document::AddAttribute(unsigned const name) {
     unsigned const index = m_lAttributes.m_uiCount;
     Attribute* const added = GetAtt(index);
     Element* const element = GetTag(m_uiCurrent);
-    unsigned const first = FromLink(element->m_pAttribute);
-    if (first == 0) {
-        element->m_pAttribute = ToLink<Attribute>(index);
-        added->m_pPrev = ToLink<Attribute>(index);
-        added->m_pNext = ToLink<Attribute>(index);
-        return index;
-    }
-    Attribute* const head = GetAtt(first);
-    unsigned const last = FromLink(head->m_pPrev);
-    GetAtt(last)->m_pNext = ToLink<Attribute>(index);
-    added->m_pPrev = ToLink<Attribute>(last);
-    added->m_pNext = ToLink<Attribute>(first);
-    head->m_pPrev = ToLink<Attribute>(index);
+    AppendToRing(element->m_pAttribute, added, index, [this](unsigned i) { return GetAtt(i); });
     return index;
 }
 
