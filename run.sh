@@ -11,5 +11,8 @@ echo "Built (build/dev):"
 find build/dev -maxdepth 4 -type f \( -name '*.a' -o -name '*.so' -o -perm -u+x \) \
   ! -path '*/CMakeFiles/*' | sort | sed 's/^/  /'
 echo
-echo "The game module and the host program do not exist yet, so there is no title to run:"
-echo "this build holds the common library (memory, maths, core) and its tests only."
+# Until the game module exists, the host program draws one frame of the sample title through
+# the engine (headless: Mesa's surfaceless EGL) and saves it.
+build/dev/host/program/globetrotter-host out/frame.png
+echo "The frames are in $(pwd)/out/frame.png and out/frame-later.png (320x240 PNG, a quarter"
+echo "second apart: the fade goes on and the windmill turns)."

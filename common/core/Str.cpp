@@ -2,6 +2,8 @@
 // number parsing. Characters are unsigned bytes; case folding covers ASCII A-Z only.
 #include "core/Str.h"
 
+#include <cstring>
+
 #include <cstdio>
 
 namespace str {
@@ -157,7 +159,9 @@ int fcmp(char const* a, char const* b) {
         if (ca != cb || ca == 0) {
             return Sign(ca, cb);
         }
-        if (ca == '.') {
+        // Only the last dot starts the extension: sprite-pack pages such as "mill._pack0.png"
+        // and "mill._pack1.png" share an earlier one and must stay different names.
+        if (ca == '.' && std::strchr(a + 1, '.') == nullptr && std::strchr(b + 1, '.') == nullptr) {
             return 0;
         }
     }

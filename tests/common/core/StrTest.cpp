@@ -54,6 +54,9 @@ TEST(StrCompareTest, FileNamesIgnoreExtensionsCaseAndLeadingDots) {
         {"a", "b", -1},
         {"abc", "abc", 0},
         {"abc", "abc.png", -1},
+        {"sprites/mill._pack0.png", "sprites/mill._pack0.oot", 0},
+        {"sprites/mill._pack0.png", "sprites/mill._pack1.png", -1},
+        {"dir.v2/a.png", "dir.v2/b.png", -1},
     };
     for (Case const& c : cases) {
         EXPECT_EQ(str::fcmp(c.a, c.b), c.expected) << c.a << " " << c.b;

@@ -1,0 +1,122 @@
+// Fuzz target: a font metrics file, and a text laid out in it. Input: one byte of flags (bit 0
+// auto-shrink, bit 1 drop shadow, bit 2 Japanese line breaking, bit 3 the same file as the
+// outline font, bits 4 to 7 the font size in steps of 4 from 8), one byte of box width, the
+// text length (16 bits, little-endian), the text, then the .fnt file.
+#include "HostSettings.h"
+#include "core/TextTable.h"
+#include "gfx/Font.h"
+#include "gfx/TextBox.h"
+#include "vask/DebugCapture.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr std::size_t kPrefixBytes = 4;
+constexpr std::size_t kMaxText = 512;
+
+std::string const& TitleDirectory() {
+    static std::string const s_sDirectory = [] {
+        char pattern[] = "/dev/shm/gt_fuzz_font_XXXXXX";
+        char fallback[] = "/tmp/gt_fuzz_font_XXXXXX";
+        char const* made = mkdtemp(pattern);
+        if (made == nullptr) {
+            made = mkdtemp(fallback);
+        }
+        if (made == nullptr) {
+            std::abort();
+        }
+        std::string const directory = std::string(made) + "/";
+        HostSetTitlePath(directory.c_str());
+        Halvorin::Vask::SetDebugEcho(false);
+        return directory;
+    }();
+    return s_sDirectory;
+}
+
+void WriteFile(std::string const& path, std::uint8_t const* const data, std::size_t const size) {
+    FILE* const out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) {
+        std::abort();
+    }
+    if (size != 0) {
+        std::fwrite(data, 1, size, out);
+    }
+    std::fclose(out);
+}
+
+void SetLanguage(char const* const language) {
+    std::snprintf(grelm::TextTable::s_strLanguage, grelm::TextTable::kLanguageSize, "%s", language);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
+    if (size < kPrefixBytes) {
+        return 0;
+    }
+    std::string const directory = TitleDirectory();
+    unsigned const flags = data[0];
+    int const width = data[1];
+    std::size_t textLength = static_cast<std::size_t>(data[2]) | static_cast<std::size_t>(data[3])
+                                                                     << 8;
+    if (textLength > size - kPrefixBytes) {
+        textLength = size - kPrefixBytes;
+    }
+    if (textLength > kMaxText) {
+        textLength = kMaxText;
+    }
+    std::string const text(reinterpret_cast<char const*>(data + kPrefixBytes), textLength);
+    std::uint8_t const* const font = data + kPrefixBytes + textLength;
+    std::size_t const fontSize = size - kPrefixBytes - textLength;
+
+    SetLanguage("ENGLISH");
+    WriteFile(directory + "F_ENGLISH.fnt", font, fontSize);
+    std::string const outline = directory + "F_outline_ENGLISH.fnt";
+    if ((flags & 8) != 0) {
+        WriteFile(outline, font, fontSize);
+    } else {
+        std::remove(outline.c_str());
+    }
+    Halvorin::Vask::ClearDebugCapture();
+
+    gfx::Font* const loaded = gfx::FontManager::CreateFont("F");
+    for (unsigned const code : {0x20u, 0x41u, 0xE9u, 0x65E5u, 0xFFFFu}) {
+        for (unsigned slot = 0; slot < gfx::Font::kSlotCount; ++slot) {
+            gfx::Font::tMetric const* const metric =
+                loaded->GetMetrics(static_cast<unsigned short>(code), code < 0x80 ? 7 : 16, slot);
+            if (metric == nullptr) {
+                std::abort();
+            }
+        }
+    }
+    math::Fixed scale;
+    int const slot = loaded->GetFontSizeIndex(static_cast<unsigned>(width), &scale);
+    if (slot < 0 || slot >= static_cast<int>(gfx::Font::kSlotCount)) {
+        std::abort();
+    }
+
+    if ((flags & 4) != 0) {
+        SetLanguage("JAPANESE");
+    }
+    {
+        gfx::TextBox box;
+        box.SetFont(loaded);
+        box.SetFontSize(8 + 4 * static_cast<int>(flags >> 4));
+        box.SetBox(Box{0, 0, width, 200});
+        box.m_bAutoShrink = (flags & 1) != 0;
+        box.m_bDropShadow = (flags & 2) != 0;
+        box.SetActualText(text.c_str());
+        box.BuildGeometry();
+        box.GetWidth();
+        box.UTF8Len();
+    }
+    gfx::FontManager::ReleaseFont(loaded);
+    return 0;
+}

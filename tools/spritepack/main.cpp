@@ -1,0 +1,43 @@
+// spritepack <description> <frames folder> <output folder>: builds one sprite pack from the
+// description and the frame pictures it names, writing the pack's files (paths as in the data)
+// below the output folder. The page pictures are PNG; texconv turns them into textures.
+#include "SpritePackTool.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: spritepack <description> <frames folder> <output folder>\n");
+        return 2;
+    }
+    std::ifstream input(argv[1], std::ios::binary);
+    if (!input) {
+        std::fprintf(stderr, "spritepack: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    std::ostringstream text;
+    text << input.rdbuf();
+    std::string error;
+    spritepack::Description description;
+    spritepack::Pack pack;
+    std::string const frames = std::string(argv[2]) + "/";
+    auto const load = [&frames](std::string const& file, capture::Image& out) {
+        return capture::ReadPng((frames + file).c_str(), out);
+    };
+    if (!spritepack::ParseDescription(text.str(), description, error) ||
+        !spritepack::BuildPack(description, load, pack, error) ||
+        !spritepack::WritePack(pack, argv[3], error)) {
+        std::fprintf(stderr, "spritepack: %s: %s\n", argv[1], error.c_str());
+        return 1;
+    }
+    for (spritepack::File const& file : pack.files) {
+        std::printf("%s\n", file.path.c_str());
+    }
+    for (spritepack::Page const& page : pack.pages) {
+        std::printf("%s\n", page.path.c_str());
+    }
+    return 0;
+}
