@@ -49,6 +49,7 @@ inline void PutWord(Bytes& bytes, std::size_t const at, unsigned const value) {
 
 inline Bytes MakeOot(OotHeader const& header, Bytes const& data) {
     Bytes bytes(gfx::oot::kHeaderBytes, 0);
+    bytes.reserve(bytes.size() + data.size());
     PutWord(bytes, 4 * gfx::oot::kWordWidth, header.width);
     PutWord(bytes, 4 * gfx::oot::kWordHeight, header.height);
     PutWord(bytes, 4 * gfx::oot::kWordStride, header.stride);
