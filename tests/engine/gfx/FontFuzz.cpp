@@ -2,6 +2,7 @@
 // auto-shrink, bit 1 drop shadow, bit 2 Japanese line breaking, bit 3 the same file as the
 // outline font, bits 4 to 7 the font size in steps of 4 from 8), one byte of box width, the
 // text length (16 bits, little-endian), the text, then the .fnt file.
+#include "FuzzTitle.h"
 #include "HostSettings.h"
 #include "core/TextTable.h"
 #include "gfx/Font.h"
@@ -22,33 +23,8 @@ constexpr std::size_t kPrefixBytes = 4;
 constexpr std::size_t kMaxText = 512;
 
 std::string const& TitleDirectory() {
-    static std::string const s_sDirectory = [] {
-        char pattern[] = "/dev/shm/gt_fuzz_font_XXXXXX";
-        char fallback[] = "/tmp/gt_fuzz_font_XXXXXX";
-        char const* made = mkdtemp(pattern);
-        if (made == nullptr) {
-            made = mkdtemp(fallback);
-        }
-        if (made == nullptr) {
-            std::abort();
-        }
-        std::string const directory = std::string(made) + "/";
-        HostSetTitlePath(directory.c_str());
-        Halvorin::Vask::SetDebugEcho(false);
-        return directory;
-    }();
+    static std::string const s_sDirectory = fuzz::MakeTitleDirectory("font");
     return s_sDirectory;
-}
-
-void WriteFile(std::string const& path, std::uint8_t const* const data, std::size_t const size) {
-    FILE* const out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr) {
-        std::abort();
-    }
-    if (size != 0) {
-        std::fwrite(data, 1, size, out);
-    }
-    std::fclose(out);
 }
 
 void SetLanguage(char const* const language) {
@@ -77,10 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     std::size_t const fontSize = size - kPrefixBytes - textLength;
 
     SetLanguage("ENGLISH");
-    WriteFile(directory + "F_ENGLISH.fnt", font, fontSize);
+    fuzz::WriteFile(directory + "F_ENGLISH.fnt", font, fontSize);
     std::string const outline = directory + "F_outline_ENGLISH.fnt";
     if ((flags & 8) != 0) {
-        WriteFile(outline, font, fontSize);
+        fuzz::WriteFile(outline, font, fontSize);
     } else {
         std::remove(outline.c_str());
     }

@@ -3,6 +3,7 @@
 // byte of frame time (n + 1 sixty-fourths of a second), one byte of flags (bit 0 backwards,
 // bit 1 mirrored, bit 2 jump to half way, bits 3 to 5 an anim number to set, bit 6 zero
 // durations), then the map bytes, the anchor bytes and the description text.
+#include "FuzzTitle.h"
 #include "HostSettings.h"
 #include "core/Interpreter.h"
 #include "gfx/SpriteManager.h"
@@ -37,17 +38,7 @@ void Count(unsigned, int, void*, unsigned) {
 // debug channel quiet, and the texture layer's notes about missing pictures out of the way.
 void Prepare() {
     static bool const s_bReady = [] {
-        char pattern[] = "/dev/shm/gt_fuzz_sprite_XXXXXX";
-        char fallback[] = "/tmp/gt_fuzz_sprite_XXXXXX";
-        char const* made = mkdtemp(pattern);
-        if (made == nullptr) {
-            made = mkdtemp(fallback);
-        }
-        if (made == nullptr) {
-            std::abort();
-        }
-        HostSetTitlePath((std::string(made) + "/").c_str());
-        Halvorin::Vask::SetDebugEcho(false);
+        fuzz::MakeTitleDirectory("sprite");
         if (std::freopen("/dev/null", "w", stdout) == nullptr) {
             std::abort();
         }

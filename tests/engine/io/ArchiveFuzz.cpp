@@ -1,5 +1,6 @@
 // Fuzz target: the input is a data.arc; it is loaded and every entry it lists is opened by its
 // path through io::File and read to its end.
+#include "FuzzTitle.h"
 #include "HostSettings.h"
 #include "io/IO_Archiver.h"
 #include "io/IO_File.h"
@@ -21,21 +22,7 @@ namespace {
 constexpr std::size_t kMaxBytesPerInput = 16u << 20;
 
 std::string const& TitleDirectory() {
-    static std::string const s_sDirectory = [] {
-        char pattern[] = "/dev/shm/gt_fuzz_arc_XXXXXX";
-        char fallback[] = "/tmp/gt_fuzz_arc_XXXXXX";
-        char const* made = mkdtemp(pattern);
-        if (made == nullptr) {
-            made = mkdtemp(fallback);
-        }
-        if (made == nullptr) {
-            std::abort();
-        }
-        std::string const directory = std::string(made) + "/";
-        HostSetTitlePath(directory.c_str());
-        Halvorin::Vask::SetDebugEcho(false);
-        return directory;
-    }();
+    static std::string const s_sDirectory = fuzz::MakeTitleDirectory("arc");
     return s_sDirectory;
 }
 

@@ -1,6 +1,7 @@
 // Fuzz target: the input is a preload stream "zzz/fuzz.mtp"; it is loaded and its entries are
 // opened in turn, alternately read whole and closed early. A valid nested stream
 // "zzz/nested.mtp" is there for 'm' lines to name, and "fuzz" names the input itself.
+#include "FuzzTitle.h"
 #include "HostSettings.h"
 #include "archive/Archive.h"
 #include "io/IO_Archiver.h"
@@ -20,35 +21,13 @@ namespace {
 constexpr int kMaxEntries = 512;
 constexpr std::size_t kMaxBytesPerEntry = 1u << 20;
 
-void WriteFile(std::string const& path, std::uint8_t const* data, std::size_t const size) {
-    FILE* const out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr) {
-        std::abort();
-    }
-    if (size != 0) {
-        std::fwrite(data, 1, size, out);
-    }
-    std::fclose(out);
-}
-
 std::string const& StreamDirectory() {
     static std::string const s_sDirectory = [] {
-        char pattern[] = "/dev/shm/gt_fuzz_mtp_XXXXXX";
-        char fallback[] = "/tmp/gt_fuzz_mtp_XXXXXX";
-        char const* made = mkdtemp(pattern);
-        if (made == nullptr) {
-            made = mkdtemp(fallback);
-        }
-        if (made == nullptr) {
-            std::abort();
-        }
-        std::string const title = std::string(made) + "/";
+        std::string const title = fuzz::MakeTitleDirectory("mtp");
         mkdir((title + "zzz").c_str(), 0755);
-        HostSetTitlePath(title.c_str());
-        Halvorin::Vask::SetDebugEcho(false);
         std::vector<unsigned char> const nested =
             arc::BuildPreloadStream({{'f', "n1.xml", {'<', 'n', '/', '>'}}, {'f', "n2.xml", {}}});
-        WriteFile(title + "zzz/nested.mtp", nested.data(), nested.size());
+        fuzz::WriteFile(title + "zzz/nested.mtp", nested.data(), nested.size());
         return title + "zzz/";
     }();
     return s_sDirectory;
@@ -57,7 +36,7 @@ std::string const& StreamDirectory() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
-    WriteFile(StreamDirectory() + "fuzz.mtp", data, size);
+    fuzz::WriteFile(StreamDirectory() + "fuzz.mtp", data, size);
     Halvorin::Vask::ClearDebugCapture();
     io::Archiver::LoadMtp("fuzz");
     for (int entry = 0; entry < kMaxEntries && io::Archiver::IsMtpPending(); ++entry) {
