@@ -2,6 +2,7 @@
 #include "capture/Image.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace capture {
@@ -74,6 +75,15 @@ bool WriteDiffPng(char const* path, Image const& actual, Image const& expected,
 GoldenResult CompareWithGolden(Image const& actual, char const* goldenPath,
                                unsigned const tolerance, char const* outputStem) {
     GoldenResult result;
+    char const* const regenerate = std::getenv("GT_REGENERATE_GOLDENS");
+    if (regenerate != nullptr && std::string(regenerate) == "1") {
+        result.goldenLoaded = WritePng(goldenPath, actual);
+        result.difference.sizeMatches = result.goldenLoaded;
+        result.report = std::string(result.goldenLoaded ? "wrote " : "could not write ") +
+                        goldenPath;
+        std::printf("%s\n", result.report.c_str());
+        return result;
+    }
     Image golden;
     result.goldenLoaded = ReadPng(goldenPath, golden);
     if (result.goldenLoaded) {

@@ -106,12 +106,6 @@ protected:
             frame.rgba[i] = 255;
         }
         std::string const golden = std::string(GT_GOLDEN_DIR) + "/" + name + ".png";
-        char const* const regenerate = std::getenv("GT_REGENERATE_GOLDENS");
-        if (regenerate != nullptr && std::string(regenerate) == "1") {
-            ASSERT_TRUE(capture::WritePng(golden.c_str(), frame)) << golden;
-            std::printf("wrote %s\n", golden.c_str());
-            return;
-        }
         std::string const stem = std::string("golden_") + name;
         capture::GoldenResult const result =
             capture::CompareWithGolden(frame, golden.c_str(), kTolerance, stem.c_str());

@@ -54,6 +54,8 @@ struct GoldenResult {
 
 // Compares with the golden PNG. On any mismatch, or when the golden cannot be read, writes
 // "<outputStem>_actual.png" and, when the sizes agree, "<outputStem>_diff.png".
+// With GT_REGENERATE_GOLDENS=1 in the environment the frame is written as the golden instead
+// (the result then matches when the write succeeded, and the report names the file).
 GoldenResult CompareWithGolden(Image const& actual, char const* goldenPath, unsigned tolerance,
                                char const* outputStem);
 
