@@ -1,6 +1,7 @@
 // The state cache on a real OpenGL ES 1.1 context (Mesa's llvmpipe on the host): the GL
 // surface stand-in comes up, GL agrees with the cache, and the 2D set-up puts pixels where
 // each screen orientation wants them. Without a working EGL these tests fail; they never skip.
+#include "GlContext.h"
 #include "GlRecorder.h"
 #include "capture/Image.h"
 #include "gfx/State.h"
@@ -22,20 +23,7 @@ using gfx::State;
 
 class RealGLTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        // One rasteriser thread, so that frames are reproducible.
-        setenv("LP_NUM_THREADS", "1", 1);
-        grelm::TobbPlatform::Init(0, 60);
-        m_pPlatform = static_cast<grelm::TobbPlatform*>(grelm::Platform::m_pPlatform);
-        Halvorin::Vask::VaskOpenGLConfig const* const config = m_pPlatform->m_pGLConfig;
-        ASSERT_NE(config, nullptr);
-        ASSERT_EQ(config->GetFailure(), nullptr)
-            << "the EGL surface stand-in could not start: " << config->GetFailure()
-            << ". These tests need Mesa's surfaceless EGL with OpenGL ES 1 (libegl-mesa0, "
-               "libgl1-mesa-dri).";
-        State::ResetCache();
-        State::Init();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(gltest::StartGl(m_pPlatform)); }
     void TearDown() override {
         grelm::TobbPlatform::Cleanup();
         delete m_pPlatform;

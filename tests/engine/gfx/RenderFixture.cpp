@@ -1,4 +1,5 @@
 // The render tests' GL context, render manager and .oot pictures.
+#include "GlContext.h"
 #include "RenderFixture.h"
 
 #include <cstdio>
@@ -55,18 +56,7 @@ void TextureDeleter::operator()(gfx::Texture* const texture) const {
 }
 
 void RenderTest::SetUp() {
-    // One rasteriser thread, so that frames are reproducible.
-    setenv("LP_NUM_THREADS", "1", 1);
-    grelm::TobbPlatform::Init(0, 60);
-    m_pPlatform = static_cast<grelm::TobbPlatform*>(grelm::Platform::m_pPlatform);
-    Halvorin::Vask::VaskOpenGLConfig const* const config = m_pPlatform->m_pGLConfig;
-    ASSERT_NE(config, nullptr);
-    ASSERT_EQ(config->GetFailure(), nullptr)
-        << "the EGL surface stand-in could not start: " << config->GetFailure();
-    gfx::State::ResetCache();
-    gfx::State::s_pFlushBillboards = nullptr;
-    gfx::State::s_pRenderTopViews = nullptr;
-    gfx::State::Init();
+    ASSERT_NO_FATAL_FAILURE(gltest::StartGl(m_pPlatform));
     gfx::RenderManager::m_pInstance = new gfx::RenderManager;
     gfx::RenderManager::m_pInstance->Init(gfx::RenderManager::kDefaultVertexBufferSize);
     gltest::ClearCalls();

@@ -3,6 +3,7 @@
 // that fails a test which leaves textures, upload entries or VRAM behind.
 #pragma once
 
+#include "GlContext.h"
 #include "HostSettings.h"
 #include "archive/Archive.h"
 #include "capture/Image.h"
@@ -99,16 +100,7 @@ inline int RemoveEntry(char const* path, struct stat const*, int, struct FTW*) {
 class TextureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // One rasteriser thread, so that frames are reproducible.
-        setenv("LP_NUM_THREADS", "1", 1);
-        grelm::TobbPlatform::Init(0, 60);
-        m_pPlatform = static_cast<grelm::TobbPlatform*>(grelm::Platform::m_pPlatform);
-        Halvorin::Vask::VaskOpenGLConfig const* const config = m_pPlatform->m_pGLConfig;
-        ASSERT_NE(config, nullptr);
-        ASSERT_EQ(config->GetFailure(), nullptr)
-            << "the EGL surface stand-in could not start: " << config->GetFailure();
-        gfx::State::ResetCache();
-        gfx::State::Init();
+        ASSERT_NO_FATAL_FAILURE(gltest::StartGl(m_pPlatform));
         char pattern[] = "/tmp/gt_tex_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_sRoot = std::string(pattern) + "/";
