@@ -37,4 +37,10 @@ bool ReadFrame(Image& out) {
     return true;
 }
 
+void MakeOpaque(Image& image) {
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4) {
+        image.rgba[i] = 255;
+    }
+}
+
 }  // namespace capture

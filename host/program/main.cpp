@@ -242,9 +242,7 @@ bool WriteFrame(std::string const& path) {
     if (!capture::ReadFrame(frame)) {
         return false;
     }
-    for (size_t i = 3; i < frame.rgba.size(); i += 4) {
-        frame.rgba[i] = 255;
-    }
+    capture::MakeOpaque(frame);
     return MakeParentDirectory(path) && capture::WritePng(path.c_str(), frame);
 }
 

@@ -4,13 +4,17 @@
 // Use as ASSERT_NO_FATAL_FAILURE(gltest::StartGl(m_pPlatform)).
 #pragma once
 
+#include "capture/Image.h"
 #include "gfx/State.h"
+#include "math/Matrix4.h"
+#include "math/Vec2D.h"
 #include "platform/TobbPlatform.h"
 #include "vask/OpenGLConfig.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace gltest {
 
@@ -28,6 +32,23 @@ inline void StartGl(grelm::TobbPlatform*& platform) {
     gfx::State::s_pFlushBillboards = nullptr;
     gfx::State::s_pRenderTopViews = nullptr;
     gfx::State::Init();
+}
+
+// Draws one 2D pass on a cleared screen (what submit queues) and reads it back, opaque.
+inline capture::Image DrawFrame(std::function<void()> const& submit, float const r = 0,
+                                float const g = 0, float const b = 0) {
+    gfx::State::SetClearColor(r, g, b, 1);
+    gfx::State::Enable(gfx::State::kDepthWrite);
+    gfx::State::ClearFramebuffer(true);
+    gfx::State::Push();
+    gfx::State::Begin2D(math::Vec2D::ZERO, math::Matrix4::IDENTITY, true);
+    submit();
+    gfx::State::End2D(true);
+    gfx::State::Pop();
+    capture::Image frame;
+    EXPECT_TRUE(capture::ReadFrame(frame));
+    capture::MakeOpaque(frame);
+    return frame;
 }
 
 }  // namespace gltest

@@ -102,9 +102,7 @@ protected:
         game.Render(Fixed::FromRaw(1092));
         capture::Image frame;
         ASSERT_TRUE(capture::ReadFrame(frame));
-        for (size_t i = 3; i < frame.rgba.size(); i += 4) {
-            frame.rgba[i] = 255;
-        }
+        capture::MakeOpaque(frame);
         std::string const golden = std::string(GT_GOLDEN_DIR) + "/" + name + ".png";
         std::string const stem = std::string("golden_") + name;
         capture::GoldenResult const result =

@@ -96,20 +96,7 @@ TexturePtr RenderTest::MakeTexture(unsigned const width, unsigned const height,
 }
 
 capture::Image RenderTest::DrawFrame(std::function<void()> const& submit) {
-    gfx::State::SetClearColor(0, 0, 0, 1);
-    gfx::State::Enable(gfx::State::kDepthWrite);
-    gfx::State::ClearFramebuffer(true);
-    gfx::State::Push();
-    gfx::State::Begin2D(math::Vec2D::ZERO, math::Matrix4::IDENTITY, true);
-    submit();
-    gfx::State::End2D(true);
-    gfx::State::Pop();
-    capture::Image frame;
-    EXPECT_TRUE(capture::ReadFrame(frame));
-    for (size_t i = 3; i < frame.rgba.size(); i += 4) {
-        frame.rgba[i] = 255;
-    }
-    return frame;
+    return gltest::DrawFrame(submit);
 }
 
 std::vector<long long> RenderTest::DrawnVertexCounts() {

@@ -1,6 +1,7 @@
 // The pack tool and the loader together: descriptions it refuses, the trims, anchors and masks
 // it writes, a pack it built loaded from an archive built by our packer and drawn, and the
 // sample title's windmill animating on screen.
+#include "GlContext.h"
 #include "SpriteFixture.h"
 #include "gfx/State.h"
 #include "gfx/Walk.h"
@@ -136,20 +137,7 @@ TEST(SpritePackTool, TrimsFramesAndWritesRecordsInCreationOrder) {
     EXPECT_EQ(built.pack.pages[0].path, "fx/p._pack0.png");
 }
 
-// Draws the 2D pass on a black screen and reads it back.
-capture::Image DrawFrame(std::function<void()> const& submit) {
-    gfx::State::SetClearColor(0, 0, 0, 1);
-    gfx::State::Enable(gfx::State::kDepthWrite);
-    gfx::State::ClearFramebuffer(true);
-    gfx::State::Push();
-    gfx::State::Begin2D(Vec2D::ZERO, math::Matrix4::IDENTITY, true);
-    submit();
-    gfx::State::End2D(true);
-    gfx::State::Pop();
-    capture::Image frame;
-    EXPECT_TRUE(capture::ReadFrame(frame));
-    return frame;
-}
+using gltest::DrawFrame;
 
 using PackToolTest = SpriteTest;
 

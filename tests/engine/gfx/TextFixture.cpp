@@ -222,20 +222,7 @@ std::vector<gfx::Renderable*> TextTest::TakeRenderList() {
 
 capture::Image TextTest::DrawFrame(std::function<void()> const& submit, float const r,
                                    float const g, float const b) {
-    gfx::State::SetClearColor(r, g, b, 1);
-    gfx::State::Enable(gfx::State::kDepthWrite);
-    gfx::State::ClearFramebuffer(true);
-    gfx::State::Push();
-    gfx::State::Begin2D(math::Vec2D::ZERO, math::Matrix4::IDENTITY, true);
-    submit();
-    gfx::State::End2D(true);
-    gfx::State::Pop();
-    capture::Image frame;
-    EXPECT_TRUE(capture::ReadFrame(frame));
-    for (std::size_t i = 3; i < frame.rgba.size(); i += 4) {
-        frame.rgba[i] = 255;
-    }
-    return frame;
+    return gltest::DrawFrame(submit, r, g, b);
 }
 
 std::string TextTest::DebugText() {

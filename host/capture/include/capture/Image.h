@@ -20,6 +20,10 @@ struct Image {
 // left empty) when no context or surface is current.
 bool ReadFrame(Image& out);
 
+// Sets every pixel's alpha to 255: the screen shows no alpha, so a frame is kept as the screen
+// shows it.
+void MakeOpaque(Image& image);
+
 // False, with a line on standard error, when the file cannot be written or read. Any PNG is
 // read: palette, grey, 16-bit and alpha-less pictures are converted to RGBA8.
 bool WritePng(char const* path, Image const& image);
