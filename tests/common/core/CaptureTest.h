@@ -9,9 +9,7 @@
 namespace coretest {
 
 inline std::string Captured() {
-    static char s_aText[Halvorin::Vask::kDebugCaptureSize + 1];
-    unsigned const length = Halvorin::Vask::CopyDebugCapture(s_aText, sizeof(s_aText));
-    return std::string(s_aText, length);
+    return Halvorin::Vask::CapturedDebugText();
 }
 
 // An extended regular expression that matches exactly the given text.

@@ -60,9 +60,7 @@ inline std::string DumpTop(xml::Document const& document) {
 }
 
 inline std::string Captured() {
-    static char s_aText[Halvorin::Vask::kDebugCaptureSize + 1];
-    unsigned const length = Halvorin::Vask::CopyDebugCapture(s_aText, sizeof(s_aText));
-    return std::string(s_aText, length);
+    return Halvorin::Vask::CapturedDebugText();
 }
 
 }  // namespace xmltest

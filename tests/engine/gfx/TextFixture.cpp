@@ -226,9 +226,7 @@ capture::Image TextTest::DrawFrame(std::function<void()> const& submit, float co
 }
 
 std::string TextTest::DebugText() {
-    static char s_aText[Halvorin::Vask::kDebugCaptureSize + 1];
-    unsigned const length = Halvorin::Vask::CopyDebugCapture(s_aText, sizeof(s_aText));
-    return std::string(s_aText, length);
+    return Halvorin::Vask::CapturedDebugText();
 }
 
 }  // namespace texttest

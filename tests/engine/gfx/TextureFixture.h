@@ -86,9 +86,7 @@ inline Bytes ValidOot(unsigned const width, unsigned const height, unsigned cons
 }
 
 inline std::string Captured() {
-    static char s_aText[Halvorin::Vask::kDebugCaptureSize + 1];
-    unsigned const length = Halvorin::Vask::CopyDebugCapture(s_aText, sizeof(s_aText));
-    return std::string(s_aText, length);
+    return Halvorin::Vask::CapturedDebugText();
 }
 
 inline int RemoveEntry(char const* path, struct stat const*, int, struct FTW*) {

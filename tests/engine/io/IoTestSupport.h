@@ -93,9 +93,7 @@ inline Bytes ReadAndClose(io::File* file, std::size_t const limit = 1u << 26) {
 }
 
 inline std::string Captured() {
-    static char s_aText[Halvorin::Vask::kDebugCaptureSize + 1];
-    unsigned const length = Halvorin::Vask::CopyDebugCapture(s_aText, sizeof(s_aText));
-    return std::string(s_aText, length);
+    return Halvorin::Vask::CapturedDebugText();
 }
 
 inline int RemoveEntry(char const* path, struct stat const*, int, struct FTW*) {

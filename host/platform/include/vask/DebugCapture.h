@@ -4,6 +4,8 @@
 
 #include "vask/DebugVun.h"
 
+#include <string>
+
 namespace Halvorin {
 namespace Vask {
 
@@ -13,6 +15,12 @@ constexpr unsigned kDebugCaptureSize = 64 * 1024;
 // Copies the captured text into buf (terminated, at most size - 1 bytes, the newest kept) and
 // returns the number of bytes copied. size 0 copies nothing.
 unsigned CopyDebugCapture(char* buf, unsigned size);
+// The captured text as a string, for tests (the stand-in itself never allocates).
+inline std::string CapturedDebugText() {
+    static char s_aText[kDebugCaptureSize + 1];
+    unsigned const length = CopyDebugCapture(s_aText, sizeof(s_aText));
+    return std::string(s_aText, length);
+}
 // Number of bytes currently captured.
 unsigned GetDebugCaptureLength();
 // Forgets everything captured so far.
