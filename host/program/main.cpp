@@ -18,6 +18,8 @@
 #include "gfx/TexturedQuad.h"
 #include "core/TextTable.h"
 #include "io/IO_Archiver.h"
+#include "io/IO_Input.h"
+#include "io/IO_TouchManager.h"
 #include "memory/MEM_Heap.h"
 #include "platform/TobbGame.h"
 #include "platform/TobbPlatform.h"
@@ -170,7 +172,8 @@ private:
 };
 
 // The engine start-up as far as it exists: heap, platform object with its GL surface, state
-// cache, the fades and the render list, the title's archive. False, with the reason on standard
+// cache, the button listener and the touch manager, the fades and the render list, the title's
+// archive. False, with the reason on standard
 // error, when the GL surface or the archive cannot be had.
 bool StartEngine() {
     if (mem::CreateMasterHeap(kMasterHeapSize)) {
@@ -186,6 +189,8 @@ bool StartEngine() {
     platform->m_sMissingImagePath = "stock/missingimage.png";
     platform->m_sMissingAudioPath = "audio/missingaudio.wav";
     gfx::State::Init();
+    io::Input::Init();
+    io::TouchManager::m_pInstance = new io::TouchManager;
     FadeScreen::m_pInstance = new FadeScreen;
     gfx::FadeManager::m_pInstance = new gfx::FadeManager;
     gfx::RenderManager::m_pInstance = new gfx::RenderManager;
@@ -204,11 +209,14 @@ void StopEngine() {
     FadeScreen::m_pInstance = nullptr;
     delete gfx::FadeManager::m_pInstance;
     gfx::FadeManager::m_pInstance = nullptr;
+    io::Input::Close();
     delete gfx::SpriteManager::m_pInstance;
     gfx::SpriteManager::m_pInstance = nullptr;
     gfx::Sprite::ReleaseEntityTypes();
     delete gfx::RenderManager::m_pInstance;
     gfx::RenderManager::m_pInstance = nullptr;
+    delete io::TouchManager::m_pInstance;
+    io::TouchManager::m_pInstance = nullptr;
     io::Archiver::CloseArchive();
     io::Archiver::DestroyArchive();
     gfx::MaterialManager::Cleanup();
