@@ -6,10 +6,11 @@
 #include "core/Str.h"
 #include "gfx/Draw.h"
 #include "gfx/TextureManager.h"
-#include "gfx/TexturePixels.h"
 #include "io/IO_File.h"
 #include "memory/MEM_Heap.h"
 #include "platform/Platform.h"
+
+#include "TexturePixels.h"
 
 #include <GLES/gl.h>
 

@@ -5,8 +5,8 @@
 
 #include "core/List.h"
 #include "core/Mutex.h"
+#include "core/WugArray.h"
 #include "gfx/State.h"
-#include "gfx/WugArray.h"
 #include "math/Fixed.h"
 
 namespace io {

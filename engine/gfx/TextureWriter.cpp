@@ -3,9 +3,10 @@
 #include "core/Debug.h"
 #include "core/Str.h"
 #include "gfx/Texture.h"
-#include "gfx/TexturePixels.h"
 #include "io/IO_File.h"
 #include "memory/MEM_Heap.h"
+
+#include "TexturePixels.h"
 
 #include <cstdint>
 #include <cstring>

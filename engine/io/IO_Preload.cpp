@@ -4,7 +4,8 @@
 #include "core/Str.h"
 #include "io/IO_Archiver.h"
 #include "io/IO_File.h"
-#include "io/IO_Lzma.h"
+
+#include "IO_Lzma.h"
 
 #include <cstring>
 
