@@ -2,8 +2,8 @@
 // the upload list and GL.
 #include "gfx/Texture.h"
 
-#include "core/Debug.h"
-#include "core/Str.h"
+#include "base/Debug.h"
+#include "base/Str.h"
 #include "gfx/Draw.h"
 #include "gfx/TextureManager.h"
 #include "io/IO_File.h"

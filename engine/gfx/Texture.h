@@ -3,8 +3,8 @@
 // memory.
 #pragma once
 
+#include "base/Mutex.h"
 #include "core/List.h"
-#include "core/Mutex.h"
 #include "core/WugArray.h"
 #include "gfx/State.h"
 #include "math/Fixed.h"

@@ -2,8 +2,8 @@
 // or LZMA-packed entry at a time; also the decoder and its allocator.
 #include "io/IO_Archiver.h"
 
-#include "core/Debug.h"
-#include "core/Str.h"
+#include "base/Debug.h"
+#include "base/Str.h"
 #include "io/IO_File.h"
 #include "memory/MEM_classic.h"
 

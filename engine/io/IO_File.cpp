@@ -3,8 +3,8 @@
 
 #include "CSystemData.h"
 #include "Qorv/CSystem.h"
-#include "core/Debug.h"
-#include "core/Str.h"
+#include "base/Debug.h"
+#include "base/Str.h"
 #include "fopenAtomic.h"
 #include "io/IO_Archiver.h"
 
