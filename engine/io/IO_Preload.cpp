@@ -151,7 +151,13 @@ void Archiver::SubloadMtp() {
         char name[File::MAX_FILENAME_LENGTH];
         LineName(mtp, name, sizeof(name));
         mtp->m_uiCursor = LineEnd(mtp, mtp->m_uiCursor);
+        // Nothing of the parent can follow a nested line: release its decoder and its file (an
+        // archive entry stays open until closed, and only one can be open at a time).
         DestroyDecoder(mtp->m_pDecoder);
+        if (mtp->m_pFile != nullptr) {
+            File::Close(mtp->m_pFile);
+            mtp->m_pFile = nullptr;
+        }
         LoadMtpStream(name);
     }
 }
