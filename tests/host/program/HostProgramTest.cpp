@@ -81,6 +81,15 @@ constexpr char const kTapScript[] =
     "0.50 shot after\n"
     "0.50 quit\n";
 
+// The sample title reports the input each frame saw: the tap, the button and the key of
+// kTapScript reached the engine's input state.
+void ExpectTheTapScriptReachedTheEngine(std::string const& out) {
+    for (char const* const line : {"touch down at 160,120\n", "touch up at 160,120\n",
+                                   "pressed A\n", "key character 104\n"}) {
+        EXPECT_NE(out.find(line), std::string::npos) << line << " is missing from:\n" << out;
+    }
+}
+
 capture::Image Load(std::string const& path) {
     capture::Image image;
     EXPECT_TRUE(capture::ReadPng(path.c_str(), image)) << path;
@@ -103,11 +112,7 @@ TEST_F(HostProgramTest, AScriptGivesTheSameFramesOnEveryRun) {
     for (char const* const out : {"first", "second"}) {
         Outcome const run = Host("--script '" + Path("tap.txt") + "' --out '" + Path(out) + "'");
         ASSERT_EQ(run.status, 0) << run.err;
-        // The tap and the keys reached the engine's input state.
-        EXPECT_NE(run.out.find("touch down at 160,120\n"), std::string::npos) << run.out;
-        EXPECT_NE(run.out.find("touch up at 160,120\n"), std::string::npos) << run.out;
-        EXPECT_NE(run.out.find("pressed A\n"), std::string::npos) << run.out;
-        EXPECT_NE(run.out.find("key character 104\n"), std::string::npos) << run.out;
+        ExpectTheTapScriptReachedTheEngine(run.out);
     }
     for (char const* const name : {"/touched.png", "/after.png"}) {
         capture::Image const first = Load(Path("first") + name);
@@ -192,10 +197,7 @@ TEST_F(HostProgramTest, TheWindowShowsTheEnginesFrameAndTakesAScriptedClick) {
              "DISPLAY=" + server.Display() + " LSAN_OPTIONS=suppressions='" GT_WINDOW_LEAKS "'");
     ASSERT_EQ(window.status, 0) << window.err;
     // The click went through the window's mouse events to the engine's touch state.
-    EXPECT_NE(window.out.find("touch down at 160,120\n"), std::string::npos) << window.out;
-    EXPECT_NE(window.out.find("touch up at 160,120\n"), std::string::npos) << window.out;
-    EXPECT_NE(window.out.find("pressed A\n"), std::string::npos) << window.out;
-    EXPECT_NE(window.out.find("key character 104\n"), std::string::npos) << window.out;
+    ExpectTheTapScriptReachedTheEngine(window.out);
 
     for (char const* const name : {"touched", "after"}) {
         std::string const stem = Path("window/") + name;
