@@ -6,11 +6,8 @@
 #include "core/TextTable.h"
 #include "gamebase/TobbGame.h"
 #include "gfx/ColorQuad.h"
-#include "gfx/FadeManager.h"
 #include "gfx/FadeScreen.h"
 #include "gfx/Font.h"
-#include "gfx/Material.h"
-#include "gfx/RenderManager.h"
 #include "gfx/Sprite.h"
 #include "gfx/SpriteManager.h"
 #include "gfx/State.h"
@@ -19,8 +16,8 @@
 #include "gfx/TextureManager.h"
 #include "gfx/TexturedQuad.h"
 #include "io/IO_Archiver.h"
-#include "memory/MEM_Heap.h"
 #include "platform/TobbPlatform.h"
+#include "startup/Engine.h"
 #include "vask/OpenGLConfig.h"
 
 #include <sys/stat.h>
@@ -170,14 +167,11 @@ private:
 };
 
 // The engine start-up as far as it exists: heap, platform object with its GL surface, state
-// cache, the fades and the render list, the title's archive. False, with the reason on standard
-// error, when the GL surface or the archive cannot be had.
+// cache, the fades, the render list and the sprites, the title's archive. False, with the reason
+// on standard error, when the GL surface or the archive cannot be had.
 bool StartEngine() {
-    if (mem::CreateMasterHeap(kMasterHeapSize)) {
-        mem::PushHeap(mem::g_pMasterHeap);
-    }
-    grelm::TobbPlatform::Init(kMasterHeapSize, 60);
-    auto* const platform = static_cast<grelm::TobbPlatform*>(grelm::Platform::m_pPlatform);
+    startup::StartHeap(kMasterHeapSize);
+    grelm::TobbPlatform* const platform = startup::StartPlatform(kMasterHeapSize);
     if (platform->m_pGLConfig->GetFailure() != nullptr) {
         std::fprintf(stderr, "globetrotter-host: no GL surface: %s\n",
                      platform->m_pGLConfig->GetFailure());
@@ -185,40 +179,14 @@ bool StartEngine() {
     }
     platform->m_sMissingImagePath = "stock/missingimage.png";
     platform->m_sMissingAudioPath = "audio/missingaudio.wav";
-    gfx::State::Init();
-    FadeScreen::m_pInstance = new FadeScreen;
-    gfx::FadeManager::m_pInstance = new gfx::FadeManager;
-    gfx::RenderManager::m_pInstance = new gfx::RenderManager;
-    gfx::RenderManager::m_pInstance->Init(gfx::RenderManager::kDefaultVertexBufferSize);
-    gfx::SpriteManager::m_pInstance = new gfx::SpriteManager;
+    startup::StartFades();
+    startup::StartRenderList();
+    startup::StartSprites();
     if (!io::Archiver::LoadArc("data.arc")) {
         std::fprintf(stderr, "globetrotter-host: the title's data.arc could not be loaded\n");
         return false;
     }
     return true;
-}
-
-// In the teardown's order, then what outlives it; the heap goes last.
-void StopEngine() {
-    delete FadeScreen::m_pInstance;
-    FadeScreen::m_pInstance = nullptr;
-    delete gfx::FadeManager::m_pInstance;
-    gfx::FadeManager::m_pInstance = nullptr;
-    delete gfx::SpriteManager::m_pInstance;
-    gfx::SpriteManager::m_pInstance = nullptr;
-    gfx::Sprite::ReleaseEntityTypes();
-    delete gfx::RenderManager::m_pInstance;
-    gfx::RenderManager::m_pInstance = nullptr;
-    io::Archiver::CloseArchive();
-    io::Archiver::DestroyArchive();
-    gfx::MaterialManager::Cleanup();
-    grelm::TobbPlatform::Cleanup();
-    delete static_cast<grelm::TobbPlatform*>(grelm::Platform::m_pPlatform);
-    grelm::Platform::m_pPlatform = nullptr;
-    if (mem::g_pMasterHeap != nullptr) {
-        mem::PopHeap();
-        mem::DestroyMasterHeap();
-    }
 }
 
 // The directory part of path, made when missing (one level, as out/ is).
@@ -285,7 +253,7 @@ int main(int argc, char** argv) {
     std::string const later =
         (dot == std::string::npos ? first : first.substr(0, dot)) + "-later.png";
     bool const written = started && DrawAndWrite(first, later);
-    StopEngine();
+    startup::StopEngine();
     if (!written) {
         return 1;
     }
