@@ -67,7 +67,7 @@ TEST(OutOfMemoryDeathTest, AssertionOnAnExhaustedHeapPrintsAndExits) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(DuplicateOnExhaustedHeap(), ::testing::ExitedWithCode(1),
                 support::ExactRegex("*** ASSERT failed in \"memory/MEM_classic\" at line 254.\n"
-                                     "*** Expression: pResult Message: \"Out of memory!\"\n"));
+                                    "*** Expression: pResult Message: \"Out of memory!\"\n"));
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 #include <cstring>
 #include <string>
 
-using support::Captured;
 using grelm::TextTable;
+using support::Captured;
 
 namespace {
 

@@ -21,9 +21,7 @@ protected:
         m_pFile = io::File::OpenInMemory(io::File::kWriteBinary, 256);
         ASSERT_NE(m_pFile, nullptr);
     }
-    void TearDown() override {
-        io::File::Close(m_pFile);
-    }
+    void TearDown() override { io::File::Close(m_pFile); }
 
     support::DebugCaptureGuard const m_capture;
 
