@@ -12,6 +12,7 @@
 #include "gfx/SpriteManager.h"
 #include "gfx/State.h"
 #include "gfx/Texture.h"
+#include "gfx/TextureManager.h"
 #include "io/IO_Archiver.h"
 #include "io/IO_File.h"
 #include "memory/MEM_Heap.h"
@@ -31,6 +32,8 @@ bool StartHeap(int const heapSize) {
 grelm::TobbPlatform* StartPlatform(int const heapSize) {
     grelm::TobbPlatform::Init(heapSize, 60);
     auto* const platform = static_cast<grelm::TobbPlatform*>(grelm::Platform::m_pPlatform);
+    // The file list writes the registry's texture list through this hook of the file layer.
+    io::File::s_pDumpTextures = &gfx::TextureManager::DumpTextures;
     if (platform->m_pGLConfig != nullptr && platform->m_pGLConfig->GetFailure() == nullptr) {
         gfx::State::ResetCache();
         gfx::State::Init();
@@ -73,6 +76,7 @@ void StopEngine() {
     gfx::MaterialManager::Cleanup();
     gfx::Texture::s_bKeepResident = false;
     StopFiles();
+    io::File::s_pDumpTextures = nullptr;
     if (grelm::Platform::m_pPlatform != nullptr) {
         grelm::TobbPlatform::Cleanup();
         delete static_cast<grelm::TobbPlatform*>(grelm::Platform::m_pPlatform);

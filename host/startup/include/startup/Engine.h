@@ -12,7 +12,8 @@ namespace startup {
 // The master heap of heapSize bytes, made current. False when it cannot be had.
 bool StartHeap(int heapSize);
 // The platform object (heapSize is what it reports) with its GL surface stand-in at 60 frames a
-// second, and the state cache started on it. The platform comes back even when its GL surface
+// second, the file list's texture hook (io::File::s_pDumpTextures) wired to the texture registry,
+// and the state cache started on it. The platform comes back even when its GL surface
 // failed (the cache is then left alone): its configuration's GetFailure says why.
 grelm::TobbPlatform* StartPlatform(int heapSize);
 // The two screen fades.
@@ -25,8 +26,8 @@ void StartSprites();
 void StartScripts();
 
 // Everything above that exists, in the teardown's order, then what outlives it: the text table,
-// the materials, the file layer (StopFiles), the platform object with its GL surface and the
-// state cache; the heap last. Safe with any part started, or none.
+// the materials, the file layer (StopFiles) and its texture hook, the platform object with its
+// GL surface and the state cache; the heap last. Safe with any part started, or none.
 void StopEngine();
 // The file layer back to nothing open: preload streams drained through their own operations, the
 // open entry closed, the archive closed and forgotten, the file name prefix and the full-path
