@@ -25,9 +25,9 @@
 #include "io/IO_Input.h"
 #include "io/IO_Keyboard.h"
 #include "io/IO_TouchManager.h"
-#include "memory/MEM_Heap.h"
 #include "platform/TobbPlatform.h"
 #include "script/Script.h"
+#include "startup/Engine.h"
 #include "vask/OpenGLConfig.h"
 
 #include <cstdio>
@@ -216,15 +216,12 @@ private:
 };
 
 // The engine start-up as far as it exists: heap, platform object with its GL surface, state
-// cache, the button listener and the touch manager, the fades and the render list, the title's
-// archive. False, with the reason on standard
-// error, when the GL surface or the archive cannot be had.
+// cache, the button listener and the touch manager, the fades, the render list and the sprites,
+// the title's archive. False, with the reason on standard error, when the GL surface or the
+// archive cannot be had.
 bool StartEngine() {
-    if (mem::CreateMasterHeap(kMasterHeapSize)) {
-        mem::PushHeap(mem::g_pMasterHeap);
-    }
-    grelm::TobbPlatform::Init(kMasterHeapSize, 60);
-    auto* const platform = static_cast<grelm::TobbPlatform*>(grelm::Platform::m_pPlatform);
+    startup::StartHeap(kMasterHeapSize);
+    grelm::TobbPlatform* const platform = startup::StartPlatform(kMasterHeapSize);
     if (platform->m_pGLConfig->GetFailure() != nullptr) {
         std::fprintf(stderr, "globetrotter-host: no GL surface: %s\n",
                      platform->m_pGLConfig->GetFailure());
@@ -232,45 +229,15 @@ bool StartEngine() {
     }
     platform->m_sMissingImagePath = "stock/missingimage.png";
     platform->m_sMissingAudioPath = "audio/missingaudio.wav";
-    gfx::State::Init();
-    io::Input::Init();
-    io::TouchManager::m_pInstance = new io::TouchManager;
-    FadeScreen::m_pInstance = new FadeScreen;
-    gfx::FadeManager::m_pInstance = new gfx::FadeManager;
-    gfx::RenderManager::m_pInstance = new gfx::RenderManager;
-    gfx::RenderManager::m_pInstance->Init(gfx::RenderManager::kDefaultVertexBufferSize);
-    gfx::SpriteManager::m_pInstance = new gfx::SpriteManager;
+    startup::StartInput();
+    startup::StartFades();
+    startup::StartRenderList();
+    startup::StartSprites();
     if (!io::Archiver::LoadArc("data.arc")) {
         std::fprintf(stderr, "globetrotter-host: the title's data.arc could not be loaded\n");
         return false;
     }
     return true;
-}
-
-// In the teardown's order, then what outlives it; the heap goes last.
-void StopEngine() {
-    delete FadeScreen::m_pInstance;
-    FadeScreen::m_pInstance = nullptr;
-    delete gfx::FadeManager::m_pInstance;
-    gfx::FadeManager::m_pInstance = nullptr;
-    io::Input::Close();
-    delete gfx::SpriteManager::m_pInstance;
-    gfx::SpriteManager::m_pInstance = nullptr;
-    gfx::Sprite::ReleaseEntityTypes();
-    delete gfx::RenderManager::m_pInstance;
-    gfx::RenderManager::m_pInstance = nullptr;
-    delete io::TouchManager::m_pInstance;
-    io::TouchManager::m_pInstance = nullptr;
-    io::Archiver::CloseArchive();
-    io::Archiver::DestroyArchive();
-    gfx::MaterialManager::Cleanup();
-    grelm::TobbPlatform::Cleanup();
-    delete static_cast<grelm::TobbPlatform*>(grelm::Platform::m_pPlatform);
-    grelm::Platform::m_pPlatform = nullptr;
-    if (mem::g_pMasterHeap != nullptr) {
-        mem::PopHeap();
-        mem::DestroyMasterHeap();
-    }
 }
 
 // The directory part of path, made when missing.
@@ -442,7 +409,7 @@ int main(int argc, char** argv) {
         later = (dot == std::string::npos ? first : first.substr(0, dot)) + "-later.png";
         done = started && DrawAndWrite(first, later);
     }
-    StopEngine();
+    startup::StopEngine();
     if (!done) {
         return 1;
     }
