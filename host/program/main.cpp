@@ -1,6 +1,7 @@
 // The host program: brings up the GL surface stand-in and what of the engine exists, draws
 // one frame of the sample title through the engine and writes it as a PNG. It becomes the game
 // module's loader once the module exists.
+#include "GlobeScene.h"
 #include "HostSettings.h"
 #include "capture/Image.h"
 #include "gfx/ColorQuad.h"
@@ -69,7 +70,7 @@ public:
             m_pMill->m_fX = 270;
             m_pMill->m_fY = 200;
         }
-        return true;
+        return m_globe.Load();
     }
 
     // ---- Text: the title and a greeting from the text table, in the sample title's fonts ----
@@ -108,6 +109,7 @@ public:
     // ---- End of text ----
 
     void Release() {
+        m_globe.Release();
         delete m_pMill;
         m_pMill = nullptr;
         ReleaseText();
@@ -125,9 +127,10 @@ public:
         if (m_pMill != nullptr) {
             m_pMill->Update(dt);
         }
+        m_globe.Update(dt);
     }
 
-    void Render3D(math::Fixed) override {}
+    void Render3D(math::Fixed) override { m_globe.Render(); }
 
     void Render2D(math::Fixed) override {
         gfx::State::Push();
@@ -169,6 +172,7 @@ private:
     gfx::TextBox* m_pTitle = nullptr;
     gfx::TextBox* m_pWelcome = nullptr;
     gfx::Sprite* m_pMill = nullptr;
+    host::GlobeScene m_globe;
 };
 
 // The engine start-up as far as it exists: heap, platform object with its GL surface, state
@@ -196,6 +200,7 @@ bool StartEngine() {
     gfx::RenderManager::m_pInstance = new gfx::RenderManager;
     gfx::RenderManager::m_pInstance->Init(gfx::RenderManager::kDefaultVertexBufferSize);
     gfx::SpriteManager::m_pInstance = new gfx::SpriteManager;
+    host::StartModels();
     if (!io::Archiver::LoadArc("data.arc")) {
         std::fprintf(stderr, "globetrotter-host: the title's data.arc could not be loaded\n");
         return false;
@@ -212,6 +217,7 @@ void StopEngine() {
     io::Input::Close();
     delete gfx::SpriteManager::m_pInstance;
     gfx::SpriteManager::m_pInstance = nullptr;
+    host::StopModels();
     gfx::Sprite::ReleaseEntityTypes();
     delete gfx::RenderManager::m_pInstance;
     gfx::RenderManager::m_pInstance = nullptr;
