@@ -798,6 +798,18 @@ bool CPVRTModelPOD::ReadFromMemory(void const* const data, std::size_t const siz
         }
         s.meshes[m].m_pUvs = s.uvSets.back().empty() ? nullptr : s.uvSets.back().data();
     }
+    // Names are optional in the file; the scene's are never null.
+    for (SPODNode& node : s.nodes) {
+        node.m_sName = node.m_sName != nullptr ? node.m_sName : reinterpret_cast<char*>(s.KeepBytes(bytes, 0));
+    }
+    for (SPODMaterial& material : s.materials) {
+        material.m_sName = material.m_sName != nullptr ? material.m_sName
+                                                       : reinterpret_cast<char*>(s.KeepBytes(bytes, 0));
+    }
+    for (SPODTexture& texture : s.textures) {
+        texture.m_sName = texture.m_sName != nullptr ? texture.m_sName
+                                                     : reinterpret_cast<char*>(s.KeepBytes(bytes, 0));
+    }
     m_pCameras = s.cameras.data();
     m_pLights = s.lights.data();
     m_pMeshes = s.meshes.data();
