@@ -1,9 +1,9 @@
 // Frame ranges of a model's timeline: advancing, callbacks and the loop wrap.
 #include "gfx/3D/Animation.h"
 
-#include "core/Debug.h"
+#include "base/Debug.h"
 #include "core/Hash.h"
-#include "core/Str.h"
+#include "base/Str.h"
 
 #include <cstdint>
 

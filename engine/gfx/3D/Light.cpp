@@ -1,7 +1,7 @@
 // The GL lights and their pool.
 #include "gfx/3D/Light.h"
 
-#include "core/Debug.h"
+#include "base/Debug.h"
 
 #include <GLES/gl.h>
 

@@ -2,8 +2,8 @@
 #include "gfx/3D/Model.h"
 
 #include "PVRTModelPOD.h"
-#include "core/Debug.h"
-#include "core/Str.h"
+#include "base/Debug.h"
+#include "base/Str.h"
 #include "gfx/State.h"
 #include "math/AxisAlignedBox.h"
 

@@ -1,9 +1,9 @@
 // Model description files and the model cache.
 #include "gfx/3D/ModelManager.h"
 
-#include "core/Debug.h"
+#include "base/Debug.h"
 #include "core/Hash.h"
-#include "core/Str.h"
+#include "base/Str.h"
 #include "gfx/3D/Animation.h"
 #include "gfx/3D/Model.h"
 #include "io/IO_File.h"

@@ -1,7 +1,7 @@
 // Actors (models from the cache placed in the scene) and cameras.
 #include "scene/3D/Entity.h"
 
-#include "core/Debug.h"
+#include "base/Debug.h"
 #include "gfx/3D/Model.h"
 #include "gfx/3D/ModelManager.h"
 #include "gfx/State.h"

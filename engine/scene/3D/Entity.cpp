@@ -1,7 +1,7 @@
 // Scene entities: placement, scaling, rotation, bounds and user data.
 #include "scene/3D/Entity.h"
 
-#include "core/Str.h"
+#include "base/Str.h"
 
 namespace scene {
 

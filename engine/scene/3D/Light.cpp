@@ -1,7 +1,7 @@
 // Scene lights on the GL light pool.
 #include "scene/3D/Light.h"
 
-#include "core/Debug.h"
+#include "base/Debug.h"
 
 namespace scene {
 

@@ -2,8 +2,8 @@
 #include "scene/3D/MultiActor.h"
 
 #include "PVRTModelPOD.h"
-#include "core/Debug.h"
-#include "core/Str.h"
+#include "base/Debug.h"
+#include "base/Str.h"
 #include "gfx/3D/Model.h"
 #include "gfx/State.h"
 #include "scene/3D/Entity.h"

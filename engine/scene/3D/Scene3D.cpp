@@ -9,8 +9,8 @@
 // skipped, other elements ignored.
 #include "scene/3D/Scene3D.h"
 
-#include "core/Debug.h"
-#include "core/Str.h"
+#include "base/Debug.h"
+#include "base/Str.h"
 #include "gfx/3D/Model.h"
 #include "scene/3D/Entity.h"
 #include "scene/3D/Light.h"

@@ -1,7 +1,7 @@
 // Sky boxes.
 #include "scene/3D/SkyBox.h"
 
-#include "core/Str.h"
+#include "base/Str.h"
 #include "gfx/3D/Model.h"
 
 namespace scene {
