@@ -193,7 +193,7 @@ void MultiActor::CommonInit(unsigned const copies) {
             }
         }
         m_ppRestVertices[k] = NewZeroed<std::uint8_t>(m_puiBytesPerCopy[k]);
-        if (copies != 0) {
+        if (copies != 0 && m_puiBytesPerCopy[k] != 0) {
             std::memcpy(m_ppRestVertices[k], m_ppBatchVertices[k], m_puiBytesPerCopy[k]);
         }
         m_puiFaceCount[k] = mesh.m_uiFaceCount;
@@ -356,6 +356,9 @@ void MultiActor::Render() {
     SPODMesh const& first = m_pPod->m_pMeshes[0];
     for (unsigned n = 0; n < count; ++n) {
         unsigned const k = order[n];
+        if (m_ppBatchVertices[k] == nullptr) {
+            continue;  // a mesh without vertices draws nothing
+        }
         if (k < m_uiMaterialCount) {
             m_pMaterials[k]->Apply(kApplyStep);
         }

@@ -47,7 +47,9 @@ protected:
     void WriteBytes(std::string const& name, Bytes const& bytes) const {
         FILE* const file = std::fopen((m_directory + name).c_str(), "wb");
         ASSERT_NE(file, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        if (!bytes.empty()) {
+            std::fwrite(bytes.data(), 1, bytes.size(), file);
+        }
         std::fclose(file);
     }
     void WriteScene(std::string const& name, pod::SceneSource const& scene) const {
