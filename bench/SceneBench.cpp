@@ -37,7 +37,8 @@ void BM_ScenePass(benchmark::State& state) {
         scene.TurnOnAllLights();
         scene::MultiActor flock("models/plane.xml", kCopies);
         for (unsigned i = 0; i < kCopies; ++i) {
-            flock.GetCopy(i).m_vPosition = {static_cast<int>(i % 10) - 5, 2, static_cast<int>(i / 10) - 3};
+            flock.GetCopy(i).m_vPosition = {static_cast<int>(i % 10) - 5, 2,
+                                            static_cast<int>(i / 10) - 3};
         }
         for (auto _ : state) {
             scene.Process(math::Fixed::FromRaw(0x444));  // 1/60 s

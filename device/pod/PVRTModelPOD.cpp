@@ -151,7 +151,8 @@ std::uint64_t IndexCount(SPODMesh const& mesh) {
 }  // namespace
 
 unsigned PVRTModelPODDataTypeSize(unsigned const type) {
-    static unsigned const s_aSizes[kPODDataTypeCount] = {0, 4, 4, 2, 4, 4, 4, 4, 4, 4, 1, 2, 2, 1, 1};
+    static unsigned const s_aSizes[kPODDataTypeCount] = {0, 4, 4, 2, 4, 4, 4, 4,
+                                                         4, 4, 1, 2, 2, 1, 1};
     return type < kPODDataTypeCount ? s_aSizes[type] : 0;
 }
 
@@ -474,15 +475,16 @@ private:
             case pod::kDataBytes:
                 if (m_bDataBytes) {
                     m_s.meshCounts.back().faceBytes = block.length;
-                    m_pData->m_pData = block.length != 0 ? m_s.KeepBytes(block.data, block.length)
-                                                         : nullptr;
+                    m_pData->m_pData =
+                        block.length != 0 ? m_s.KeepBytes(block.data, block.length) : nullptr;
                     return true;
                 }
                 // Interleaved: the attribute's byte offset inside a vertex.
                 if (!U32(block, value)) {
                     return false;
                 }
-                m_pData->m_pData = reinterpret_cast<std::uint8_t*>(static_cast<std::uintptr_t>(value));
+                m_pData->m_pData =
+                    reinterpret_cast<std::uint8_t*>(static_cast<std::uintptr_t>(value));
                 return true;
             default:
                 return true;
@@ -604,8 +606,8 @@ char const* CheckMesh(SPODMesh const& mesh, CPVRTModelPOD::tStorage::tCounts con
         (mesh.m_puiStripLength != nullptr && !counts.stripCountGiven)) {
         return "a mesh's strip count disagrees with its strip lengths";
     }
-    CPODData const* const attributes[] = {&mesh.m_vertex,    &mesh.m_normals,     &mesh.m_tangents,
-                                          &mesh.m_binormals, &mesh.m_colours,     &mesh.m_boneIndices,
+    CPODData const* const attributes[] = {&mesh.m_vertex,     &mesh.m_normals, &mesh.m_tangents,
+                                          &mesh.m_binormals,  &mesh.m_colours, &mesh.m_boneIndices,
                                           &mesh.m_boneWeights};
     for (CPODData const* const data : attributes) {
         if (char const* const error = CheckAttribute(*data, mesh, interleaved)) {
@@ -733,7 +735,8 @@ char const* CheckScene(SPODScene const& scene, CPVRTModelPOD::tStorage const& s)
     }
     for (unsigned i = 0; i < scene.m_uiMaterialCount; ++i) {
         int const texture = scene.m_pMaterials[i].m_iDiffuseTexture;
-        if (texture < -1 || (texture >= 0 && static_cast<unsigned>(texture) >= scene.m_uiTextureCount)) {
+        if (texture < -1 ||
+            (texture >= 0 && static_cast<unsigned>(texture) >= scene.m_uiTextureCount)) {
             return "a material names a texture outside the texture list";
         }
     }
@@ -800,15 +803,18 @@ bool CPVRTModelPOD::ReadFromMemory(void const* const data, std::size_t const siz
     }
     // Names are optional in the file; the scene's are never null.
     for (SPODNode& node : s.nodes) {
-        node.m_sName = node.m_sName != nullptr ? node.m_sName : reinterpret_cast<char*>(s.KeepBytes(bytes, 0));
+        node.m_sName =
+            node.m_sName != nullptr ? node.m_sName : reinterpret_cast<char*>(s.KeepBytes(bytes, 0));
     }
     for (SPODMaterial& material : s.materials) {
-        material.m_sName = material.m_sName != nullptr ? material.m_sName
-                                                       : reinterpret_cast<char*>(s.KeepBytes(bytes, 0));
+        material.m_sName = material.m_sName != nullptr
+                               ? material.m_sName
+                               : reinterpret_cast<char*>(s.KeepBytes(bytes, 0));
     }
     for (SPODTexture& texture : s.textures) {
-        texture.m_sName = texture.m_sName != nullptr ? texture.m_sName
-                                                     : reinterpret_cast<char*>(s.KeepBytes(bytes, 0));
+        texture.m_sName = texture.m_sName != nullptr
+                              ? texture.m_sName
+                              : reinterpret_cast<char*>(s.KeepBytes(bytes, 0));
     }
     m_pCameras = s.cameras.data();
     m_pLights = s.lights.data();
@@ -929,8 +935,8 @@ void CPVRTModelPOD::ComputeWorldMatrices() {
 void CPVRTModelPOD::GetWorldMatrix(PVRTMATRIXx& out, SPODNode const& node) const {
     std::ptrdiff_t const index = &node - m_pNodes;
     if (m_pNodes == nullptr || index < 0 || static_cast<unsigned>(index) >= m_uiNodeCount) {
-        static PVRTMATRIXx const s_identity = {{0x10000, 0, 0, 0, 0, 0x10000, 0, 0, 0, 0, 0x10000,
-                                                0, 0, 0, 0, 0x10000}};
+        static PVRTMATRIXx const s_identity = {
+            {0x10000, 0, 0, 0, 0, 0x10000, 0, 0, 0, 0, 0x10000, 0, 0, 0, 0, 0x10000}};
         out = s_identity;
         return;
     }

@@ -55,7 +55,9 @@ public:
         }
         Data(id, bytes.data(), bytes.size());
     }
-    void Text(std::uint32_t const id, std::string const& text) { Data(id, text.c_str(), text.size() + 1); }
+    void Text(std::uint32_t const id, std::string const& text) {
+        Data(id, text.c_str(), text.size() + 1);
+    }
     // A vertex attribute: type, components, stride and its offset in the vertex.
     void Attribute(std::uint32_t const id, std::uint32_t const type, std::uint32_t const components,
                    std::uint32_t const stride, std::uint32_t const offset) {

@@ -45,9 +45,9 @@ void Triangle(MeshSource& mesh, unsigned const a, unsigned b, unsigned c) {
     if (face[0] * n[0] + face[1] * n[1] + face[2] * n[2] < 0) {
         std::swap(b, c);
     }
-    mesh.indices.insert(mesh.indices.end(), {static_cast<std::uint16_t>(a),
-                                             static_cast<std::uint16_t>(b),
-                                             static_cast<std::uint16_t>(c)});
+    mesh.indices.insert(mesh.indices.end(),
+                        {static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b),
+                         static_cast<std::uint16_t>(c)});
 }
 
 // Four corners p0..p3 around a face with one normal, texture corners (0,0) (1,0) (1,1) (0,1).
@@ -210,7 +210,8 @@ bool ReadObj(std::string const& text, MeshSource& out, std::string& error) {
                 std::size_t start = 0;
                 for (int f = 0; f < 3; ++f) {
                     std::size_t const slash = corner.find('/', start);
-                    fields[f] = corner.substr(start, slash == std::string::npos ? slash : slash - start);
+                    fields[f] =
+                        corner.substr(start, slash == std::string::npos ? slash : slash - start);
                     if (slash == std::string::npos) {
                         break;
                     }
@@ -230,8 +231,8 @@ bool ReadObj(std::string const& text, MeshSource& out, std::string& error) {
                 if (out.vertices.size() >= 65535) {
                     return fail("more than 65535 vertices");
                 }
-                Vertex vertex = MakeVertex(positions[v][0], positions[v][1], positions[v][2], 0, 0,
-                                           0, 0, 0);
+                Vertex vertex =
+                    MakeVertex(positions[v][0], positions[v][1], positions[v][2], 0, 0, 0, 0, 0);
                 if (n >= 0) {
                     std::copy(normals[n].begin(), normals[n].end(), vertex.normal);
                 }
@@ -275,8 +276,8 @@ bool ReadObj(std::string const& text, MeshSource& out, std::string& error) {
             }
         }
         for (Vertex& v : out.vertices) {
-            float const length =
-                std::sqrt(v.normal[0] * v.normal[0] + v.normal[1] * v.normal[1] + v.normal[2] * v.normal[2]);
+            float const length = std::sqrt(v.normal[0] * v.normal[0] + v.normal[1] * v.normal[1] +
+                                           v.normal[2] * v.normal[2]);
             if (length > 0) {
                 v.normal[0] /= length;
                 v.normal[1] /= length;

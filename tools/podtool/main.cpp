@@ -18,9 +18,10 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: podtool sphere|ring|plane|box <out.pod> <sizes...> | obj <in.obj> <out.pod>\n"
-                 "       [--node NAME] [--material NAME] [--texture FILE] [--spin FRAMES]\n");
+    std::fprintf(
+        stderr,
+        "usage: podtool sphere|ring|plane|box <out.pod> <sizes...> | obj <in.obj> <out.pod>\n"
+        "       [--node NAME] [--material NAME] [--texture FILE] [--spin FRAMES]\n");
     return 2;
 }
 

@@ -115,7 +115,8 @@ bool ReadJpeg(char const* const path, capture::Image& out) {
 
 bool EndsWith(std::string const& text, char const* const end) {
     std::string const tail(end);
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ struct CPODData {
 };
 
 struct SPODBoneBatches {
-    int* m_piBatches = nullptr;       // bone node indices, m_iBatchStride per batch
+    int* m_piBatches = nullptr;         // bone node indices, m_iBatchStride per batch
     int* m_piBatchBoneCount = nullptr;  // bones used by each batch
     int* m_piBatchOffset = nullptr;     // first triangle of each batch
     int m_iBatchStride = 0;             // bones per batch
@@ -58,7 +58,7 @@ struct SPODMesh {
     unsigned m_uiVertexCount = 0;
     unsigned m_uiFaceCount = 0;
     unsigned m_uiUvSetCount = 0;
-    CPODData m_faces;  // unsigned 16-bit, three per triangle (or strips)
+    CPODData m_faces;                      // unsigned 16-bit, three per triangle (or strips)
     unsigned* m_puiStripLength = nullptr;  // triangles per strip
     unsigned m_uiStripCount = 0;
     CPODData m_vertex;

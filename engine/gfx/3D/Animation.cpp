@@ -65,7 +65,8 @@ void Animation::Process(math::Fixed const seconds) {
     m_bFinished = false;
     m_fPreviousFrame = m_fFrame;
     if (!m_bPaused) {
-        std::int64_t const product = (static_cast<std::int64_t>(seconds.Raw()) * m_fSpeed.Raw()) >> 16;
+        std::int64_t const product =
+            (static_cast<std::int64_t>(seconds.Raw()) * m_fSpeed.Raw()) >> 16;
         std::int64_t const frames = (product * 65536) / kFrameTime;
         m_fFrame = m_fFrame + math::Fixed::FromRaw(math::WrapToInt32(frames));
     }

@@ -23,8 +23,8 @@ constexpr math::Fixed kBoxStart = math::Fixed::FromRaw(0x7D000000);
 constexpr unsigned kMaxFrames = 0x7FFF;
 
 constexpr unsigned kPodToGL[kPODDataTypeCount] = {
-    0x500, GL_FLOAT, 0x500, GL_UNSIGNED_SHORT, 0x500, 0x500, 0x500, 0x500,
-    0x500, GL_FIXED, GL_UNSIGNED_BYTE, GL_SHORT, GL_SHORT, GL_BYTE, GL_BYTE,
+    0x500,    GL_FLOAT,         0x500,    GL_UNSIGNED_SHORT, 0x500,   0x500,   0x500, 0x500, 0x500,
+    GL_FIXED, GL_UNSIGNED_BYTE, GL_SHORT, GL_SHORT,          GL_BYTE, GL_BYTE,
 };
 
 math::Matrix4 ToMatrix(PVRTMATRIXx const& m) {
@@ -84,8 +84,10 @@ Model::Model(char const* const path, Wug::sptr<Material> material,
     }
     CreateBuffers();
     // A file without frames still has its one pose: the range is 0 to 0, never 0 to -1.
-    unsigned const frames = m_pPod->m_uiFrameCount < kMaxFrames ? m_pPod->m_uiFrameCount : kMaxFrames;
-    m_pDefaultAnim = new Animation("default", 0, frames > 0 ? static_cast<int>(frames) - 1 : 0, true);
+    unsigned const frames =
+        m_pPod->m_uiFrameCount < kMaxFrames ? m_pPod->m_uiFrameCount : kMaxFrames;
+    m_pDefaultAnim =
+        new Animation("default", 0, frames > 0 ? static_cast<int>(frames) - 1 : 0, true);
     m_pCurrentAnim = m_pDefaultAnim;
     m_lAnimations.PushBack(m_pDefaultAnim);
     CalculateBoundingBox();
@@ -200,8 +202,9 @@ void Model::RefreshMaterials() {
     for (unsigned i = 0; i < count; ++i) {
         char const* const name = m_pPod->m_pMaterials[i].m_sName;
         tMaterialOverride const* const entry = FindMaterialOverride(name);
-        m_pMaterials[i] = entry != nullptr ? entry->m_pMaterial
-                                           : MaterialManager::GetMaterial(name != nullptr ? name : "");
+        m_pMaterials[i] = entry != nullptr
+                              ? entry->m_pMaterial
+                              : MaterialManager::GetMaterial(name != nullptr ? name : "");
         if (m_pMaterials[i] != nullptr && m_pMaterials[i]->m_bBlend) {
             m_bHasAlpha = true;
         }
@@ -223,8 +226,9 @@ void Model::SetVertexFormat(sVertexFormat const& format) {
         return;
     }
     m_packing = format;
-    m_fPositionScale =
-        format.m_uiPositionShift != 0 ? math::Fixed::FromRaw(0x10000 >> format.m_uiPositionShift) : 0;
+    m_fPositionScale = format.m_uiPositionShift != 0
+                           ? math::Fixed::FromRaw(0x10000 >> format.m_uiPositionShift)
+                           : 0;
     m_mTextureMatrix.SetIdentity();
     math::Fixed const scale =
         format.m_uiTextureShift != 0 ? math::Fixed::FromRaw(0x10000 >> format.m_uiTextureShift) : 0;
@@ -240,9 +244,9 @@ bool Model::ReadPosition(SPODMesh const& mesh, unsigned const v, math::Vec3D& ou
     if (data.m_uiComponents == 0 || bytes < (packed ? 6u : 12u)) {
         return false;
     }
-    std::uint8_t const* const p =
-        mesh.m_pInterleaved + reinterpret_cast<std::uintptr_t>(data.m_pData) +
-        static_cast<std::size_t>(v) * data.m_uiStride;
+    std::uint8_t const* const p = mesh.m_pInterleaved +
+                                  reinterpret_cast<std::uintptr_t>(data.m_pData) +
+                                  static_cast<std::size_t>(v) * data.m_uiStride;
     math::Fixed* const axes[3] = {&out.x, &out.y, &out.z};
     for (int k = 0; k < 3; ++k) {
         if (packed) {
@@ -450,7 +454,8 @@ void Model::RenderNonSkinnedMesh(SPODNode const& node, Material::BlendOrder cons
     }
     State::BindArrayBuffer(m_puiVertexBuffers[index]);
     State::BindElementArrayBuffer(m_puiIndexBuffers[index]);
-    glVertexPointer(static_cast<GLint>(mesh.m_vertex.m_uiComponents), PodTypeToGL(mesh.m_vertex.m_eType),
+    glVertexPointer(static_cast<GLint>(mesh.m_vertex.m_uiComponents),
+                    PodTypeToGL(mesh.m_vertex.m_eType),
                     static_cast<GLsizei>(mesh.m_vertex.m_uiStride), Offset(mesh.m_vertex));
     for (unsigned i = 0; i < mesh.m_uiUvSetCount; ++i) {
         CPODData const& uv = mesh.m_pUvs[i];
@@ -483,8 +488,9 @@ void Model::RenderNonSkinnedMesh(SPODNode const& node, Material::BlendOrder cons
         for (unsigned s = 0; s < mesh.m_uiStripCount; ++s) {
             GLsizei const count = static_cast<GLsizei>(mesh.m_puiStripLength[s] + 2);
             if (indexed) {
-                glDrawElements(GL_TRIANGLE_STRIP, count, GL_UNSIGNED_SHORT,
-                               reinterpret_cast<void const*>(static_cast<std::uintptr_t>(first) * 2));
+                glDrawElements(
+                    GL_TRIANGLE_STRIP, count, GL_UNSIGNED_SHORT,
+                    reinterpret_cast<void const*>(static_cast<std::uintptr_t>(first) * 2));
             } else {
                 glDrawArrays(GL_TRIANGLE_STRIP, static_cast<GLint>(first), count);
             }
@@ -559,7 +565,8 @@ void Model::SetContinuousBlendAnim(char const* const first, char const* const se
     m_bContinuousBlend = true;
 }
 
-void Model::SetContinuousBlendFactor(math::Fixed const a, math::Fixed const b, math::Fixed const c) {
+void Model::SetContinuousBlendFactor(math::Fixed const a, math::Fixed const b,
+                                     math::Fixed const c) {
     m_afContinuousFactors[0] = a;
     m_afContinuousFactors[1] = b;
     m_afContinuousFactors[2] = c;

@@ -61,7 +61,8 @@ Model* ModelManager::Find(char const* const key) {
     unsigned const hash = Wug::StringToHash(key, 0);
     for (Wug::ListIterator it = m_lEntries.First(); !it.IsEnd(); ++it) {
         tEntry* const entry = static_cast<tEntry*>(*it);
-        if (entry->m_bCacheable && entry->m_uiKeyHash == hash && str::cmp(entry->m_sKey, key) == 0) {
+        if (entry->m_bCacheable && entry->m_uiKeyHash == hash &&
+            str::cmp(entry->m_sKey, key) == 0) {
             ++entry->m_iRefCount;
             return entry->m_pModel;
         }
@@ -94,8 +95,8 @@ Model* ModelManager::Load(io::File* const file, char const* const name, bool con
 
 Model* ModelManager::Build(io::File* const file, char const* const path, char const* const key,
                            bool const cache, bool const pathForm) {
-    xml::Document const document = pathForm ? xml::Document(path != nullptr ? path : "", false)
-                                            : xml::Document(file);
+    xml::Document const document =
+        pathForm ? xml::Document(path != nullptr ? path : "", false) : xml::Document(file);
     xml::Element const* const top = document.m_pRoot->IterateChildren(nullptr);
     char const* podPath = nullptr;
     bool relative = true;
@@ -116,7 +117,8 @@ Model* ModelManager::Build(io::File* const file, char const* const path, char co
             relative = append == nullptr || str::toBool(append);
         }
     }
-    Model* const model = new Model(podPath, Wug::sptr<Material>(), packed ? &packing : nullptr, relative);
+    Model* const model =
+        new Model(podPath, Wug::sptr<Material>(), packed ? &packing : nullptr, relative);
     if (top != nullptr) {
         for (xml::Element const* anim = top->IterateChildren(nullptr, "anim"); anim != nullptr;
              anim = top->IterateChildren(anim, "anim")) {

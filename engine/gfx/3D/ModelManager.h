@@ -16,7 +16,7 @@ class ModelManager {
 public:
     struct tEntry {
         unsigned m_uiKeyHash;
-        char* m_sKey;  // owned; compared as well as the hash, which can collide
+        char* m_sKey;     // owned; compared as well as the hash, which can collide
         Model* m_pModel;  // owned
         bool m_bCacheable;
         int m_iRefCount;

@@ -15,8 +15,9 @@ math::Fixed Max(math::Fixed const a, math::Fixed const b) {
 }
 
 Box Union(Box const& a, Box const& b) {
-    return {{Min(a.m_vMin.x, b.m_vMin.x), Min(a.m_vMin.y, b.m_vMin.y), Min(a.m_vMin.z, b.m_vMin.z)},
-            {Max(a.m_vMax.x, b.m_vMax.x), Max(a.m_vMax.y, b.m_vMax.y), Max(a.m_vMax.z, b.m_vMax.z)}};
+    return {
+        {Min(a.m_vMin.x, b.m_vMin.x), Min(a.m_vMin.y, b.m_vMin.y), Min(a.m_vMin.z, b.m_vMin.z)},
+        {Max(a.m_vMax.x, b.m_vMax.x), Max(a.m_vMax.y, b.m_vMax.y), Max(a.m_vMax.z, b.m_vMax.z)}};
 }
 
 Box BoxOf(c3DTree::t3DNode const* const node) {

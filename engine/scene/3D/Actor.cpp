@@ -103,7 +103,8 @@ void Actor::RemoveAnim(char const* const name) {
 void Actor::SetContinuousBlendAnim(char const* const first, char const* const second) {
     m_pModel->SetContinuousBlendAnim(first, second);
 }
-void Actor::SetContinuousBlendFactor(math::Fixed const a, math::Fixed const b, math::Fixed const c) {
+void Actor::SetContinuousBlendFactor(math::Fixed const a, math::Fixed const b,
+                                     math::Fixed const c) {
     m_pModel->SetContinuousBlendFactor(a, b, c);
 }
 void Actor::AddAnimCallback(char const* const name, void* const userData,
@@ -185,7 +186,8 @@ void Camera::Render() {
     // w / h in 16.16, truncated: 320 by 240 gives 87381.
     math::Fixed const aspect = math::Fixed::FromRaw(
         math::DivideRaw(static_cast<std::int64_t>(width) << 32, math::ShiftLeft(height, 16)));
-    bool const rotated = platform != nullptr && platform->GetOrientation() == grelm::kScreenPortrait;
+    bool const rotated =
+        platform != nullptr && platform->GetOrientation() == grelm::kScreenPortrait;
     m_mProjection = math::Matrix4::PerspectiveMatrixRHS(m_fFov, aspect, m_fNear, m_fFar, rotated);
     gfx::State::SetMdlView(m_mView);
     gfx::State::m_mProjection = m_mProjection;

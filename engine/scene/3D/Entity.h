@@ -145,7 +145,7 @@ public:
     gfx::Model* GetModel() const { return m_pModel; }
 
     gfx::Model* m_pModel;
-    Wug::LinkedList m_lSecond;  // nothing fills it
+    Wug::LinkedList m_lSecond;           // nothing fills it
     Wug::LinkedList m_lRenderCallbacks;  // of owned tRenderCallback*
     bool m_bVisible;
 

@@ -128,7 +128,8 @@ bool MultiActor::LayoutUsable() const {
     for (unsigned k = 0; k < m_pPod->m_uiMeshCount; ++k) {
         SPODMesh const& mesh = m_pPod->m_pMeshes[k];
         if (mesh.m_vertex.m_eType != EPODDataFixed16_16 || mesh.m_vertex.m_uiComponents != 3 ||
-            mesh.m_vertex.m_pData != nullptr || mesh.m_vertex.m_uiStride != first.m_vertex.m_uiStride ||
+            mesh.m_vertex.m_pData != nullptr ||
+            mesh.m_vertex.m_uiStride != first.m_vertex.m_uiStride ||
             mesh.m_uiUvSetCount != first.m_uiUvSetCount ||
             (mesh.m_uiUvSetCount != 0 && mesh.m_pUvs[0].m_pData != first.m_pUvs[0].m_pData) ||
             mesh.m_normals.m_uiComponents != first.m_normals.m_uiComponents ||
@@ -154,7 +155,8 @@ void MultiActor::CommonInit(unsigned const copies) {
         return;
     }
     m_uiMaterialCount = pod.m_uiMaterialCount;
-    m_pMaterials = m_uiMaterialCount != 0 ? new Wug::sptr<gfx::Material>[m_uiMaterialCount] : nullptr;
+    m_pMaterials =
+        m_uiMaterialCount != 0 ? new Wug::sptr<gfx::Material>[m_uiMaterialCount] : nullptr;
     for (unsigned j = 0; j < m_uiMaterialCount; ++j) {
         // The material of node j's POD material, or POD material j where node j has none.
         int material = static_cast<int>(j);
@@ -186,7 +188,8 @@ void MultiActor::CommonInit(unsigned const copies) {
         for (unsigned i = 0; i < copies; ++i) {
             for (unsigned v = 0; v < mesh.m_uiVertexCount; ++v) {
                 std::uint8_t const* const source = mesh.m_pInterleaved + v * sourceStride;
-                std::uint8_t* const target = m_ppBatchVertices[k] + i * m_puiBytesPerCopy[k] + v * stride;
+                std::uint8_t* const target =
+                    m_ppBatchVertices[k] + i * m_puiBytesPerCopy[k] + v * stride;
                 std::memcpy(target, source, 12);
                 WriteWord(target + 12, 0x10000);
                 std::memcpy(target + 16, source + 12, sourceStride - 12);
@@ -202,9 +205,10 @@ void MultiActor::CommonInit(unsigned const copies) {
         for (unsigned i = 0; i < copies; ++i) {
             for (unsigned n = 0; n < perCopy; ++n) {
                 // Without a face list the vertices are the triangles, in order.
-                unsigned const index = mesh.m_faces.m_pData != nullptr
-                                           ? mesh.m_faces.m_pData[2 * n] | (mesh.m_faces.m_pData[2 * n + 1] << 8)
-                                           : n;
+                unsigned const index =
+                    mesh.m_faces.m_pData != nullptr
+                        ? mesh.m_faces.m_pData[2 * n] | (mesh.m_faces.m_pData[2 * n + 1] << 8)
+                        : n;
                 m_ppBatchIndices[k][i * perCopy + n] =
                     static_cast<std::uint16_t>(index + i * mesh.m_uiVertexCount);
             }
@@ -212,7 +216,7 @@ void MultiActor::CommonInit(unsigned const copies) {
     }
     m_pCopies = new tCopy[copies];
     for (unsigned i = 0; i < copies; ++i) {
-        m_pCopies[i] = tCopy{math::Vec3D::ZERO, math::Vec3D::ZERO, 0, 0, 0, 1,
+        m_pCopies[i] = tCopy{math::Vec3D::ZERO,       math::Vec3D::ZERO,       0,     0,    0,    1,
                              math::Matrix4::IDENTITY, math::Matrix4::IDENTITY, false, true, false};
     }
 }
@@ -233,7 +237,8 @@ void MultiActor::CalculateBoundingBox() {
         SPODMesh const& mesh = m_pPod->m_pMeshes[k];
         for (unsigned v = 0; v < mesh.m_uiVertexCount; ++v) {
             std::uint8_t const* const p = mesh.m_pInterleaved + v * mesh.m_vertex.m_uiStride;
-            math::Vec3D const q(math::Fixed::FromRaw(ReadWord(p)), math::Fixed::FromRaw(ReadWord(p + 4)),
+            math::Vec3D const q(math::Fixed::FromRaw(ReadWord(p)),
+                                math::Fixed::FromRaw(ReadWord(p + 4)),
                                 math::Fixed::FromRaw(ReadWord(p + 8)));
             min = {q.x < min.x ? q.x : min.x, q.y < min.y ? q.y : min.y, q.z < min.z ? q.z : min.z};
             max = {q.x > max.x ? q.x : max.x, q.y > max.y ? q.y : max.y, q.z > max.z ? q.z : max.z};
@@ -252,7 +257,8 @@ void MultiActor::CalculateBoundingSphere() {
         SPODMesh const& mesh = m_pPod->m_pMeshes[k];
         for (unsigned v = 0; v < mesh.m_uiVertexCount; ++v) {
             std::uint8_t const* const p = mesh.m_pInterleaved + v * mesh.m_vertex.m_uiStride;
-            math::Vec3D const q(math::Fixed::FromRaw(ReadWord(p)), math::Fixed::FromRaw(ReadWord(p + 4)),
+            math::Vec3D const q(math::Fixed::FromRaw(ReadWord(p)),
+                                math::Fixed::FromRaw(ReadWord(p + 4)),
                                 math::Fixed::FromRaw(ReadWord(p + 8)));
             math::Fixed const length = (q - m_vSphereCentre).Length();
             m_fSphereRadius = length > m_fSphereRadius ? length : m_fSphereRadius;
@@ -266,7 +272,8 @@ void MultiActor::Update(math::Fixed) {
     }
 }
 
-void MultiActor::PlaceCopy(unsigned const copy, unsigned const mesh, math::Matrix4 const& transform) {
+void MultiActor::PlaceCopy(unsigned const copy, unsigned const mesh,
+                           math::Matrix4 const& transform) {
     std::uint8_t* const base = m_ppBatchVertices[mesh] + copy * m_puiBytesPerCopy[mesh];
     for (unsigned v = 0; v < m_puiVertexCount[mesh]; ++v) {
         math::Vec3D const p = transform.TransformPoint(RestPosition(mesh, v));
@@ -310,7 +317,8 @@ void MultiActor::UpdateTransform() {
                     own = own * math::Matrix4::RotateXMatrix(copy.m_fRotationX);
                 }
                 if (copy.m_fScale != 1) {
-                    own = own * math::Matrix4::ScaleMatrix(copy.m_fScale, copy.m_fScale, copy.m_fScale);
+                    own = own *
+                          math::Matrix4::ScaleMatrix(copy.m_fScale, copy.m_fScale, copy.m_fScale);
                 }
                 own.SetTranslation(copy.m_vPosition);
                 own = copy.m_mParent * own;
@@ -374,11 +382,13 @@ void MultiActor::Render() {
         glVertexPointer(3, gfx::PodTypeToGL(first.m_vertex.m_eType), stride, m_ppBatchVertices[k]);
         if (first.m_uiUvSetCount != 0) {
             glTexCoordPointer(2, gfx::PodTypeToGL(first.m_pUvs[0].m_eType), stride,
-                              m_ppBatchVertices[k] + reinterpret_cast<std::uintptr_t>(first.m_pUvs[0].m_pData) + 4);
+                              m_ppBatchVertices[k] +
+                                  reinterpret_cast<std::uintptr_t>(first.m_pUvs[0].m_pData) + 4);
         }
         if (first.m_normals.m_uiComponents != 0) {
             glNormalPointer(gfx::PodTypeToGL(first.m_normals.m_eType), stride,
-                            m_ppBatchVertices[k] + reinterpret_cast<std::uintptr_t>(first.m_normals.m_pData) + 4);
+                            m_ppBatchVertices[k] +
+                                reinterpret_cast<std::uintptr_t>(first.m_normals.m_pData) + 4);
         }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_uiCopyCount * m_puiFaceCount[k] * 3),
                        GL_UNSIGNED_SHORT, m_ppBatchIndices[k]);

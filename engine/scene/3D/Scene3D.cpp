@@ -264,10 +264,9 @@ math::Vec3D Scene3D::ParseVec3D(char const* const text) {
 
 gfx::Color4 Scene3D::ParseColor(char const* const text) {
     float values[4] = {-1, -1, -1, -1};
-    int const read = text != nullptr
-                         ? std::sscanf(text, "%f,%f,%f,%f", &values[0], &values[1], &values[2],
-                                       &values[3])
-                         : 0;
+    int const read = text != nullptr ? std::sscanf(text, "%f,%f,%f,%f", &values[0], &values[1],
+                                                   &values[2], &values[3])
+                                     : 0;
     math::Fixed channels[4] = {1, 1, 1, 1};
     for (int i = 0; i < read && i < 4; ++i) {
         channels[i] = math::Fixed(math::Fixed(values[i]).ToFloat() / 255.0f);

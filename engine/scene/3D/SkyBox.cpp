@@ -25,8 +25,8 @@ SkyBox::SkyBox(char const* const modelPath, char const* const texturePath,
             material->m_eCullMode = gfx::State::kCullBack;
             material->m_eShadingModel = gfx::State::kShadingFlat;
             char texture[1024];
-            str::print(texture, sizeof(texture), "%s0%d.png", texturePath != nullptr ? texturePath : "",
-                       side + 1);
+            str::print(texture, sizeof(texture), "%s0%d.png",
+                       texturePath != nullptr ? texturePath : "", side + 1);
             material->AddTexture(texture, true, false);
             char podMaterial[16];
             str::print(podMaterial, sizeof(podMaterial), "side0%d", side + 1);

@@ -20,9 +20,10 @@ protected:
         ModelTest::SetUp();
         WriteScene("plane.pod", SmallScene());
         WriteScene("sphere.pod", pod::SingleMesh(pod::UvSphere(1, 6, 4), "globe", "plain", ""));
-        WriteText("plane.xml", "<model model=\"plane.pod\"><anim name=\"fly\" start=\"0\" end=\"9\"/>"
-                               "<anim name=\"land\" start=\"1.5\" end=\"3\" loop=\"False\"/>"
-                               "<ANIM name=\"stop\" start=\"0\" end=\"3\" loop=\"false\"/></model>");
+        WriteText("plane.xml",
+                  "<model model=\"plane.pod\"><anim name=\"fly\" start=\"0\" end=\"9\"/>"
+                  "<anim name=\"land\" start=\"1.5\" end=\"3\" loop=\"False\"/>"
+                  "<ANIM name=\"stop\" start=\"0\" end=\"3\" loop=\"false\"/></model>");
         WriteText("sphere.xml", "<model model=\"sphere.pod\" />");
     }
     gfx::ModelManager& Manager() { return *gfx::ModelManager::m_pInstance; }
@@ -124,17 +125,13 @@ TEST_F(CacheTest, PackingIsReadSafely) {
         unsigned texture;
         char const* debug;  // null: accepted
     } const kCases[] = {
-        {"2,8", 2, 8, nullptr},
-        {"0,14", 0, 14, nullptr},
-        {"15,1", 0, 0, "refused"},
-        {"-1,3", 0, 0, "refused"},
-        {"3", 0, 0, "not two numbers"},
-        {"", 0, 0, "not two numbers"},
+        {"2,8", 2, 8, nullptr},    {"0,14", 0, 14, nullptr},       {"15,1", 0, 0, "refused"},
+        {"-1,3", 0, 0, "refused"}, {"3", 0, 0, "not two numbers"}, {"", 0, 0, "not two numbers"},
     };
     for (Case const& c : kCases) {
         SCOPED_TRACE(c.packing);
-        WriteText("packed.xml", std::string("<model model=\"plane.pod\" packing=\"") + c.packing +
-                                    "\" />");
+        WriteText("packed.xml",
+                  std::string("<model model=\"plane.pod\" packing=\"") + c.packing + "\" />");
         Halvorin::Vask::ClearDebugCapture();
         gfx::Model* const model = Manager().Load("packed.xml", false);
         if (c.debug == nullptr) {
@@ -145,7 +142,8 @@ TEST_F(CacheTest, PackingIsReadSafely) {
         Manager().Unload(model);
     }
     // A text far longer than the 256-byte buffer is cut, not overrun.
-    WriteText("long.xml", "<model model=\"plane.pod\" packing=\"" + std::string(600, '7') + ",1\" />");
+    WriteText("long.xml",
+              "<model model=\"plane.pod\" packing=\"" + std::string(600, '7') + ",1\" />");
     Manager().Unload(Manager().Load("long.xml", false));
     EXPECT_NE(Debug().find("not two numbers"), std::string::npos);
 }
@@ -177,7 +175,8 @@ TEST(LightPool, LendsEightLightsAndTakesEachBackOnce) {
     Halvorin::Vask::ClearDebugCapture();
     gfx::LightManager::ReturnLight(lights[5]);
     gfx::LightManager::ReturnLight(lights[5]);
-    EXPECT_NE(Halvorin::Vask::CapturedDebugText().find("light 5 returned twice"), std::string::npos);
+    EXPECT_NE(Halvorin::Vask::CapturedDebugText().find("light 5 returned twice"),
+              std::string::npos);
     gfx::Light stranger{};
     gfx::LightManager::ReturnLight(&stranger);
     EXPECT_NE(Halvorin::Vask::CapturedDebugText().find("not from the pool"), std::string::npos);

@@ -60,7 +60,10 @@ pod::SceneSource Hierarchy() {
     scene.nodes[0].frames = {Frame(0, 0, 0, 0, false, 1), Frame(0, 1, 0, 0, false, 1),
                              Frame(0, 2, 0, 0, false, 1)};
     scene.nodes.push_back({"arm", -1, -1, 2, {Frame(1, 0, 0, kPi / 2, true, 1)}});
-    scene.nodes.push_back({"root", -1, -1, -1,
+    scene.nodes.push_back({"root",
+                           -1,
+                           -1,
+                           -1,
                            {Frame(0, 0, 0, 0, false, 1), Frame(2, 0, 0, kPi / 2, false, 2),
                             Frame(4, 0, 0, kPi, false, 1)}});
     return scene;

@@ -112,9 +112,9 @@ TEST_F(SceneTest, CameraLoadsTheLookAtViewAndThePerspective) {
     EXPECT_EQ(view, math::Matrix4::LookAtMatrixRHS({0, 0, 5}, {0, 0, 0}, {0, 1, 0}));
     // 320 by 240 gives the aspect 87381; the field of view pi/4, near 0.1, far 1000.
     math::Matrix4 const& projection = gfx::State::m_mProjection;
-    EXPECT_EQ(projection, math::Matrix4::PerspectiveMatrixRHS(Fixed::FromRaw(51471),
-                                                              Fixed::FromRaw(87381),
-                                                              Fixed::FromRaw(6554), 1000, false));
+    EXPECT_EQ(projection,
+              math::Matrix4::PerspectiveMatrixRHS(Fixed::FromRaw(51471), Fixed::FromRaw(87381),
+                                                  Fixed::FromRaw(6554), 1000, false));
     double const f = 1 / std::tan(3.14159265 / 8);
     EXPECT_NEAR(projection[0].ToFloat(), f * 0.75, 2e-3);
     EXPECT_NEAR(projection[5].ToFloat(), f, 2e-3);

@@ -157,7 +157,8 @@ TEST_F(Scene3DTest, MultiActorBatchesCopiesOfTheMesh) {
     batch.RemoveFromScene(1);
     batch.Update(0);
     EXPECT_EQ(position(0, 0)[0], math::Fixed(4).Raw());  // the corner at x -1, moved by 5
-    EXPECT_EQ(position(1, 2), (std::vector<std::int32_t>{655360000, 655360000, 655360000, 0x10000}));
+    EXPECT_EQ(position(1, 2),
+              (std::vector<std::int32_t>{655360000, 655360000, 655360000, 0x10000}));
     EXPECT_EQ(position(2, 0)[2], math::Fixed(-5).Raw());
     batch.Update(0);
     EXPECT_EQ(position(1, 0)[0], 655360000) << "a parked copy stays parked";

@@ -71,7 +71,8 @@ std::set<Node*> BruteForce(c3DTree const& tree, std::vector<Node>& leaves) {
 }
 
 Fixed Random(math::Random32& random, int const low, int const high) {
-    return Fixed::FromRaw(low * 65536 + static_cast<int>(random.Generate() % ((high - low) * 65536u)));
+    return Fixed::FromRaw(low * 65536 +
+                          static_cast<int>(random.Generate() % ((high - low) * 65536u)));
 }
 
 TEST(Tree, FrustumQueriesMatchTestingEveryBox) {
@@ -100,8 +101,8 @@ TEST(Tree, FrustumQueriesMatchTestingEveryBox) {
     for (int round = 0; round < 3; ++round) {
         for (View const& view : kViews) {
             SCOPED_TRACE(::testing::Message() << view.name << ", round " << round);
-            tree.QueryInFrustum(view.nearDistance, view.farDistance, view.horizontal,
-                                view.vertical, view.eye, view.forward, view.up);
+            tree.QueryInFrustum(view.nearDistance, view.farDistance, view.horizontal, view.vertical,
+                                view.eye, view.forward, view.up);
             std::set<Node*> const found(tree.m_lResult.m_pData,
                                         tree.m_lResult.m_pData + tree.m_lResult.m_uiCount);
             EXPECT_EQ(found.size(), tree.m_lResult.m_uiCount) << "no leaf twice";
