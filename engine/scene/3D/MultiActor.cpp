@@ -33,6 +33,13 @@ void WriteWord(std::uint8_t* const p, std::int32_t const value) {
     std::memcpy(p, &value, 4);
 }
 
+// Vertex v's position in the POD mesh: three 16.16 numbers at the start of the vertex.
+math::Vec3D SourcePosition(SPODMesh const& mesh, unsigned const v) {
+    std::uint8_t const* const p = mesh.m_pInterleaved + v * mesh.m_vertex.m_uiStride;
+    return {math::Fixed::FromRaw(ReadWord(p)), math::Fixed::FromRaw(ReadWord(p + 4)),
+            math::Fixed::FromRaw(ReadWord(p + 8))};
+}
+
 template <typename T>
 T* NewZeroed(unsigned const count) {
     return count != 0 ? new T[count]() : nullptr;
@@ -236,10 +243,7 @@ void MultiActor::CalculateBoundingBox() {
     for (unsigned k = 0; k < m_pPod->m_uiMeshCount; ++k) {
         SPODMesh const& mesh = m_pPod->m_pMeshes[k];
         for (unsigned v = 0; v < mesh.m_uiVertexCount; ++v) {
-            std::uint8_t const* const p = mesh.m_pInterleaved + v * mesh.m_vertex.m_uiStride;
-            math::Vec3D const q(math::Fixed::FromRaw(ReadWord(p)),
-                                math::Fixed::FromRaw(ReadWord(p + 4)),
-                                math::Fixed::FromRaw(ReadWord(p + 8)));
+            math::Vec3D const q = SourcePosition(mesh, v);
             min = {q.x < min.x ? q.x : min.x, q.y < min.y ? q.y : min.y, q.z < min.z ? q.z : min.z};
             max = {q.x > max.x ? q.x : max.x, q.y > max.y ? q.y : max.y, q.z > max.z ? q.z : max.z};
         }
@@ -256,10 +260,7 @@ void MultiActor::CalculateBoundingSphere() {
     for (unsigned k = 0; k < m_pPod->m_uiMeshCount; ++k) {
         SPODMesh const& mesh = m_pPod->m_pMeshes[k];
         for (unsigned v = 0; v < mesh.m_uiVertexCount; ++v) {
-            std::uint8_t const* const p = mesh.m_pInterleaved + v * mesh.m_vertex.m_uiStride;
-            math::Vec3D const q(math::Fixed::FromRaw(ReadWord(p)),
-                                math::Fixed::FromRaw(ReadWord(p + 4)),
-                                math::Fixed::FromRaw(ReadWord(p + 8)));
+            math::Vec3D const q = SourcePosition(mesh, v);
             math::Fixed const length = (q - m_vSphereCentre).Length();
             m_fSphereRadius = length > m_fSphereRadius ? length : m_fSphereRadius;
         }
