@@ -2,6 +2,7 @@
 // the sample title through the engine: headless by default (two frames written as PNGs), played
 // from an input script, or in a window. It becomes the game module's loader once the module
 // exists.
+#include "GlobeScene.h"
 #include "HostSettings.h"
 #include "Play.h"
 #include "Window.h"
@@ -76,7 +77,7 @@ public:
             m_pMill->m_fX = 270;
             m_pMill->m_fY = 200;
         }
-        return true;
+        return m_globe.Load();
     }
 
     // ---- Text: the title and a greeting from the text table, in the sample title's fonts ----
@@ -115,6 +116,7 @@ public:
     // ---- End of text ----
 
     void Release() {
+        m_globe.Release();
         io::Keyboard::UnregisterKeyDownHandler(OnKey, this);
         delete m_pMill;
         m_pMill = nullptr;
@@ -137,9 +139,10 @@ public:
         if (m_pMill != nullptr) {
             m_pMill->Update(dt);
         }
+        m_globe.Update(dt);
     }
 
-    void Render3D(math::Fixed) override {}
+    void Render3D(math::Fixed) override { m_globe.Render(); }
 
     void Render2D(math::Fixed) override {
         gfx::State::Push();
@@ -213,6 +216,7 @@ private:
     gfx::Sprite* m_pMill = nullptr;
     gfx::ColorQuad m_touchMarker{kMarkerSize, kMarkerSize};
     bool m_bWasTouching = false;
+    host::GlobeScene m_globe;
 };
 
 // The engine start-up as far as it exists: heap, platform object with its GL surface, state
@@ -233,6 +237,7 @@ bool StartEngine() {
     startup::StartFades();
     startup::StartRenderList();
     startup::StartSprites();
+    startup::StartModels();
     if (!io::Archiver::LoadArc("data.arc")) {
         std::fprintf(stderr, "globetrotter-host: the title's data.arc could not be loaded\n");
         return false;

@@ -4,6 +4,8 @@
 
 #include "core/Interpreter.h"
 #include "core/TextTable.h"
+#include "gfx/3D/Light.h"
+#include "gfx/3D/ModelManager.h"
 #include "gfx/FadeManager.h"
 #include "gfx/FadeScreen.h"
 #include "gfx/Material.h"
@@ -62,6 +64,17 @@ void StartSprites() {
     gfx::SpriteManager::m_pInstance = new gfx::SpriteManager;
 }
 
+void StartModels() {
+    gfx::ModelManager::m_pInstance = new gfx::ModelManager;
+    gfx::LightManager::Init();
+}
+
+void StopModels() {
+    delete gfx::ModelManager::m_pInstance;
+    gfx::ModelManager::m_pInstance = nullptr;
+    gfx::LightManager::Cleanup();
+}
+
 void StartScripts() {
     Interpreter::m_pInstance = new Interpreter;
 }
@@ -74,6 +87,7 @@ void StopEngine() {
     io::Input::Close();
     delete gfx::SpriteManager::m_pInstance;
     gfx::SpriteManager::m_pInstance = nullptr;
+    StopModels();
     gfx::Sprite::ReleaseEntityTypes();
     gfx::Sprite::s_uiType = 1;
     delete gfx::RenderManager::m_pInstance;

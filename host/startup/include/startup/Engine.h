@@ -24,6 +24,10 @@ void StartFades();
 void StartRenderList();
 // The sprite manager.
 void StartSprites();
+// The 3D services: the model cache and the light pool.
+void StartModels();
+// The model cache and the light pool gone again (StopEngine does this too).
+void StopModels();
 // The frame-script interpreter, without glue.
 void StartScripts();
 
