@@ -1,0 +1,163 @@
+// Shared by the audio tests: a private title directory with tone files written on demand, the
+// audio service on its virtual clock, a listener that records completions with the thread that
+// delivered them, and reading a WAV capture back.
+#pragma once
+
+#include "HostSettings.h"
+#include "Tone.h"
+#include "vask/AudioHost.h"
+#include "vask/AudioVun.h"
+#include "vask/DebugCapture.h"
+
+#include <ftw.h>
+#include <pthread.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace audiotest {
+
+constexpr unsigned kRate = Halvorin::Vask::kAudioMixRate;
+
+inline int RemoveEntry(char const* path, struct stat const*, int, struct FTW*) {
+    return std::remove(path);
+}
+
+// Frames of the mix in a length of seconds, as the service counts them.
+inline std::uint32_t MixFrames(double const seconds) {
+    return static_cast<std::uint32_t>(std::lround(seconds * kRate));
+}
+
+// One completion as a listener saw it.
+struct Completion {
+    Halvorin::Vask::tAudioID m_iID;
+    Halvorin::Vask::tAudioPayload m_uiPayload;
+    pthread_t m_thread;
+};
+
+class RecordingListener : public Halvorin::Vask::IEventListener {
+public:
+    RecordingListener() : IEventListener(kTypes, 1) {}
+
+    int Notify(Halvorin::Vask::IEventMessage const& message) override {
+        auto const& audio = static_cast<Halvorin::Vask::CAudioEventMessage const&>(message);
+        std::lock_guard<std::mutex> const lock(m_mutex);
+        m_aCompletions.push_back({audio.GetAudioID(), audio.GetPayload(), pthread_self()});
+        return 1;
+    }
+
+    std::vector<Completion> Completions() {
+        std::lock_guard<std::mutex> const lock(m_mutex);
+        return m_aCompletions;
+    }
+
+private:
+    static constexpr Halvorin::Vask::tEventType kTypes[] = {Halvorin::Vask::kAudioCompletedEvent};
+    std::mutex m_mutex;
+    std::vector<Completion> m_aCompletions;
+};
+
+// A 16-bit WAV file read back: interleaved samples.
+struct Wav {
+    unsigned m_uiRate = 0;
+    unsigned m_uiChannels = 0;
+    unsigned m_uiBits = 0;
+    std::vector<std::int16_t> m_aSamples;
+
+    std::size_t Frames() const { return m_uiChannels != 0 ? m_aSamples.size() / m_uiChannels : 0; }
+};
+
+// Reads the canonical 44-byte-header layout the service writes.
+inline bool ReadWav(std::string const& path, Wav& wav) {
+    FILE* const file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    unsigned char header[44];
+    bool ok = std::fread(header, 1, sizeof(header), file) == sizeof(header);
+    auto u16 = [&](int at) { return static_cast<unsigned>(header[at] | header[at + 1] << 8); };
+    auto u32 = [&](int at) { return u16(at) | u16(at + 2) << 16; };
+    if (ok) {
+        wav.m_uiChannels = u16(22);
+        wav.m_uiRate = u32(24);
+        wav.m_uiBits = u16(34);
+        wav.m_aSamples.resize(u32(40) / 2);
+        ok = std::fread(wav.m_aSamples.data(), 2, wav.m_aSamples.size(), file) ==
+             wav.m_aSamples.size();
+    }
+    std::fclose(file);
+    return ok;
+}
+
+// A title directory of its own, the service reset and on its virtual clock, debug echo off.
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/gt_audio_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_sRoot = std::string(pattern) + "/";
+        HostSetTitlePath(m_sRoot.c_str());
+        Halvorin::Vask::HostSetAudioClock(Halvorin::Vask::kAudioClockVirtual);
+        Halvorin::Vask::HostResetAudio();
+        Halvorin::Vask::SetDebugEcho(false);
+        Halvorin::Vask::ClearDebugCapture();
+    }
+
+    void TearDown() override {
+        Halvorin::Vask::HostResetAudio();
+        HostResetSettings();
+        Halvorin::Vask::SetDebugEcho(true);
+        nftw(m_sRoot.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+    }
+
+    // Writes a sine tone into the title directory (sub-directories made) and returns its
+    // name relative to the title directory.
+    std::string Tone(std::string const& name, double const seconds,
+                     tone::WavFormat const format = {kRate, 1, 16}, double const frequency = 440,
+                     double const amplitude = 0.5) {
+        MakeDirectories(name);
+        std::vector<double> samples =
+            tone::Melody(format.m_uiRate, {{frequency, seconds, amplitude}});
+        if (format.m_uiChannels == 2) {
+            samples = tone::Stereo(samples, 1, 1);
+        }
+        EXPECT_TRUE(tone::WriteFile(m_sRoot + name, tone::WavBytes(format, samples)));
+        return name;
+    }
+
+    // A file that exists but is no sound.
+    std::string Broken(std::string const& name) {
+        MakeDirectories(name);
+        std::vector<unsigned char> const text = {'n', 'o', 't', ' ', 'a', ' ',
+                                                 's', 'o', 'u', 'n', 'd'};
+        EXPECT_TRUE(tone::WriteFile(m_sRoot + name, text));
+        return name;
+    }
+
+    std::string Title(std::string const& name = "") const { return m_sRoot + name; }
+
+    static void Advance(double const seconds) {
+        Halvorin::Vask::HostAdvanceAudioClock(
+            static_cast<std::uint64_t>(std::lround(seconds * 1e6)));
+    }
+
+    std::string m_sRoot;
+
+private:
+    void MakeDirectories(std::string const& name) const {
+        for (std::size_t slash = name.find('/'); slash != std::string::npos;
+             slash = name.find('/', slash + 1)) {
+            mkdir((m_sRoot + name.substr(0, slash)).c_str(), 0755);
+        }
+    }
+};
+
+}  // namespace audiotest
