@@ -15,4 +15,5 @@ echo
 # the engine (headless: Mesa's surfaceless EGL) and saves it.
 build/dev/host/program/globetrotter-host out/frame.png
 echo "The frames are in $(pwd)/out/frame.png and out/frame-later.png (320x240 PNG, a quarter"
-echo "second apart: the fade goes on and the windmill turns)."
+echo "second apart: the fade goes on and the windmill turns); the run's sound (music, a chime,"
+echo "a coin and two spoken lines, five seconds) is out/frame.wav."

@@ -1,7 +1,10 @@
 // The host program: brings up the GL surface stand-in and what of the engine exists, draws
-// one frame of the sample title through the engine and writes it as a PNG. It becomes the game
-// module's loader once the module exists.
+// frames of the sample title through the engine and writes them as PNGs, and writes what the
+// title played as a WAV file beside them. It becomes the game module's loader once the module
+// exists.
 #include "HostSettings.h"
+#include "audio/Sound.h"
+#include "audio/SoundManager.h"
 #include "capture/Image.h"
 #include "gfx/ColorQuad.h"
 #include "gfx/FadeManager.h"
@@ -21,6 +24,7 @@
 #include "memory/MEM_Heap.h"
 #include "platform/TobbGame.h"
 #include "platform/TobbPlatform.h"
+#include "vask/AudioHost.h"
 #include "vask/OpenGLConfig.h"
 
 #include <sys/stat.h>
@@ -36,6 +40,10 @@ namespace {
 // The device's master heap: 7 MiB.
 constexpr int kMasterHeapSize = 7 * 1024 * 1024;
 constexpr char const kDefaultOutput[] = "out/frame.png";
+// The host's fixed frame time, and how long the run goes on after its frames so that the
+// spoken lines can finish.
+constexpr double kFrameSeconds = 1.0 / 60;
+constexpr double kRunSeconds = 5.0;
 
 // The sample title's first picture: the sea across the bottom, the compass and the flag on a
 // translucent panel, under the game's black fade at half.
@@ -61,6 +69,7 @@ public:
         m_panel.SetColor({1, 1, 1, 0.35});
         FadeScreen::m_pInstance->SetFadeIn(true, 1);
         LoadText();
+        StartSounds();
         // ---- The windmill: an animated sprite from the title's sprite pack ----
         m_pMill = gfx::SpriteManager::m_pInstance->Create("sprites/windmill.anim");
         if (m_pMill != nullptr) {
@@ -105,7 +114,29 @@ public:
     }
     // ---- End of text ----
 
+    // ---- Sound: the music loops quietly under a spoken welcome and a chime ----
+    void StartSounds() {
+        m_music.QueueOrPlay("audio/ogg/theme.ogg", "theme", true, true);
+        m_music.SetVolume(0.5);
+        m_voice.QueueOrPlay("audio/voice/welcome.ogg", "welcome", false, true);
+        m_effect.QueueOrPlay("audio/sfx/chime.wav", "chime", false, true);
+    }
+
+    // At the first frame: a coin, and the prompt spoken after the welcome.
+    void PlayLaterSounds() {
+        m_effect.QueueOrPlay("audio/sfx/coin.wav", "coin", false, true);
+        m_voice.QueueOrPlay("audio/voice/start.ogg", "start", false, true);
+    }
+
+    void StopSounds() {
+        for (audio::Sound* const sound : {&m_music, &m_voice, &m_effect}) {
+            sound->StopIfPlaying();
+        }
+    }
+    // ---- End of sound ----
+
     void Release() {
+        StopSounds();
         delete m_pMill;
         m_pMill = nullptr;
         ReleaseText();
@@ -118,6 +149,7 @@ public:
     }
 
     void Update(math::Fixed const dt) override {
+        audio::SoundManager::UpdateNoFadeOrPan(dt);
         gfx::Texture::UploadPreloaded();
         FadeScreen::m_pInstance->Update(dt);
         if (m_pMill != nullptr) {
@@ -167,6 +199,9 @@ private:
     gfx::TextBox* m_pTitle = nullptr;
     gfx::TextBox* m_pWelcome = nullptr;
     gfx::Sprite* m_pMill = nullptr;
+    audio::Sound m_music{audio::SoundManager::kVolumePreset2};
+    audio::Sound m_voice{audio::SoundManager::kVolumePreset0};
+    audio::Sound m_effect{audio::SoundManager::kVolumePreset1};
 };
 
 // The engine start-up as far as it exists: heap, platform object with its GL surface, state
@@ -191,6 +226,7 @@ bool StartEngine() {
     gfx::RenderManager::m_pInstance = new gfx::RenderManager;
     gfx::RenderManager::m_pInstance->Init(gfx::RenderManager::kDefaultVertexBufferSize);
     gfx::SpriteManager::m_pInstance = new gfx::SpriteManager;
+    audio::SoundManager::Init();
     if (!io::Archiver::LoadArc("data.arc")) {
         std::fprintf(stderr, "globetrotter-host: the title's data.arc could not be loaded\n");
         return false;
@@ -211,6 +247,7 @@ void StopEngine() {
     gfx::RenderManager::m_pInstance = nullptr;
     io::Archiver::CloseArchive();
     io::Archiver::DestroyArchive();
+    audio::SoundManager::Close();
     gfx::MaterialManager::Cleanup();
     grelm::TobbPlatform::Cleanup();
     delete static_cast<grelm::TobbPlatform*>(grelm::Platform::m_pPlatform);
@@ -246,23 +283,38 @@ bool WriteFrame(std::string const& path) {
     return MakeParentDirectory(path) && capture::WritePng(path.c_str(), frame);
 }
 
+// The time passes on the audio service's clock, then the game updates.
+void Step(SampleGame& game, double const seconds) {
+    Halvorin::Vask::HostAdvanceAudioClock(static_cast<std::uint64_t>(seconds * 1e6 + 0.5));
+    game.Update(seconds);
+}
+
 // The frame at half a second of a one-second fade (half brightness), and a quarter second later,
-// when the fade has gone on and the windmill's sails have turned two frames.
-bool DrawAndWrite(std::string const& output, std::string const& later) {
+// when the fade has gone on and the windmill's sails have turned two frames. The sound goes on
+// in frames of the fixed frame time until the run has lasted kRunSeconds; its WAV file holds the
+// whole run.
+bool DrawAndWrite(std::string const& output, std::string const& later, std::string const& sound) {
+    bool const capturing =
+        MakeParentDirectory(sound) && Halvorin::Vask::HostStartAudioCapture(sound.c_str());
     SampleGame game;
     game.Init(0, 0);
     bool written = false;
     if (game.Load()) {
-        game.Update(0.5);
+        Step(game, 0.5);
         game.Render(0.5);
         written = WriteFrame(output);
-        game.Update(0.25);
+        game.PlayLaterSounds();
+        Step(game, 0.25);
         game.Render(0.25);
         written = written && WriteFrame(later);
+        for (double t = 0.75; t < kRunSeconds; t += kFrameSeconds) {
+            Step(game, kFrameSeconds);
+        }
     }
     game.Release();
     game.Cleanup();
-    return written;
+    bool const captured = capturing && Halvorin::Vask::HostStopAudioCapture();
+    return written && captured;
 }
 
 }  // namespace
@@ -282,14 +334,17 @@ int main(int argc, char** argv) {
     bool const started = StartEngine();
     std::string const first = output;
     std::string::size_type const dot = first.rfind('.');
-    std::string const later =
-        (dot == std::string::npos ? first : first.substr(0, dot)) + "-later.png";
-    bool const written = started && DrawAndWrite(first, later);
+    std::string const stem = dot == std::string::npos ? first : first.substr(0, dot);
+    std::string const later = stem + "-later.png";
+    std::string const sound = stem + ".wav";
+    bool const written = started && DrawAndWrite(first, later, sound);
     StopEngine();
     if (!written) {
         return 1;
     }
-    std::printf("globetrotter-host: wrote two frames of the sample title, %s and %s\n", output,
-                later.c_str());
+    std::printf(
+        "globetrotter-host: wrote two frames of the sample title, %s and %s, and its sound, "
+        "%s\n",
+        output, later.c_str(), sound.c_str());
     return 0;
 }

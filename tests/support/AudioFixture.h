@@ -31,6 +31,11 @@ inline int RemoveEntry(char const* path, struct stat const*, int, struct FTW*) {
     return std::remove(path);
 }
 
+// Removes a directory with everything in it.
+inline void RemoveTree(std::string const& directory) {
+    nftw(directory.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
 // Frames of the mix in a length of seconds, as the service counts them.
 inline std::uint32_t MixFrames(double const seconds) {
     return static_cast<std::uint32_t>(std::lround(seconds * kRate));
@@ -115,7 +120,7 @@ protected:
         Halvorin::Vask::HostResetAudio();
         HostResetSettings();
         Halvorin::Vask::SetDebugEcho(true);
-        nftw(m_sRoot.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+        RemoveTree(m_sRoot);
     }
 
     // Writes a sine tone into the title directory (sub-directories made) and returns its
