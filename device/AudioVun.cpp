@@ -183,7 +183,7 @@ public:
         play.SetGains();
         play.m_bLooped = (flags & kAudioOptionsLooped) != 0;
         play.m_bDoneMsg = !play.m_bLooped && (flags & kAudioOptionsDoneMsg) != 0 &&
-                          listener != nullptr && listener->HandlesEvent(kAudioCompletedEvent);
+                          listener != nullptr && listener->Handles(kAudioCompletedEvent);
         // The platform's interface passes listeners as const; notifying one changes it.
         play.m_pListener = const_cast<IEventListener*>(listener);
         play.m_uiPayload = payload;

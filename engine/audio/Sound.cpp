@@ -2,9 +2,9 @@
 // it names happens under the play lock, as the channel may stop on the audio service's thread.
 #include "audio/Sound.h"
 
-#include "core/Debug.h"
-#include "core/Mutex.h"
-#include "core/Str.h"
+#include "base/Debug.h"
+#include "base/Mutex.h"
+#include "base/Str.h"
 
 #include <cstring>
 

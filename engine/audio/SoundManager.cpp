@@ -6,9 +6,9 @@
 
 #include "CSystemData.h"
 #include "audio/Sound.h"
-#include "core/Debug.h"
+#include "base/Debug.h"
 #include "core/LinkedList.h"
-#include "core/Str.h"
+#include "base/Str.h"
 #include "io/IO_File.h"
 #include "platform/Platform.h"
 #include "vask/AudioVun.h"
@@ -315,7 +315,7 @@ Wug::LinkedList* SoundManager::s_llStartAudioRequests = nullptr;
 StopController::StopController() : IEventListener(kCompletedEvents, 1) {}
 
 int StopController::Notify(Halvorin::Vask::IEventMessage const& message) {
-    if (message.GetEventType() != kAudioCompletedEvent) {
+    if (message.GetType() != kAudioCompletedEvent) {
         return 1;
     }
     l_cPlay.Lock();

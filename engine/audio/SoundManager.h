@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/List.h"
-#include "core/Mutex.h"
+#include "base/Mutex.h"
 #include "math/Fixed.h"
 #include "vask/EventListener.h"
 

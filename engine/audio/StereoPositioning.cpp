@@ -2,7 +2,7 @@
 #include "audio/StereoPositioning.h"
 
 #include "audio/SoundManager.h"
-#include "core/Str.h"
+#include "base/Str.h"
 
 #include <algorithm>
 

@@ -1,11 +1,17 @@
-// The host program: brings up the GL surface stand-in and what of the engine exists, draws
-// frames of the sample title through the engine and writes them as PNGs, and writes what the
-// title played as a WAV file beside them. It becomes the game module's loader once the module
+// The host program: brings up the GL surface stand-in and what of the engine exists and runs
+// the sample title through the engine: headless by default (two frames written as PNGs), played
+// from an input script, or in a window; what the title plays is written as a WAV file beside
+// the pictures, and heard in a window. It becomes the game module's loader once the module
 // exists.
 #include "HostSettings.h"
+#include "Play.h"
+#include "Speaker.h"
+#include "Window.h"
 #include "audio/Sound.h"
 #include "audio/SoundManager.h"
 #include "capture/Image.h"
+#include "core/TextTable.h"
+#include "gamebase/TobbGame.h"
 #include "gfx/ColorQuad.h"
 #include "gfx/FadeManager.h"
 #include "gfx/FadeScreen.h"
@@ -19,20 +25,22 @@
 #include "gfx/Texture.h"
 #include "gfx/TextureManager.h"
 #include "gfx/TexturedQuad.h"
-#include "core/TextTable.h"
 #include "io/IO_Archiver.h"
+#include "io/IO_Input.h"
+#include "io/IO_Keyboard.h"
+#include "io/IO_TouchManager.h"
 #include "memory/MEM_Heap.h"
-#include "platform/TobbGame.h"
 #include "platform/TobbPlatform.h"
+#include "script/Script.h"
 #include "vask/AudioHost.h"
 #include "vask/OpenGLConfig.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -40,9 +48,9 @@ namespace {
 // The device's master heap: 7 MiB.
 constexpr int kMasterHeapSize = 7 * 1024 * 1024;
 constexpr char const kDefaultOutput[] = "out/frame.png";
-// The host's fixed frame time, and how long the run goes on after its frames so that the
-// spoken lines can finish.
-constexpr double kFrameSeconds = 1.0 / 60;
+// The sound of a scripted or window run, in the shots' directory.
+constexpr char const kRunSound[] = "run.wav";
+// The headless run goes on after its two frames until the spoken lines are over.
 constexpr double kRunSeconds = 5.0;
 
 // The sample title's first picture: the sea across the bottom, the compass and the flag on a
@@ -68,6 +76,8 @@ public:
         m_panel.m_vPosition = {24, 16, 0};
         m_panel.SetColor({1, 1, 1, 0.35});
         FadeScreen::m_pInstance->SetFadeIn(true, 1);
+        m_touchMarker.SetColor({1, 0.85, 0, 1});
+        io::Keyboard::RegisterKeyDownHandler(OnKey, this);
         LoadText();
         StartSounds();
         // ---- The windmill: an animated sprite from the title's sprite pack ----
@@ -114,7 +124,8 @@ public:
     }
     // ---- End of text ----
 
-    // ---- Sound: the music loops quietly under a spoken welcome and a chime ----
+    // ---- Sound: the music loops quietly under a spoken welcome and a chime; a touch chimes and
+    // the A button drops a coin ----
     void StartSounds() {
         m_music.QueueOrPlay("audio/ogg/theme.ogg", "theme", true, true);
         m_music.SetVolume(0.5);
@@ -122,10 +133,13 @@ public:
         m_effect.QueueOrPlay("audio/sfx/chime.wav", "chime", false, true);
     }
 
-    // At the first frame: a coin, and the prompt spoken after the welcome.
-    void PlayLaterSounds() {
-        m_effect.QueueOrPlay("audio/sfx/coin.wav", "coin", false, true);
-        m_voice.QueueOrPlay("audio/voice/start.ogg", "start", false, true);
+    // The spoken prompt follows the welcome.
+    void PromptToStart() { m_voice.QueueOrPlay("audio/voice/start.ogg", "start", false, true); }
+
+    // An effect cuts the one before it short.
+    void PlayEffect(char const* file, char const* name) {
+        m_effect.StopIfPlaying();
+        m_effect.QueueOrPlay(file, name, false, true);
     }
 
     void StopSounds() {
@@ -137,6 +151,7 @@ public:
 
     void Release() {
         StopSounds();
+        io::Keyboard::UnregisterKeyDownHandler(OnKey, this);
         delete m_pMill;
         m_pMill = nullptr;
         ReleaseText();
@@ -149,6 +164,10 @@ public:
     }
 
     void Update(math::Fixed const dt) override {
+        // The buttons are latched, then the touch queue drained, before anything reads them.
+        io::Input::Latch();
+        io::TouchManager::m_pInstance->Update(dt);
+        ReportInput();
         audio::SoundManager::UpdateNoFadeOrPan(dt);
         gfx::Texture::UploadPreloaded();
         FadeScreen::m_pInstance->Update(dt);
@@ -174,11 +193,48 @@ public:
             m_pWelcome->Draw();
         }
         FadeScreen::m_pInstance->Render();
+        // Where the screen is touched, above the fade.
+        if (io::Input::s_bPointerDown) {
+            m_touchMarker.m_vPosition = {io::Input::s_iPointerX - kMarkerSize / 2,
+                                         io::Input::s_iPointerY - kMarkerSize / 2, 0};
+            m_touchMarker.Render();
+        }
         gfx::State::End2D(true);
         gfx::State::Pop();
     }
 
 private:
+    static constexpr int kMarkerSize = 8;
+    static constexpr unsigned kButtonA = 0x20;
+
+    // The input the frame saw, one line each on standard output.
+    void ReportInput() {
+        bool const touching = io::Input::s_bPointerDown;
+        if (touching != m_bWasTouching) {
+            std::printf("globetrotter-host: touch %s at %d,%d\n", touching ? "down" : "up",
+                        io::Input::s_iPointerX, io::Input::s_iPointerY);
+            m_bWasTouching = touching;
+            if (touching) {
+                PlayEffect("audio/sfx/chime.wav", "chime");
+            }
+        }
+        if ((io::Input::s_uiQueryPressed & kButtonA) != 0) {
+            PlayEffect("audio/sfx/coin.wav", "coin");
+        }
+        static char const* const kButtonNames[] = {"left", "right", "up",    "down", "Home", "A",
+                                                   "B",    "0x80",  "0x100", "Hint", "0x400"};
+        for (unsigned bit = 0; bit < sizeof(kButtonNames) / sizeof(kButtonNames[0]); ++bit) {
+            if ((io::Input::s_uiQueryPressed & (1u << bit)) != 0) {
+                std::printf("globetrotter-host: pressed %s\n", kButtonNames[bit]);
+            }
+        }
+    }
+
+    static void OnKey(io::Keyboard::KeyType const type, int const key, void*) {
+        static char const* const kTypes[] = {"character", "backspace", "enter"};
+        std::printf("globetrotter-host: key %s %d\n", kTypes[type], key);
+    }
+
     static gfx::Texture* Picture(char const* path) {
         gfx::Texture* const texture = gfx::TextureManager::CreateTexture(path, true, false, false);
         if (texture == nullptr || !texture->IsInVRAM()) {
@@ -199,14 +255,17 @@ private:
     gfx::TextBox* m_pTitle = nullptr;
     gfx::TextBox* m_pWelcome = nullptr;
     gfx::Sprite* m_pMill = nullptr;
+    gfx::ColorQuad m_touchMarker{kMarkerSize, kMarkerSize};
+    bool m_bWasTouching = false;
     audio::Sound m_music{audio::SoundManager::kVolumePreset2};
     audio::Sound m_voice{audio::SoundManager::kVolumePreset0};
     audio::Sound m_effect{audio::SoundManager::kVolumePreset1};
 };
 
 // The engine start-up as far as it exists: heap, platform object with its GL surface, state
-// cache, the fades and the render list, the title's archive. False, with the reason on standard
-// error, when the GL surface or the archive cannot be had.
+// cache, the button listener and the touch manager, the fades and the render list, the sound
+// channels, the title's archive. False, with the reason on standard error, when the GL surface
+// or the archive cannot be had.
 bool StartEngine() {
     if (mem::CreateMasterHeap(kMasterHeapSize)) {
         mem::PushHeap(mem::g_pMasterHeap);
@@ -221,6 +280,8 @@ bool StartEngine() {
     platform->m_sMissingImagePath = "stock/missingimage.png";
     platform->m_sMissingAudioPath = "audio/missingaudio.wav";
     gfx::State::Init();
+    io::Input::Init();
+    io::TouchManager::m_pInstance = new io::TouchManager;
     FadeScreen::m_pInstance = new FadeScreen;
     gfx::FadeManager::m_pInstance = new gfx::FadeManager;
     gfx::RenderManager::m_pInstance = new gfx::RenderManager;
@@ -240,11 +301,14 @@ void StopEngine() {
     FadeScreen::m_pInstance = nullptr;
     delete gfx::FadeManager::m_pInstance;
     gfx::FadeManager::m_pInstance = nullptr;
+    io::Input::Close();
     delete gfx::SpriteManager::m_pInstance;
     gfx::SpriteManager::m_pInstance = nullptr;
     gfx::Sprite::ReleaseEntityTypes();
     delete gfx::RenderManager::m_pInstance;
     gfx::RenderManager::m_pInstance = nullptr;
+    delete io::TouchManager::m_pInstance;
+    io::TouchManager::m_pInstance = nullptr;
     io::Archiver::CloseArchive();
     io::Archiver::DestroyArchive();
     audio::SoundManager::Close();
@@ -258,19 +322,10 @@ void StopEngine() {
     }
 }
 
-// The directory part of path, made when missing (one level, as out/ is).
+// The directory part of path, made when missing.
 bool MakeParentDirectory(std::string const& path) {
     std::string::size_type const slash = path.rfind('/');
-    if (slash == std::string::npos || slash == 0) {
-        return true;
-    }
-    std::string const directory = path.substr(0, slash);
-    if (mkdir(directory.c_str(), 0755) == 0 || errno == EEXIST) {
-        return true;
-    }
-    std::fprintf(stderr, "globetrotter-host: cannot make %s: %s\n", directory.c_str(),
-                 std::strerror(errno));
-    return false;
+    return slash == std::string::npos || slash == 0 || host::MakeDirectories(path.substr(0, slash));
 }
 
 // The frame on screen, saved as the screen shows it (no alpha).
@@ -283,16 +338,10 @@ bool WriteFrame(std::string const& path) {
     return MakeParentDirectory(path) && capture::WritePng(path.c_str(), frame);
 }
 
-// The time passes on the audio service's clock, then the game updates.
-void Step(SampleGame& game, double const seconds) {
-    Halvorin::Vask::HostAdvanceAudioClock(static_cast<std::uint64_t>(seconds * 1e6 + 0.5));
-    game.Update(seconds);
-}
-
 // The frame at half a second of a one-second fade (half brightness), and a quarter second later,
-// when the fade has gone on and the windmill's sails have turned two frames. The sound goes on
-// in frames of the fixed frame time until the run has lasted kRunSeconds; its WAV file holds the
-// whole run.
+// when the fade has gone on and the windmill's sails have turned two frames; the spoken prompt
+// is queued between them. The sound goes on at the fixed frame time until kRunSeconds, and the
+// WAV file holds the whole run.
 bool DrawAndWrite(std::string const& output, std::string const& later, std::string const& sound) {
     bool const capturing =
         MakeParentDirectory(sound) && Halvorin::Vask::HostStartAudioCapture(sound.c_str());
@@ -300,15 +349,16 @@ bool DrawAndWrite(std::string const& output, std::string const& later, std::stri
     game.Init(0, 0);
     bool written = false;
     if (game.Load()) {
-        Step(game, 0.5);
+        host::UpdateFrame(game, 0.5);
         game.Render(0.5);
         written = WriteFrame(output);
-        game.PlayLaterSounds();
-        Step(game, 0.25);
+        game.PromptToStart();
+        host::UpdateFrame(game, 0.25);
         game.Render(0.25);
         written = written && WriteFrame(later);
-        for (double t = 0.75; t < kRunSeconds; t += kFrameSeconds) {
-            Step(game, kFrameSeconds);
+        math::Fixed const frame = math::Fixed::FromRaw(65536 / script::kFramesPerSecond);
+        for (math::Fixed t = 0.75; t < kRunSeconds; t += frame) {
+            host::UpdateFrame(game, frame);
         }
     }
     game.Release();
@@ -317,34 +367,171 @@ bool DrawAndWrite(std::string const& output, std::string const& later, std::stri
     return written && captured;
 }
 
+// The sample title run by the frame loop, from a script, in a window, or both.
+bool PlayTitle(host::PlayOptions const& options) {
+    std::string const sound = options.shotDirectory + "/" + kRunSound;
+    bool const capturing = Halvorin::Vask::HostStartAudioCapture(sound.c_str());
+    SampleGame game;
+    game.Init(0, 0);
+    bool const played = game.Load() && host::Play(game, options);
+    game.Release();
+    game.Cleanup();
+    bool const captured = capturing && Halvorin::Vask::HostStopAudioCapture();
+    if (captured) {
+        std::printf("globetrotter-host: wrote %s\n", sound.c_str());
+    }
+    return played && captured;
+}
+
+struct Arguments {
+    bool window = false;
+    int scale = 0;
+    std::string script;
+    std::string outDirectory = "out";
+    std::string output = kDefaultOutput;
+};
+
+constexpr char const kUsage[] =
+    "usage: globetrotter-host [output.png]\n"
+    "       globetrotter-host [--window [--scale N]] [--script FILE] [--out DIRECTORY]\n"
+    "  Without options: two frames of the sample title, headless, to output.png (default\n"
+    "  out/frame.png) and its -later.png, and the run's sound to its .wav.\n"
+    "  --window     show the title in a window: mouse = touch screen, arrow keys = d-pad,\n"
+    "               Z = A, X = B, H = Hint, Escape = Home, typed characters = keyboard\n"
+    "  --scale N    window pixels per screen pixel, 1 to 8 (default: what fits, up to 4)\n"
+    "  --script F   play the timed inputs of F (\"0.50 tap 160 120\", \"1.00 press A\",\n"
+    "               \"1.10 release A\", \"2.00 drag 10 10 200 10 0.5\", \"3.00 key h\",\n"
+    "               \"4.00 shot NAME\", \"5.00 quit\") at 60 frames a second; each shot\n"
+    "               writes DIRECTORY/NAME.png (in a window also NAME-window.png)\n"
+    "  --out D      where the shots and the run's sound (run.wav) go (default out)\n";
+
+// False, with the usage on standard error, for arguments that make no sense.
+bool ParseArguments(int const argc, char** const argv, Arguments& arguments) {
+    int positional = 0;
+    bool options = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string const argument = argv[i];
+        bool const hasValue = i + 1 < argc;
+        if (argument == "--window") {
+            arguments.window = true;
+        } else if (argument == "--scale" && hasValue) {
+            char* end = nullptr;
+            long const scale = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || scale < 1 || scale > 8) {
+                std::fprintf(stderr, "globetrotter-host: --scale takes a whole number 1 to 8\n");
+                return false;
+            }
+            arguments.scale = static_cast<int>(scale);
+        } else if (argument == "--script" && hasValue) {
+            arguments.script = argv[++i];
+        } else if (argument == "--out" && hasValue) {
+            arguments.outDirectory = argv[++i];
+        } else if (argument.compare(0, 1, "-") != 0 && positional == 0) {
+            arguments.output = argument;
+            ++positional;
+            continue;
+        } else {
+            std::fprintf(stderr, "%s", kUsage);
+            return false;
+        }
+        options = true;
+    }
+    if (options && positional > 0) {
+        std::fprintf(stderr, "%s", kUsage);
+        return false;
+    }
+    return true;
+}
+
+// The script's events; false, with the file and line on standard error, when it cannot be read.
+bool ReadScript(std::string const& path, std::vector<script::FrameEvent>& events) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        std::fprintf(stderr, "globetrotter-host: cannot read the script %s\n", path.c_str());
+        return false;
+    }
+    std::string const text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    std::vector<script::Step> steps;
+    std::string error;
+    if (!script::Parse(text, steps, error)) {
+        std::fprintf(stderr, "globetrotter-host: %s: %s\n", path.c_str(), error.c_str());
+        return false;
+    }
+    events = script::Expand(steps);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 2) {
-        std::fprintf(stderr, "usage: globetrotter-host [output.png]\n");
+    Arguments arguments;
+    if (!ParseArguments(argc, argv, arguments)) {
         return 2;
     }
-    char const* const output = argc == 2 ? argv[1] : kDefaultOutput;
+    bool const playing = arguments.window || !arguments.script.empty();
+    host::PlayOptions options;
+    options.shotDirectory = arguments.outDirectory;
+    if (!arguments.script.empty() && !ReadScript(arguments.script, options.events)) {
+        return 2;
+    }
     // One rasteriser thread draws the same picture every run.
     setenv("LP_NUM_THREADS", "1", 0);
     // The title directory is the built sample title unless GT_TITLE_PATH names another.
     if (std::getenv("GT_TITLE_PATH") == nullptr) {
         HostSetTitlePath(GT_SAMPLE_DATA_DIR);
     }
-    bool const started = StartEngine();
-    std::string const first = output;
-    std::string::size_type const dot = first.rfind('.');
-    std::string const stem = dot == std::string::npos ? first : first.substr(0, dot);
-    std::string const later = stem + "-later.png";
-    std::string const sound = stem + ".wav";
-    bool const written = started && DrawAndWrite(first, later, sound);
-    StopEngine();
-    if (!written) {
+    // Lines reach a pipe as they happen, not when the program ends.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    host::Window window;
+    if (arguments.window) {
+        std::string error;
+        if (!window.Open(arguments.scale, error)) {
+            std::fprintf(stderr, "globetrotter-host: --window needs a display: %s\n",
+                         error.c_str());
+            return 1;
+        }
+        options.window = &window;
+    }
+    // A person at the window hears the title at the wall clock's pace; a script keeps the
+    // virtual clock, so its sound is the same on every run, with or without a window.
+    host::Speaker speaker;
+    if (arguments.window) {
+        std::string error;
+        if (!speaker.Open(error)) {
+            std::printf("globetrotter-host: no sound device (%s); the sound goes to %s only\n",
+                        error.c_str(), kRunSound);
+        }
+        if (arguments.script.empty()) {
+            Halvorin::Vask::HostSetAudioClock(Halvorin::Vask::kAudioClockRealTime);
+        }
+    }
+    if (playing && !host::MakeDirectories(arguments.outDirectory)) {
         return 1;
     }
-    std::printf(
-        "globetrotter-host: wrote two frames of the sample title, %s and %s, and its sound, "
-        "%s\n",
-        output, later.c_str(), sound.c_str());
+    bool const started = StartEngine();
+    bool done = false;
+    std::string later;
+    std::string sound;
+    if (playing) {
+        done = started && PlayTitle(options);
+    } else {
+        std::string const& first = arguments.output;
+        std::string::size_type const dot = first.rfind('.');
+        std::string const stem = dot == std::string::npos ? first : first.substr(0, dot);
+        later = stem + "-later.png";
+        sound = stem + ".wav";
+        done = started && DrawAndWrite(first, later, sound);
+    }
+    StopEngine();
+    if (!done) {
+        return 1;
+    }
+    if (!playing) {
+        std::printf(
+            "globetrotter-host: wrote two frames of the sample title, %s and %s, and its "
+            "sound, %s\n",
+            arguments.output.c_str(), later.c_str(), sound.c_str());
+    }
     return 0;
 }

@@ -4,6 +4,8 @@
 
 #include "vask/AudioDecode.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -206,6 +208,21 @@ TEST_F(AudioServiceTest, PauseHoldsThePlayBack) {
     EXPECT_FALSE(audio.PauseAudio(id));
 }
 
+// On the real-time clock the service's thread follows the wall clock by itself, as a device does.
+TEST_F(AudioServiceTest, RealTimeClockRunsWithoutTheHost) {
+    std::string const path = Title(Tone("a.wav", 0.05));
+    HostSetAudioClock(kAudioClockRealTime);
+    std::uint64_t const start = HostGetAudioFrames();
+    tAudioID const id = m_cAudio.StartAudio(path.c_str(), 100, 255, 0, &m_cListener, 0, 1);
+    for (int i = 0; i < 400 && m_cListener.Completions().empty(); ++i) {
+        usleep(5000);
+    }
+    HostSetAudioClock(kAudioClockVirtual);
+    ASSERT_EQ(m_cListener.Completions().size(), 1u);
+    EXPECT_EQ(m_cListener.Completions()[0].m_iID, id);
+    EXPECT_GE(HostGetAudioFrames() - start, MixFrames(0.05));
+}
+
 TEST_F(AudioServiceTest, UndecodableOrMissingFileIsAFailedStartWithADebugLine) {
     Broken("broken.wav");
     for (std::string const& path : {Title("broken.wav"), Title("absent.wav")}) {
@@ -252,29 +269,20 @@ TEST_F(AudioServiceTest, CaptureHoldsTheMixWhereThePlaysWere) {
     EXPECT_EQ(wav.Frames(), HostGetAudioFrames() - start);
     EXPECT_EQ(wav.Frames(), MixFrames(0.8));
 
-    std::uint32_t const aStart = MixFrames(0.1), aEnd = aStart + MixFrames(0.2);
-    std::uint32_t const bStart = MixFrames(0.5), bEnd = bStart + MixFrames(0.1);
-    auto peak = [&](std::uint32_t from, std::uint32_t to, unsigned channel) {
-        int best = 0;
-        for (std::uint32_t i = from; i < to; ++i) {
-            best = std::max(best, std::abs(static_cast<int>(wav.m_aSamples[2 * i + channel])));
-        }
-        return best;
-    };
     struct Span {
         char const* m_sName;
-        std::uint32_t m_uiFrom, m_uiTo;
+        double m_dFrom, m_dTo;  // seconds
         int m_iLeft, m_iRight;  // expected peaks
     } const spans[] = {
-        {"before", 0, aStart, 0, 0},
-        {"a, panned left", aStart, aEnd, 16384, 0},
-        {"between", aEnd, bStart, 0, 0},
-        {"b, centred", bStart, bEnd, 8192, 8192},
-        {"after", bEnd, static_cast<std::uint32_t>(wav.Frames()), 0, 0},
+        {"before", 0, 0.1, 0, 0},    {"a, panned left", 0.1, 0.3, 16384, 0},
+        {"between", 0.3, 0.5, 0, 0}, {"b, centred", 0.5, 0.6, 8192, 8192},
+        {"after", 0.6, 0.8, 0, 0},
     };
     for (Span const& span : spans) {
-        EXPECT_NEAR(peak(span.m_uiFrom, span.m_uiTo, 0), span.m_iLeft, 400) << span.m_sName;
-        EXPECT_NEAR(peak(span.m_uiFrom, span.m_uiTo, 1), span.m_iRight, 400) << span.m_sName;
+        EXPECT_NEAR(audiotest::Peak(wav, span.m_dFrom, span.m_dTo, 0), span.m_iLeft, 400)
+            << span.m_sName;
+        EXPECT_NEAR(audiotest::Peak(wav, span.m_dFrom, span.m_dTo, 1), span.m_iRight, 400)
+            << span.m_sName;
     }
 }
 
@@ -301,13 +309,10 @@ TEST_F(AudioServiceTest, VolumeAndPanShapeTheMix) {
         m_cAudio.StopAudio(id, 1);
         audiotest::Wav wav;
         ASSERT_TRUE(audiotest::ReadWav(capture, wav));
-        int left = 0, right = 0;
-        for (std::size_t i = 0; i < wav.Frames(); ++i) {
-            left = std::max(left, std::abs(static_cast<int>(wav.m_aSamples[2 * i])));
-            right = std::max(right, std::abs(static_cast<int>(wav.m_aSamples[2 * i + 1])));
-        }
-        EXPECT_NEAR(left, c.m_iLeft, 200) << int(c.m_uiVolume) << " " << int(c.m_iPan);
-        EXPECT_NEAR(right, c.m_iRight, 200) << int(c.m_uiVolume) << " " << int(c.m_iPan);
+        EXPECT_NEAR(audiotest::Peak(wav, 0, 0.1, 0), c.m_iLeft, 200)
+            << int(c.m_uiVolume) << " " << int(c.m_iPan);
+        EXPECT_NEAR(audiotest::Peak(wav, 0, 0.1, 1), c.m_iRight, 200)
+            << int(c.m_uiVolume) << " " << int(c.m_iPan);
     }
 }
 

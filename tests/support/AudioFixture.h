@@ -4,6 +4,7 @@
 #pragma once
 
 #include "HostSettings.h"
+#include "WavFile.h"
 #include "Tone.h"
 #include "vask/AudioHost.h"
 #include "vask/AudioVun.h"
@@ -69,38 +70,6 @@ private:
     std::mutex m_mutex;
     std::vector<Completion> m_aCompletions;
 };
-
-// A 16-bit WAV file read back: interleaved samples.
-struct Wav {
-    unsigned m_uiRate = 0;
-    unsigned m_uiChannels = 0;
-    unsigned m_uiBits = 0;
-    std::vector<std::int16_t> m_aSamples;
-
-    std::size_t Frames() const { return m_uiChannels != 0 ? m_aSamples.size() / m_uiChannels : 0; }
-};
-
-// Reads the canonical 44-byte-header layout the service writes.
-inline bool ReadWav(std::string const& path, Wav& wav) {
-    FILE* const file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return false;
-    }
-    unsigned char header[44];
-    bool ok = std::fread(header, 1, sizeof(header), file) == sizeof(header);
-    auto u16 = [&](int at) { return static_cast<unsigned>(header[at] | header[at + 1] << 8); };
-    auto u32 = [&](int at) { return u16(at) | u16(at + 2) << 16; };
-    if (ok) {
-        wav.m_uiChannels = u16(22);
-        wav.m_uiRate = u32(24);
-        wav.m_uiBits = u16(34);
-        wav.m_aSamples.resize(u32(40) / 2);
-        ok = std::fread(wav.m_aSamples.data(), 2, wav.m_aSamples.size(), file) ==
-             wav.m_aSamples.size();
-    }
-    std::fclose(file);
-    return ok;
-}
 
 // A title directory of its own, the service reset and on its virtual clock, debug echo off.
 class AudioTest : public ::testing::Test {

@@ -24,8 +24,6 @@ constexpr tAudioID kNoAudioID = -1;
 constexpr tAudioOptionFlags kAudioOptionsDoneMsg = 0x1;  // report the completed play
 constexpr tAudioOptionFlags kAudioOptionsLooped = 0x2;   // loop on the device, never complete
 
-constexpr tEventType kAudioCompletedEvent = 0x20000001;
-
 // One finished play: sent once, on the audio service's thread, when the play's length has
 // passed on the service's clock, or at once when StopAudio is asked for a message.
 class CAudioEventMessage : public IEventMessage {

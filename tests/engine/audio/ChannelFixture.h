@@ -8,7 +8,7 @@
 
 #include "audio/Sound.h"
 #include "audio/SoundManager.h"
-#include "core/Debug.h"
+#include "base/Debug.h"
 #include "memory/MEM_Heap.h"
 #include "platform/TobbPlatform.h"
 

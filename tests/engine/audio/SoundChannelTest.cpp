@@ -3,7 +3,7 @@
 #include "ChannelFixture.h"
 
 #include "core/LinkedList.h"
-#include "core/Str.h"
+#include "base/Str.h"
 #include "vask/DebugCapture.h"
 
 namespace {

@@ -8,6 +8,7 @@ using io::Archiver;
 using io::File;
 using iotest::Bytes;
 using iotest::Compressible;
+using iotest::Noise;
 using iotest::ReadAndClose;
 using iotest::ToBytes;
 
@@ -123,6 +124,26 @@ TEST_F(PreloadTest, PendingEntriesComeFromTheArchiveToo) {
                   arc::BuildPreloadStream({{'f', "x.xml", ToBytes("from archive stream")}})}});
     ASSERT_TRUE(Archiver::LoadMtp("level"));
     EXPECT_EQ(Drain(), std::vector<std::string>{"x.xml=from archive stream"});
+}
+
+// A parent stream whose file is not read to its end when it hands over to a nested stream (its
+// packed data spans several blocks and bytes follow the end of its stream): its archive entry
+// must not stay open, or the nested stream's entry is refused and its files are lost.
+TEST_F(PreloadTest, NestedStreamInsideTheArchiveAfterALargeEntry) {
+    for (Bytes const& large : {Noise(3000, 17), Compressible(3000, 5)}) {
+        SCOPED_TRACE(large == Noise(3000, 17) ? "packs badly" : "packs well");
+        Bytes parent = arc::BuildPreloadStream({{'f', "large", large}, {'m', "child", {}}}, true);
+        Bytes const trailer = Noise(2000, 3);
+        parent.insert(parent.end(), trailer.begin(), trailer.end());
+        LoadArchive({{"zzz/child.mtp", arc::BuildPreloadStream({{'f', "c", ToBytes("child c")}})},
+                     {"zzz/parent.mtp", parent}});
+        ASSERT_TRUE(Archiver::LoadMtp("parent"));
+        std::vector<std::string> const seen = Drain();
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_TRUE(seen[0] == "large=" + std::string(large.begin(), large.end()));
+        EXPECT_EQ(seen[1], "c=child c");
+        EXPECT_EQ(Archiver::s_lMtp, nullptr);
+    }
 }
 
 // Every prefix and every single damaged byte of a stream: loading and draining it ends, and
