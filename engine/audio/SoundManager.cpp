@@ -192,6 +192,23 @@ int FinishStart(int const channel, tSoundInfo& info, tAudioID const id, bool con
     return id == kNoAudioID ? -1 : channel;
 }
 
+// The paused flag changes before the lock is taken; the device hears of it unless the channel
+// is free.
+void SetPaused(int const channel, bool const paused) {
+    tSoundInfo* const info = Channel(channel);
+    if (info == nullptr || info->m_bPaused == paused) {
+        return;
+    }
+    info->m_bPaused = paused;
+    l_cPlay.Lock();
+    if (!info->m_bFree && paused) {
+        l_audioVun.PauseAudio(info->m_iAudioID);
+    } else if (!info->m_bFree) {
+        l_audioVun.ResumeAudio(info->m_iAudioID);
+    }
+    l_cPlay.Unlock();
+}
+
 void FreeRequests() {
     Wug::LinkedList* const requests = SoundManager::s_llStartAudioRequests;
     if (requests == nullptr) {
@@ -440,29 +457,11 @@ void SoundManager::Stop(int const channel, bool const locked) {
 }
 
 void SoundManager::Pause(int const channel) {
-    tSoundInfo* const info = Channel(channel);
-    if (info == nullptr || info->m_bPaused) {
-        return;
-    }
-    info->m_bPaused = true;
-    l_cPlay.Lock();
-    if (!info->m_bFree) {
-        l_audioVun.PauseAudio(info->m_iAudioID);
-    }
-    l_cPlay.Unlock();
+    SetPaused(channel, true);
 }
 
 void SoundManager::UnPause(int const channel) {
-    tSoundInfo* const info = Channel(channel);
-    if (info == nullptr || !info->m_bPaused) {
-        return;
-    }
-    info->m_bPaused = false;
-    l_cPlay.Lock();
-    if (!info->m_bFree) {
-        l_audioVun.ResumeAudio(info->m_iAudioID);
-    }
-    l_cPlay.Unlock();
+    SetPaused(channel, false);
 }
 
 void SoundManager::SetVolume(int const channel, math::Fixed const volume) {
