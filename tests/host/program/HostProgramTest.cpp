@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -218,13 +220,23 @@ TEST_F(HostProgramTest, TheWindowShowsTheEnginesFrameAndTakesAScriptedClick) {
     ASSERT_EQ(headless.status, 0) << headless.err;
     Outcome const window =
         Host("--window --scale 2 --script '" + Path("tap.txt") + "' --out '" + Path("window") + "'",
-             "DISPLAY=" + server.Display() + " LSAN_OPTIONS=suppressions='" GT_WINDOW_LEAKS "'");
+             "DISPLAY=" + server.Display() + " LSAN_OPTIONS=suppressions='" GT_WINDOW_LEAKS "'" +
+                 " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + Path("speaker.raw") + "'");
     ASSERT_EQ(window.status, 0) << window.err;
     // The click went through the window's mouse events to the engine's touch state.
     ExpectTheTapScriptReachedTheEngine(window.out);
 
-    // The script keeps the virtual clock in the window too: the same sound as headless.
+    // The script keeps the virtual clock in the window too: the same sound as headless. The
+    // window also played it: SDL's file-writing audio driver stands in for a sound card.
     EXPECT_EQ(ReadFile(Path("window/run.wav")), ReadFile(Path("headless/run.wav")));
+    std::string const played = ReadFile(Path("speaker.raw"));
+    int loudest = 0;
+    for (std::size_t i = 0; i + 1 < played.size(); i += 2) {
+        int const sample = static_cast<std::int16_t>(
+            static_cast<unsigned char>(played[i]) | static_cast<unsigned char>(played[i + 1]) << 8);
+        loudest = std::max(loudest, std::abs(sample));
+    }
+    EXPECT_GT(loudest, 4000) << played.size() << " bytes reached the audio device";
 
     for (char const* const name : {"touched", "after"}) {
         std::string const stem = Path("window/") + name;
