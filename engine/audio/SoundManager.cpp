@@ -83,14 +83,16 @@ QueuedSound* NewQueuedSound(char const* file, char const* name, bool const relat
     return sound;
 }
 
-// A file that is not on disk plays the platform's missing-audio file, when there is one.
-char const* SubstituteMissing(char const* file, bool const relative) {
+// A file that is not on disk plays the platform's missing-audio file, when there is one. That
+// file's name is relative to the title directory whatever the missing one was, so that a loop of
+// it finds it again at every completion.
+void SubstituteMissing(char const*& file, bool& relative) {
     char const* const missing = MissingAudioPath();
     if (missing != nullptr && !io::File::ExistsOnDisk(file, false, !relative)) {
         DebugPrintf("WARNING: Failed to load sound file %s\n", file);
-        return missing;
+        file = missing;
+        relative = true;
     }
-    return file;
 }
 
 void BuildPath(char* path, char const* file, bool const relative) {
@@ -120,7 +122,7 @@ void PathThatOpens(char* path, char const* file, bool const relative, int const 
         return;
     }
     DebugPrintf("WARNING: Failed to load sound file %s\n", path);
-    BuildPath(path, missing, relative);
+    BuildPath(path, missing, true);
 }
 
 // Takes the first free channel, or appends a new one. Under the play lock.
@@ -350,14 +352,14 @@ void SoundManager::Init() {
 }
 
 int SoundManager::PlayChangingLoop(char const* file, char const* name, eVolumePreset const preset,
-                                   bool const locked, bool const relative) {
+                                   bool const locked, bool relative) {
     if (!locked) {
         l_cPlay.Lock();
     }
     int const channel = ChooseChannel();
     tSoundInfo& info = *(*s_vSounds)[static_cast<unsigned>(channel)];
     BeginPlay(info, preset, false);
-    file = SubstituteMissing(file, relative);
+    SubstituteMissing(file, relative);
     info.m_pNextLoop = NewQueuedSound(file, name, relative);
     info.m_bRelative = relative;
     if (!locked) {
@@ -385,16 +387,18 @@ int SoundManager::PlaySteadyLoop(char const* file, eVolumePreset const preset) {
 }
 
 void SoundManager::ChangeLoop(int const channel, char const* file, char const* name,
-                              bool const locked, bool const relative) {
+                              bool const locked, bool relative) {
     if (!locked) {
         l_cPlay.Lock();
     }
     tSoundInfo* const info = Channel(channel);
     if (info != nullptr) {
         FreeQueuedSound(info->m_pNextLoop);
-        info->m_pNextLoop = file != nullptr
-                                ? NewQueuedSound(SubstituteMissing(file, relative), name, relative)
-                                : nullptr;
+        info->m_pNextLoop = nullptr;
+        if (file != nullptr) {
+            SubstituteMissing(file, relative);
+            info->m_pNextLoop = NewQueuedSound(file, name, relative);
+        }
     }
     if (!locked) {
         l_cPlay.Unlock();
@@ -402,8 +406,8 @@ void SoundManager::ChangeLoop(int const channel, char const* file, char const* n
 }
 
 void SoundManager::Queue(int const channel, char const* file, char const* name, bool const locked,
-                         bool const relative) {
-    file = SubstituteMissing(file, relative);
+                         bool relative) {
+    SubstituteMissing(file, relative);
     if (!locked) {
         l_cPlay.Lock();
     }

@@ -376,6 +376,8 @@ TEST_F(ChannelTest, UnplayableNextFileEndsTheChannel) {
     EXPECT_EQ(Info(0).m_plQueue, nullptr);
 }
 
+int l_iAssertions = 0;
+
 // A missing file plays the missing-audio file in its place.
 TEST_F(ChannelTest, MissingFilePlaysTheMissingAudioFile) {
     Sound sound(SoundManager::kVolumePreset0);
@@ -384,6 +386,22 @@ TEST_F(ChannelTest, MissingFilePlaysTheMissingAudioFile) {
     EXPECT_EQ(Playing(sound.GetChannel()), audiotest::kMissingAudio);
     EXPECT_NE(Captured().find("WARNING: Failed to load sound file audio/absent.wav"),
               std::string::npos);
+}
+
+// A missing file named by its full path loops the missing-audio file, found in the title
+// directory at every completion.
+TEST_F(ChannelTest, MissingFullPathLoopsTheMissingAudioFile) {
+    l_iAssertions = 0;
+    RegisterAssertFunc([](char const*, char const*, int, char const*) { ++l_iAssertions; });
+    Sound sound(SoundManager::kVolumePreset0);
+    sound.QueueOrPlay(Title("absent.wav").c_str(), "absent", true, false);
+    int const channel = sound.GetChannel();
+    ASSERT_NE(channel, -1);
+    int const first = Info(channel).m_iAudioID;
+    Frames(10);
+    EXPECT_NE(Info(channel).m_iAudioID, first);
+    EXPECT_EQ(Playing(channel), audiotest::kMissingAudio);
+    EXPECT_EQ(l_iAssertions, 0);
 }
 
 int l_iAssertLine = 0;
