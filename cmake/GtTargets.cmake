@@ -1,13 +1,17 @@
 # Helpers shared by the test, fuzz and benchmark folders.
 
-# gt_add_test(<name> SOURCES <files...> LIBRARIES <targets...>)
-# One GoogleTest executable; its cases are discovered when ctest runs.
+# gt_add_test(<name> SOURCES <files...> LIBRARIES <targets...> [LABELS <labels...>])
+# One GoogleTest executable; its cases are discovered when ctest runs. The label tsan puts the
+# executable into the tsan_tests target, which the tsan preset builds and runs.
 function(gt_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "UBSAN_OPTIONS=print_stacktrace=1")
+    PROPERTIES ENVIRONMENT "UBSAN_OPTIONS=print_stacktrace=1" LABELS "${ARG_LABELS}")
+  if("tsan" IN_LIST ARG_LABELS)
+    set_property(GLOBAL APPEND PROPERTY GT_TSAN_TESTS ${name})
+  endif()
 endfunction()
 
 # gt_add_fuzzer(<name> SOURCES <files...> LIBRARIES <targets...> CORPUS <dir>)

@@ -1,11 +1,15 @@
 // The host program: brings up the GL surface stand-in and what of the engine exists and runs
 // the sample title through the engine: headless by default (two frames written as PNGs), played
-// from an input script, or in a window. It becomes the game module's loader once the module
+// from an input script, or in a window; what the title plays is written as a WAV file beside
+// the pictures, and heard in a window. It becomes the game module's loader once the module
 // exists.
 #include "GlobeScene.h"
 #include "HostSettings.h"
 #include "Play.h"
+#include "Speaker.h"
 #include "Window.h"
+#include "audio/Sound.h"
+#include "audio/SoundManager.h"
 #include "capture/Image.h"
 #include "core/TextTable.h"
 #include "gamebase/TobbGame.h"
@@ -29,6 +33,7 @@
 #include "platform/TobbPlatform.h"
 #include "script/Script.h"
 #include "startup/Engine.h"
+#include "vask/AudioHost.h"
 #include "vask/OpenGLConfig.h"
 
 #include <cstdio>
@@ -44,6 +49,10 @@ namespace {
 // The device's master heap: 7 MiB.
 constexpr int kMasterHeapSize = 7 * 1024 * 1024;
 constexpr char const kDefaultOutput[] = "out/frame.png";
+// The sound of a scripted or window run, in the shots' directory.
+constexpr char const kRunSound[] = "run.wav";
+// The headless run goes on after its two frames until the spoken lines are over.
+constexpr double kRunSeconds = 5.0;
 
 // The sample title's first picture: the sea across the bottom, the compass and the flag on a
 // translucent panel, under the game's black fade at half.
@@ -71,6 +80,7 @@ public:
         m_touchMarker.SetColor({1, 0.85, 0, 1});
         io::Keyboard::RegisterKeyDownHandler(OnKey, this);
         LoadText();
+        StartSounds();
         // ---- The windmill: an animated sprite from the title's sprite pack ----
         m_pMill = gfx::SpriteManager::m_pInstance->Create("sprites/windmill.anim");
         if (m_pMill != nullptr) {
@@ -115,7 +125,33 @@ public:
     }
     // ---- End of text ----
 
+    // ---- Sound: the music loops quietly under a spoken welcome and a chime; a touch chimes and
+    // the A button drops a coin ----
+    void StartSounds() {
+        m_music.QueueOrPlay("audio/ogg/theme.ogg", "theme", true, true);
+        m_music.SetVolume(0.5);
+        m_voice.QueueOrPlay("audio/voice/welcome.ogg", "welcome", false, true);
+        m_effect.QueueOrPlay("audio/sfx/chime.wav", "chime", false, true);
+    }
+
+    // The spoken prompt follows the welcome.
+    void PromptToStart() { m_voice.QueueOrPlay("audio/voice/start.ogg", "start", false, true); }
+
+    // An effect cuts the one before it short.
+    void PlayEffect(char const* file, char const* name) {
+        m_effect.StopIfPlaying();
+        m_effect.QueueOrPlay(file, name, false, true);
+    }
+
+    void StopSounds() {
+        for (audio::Sound* const sound : {&m_music, &m_voice, &m_effect}) {
+            sound->StopIfPlaying();
+        }
+    }
+    // ---- End of sound ----
+
     void Release() {
+        StopSounds();
         m_globe.Release();
         io::Keyboard::UnregisterKeyDownHandler(OnKey, this);
         delete m_pMill;
@@ -134,6 +170,7 @@ public:
         io::Input::Latch();
         io::TouchManager::m_pInstance->Update(dt);
         ReportInput();
+        audio::SoundManager::UpdateNoFadeOrPan(dt);
         gfx::Texture::UploadPreloaded();
         FadeScreen::m_pInstance->Update(dt);
         if (m_pMill != nullptr) {
@@ -171,6 +208,7 @@ public:
 
 private:
     static constexpr int kMarkerSize = 8;
+    static constexpr unsigned kButtonA = 0x20;
 
     // The input the frame saw, one line each on standard output.
     void ReportInput() {
@@ -179,6 +217,12 @@ private:
             std::printf("globetrotter-host: touch %s at %d,%d\n", touching ? "down" : "up",
                         io::Input::s_iPointerX, io::Input::s_iPointerY);
             m_bWasTouching = touching;
+            if (touching) {
+                PlayEffect("audio/sfx/chime.wav", "chime");
+            }
+        }
+        if ((io::Input::s_uiQueryPressed & kButtonA) != 0) {
+            PlayEffect("audio/sfx/coin.wav", "coin");
         }
         static char const* const kButtonNames[] = {"left", "right", "up",    "down", "Home", "A",
                                                    "B",    "0x80",  "0x100", "Hint", "0x400"};
@@ -217,12 +261,15 @@ private:
     gfx::ColorQuad m_touchMarker{kMarkerSize, kMarkerSize};
     bool m_bWasTouching = false;
     host::GlobeScene m_globe;
+    audio::Sound m_music{audio::SoundManager::kVolumePreset2};
+    audio::Sound m_voice{audio::SoundManager::kVolumePreset0};
+    audio::Sound m_effect{audio::SoundManager::kVolumePreset1};
 };
 
 // The engine start-up as far as it exists: heap, platform object with its GL surface, state
-// cache, the button listener and the touch manager, the fades, the render list and the sprites,
-// the title's archive. False, with the reason on standard error, when the GL surface or the
-// archive cannot be had.
+// cache, the button listener and the touch manager, the fades, the render list, the sprites and
+// the models, the sound channels, the title's archive. False, with the reason on standard error,
+// when the GL surface or the archive cannot be had.
 bool StartEngine() {
     startup::StartHeap(kMasterHeapSize);
     grelm::TobbPlatform* const platform = startup::StartPlatform(kMasterHeapSize);
@@ -238,6 +285,7 @@ bool StartEngine() {
     startup::StartRenderList();
     startup::StartSprites();
     startup::StartModels();
+    startup::StartSound();
     if (!io::Archiver::LoadArc("data.arc")) {
         std::fprintf(stderr, "globetrotter-host: the title's data.arc could not be loaded\n");
         return false;
@@ -262,32 +310,48 @@ bool WriteFrame(std::string const& path) {
 }
 
 // The frame at half a second of a one-second fade (half brightness), and a quarter second later,
-// when the fade has gone on and the windmill's sails have turned two frames.
-bool DrawAndWrite(std::string const& output, std::string const& later) {
+// when the fade has gone on and the windmill's sails have turned two frames; the spoken prompt
+// is queued between them. The sound goes on at the fixed frame time until kRunSeconds, and the
+// WAV file holds the whole run.
+bool DrawAndWrite(std::string const& output, std::string const& later, std::string const& sound) {
+    bool const capturing =
+        MakeParentDirectory(sound) && Halvorin::Vask::HostStartAudioCapture(sound.c_str());
     SampleGame game;
     game.Init(0, 0);
     bool written = false;
     if (game.Load()) {
-        game.Update(0.5);
+        host::UpdateFrame(game, 0.5);
         game.Render(0.5);
         written = WriteFrame(output);
-        game.Update(0.25);
+        game.PromptToStart();
+        host::UpdateFrame(game, 0.25);
         game.Render(0.25);
         written = written && WriteFrame(later);
+        math::Fixed const frame = math::Fixed::FromRaw(65536 / script::kFramesPerSecond);
+        for (math::Fixed t = 0.75; t < kRunSeconds; t += frame) {
+            host::UpdateFrame(game, frame);
+        }
     }
     game.Release();
     game.Cleanup();
-    return written;
+    bool const captured = capturing && Halvorin::Vask::HostStopAudioCapture();
+    return written && captured;
 }
 
 // The sample title run by the frame loop, from a script, in a window, or both.
 bool PlayTitle(host::PlayOptions const& options) {
+    std::string const sound = options.shotDirectory + "/" + kRunSound;
+    bool const capturing = Halvorin::Vask::HostStartAudioCapture(sound.c_str());
     SampleGame game;
     game.Init(0, 0);
     bool const played = game.Load() && host::Play(game, options);
     game.Release();
     game.Cleanup();
-    return played;
+    bool const captured = capturing && Halvorin::Vask::HostStopAudioCapture();
+    if (captured) {
+        std::printf("globetrotter-host: wrote %s\n", sound.c_str());
+    }
+    return played && captured;
 }
 
 struct Arguments {
@@ -302,7 +366,7 @@ constexpr char const kUsage[] =
     "usage: globetrotter-host [output.png]\n"
     "       globetrotter-host [--window [--scale N]] [--script FILE] [--out DIRECTORY]\n"
     "  Without options: two frames of the sample title, headless, to output.png (default\n"
-    "  out/frame.png) and its -later.png.\n"
+    "  out/frame.png) and its -later.png, and the run's sound to its .wav.\n"
     "  --window     show the title in a window: mouse = touch screen, arrow keys = d-pad,\n"
     "               Z = A, X = B, H = Hint, Escape = Home, typed characters = keyboard\n"
     "  --scale N    window pixels per screen pixel, 1 to 8 (default: what fits, up to 4)\n"
@@ -310,7 +374,7 @@ constexpr char const kUsage[] =
     "               \"1.10 release A\", \"2.00 drag 10 10 200 10 0.5\", \"3.00 key h\",\n"
     "               \"4.00 shot NAME\", \"5.00 quit\") at 60 frames a second; each shot\n"
     "               writes DIRECTORY/NAME.png (in a window also NAME-window.png)\n"
-    "  --out D      where the shots go (default out)\n";
+    "  --out D      where the shots and the run's sound (run.wav) go (default out)\n";
 
 // False, with the usage on standard error, for arguments that make no sense.
 bool ParseArguments(int const argc, char** const argv, Arguments& arguments) {
@@ -400,27 +464,45 @@ int main(int argc, char** argv) {
         }
         options.window = &window;
     }
+    // A person at the window hears the title at the wall clock's pace; a script keeps the
+    // virtual clock, so its sound is the same on every run, with or without a window.
+    host::Speaker speaker;
+    if (arguments.window) {
+        std::string error;
+        if (!speaker.Open(error)) {
+            std::printf("globetrotter-host: no sound device (%s); the sound goes to %s only\n",
+                        error.c_str(), kRunSound);
+        }
+        if (arguments.script.empty()) {
+            Halvorin::Vask::HostSetAudioClock(Halvorin::Vask::kAudioClockRealTime);
+        }
+    }
     if (playing && !host::MakeDirectories(arguments.outDirectory)) {
         return 1;
     }
     bool const started = StartEngine();
     bool done = false;
     std::string later;
+    std::string sound;
     if (playing) {
         done = started && PlayTitle(options);
     } else {
         std::string const& first = arguments.output;
         std::string::size_type const dot = first.rfind('.');
-        later = (dot == std::string::npos ? first : first.substr(0, dot)) + "-later.png";
-        done = started && DrawAndWrite(first, later);
+        std::string const stem = dot == std::string::npos ? first : first.substr(0, dot);
+        later = stem + "-later.png";
+        sound = stem + ".wav";
+        done = started && DrawAndWrite(first, later, sound);
     }
     startup::StopEngine();
     if (!done) {
         return 1;
     }
     if (!playing) {
-        std::printf("globetrotter-host: wrote two frames of the sample title, %s and %s\n",
-                    arguments.output.c_str(), later.c_str());
+        std::printf(
+            "globetrotter-host: wrote two frames of the sample title, %s and %s, and its "
+            "sound, %s\n",
+            arguments.output.c_str(), later.c_str(), sound.c_str());
     }
     return 0;
 }

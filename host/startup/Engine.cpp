@@ -2,6 +2,7 @@
 // teardown's.
 #include "startup/Engine.h"
 
+#include "audio/SoundManager.h"
 #include "core/Interpreter.h"
 #include "core/TextTable.h"
 #include "gfx/3D/Light.h"
@@ -75,6 +76,10 @@ void StopModels() {
     gfx::LightManager::Cleanup();
 }
 
+void StartSound() {
+    audio::SoundManager::Init();
+}
+
 void StartScripts() {
     Interpreter::m_pInstance = new Interpreter;
 }
@@ -96,6 +101,7 @@ void StopEngine() {
     io::TouchManager::m_pInstance = nullptr;
     delete Interpreter::m_pInstance;
     Interpreter::m_pInstance = nullptr;
+    audio::SoundManager::Close();
     grelm::TextTable::Unload();
     gfx::MaterialManager::Cleanup();
     gfx::Texture::s_bKeepResident = false;

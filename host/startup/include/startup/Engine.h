@@ -28,6 +28,8 @@ void StartSprites();
 void StartModels();
 // The model cache and the light pool gone again (StopEngine does this too).
 void StopModels();
+// The sound channels.
+void StartSound();
 // The frame-script interpreter, without glue.
 void StartScripts();
 
