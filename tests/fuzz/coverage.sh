@@ -65,16 +65,19 @@ while IFS='|' read -r target corpus _ _ covers; do
       printf "%-18s %7d %7d %6.1f%%%s\n", t, lines, missed,
         lines ? 100 * (lines - missed) / lines : 0, absent != "" ? "  not linked:" absent : ""
     }'
-  sources=()
   patterns=(-e Filename)
-  for f in "${files[@]}"; do
-    sources+=("$PWD/$f")
-    patterns+=(-e "$f")
-  done
+  for f in "${files[@]}"; do patterns+=(-e "$f"); done
   {
     echo "$report" | grep -F "${patterns[@]}"
-    echo
-    llvm-cov-14 show "$bin" "${objects[@]}" -instr-profile="$out/$target.profdata" -format=text \
-      -show-line-counts "${sources[@]}" 2>/dev/null | grep -E '^ *[0-9]+\| *0\||^/' || true
+    llvm-cov-14 show "$bin" "${objects[@]}" -instr-profile="$out/$target.profdata" \
+      -show-line-counts | awk -v want="${files[*]}" '
+        BEGIN { n = split(want, w, " ") }
+        /^\/.*:$/ {
+          keep = 0
+          for (i = 1; i <= n; ++i) if (index($0, "/" w[i] ":") == length($0) - length(w[i]) - 1) keep = 1
+          if (keep) print "\n" $0
+          next
+        }
+        keep && /^ *[0-9]+\| *0\|/'
   } >"build/coverage/$target.txt"
 done <"$list"
