@@ -14,7 +14,7 @@ function(gt_add_test name)
   endif()
 endfunction()
 
-# gt_add_fuzzer(<name> SOURCES <files...> LIBRARIES <targets...> CORPUS <dir> MAX_LEN <bytes>
+# gt_add_fuzzer(<name> SOURCES <files...> LIBRARIES <targets...> CORPUS <dir> [MAX_LEN <bytes>]
 #               [DICT <file>] [COVERS <source files...>])
 # A fuzz target defining LLVMFuzzerTestOneInput. The fuzz preset links it with libFuzzer; every
 # other build links it with a replay driver and runs it over its seed corpus as a regression test.
@@ -25,7 +25,7 @@ endfunction()
 function(gt_add_fuzzer name)
   cmake_parse_arguments(ARG "" "CORPUS;MAX_LEN;DICT" "SOURCES;LIBRARIES;COVERS" ${ARGN})
   if(NOT ARG_MAX_LEN)
-    message(FATAL_ERROR "gt_add_fuzzer(${name}): MAX_LEN is required")
+    set(ARG_MAX_LEN 4096)  # libFuzzer's own default
   endif()
   if(GT_FUZZ)
     add_executable(${name} ${ARG_SOURCES})

@@ -3,6 +3,7 @@
 # each a single process at low priority (the machine is shared).
 #   tests/fuzz/run-fuzzers.sh [seconds per target, default 600] [target name filter]
 #                             [targets at once, default 3]
+# The filter is an extended regular expression, e.g. "archive|preload".
 # New inputs go to build/fuzz/corpus/<target>, crashes to build/fuzz/crashes/<target>, the whole
 # output to build/fuzz/logs/<target>.log. Each target runs with its own -max_len and dictionary
 # (gt_add_fuzzer). Copy a crash into the target's corpus folder to keep it as a regression case.
@@ -35,7 +36,7 @@ run() {
 
 while IFS='|' read -r target corpus max_len dict _; do
   [ -n "$target" ] || continue
-  if [ -n "$filter" ] && [[ "$target" != *"$filter"* ]]; then continue; fi
+  if [ -n "$filter" ] && ! [[ "$target" =~ $filter ]]; then continue; fi
   while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
   run "$target" "$corpus" "$max_len" "$dict" &
 done <build/fuzz/fuzzers.txt

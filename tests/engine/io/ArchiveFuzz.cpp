@@ -61,6 +61,11 @@ std::vector<FileNode> WalkDirectory() {
     return files;
 }
 
+// A read of at most chunk bytes that stops at the budget.
+unsigned Want(std::size_t const chunk, std::size_t const done, std::size_t const budget) {
+    return static_cast<unsigned>(budget - done < chunk ? budget - done : chunk);
+}
+
 // The open entry's bytes up to its end (or the budget), then reads past the end, which must
 // deliver nothing.
 std::vector<unsigned char> ReadOpenEntry(unsigned const node, std::size_t const budget) {
@@ -68,7 +73,8 @@ std::vector<unsigned char> ReadOpenEntry(unsigned const node, std::size_t const 
     std::vector<unsigned char> bytes;
     unsigned char chunk[3000];
     unsigned n = 0;
-    while (bytes.size() < budget && (n = Archiver::ReadVirtualFile(node, sizeof(chunk), chunk)) > 0) {
+    while (bytes.size() < budget &&
+           (n = Archiver::ReadVirtualFile(node, Want(sizeof(chunk), bytes.size(), budget), chunk)) > 0) {
         bytes.insert(bytes.end(), chunk, chunk + n);
     }
     Check(bytes.size() <= size && Archiver::GetVirtualFileRead() == bytes.size());
@@ -102,7 +108,9 @@ std::vector<unsigned char> ReadByPath(FileNode const& entry, FileNode const& oth
     } else {
         unsigned char chunk[4096];
         int n = 0;
-        while (bytes.size() < budget && (n = file->Read(chunk, sizeof(chunk), sizeof(chunk))) > 0) {
+        while (bytes.size() < budget &&
+               (n = file->Read(chunk, sizeof(chunk),
+                               static_cast<int>(Want(sizeof(chunk), bytes.size(), budget)))) > 0) {
             bytes.insert(bytes.end(), chunk, chunk + n);
         }
         Check(size < 0 || bytes.size() <= static_cast<std::size_t>(size));

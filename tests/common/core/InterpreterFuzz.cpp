@@ -1,0 +1,71 @@
+// Fuzz target: any text as a frame script (sprite packs carry them in their frames' enter and
+// exit attributes). Input: the script, up to its first zero byte. Every statement must end in a
+// call or a debug line, never a read past the text; the glue sees only terminated arguments.
+// A glue "call" runs its first argument as a script of its own, as a frame's glue may.
+#include "core/Interpreter.h"
+#include "support/DebugCaptureGuard.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+unsigned g_uiCalls = 0;
+unsigned g_uiDepth = 0;
+std::size_t g_uiBytes = 0;
+
+void Check(bool const condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+void Glue(Wug::List<char*> const& arguments) {
+    ++g_uiCalls;
+    for (unsigned i = 0; i < arguments.m_uiCount; ++i) {
+        Check(arguments[i] != nullptr);
+        g_uiBytes += std::strlen(arguments[i]);  // every argument is terminated
+    }
+}
+
+void GlueCall(Wug::List<char*> const& arguments) {
+    Glue(arguments);
+    if (arguments.m_uiCount != 0 && g_uiDepth < 4) {
+        ++g_uiDepth;
+        Interpreter::m_pInstance->Call(arguments[0], "nested");
+        --g_uiDepth;
+    }
+}
+
+Interpreter& Shared() {
+    static Interpreter* const s_pInterpreter = [] {
+        Interpreter* const interpreter = new Interpreter;
+        for (char const* name : {"log", "play", "sound", "anim", "walk", "event", "F"}) {
+            interpreter->AddGlue(name, Glue);
+        }
+        interpreter->AddGlue("call", GlueCall);
+        Interpreter::m_pInstance = interpreter;
+        return interpreter;
+    }();
+    return *s_pInterpreter;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
+    static support::DebugCaptureGuard const s_quiet;
+    std::string const script(reinterpret_cast<char const*>(data), size);
+    support::ClearCaptured();
+    g_uiCalls = 0;
+    Shared().Call(script.c_str(), size % 2 == 0 ? "fuzz" : nullptr);
+    // A call needs its own '(' (nested scripts aside, which only copy the text's own).
+    std::size_t brackets = 0;
+    for (char const ch : script) {
+        brackets += ch == '(' ? 1 : 0;
+    }
+    Check(g_uiCalls <= brackets * 5);
+    Shared().Call(nullptr, nullptr);
+    return 0;
+}
