@@ -3,6 +3,8 @@
 // module's loader once the module exists.
 #include "HostSettings.h"
 #include "capture/Image.h"
+#include "core/TextTable.h"
+#include "gamebase/TobbGame.h"
 #include "gfx/ColorQuad.h"
 #include "gfx/FadeManager.h"
 #include "gfx/FadeScreen.h"
@@ -16,12 +18,10 @@
 #include "gfx/Texture.h"
 #include "gfx/TextureManager.h"
 #include "gfx/TexturedQuad.h"
-#include "core/TextTable.h"
 #include "io/IO_Archiver.h"
 #include "io/IO_Input.h"
 #include "io/IO_TouchManager.h"
 #include "memory/MEM_Heap.h"
-#include "platform/TobbGame.h"
 #include "platform/TobbPlatform.h"
 #include "vask/OpenGLConfig.h"
 
