@@ -2,10 +2,10 @@
 // instance, and what each of the seven kinds writes to its view.
 #include "gui/Animation.h"
 
-#include "core/Str.h"
+#include "base/Str.h"
 #include "gfx/Sprite.h"
 #include "gfx/SpriteManager.h"
-#include "gui/LayoutText.h"
+#include "LayoutText.h"
 #include "gui/View.h"
 
 namespace gui {

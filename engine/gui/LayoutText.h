@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/LinkedList.h"
-#include "core/Str.h"
+#include "base/Str.h"
 #include "math/Fixed.h"
 #include "xml/Element.h"
 

@@ -2,11 +2,11 @@
 // list and lookups in the tree, and the registry of view types with the layout loader.
 #include "gui/View.h"
 
-#include "core/Debug.h"
-#include "core/Str.h"
+#include "base/Debug.h"
+#include "base/Str.h"
 #include "gfx/ColorQuad.h"
 #include "gfx/Material.h"
-#include "gui/LayoutText.h"
+#include "LayoutText.h"
 #include "gui/ViewController.h"
 #include "platform/Platform.h"
 #include "xml/Document.h"

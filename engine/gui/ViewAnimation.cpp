@@ -2,10 +2,10 @@
 // animations a view declares, and reading the layout's "anim" elements.
 #include "gui/View.h"
 
-#include "core/Debug.h"
+#include "base/Debug.h"
 #include "core/List.h"
-#include "core/Str.h"
-#include "gui/LayoutText.h"
+#include "base/Str.h"
+#include "LayoutText.h"
 #include "gui/ViewController.h"
 #include "xml/Element.h"
 

@@ -2,9 +2,9 @@
 // children, and the actions (controller calls, animations, properties, passing events on).
 #include "gui/View.h"
 
-#include "core/Debug.h"
-#include "core/Str.h"
-#include "gui/LayoutText.h"
+#include "base/Debug.h"
+#include "base/Str.h"
+#include "LayoutText.h"
 #include "gui/ViewController.h"
 #include "xml/Element.h"
 

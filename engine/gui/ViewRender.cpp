@@ -3,7 +3,7 @@
 // on-top pass at the end of the 2D frame.
 #include "gui/View.h"
 
-#include "gui/LayoutText.h"
+#include "LayoutText.h"
 
 #include "gfx/ColorQuad.h"
 

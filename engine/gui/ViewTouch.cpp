@@ -3,8 +3,8 @@
 // with momentum and slides to targets.
 #include "gui/View.h"
 
-#include "core/Str.h"
-#include "gui/LayoutText.h"
+#include "base/Str.h"
+#include "LayoutText.h"
 #include "gui/ViewController.h"
 #include "io/IO_Input.h"
 #include "io/IO_TouchManager.h"

@@ -2,9 +2,9 @@
 // the children by registered type, and the small text parsers of colours and vectors.
 #include "gui/View.h"
 
-#include "core/Debug.h"
-#include "core/Str.h"
-#include "gui/LayoutText.h"
+#include "base/Debug.h"
+#include "base/Str.h"
+#include "LayoutText.h"
 #include "xml/Element.h"
 
 #include <cstdlib>
