@@ -535,6 +535,17 @@ View* View::LoadFromXml(char const* const path) {
         return nullptr;
     }
     xml::Document const document(path, false);
+    View* const view = CreateFromDocument(document);
+    if (view == nullptr) {
+        DebugPrintf("gui::View::LoadFromXml: no view in %s\n", path);
+    }
+    return view;
+}
+
+View* View::CreateFromDocument(xml::Document const& document) {
+    if (m_plRegisteredCreators == nullptr) {
+        return nullptr;
+    }
     for (Wug::ListIterator it = m_plRegisteredCreators->First(); !it.IsEnd(); ++it) {
         tCreator const* const creator = DataOf<tCreator>(it);
         xml::Element* const element = document.m_pRoot->FindChild(creator->m_sTag);
@@ -542,7 +553,6 @@ View* View::LoadFromXml(char const* const path) {
             return creator->m_pCreate(element, nullptr);
         }
     }
-    DebugPrintf("gui::View::LoadFromXml: no view in %s\n", path);
     return nullptr;
 }
 

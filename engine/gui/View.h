@@ -18,8 +18,9 @@ class ColorQuad;
 class Sprite;
 }  // namespace gfx
 namespace xml {
+class Document;
 struct Element;
-}
+}  // namespace xml
 
 namespace gui {
 
@@ -137,6 +138,8 @@ public:
     // The first top-level element of a registered type (types in registry order) built as the
     // root; the caller owns it. Null for a missing file or one without such an element.
     static View* LoadFromXml(char const* path);
+    // The same from a document the caller opened; the caller owns the view and the document.
+    static View* CreateFromDocument(xml::Document const& document);
     // Deletes the view, or, while any view is processing, firing events or ending an
     // animation, hides it and deletes it once the outermost of these returns, so that no code
     // runs on a deleted view. Null does nothing.

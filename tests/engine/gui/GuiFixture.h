@@ -1,6 +1,6 @@
 // Shared by the GUI tests: the view types registered, a touch manager fed through the input
-// stand-in, layouts loaded from text through a temporary title directory, a controller that
-// logs everything the views report, and frames with touches.
+// stand-in, layouts built from text, a controller that logs everything the views report, and
+// frames with touches.
 #pragma once
 
 #include "HostSettings.h"
@@ -11,10 +11,9 @@
 #include "io/IO_TouchManager.h"
 #include "vask/DebugCapture.h"
 #include "vask/InputInjection.h"
+#include "xml/Document.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -93,11 +92,6 @@ private:
 class GuiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/gt_gui_XXXXXX";
-        char const* const made = mkdtemp(pattern);
-        ASSERT_NE(made, nullptr);
-        m_directory = std::string(made) + "/";
-        HostSetTitlePath(m_directory.c_str());
         gui::RegisterViewTypes();
         io::Input::s_bPointerDown = false;
         io::Input::s_bPointerJustDown = false;
@@ -112,24 +106,14 @@ protected:
         delete io::TouchManager::m_pInstance;
         io::TouchManager::m_pInstance = nullptr;
         gui::View::Cleanup();
-        for (std::string const& file : m_files) {
-            std::remove(file.c_str());
-        }
-        rmdir(m_directory.c_str());
         HostResetSettings();
     }
 
-    // The layout text written as a title file and loaded; the test deletes the view at its end
-    // unless it was handed to Release.
+    // The layout's root, as the layout reader builds it, under the logging controller; the
+    // test deletes it at its end unless it was handed to Release.
     gui::View* Load(std::string const& text) {
-        std::string const name = "layout" + std::to_string(m_files.size()) + ".xml";
-        std::string const path = m_directory + name;
-        std::FILE* const file = std::fopen(path.c_str(), "wb");
-        EXPECT_NE(file, nullptr);
-        std::fwrite(text.data(), 1, text.size(), file);
-        std::fclose(file);
-        m_files.push_back(path);
-        gui::View* const view = gui::View::LoadFromXml(name.c_str());
+        xml::Document const document(text.data(), static_cast<int>(text.size()));
+        gui::View* const view = gui::View::CreateFromDocument(document);
         if (view != nullptr) {
             view->m_pController = &m_controller;
             m_views.push_back(view);
@@ -169,10 +153,8 @@ protected:
     static std::string Debug() { return Halvorin::Vask::CapturedDebugText(); }
 
     LogController m_controller;
-    std::string m_directory;
 
 private:
-    std::vector<std::string> m_files;
     std::vector<gui::View*> m_views;
     int m_iTouchX = 0;
     int m_iTouchY = 0;

@@ -56,6 +56,7 @@ TEST_F(TreeTest, TheFirstRegisteredTypeInTheFileIsTheRoot) {
     EXPECT_EQ(Load("<button name=\"unknown\"/>"), nullptr);
     EXPECT_EQ(View::LoadFromXml("missing.xml"), nullptr);
     EXPECT_NE(Debug().find("Failed to load missing.xml"), std::string::npos);
+    EXPECT_NE(Debug().find("gui::View::LoadFromXml: no view in missing.xml"), std::string::npos);
 }
 
 TEST_F(TreeTest, RegistryListsTypesInOrderAndCreatesByExactTag) {
