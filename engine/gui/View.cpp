@@ -54,6 +54,9 @@ Wug::LinkedList* View::m_plDestroyed = nullptr;
 bool View::m_bRenderingTopViews = false;
 int View::s_iDispatchDepth = 0;
 int View::s_iEventDepth = 0;
+int View::s_iChainDepth = 0;
+int View::s_iChainFirings = 0;
+bool View::s_bChainReported = false;
 
 View::View(char const* const name, View* const parent)
     : m_pParent(parent),

@@ -319,7 +319,10 @@ private:
     void RemoveInstances(bool (*match)(Animation const*, void const*), void const* key);
     void Fade(char const* name, math::Fixed end, math::Fixed duration, math::Fixed acceleration,
               AnimFinishedFunc callback, void* user);
+    void RunHandlers(char const* name, bool recursive);
     bool RunAction(Event const* event, bool recursive);
+    // Whether a handler may fire one more event now; counts it.
+    bool MayChain(char const* name) const;
     void TouchStep();
     void ScrollMomentum();
     bool FireTransitions();
@@ -337,7 +340,10 @@ private:
     unsigned m_uiAnimEdits;   // grows with every removal from the running list
 
     static int s_iDispatchDepth;
-    static int s_iEventDepth;
+    static int s_iEventDepth;    // TriggerEvent calls in progress
+    static int s_iChainDepth;    // of them, fired by handlers
+    static int s_iChainFirings;  // fired by handlers since the outermost TriggerEvent began
+    static bool s_bChainReported;
 };
 
 // Registers the view types with their XML tags, in the order the layout reader tries them, and

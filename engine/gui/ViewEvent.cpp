@@ -15,9 +15,12 @@ using layout::Is;
 
 namespace {
 
-// Events that fire events (trigger_event, send_event, end events) nest; a layout whose handlers
-// fire each other in a circle stops here instead of exhausting the stack.
-constexpr int kMaxEventDepth = 32;
+// Handlers that fire events (trigger_event, send_event) may fire each other in a circle, or
+// fan out to ever more firings; past either bound, within one firing from outside the
+// handlers, the firings are dropped (and reported once) instead of exhausting the stack or the
+// frame.
+constexpr int kMaxChainDepth = 16;
+constexpr int kMaxChainFirings = 256;
 
 char const* NameOf(View const* const view) {
     return view->GetName() != nullptr ? view->GetName() : "";
@@ -188,26 +191,40 @@ void View::TriggerEvent(char const* const name, bool const recursive, int const 
     if (name == nullptr || (force <= 0 && m_bDisabled)) {
         return;
     }
-    if (s_iEventDepth >= kMaxEventDepth) {
-        DebugPrintf(
-            "gui::View: events on \"%s\" fire each other more than %d deep; \"%s\" is "
-            "dropped\n",
-            NameOf(this), kMaxEventDepth, name);
-        return;
-    }
     Dispatch const dispatch;
     ++s_iEventDepth;
+    RunHandlers(name, recursive);
+    if (--s_iEventDepth == 0) {
+        s_iChainFirings = 0;
+        s_bChainReported = false;
+    }
+}
+
+void View::RunHandlers(char const* const name, bool const recursive) {
     for (Wug::ListIterator it = m_lEvents.First(); !it.IsEnd(); ++it) {
         Event const* const event = DataOf<Event>(it);
         if (event->Answers(name) && !RunAction(event, recursive)) {
-            --s_iEventDepth;
             return;
         }
     }
     if (recursive) {
         ForEachChild([name](View* const child) { child->TriggerEvent(name, true, 1); });
     }
-    --s_iEventDepth;
+}
+
+bool View::MayChain(char const* const name) const {
+    if (s_iChainDepth < kMaxChainDepth && s_iChainFirings < kMaxChainFirings) {
+        ++s_iChainFirings;
+        return true;
+    }
+    if (!s_bChainReported) {
+        DebugPrintf(
+            "gui::View: the handlers of \"%s\" fire events more than %d deep or %d times; "
+            "\"%s\" and the firings after it are dropped\n",
+            NameOf(this), kMaxChainDepth, kMaxChainFirings, name != nullptr ? name : "");
+        s_bChainReported = true;
+    }
+    return false;
 }
 
 // False once the view is destroyed.
@@ -230,15 +247,22 @@ bool View::RunAction(Event const* const event, bool const recursive) {
             SetProperty(event);
             break;
         case Event::kTriggerEvent:
-            if (event->m_iParamCount == 1 || event->m_iParamCount == 2) {
+            if ((event->m_iParamCount == 1 || event->m_iParamCount == 2) &&
+                MayChain(event->Text(0))) {
                 int const force = event->m_iParamCount == 2
                                       ? layout::IntegerPart(event->m_pParams[1].m_fValue)
                                       : 1;
+                ++s_iChainDepth;
                 TriggerEvent(event->Text(0), recursive, force);
+                --s_iChainDepth;
             }
             break;
         case Event::kSendEvent:
-            SendEvent(event, recursive);
+            if (MayChain(event->Text(1))) {
+                ++s_iChainDepth;
+                SendEvent(event, recursive);
+                --s_iChainDepth;
+            }
             break;
         default:
             break;

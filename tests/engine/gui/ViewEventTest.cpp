@@ -153,8 +153,14 @@ TEST_F(EventTest, DamagedHandlersGiveADebugLine) {
          "has more than 8 names; \"Go\" and later are ignored"},
         {"<event type=\"Later\" do=\"call X(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18)\"/>",
          "has more than 16 arguments"},
-        {"<event type=\"Go\" do=\"trigger_event(Go)\"/>", "fire each other more than 32 deep"},
-        {"<event type=\"Go\" do=\"send_event(root, Go)\"/>", "fire each other more than 32 deep"},
+        {"<event type=\"Go\" do=\"trigger_event(Go)\"/>",
+         "fire events more than 16 deep or 256 times"},
+        {"<event type=\"Go\" do=\"send_event(root, Go)\"/>",
+         "fire events more than 16 deep or 256 times"},
+        // Each firing fires two more: bounded in all, not only in depth.
+        {"<event type=\"Go\" do=\"trigger_event(Go)\"/><event type=\"Go\" "
+         "do=\"trigger_event(Go)\"/>",
+         "fire events more than 16 deep or 256 times"},
         {"<event type=\"Go\" do=\"add_anim(1, missing)\"/>", ""},
     };
     for (Case const& c : cases) {
