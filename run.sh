@@ -19,5 +19,6 @@ echo "second apart: the fade goes on and the windmill turns)."
 echo
 # The same title played from an input script (a tap, a button, a drag), headless.
 build/dev/host/program/globetrotter-host --script host/program/scripts/sample.txt --out out
-echo "The scripted frames are out/tapped.png, out/dragging.png and out/settled.png. To try the"
+echo "The scripted frames are out/tapped.png, out/dragging.png, out/settled.png and"
+echo "out/chosen.png (the menu's first button chosen: see the \"menu calls\" line). To try the"
 echo "title in a window: build/dev/host/program/globetrotter-host --window"

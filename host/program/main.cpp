@@ -1,7 +1,7 @@
 // The host program: brings up the GL surface stand-in and what of the engine exists and runs
 // the sample title through the engine: headless by default (two frames written as PNGs), played
-// from an input script, or in a window. It becomes the game module's loader once the module
-// exists.
+// from an input script, or in a window. The title's menu screen answers touches with calls that
+// the program reports. It becomes the game module's loader once the module exists.
 #include "HostSettings.h"
 #include "Play.h"
 #include "Window.h"
@@ -21,6 +21,9 @@
 #include "gfx/Texture.h"
 #include "gfx/TextureManager.h"
 #include "gfx/TexturedQuad.h"
+#include "gui/Event.h"
+#include "gui/View.h"
+#include "gui/ViewController.h"
 #include "io/IO_Archiver.h"
 #include "io/IO_Input.h"
 #include "io/IO_Keyboard.h"
@@ -45,8 +48,9 @@ constexpr int kMasterHeapSize = 7 * 1024 * 1024;
 constexpr char const kDefaultOutput[] = "out/frame.png";
 
 // The sample title's first picture: the sea across the bottom, the compass and the flag on a
-// translucent panel, under the game's black fade at half.
-class SampleGame : public tobb::TobbGame {
+// translucent panel, under the game's black fade at half; over it all, the title's menu screen,
+// whose controller this is.
+class SampleGame : public tobb::TobbGame, public gui::ViewController {
 public:
     bool Load() {
         m_pSea = Picture("images/sea.png");
@@ -70,6 +74,13 @@ public:
         m_touchMarker.SetColor({1, 0.85, 0, 1});
         io::Keyboard::RegisterKeyDownHandler(OnKey, this);
         LoadText();
+        // ---- The menu: a screen from the title's layouts ----
+        m_pMenu = gui::View::LoadFromXml("xml/game/menu.xml");
+        if (m_pMenu == nullptr) {
+            std::fprintf(stderr, "globetrotter-host: the menu layout could not be loaded\n");
+            return false;
+        }
+        m_pMenu->m_pController = this;
         // ---- The windmill: an animated sprite from the title's sprite pack ----
         m_pMill = gfx::SpriteManager::m_pInstance->Create("sprites/windmill.anim");
         if (m_pMill != nullptr) {
@@ -115,6 +126,8 @@ public:
     // ---- End of text ----
 
     void Release() {
+        delete m_pMenu;
+        m_pMenu = nullptr;
         io::Keyboard::UnregisterKeyDownHandler(OnKey, this);
         delete m_pMill;
         m_pMill = nullptr;
@@ -137,6 +150,25 @@ public:
         if (m_pMill != nullptr) {
             m_pMill->Update(dt);
         }
+        if (m_pMenu != nullptr) {
+            m_pMenu->Process(dt);
+        }
+    }
+
+    // The menu's "call" actions, one line each on standard output.
+    bool Call(char const* const function, gui::Param const* const params,
+              int const count) override {
+        std::string line = std::string(function) + "(";
+        for (int i = 0; i < count; ++i) {
+            char number[32];
+            std::snprintf(number, sizeof(number), "%g",
+                          static_cast<double>(params[i].m_fValue.ToFloat()));
+            line +=
+                (i != 0 ? ", " : "") +
+                std::string(params[i].m_iType == gui::Param::kString ? params[i].m_sText : number);
+        }
+        std::printf("globetrotter-host: menu calls %s)\n", line.c_str());
+        return true;
     }
 
     void Render3D(math::Fixed) override {}
@@ -156,6 +188,11 @@ public:
             m_pWelcome->Draw();
         }
         FadeScreen::m_pInstance->Render();
+        // The menu stays readable above the sample's fade to black; its on-top badge is drawn
+        // by End2D.
+        if (m_pMenu != nullptr) {
+            m_pMenu->Render(true);
+        }
         // Where the screen is touched, above the fade.
         if (io::Input::s_bPointerDown) {
             m_touchMarker.m_vPosition = {io::Input::s_iPointerX - kMarkerSize / 2,
@@ -211,14 +248,15 @@ private:
     gfx::TextBox* m_pTitle = nullptr;
     gfx::TextBox* m_pWelcome = nullptr;
     gfx::Sprite* m_pMill = nullptr;
+    gui::View* m_pMenu = nullptr;
     gfx::ColorQuad m_touchMarker{kMarkerSize, kMarkerSize};
     bool m_bWasTouching = false;
 };
 
 // The engine start-up as far as it exists: heap, platform object with its GL surface, state
-// cache, the button listener and the touch manager, the fades and the render list, the title's
-// archive. False, with the reason on standard
-// error, when the GL surface or the archive cannot be had.
+// cache, the button listener and the touch manager, the fades and the render list, the view
+// types, the title's archive. False, with the reason on standard error, when the GL surface or
+// the archive cannot be had.
 bool StartEngine() {
     if (mem::CreateMasterHeap(kMasterHeapSize)) {
         mem::PushHeap(mem::g_pMasterHeap);
@@ -240,6 +278,7 @@ bool StartEngine() {
     gfx::RenderManager::m_pInstance = new gfx::RenderManager;
     gfx::RenderManager::m_pInstance->Init(gfx::RenderManager::kDefaultVertexBufferSize);
     gfx::SpriteManager::m_pInstance = new gfx::SpriteManager;
+    gui::RegisterViewTypes();
     if (!io::Archiver::LoadArc("data.arc")) {
         std::fprintf(stderr, "globetrotter-host: the title's data.arc could not be loaded\n");
         return false;
@@ -259,6 +298,7 @@ void StopEngine() {
     gfx::Sprite::ReleaseEntityTypes();
     delete gfx::RenderManager::m_pInstance;
     gfx::RenderManager::m_pInstance = nullptr;
+    gui::View::Cleanup();
     delete io::TouchManager::m_pInstance;
     io::TouchManager::m_pInstance = nullptr;
     io::Archiver::CloseArchive();

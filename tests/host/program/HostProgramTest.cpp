@@ -72,20 +72,24 @@ protected:
 };
 
 constexpr char const kTapScript[] =
-    "# A tap in the middle of the screen, a picture while it holds and one after.\n"
+    "# A tap in the middle of the screen, a picture while it holds and one after; once the\n"
+    "# menu's intro has played, a tap on its first button.\n"
     "0.20 tap 160 120\n"
     "0.25 shot touched\n"
     "0.30 press A\n"
     "0.35 release A\n"
     "0.40 key h\n"
     "0.50 shot after\n"
-    "0.50 quit\n";
+    "1.50 tap 160 90\n"
+    "1.60 quit\n";
 
 // The sample title reports the input each frame saw: the tap, the button and the key of
-// kTapScript reached the engine's input state.
+// kTapScript reached the engine's input state, and the tap on the menu's button reached the
+// view tree, whose handler called the controller.
 void ExpectTheTapScriptReachedTheEngine(std::string const& out) {
-    for (char const* const line : {"touch down at 160,120\n", "touch up at 160,120\n",
-                                   "pressed A\n", "key character 104\n"}) {
+    for (char const* const line :
+         {"touch down at 160,120\n", "touch up at 160,120\n", "pressed A\n", "key character 104\n",
+          "menu calls Choose(europe, 1)\n"}) {
         EXPECT_NE(out.find(line), std::string::npos) << line << " is missing from:\n" << out;
     }
 }
