@@ -2,10 +2,9 @@
 // 60 views with running animations (processing, then drawing as far as our own work goes: the
 // render list and the vertices written, as the render benchmark's vertex case; no GL call).
 #include "gfx/RenderManager.h"
-#include "gfx/Renderable.h"
-#include "gfx/VertexBuffer.h"
 #include "gui/View.h"
 #include "io/IO_TouchManager.h"
+#include "support/RenderListVertices.h"
 #include "vask/DebugCapture.h"
 #include "xml/Document.h"
 
@@ -83,23 +82,6 @@ Services& TheServices() {
     return s_services;
 }
 
-// The render list's vertex work for what the views queued, the buffer emptied instead of drawn.
-void WriteQueued() {
-    gfx::RenderManager& manager = *gfx::RenderManager::m_pInstance;
-    gfx::VertexBuffer& buffer = *manager.GetVertexBuffer();
-    for (unsigned i = 0; i < manager.GetCount(); ++i) {
-        gfx::Renderable* const renderable = manager.m_plRenderables->m_pData[i];
-        unsigned const stride = gfx::VertexBuffer::GetStride(renderable->GetVertexFormat());
-        if (i == 0 || (buffer.m_uiVertexCount + 6) * stride > buffer.m_uiSize) {
-            buffer.SetUp(renderable);
-        }
-        renderable->AddToVertexBuffer(0);
-    }
-    benchmark::DoNotOptimize(buffer.m_pData);
-    manager.m_plRenderables->m_uiCount = 0;
-    buffer.Clear();
-}
-
 double Views(gui::View const*) {
     return 1;
 }
@@ -142,7 +124,7 @@ void BM_Frame60AnimatedViews(benchmark::State& state) {
         root->Process(dt);
         root->Render(true);
         gui::View::RenderTopViews();
-        WriteQueued();
+        support::WriteQueuedVertices();
     }
     state.counters["views"] = Count(root, &Views);
     state.counters["running_anims"] = Count(root, &RunningAnims);

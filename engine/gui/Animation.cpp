@@ -19,6 +19,15 @@ constexpr math::Fixed kShortestDuration = math::Fixed::FromRaw(66);
 
 typedef Wug::sptr<Animation> AnimationRef;
 
+// Counts one pass of a loop or toggle; true when the count is used up. -1 means endless, and a
+// count of 0 goes to -1 at its first pass.
+bool CountRepeat(Animation::Instance* const instance) {
+    if (instance->m_iRepeatsLeft == -1) {
+        return false;
+    }
+    return --instance->m_iRepeatsLeft == 0;
+}
+
 }  // namespace
 
 char const* const g_strAnimModeLiterals[] = {"playonce", "loop", "toggle", nullptr};
@@ -72,31 +81,15 @@ void Animation::SetDuration(math::Fixed duration) {
 }
 
 void Animation::RemoveChain(Wug::sptr<Animation> const& animation) {
-    Wug::ListIterator it = m_lChain.First();
-    while (!it.IsEnd()) {
-        Wug::ListIterator const current = it;
-        ++it;
-        AnimationRef* const link = DataOf<AnimationRef>(current);
-        if (*link == animation) {
-            m_lChain.Remove(current);
-            delete link;
-        }
-    }
+    layout::TakeOut<AnimationRef>(
+        m_lChain, [&animation](AnimationRef const* const link) { return *link == animation; },
+        [](AnimationRef* const link) { delete link; });
 }
 
 void Animation::SetName(char const* const name) {
     char* const copy = name != nullptr ? str::dup(name) : nullptr;
     delete[] m_sName;
     m_sName = copy;
-}
-
-// Counts one pass of a loop or toggle; true when the count is used up. -1 means endless, and a
-// count of 0 goes to -1 at its first pass.
-static bool CountRepeat(Animation::Instance* const instance) {
-    if (instance->m_iRepeatsLeft == -1) {
-        return false;
-    }
-    return --instance->m_iRepeatsLeft == 0;
 }
 
 int Animation::Advance(View* const view, Instance* const instance, math::Fixed const dt) {
@@ -114,48 +107,28 @@ int Animation::Advance(View* const view, Instance* const instance, math::Fixed c
     math::Fixed const step = dt * instance->m_fRate;
     instance->m_fRate = instance->m_fRate * m_fAcceleration;
     math::Fixed const progress = instance->m_fProgress + step;
-    if (instance->m_fRate > 0) {
-        if (progress < 1) {
-            instance->m_fProgress = progress;
-            return 1;
-        }
-        if (m_eType == kLoop) {
-            instance->m_fProgress = progress - 1;
-            if (CountRepeat(instance)) {
-                instance->m_uiFlags |= Instance::kFinished;
-                instance->m_fProgress = 1;
-            }
-        } else if (m_eType == kToggle) {
-            instance->m_fProgress = 1;
-            instance->m_fRate = -instance->m_fRate;
-            if (CountRepeat(instance)) {
-                instance->m_uiFlags |= Instance::kFinished;
-            }
-        } else {
-            instance->m_uiFlags |= Instance::kFinished;
-            instance->m_fProgress = 1;
-        }
-        return 1;
-    }
-    if (progress >= 0) {
+    // Forward the end is 1 and a loop comes back at 0; backward the other way round.
+    bool const forward = instance->m_fRate > 0;
+    if (forward ? progress < 1 : progress >= 0) {
         instance->m_fProgress = progress;
         return 1;
     }
+    math::Fixed const end = forward ? 1 : 0;
     if (m_eType == kLoop) {
-        instance->m_fProgress = progress + 1;
+        instance->m_fProgress = forward ? progress - 1 : progress + 1;
         if (CountRepeat(instance)) {
             instance->m_uiFlags |= Instance::kFinished;
-            instance->m_fProgress = 0;
+            instance->m_fProgress = end;
         }
     } else if (m_eType == kToggle) {
-        instance->m_fProgress = 0;
+        instance->m_fProgress = end;
         instance->m_fRate = -instance->m_fRate;
         if (CountRepeat(instance)) {
             instance->m_uiFlags |= Instance::kFinished;
         }
     } else {
         instance->m_uiFlags |= Instance::kFinished;
-        instance->m_fProgress = 0;
+        instance->m_fProgress = end;
     }
     return 1;
 }

@@ -50,5 +50,20 @@ T* DataOf(Wug::ListIterator const& it) {
     return static_cast<T*>(*it);
 }
 
+// Takes every element that match accepts out of the list, in order, and hands it to take.
+template <typename T, typename Match, typename Take>
+void TakeOut(Wug::LinkedList& list, Match const& match, Take const& take) {
+    Wug::ListIterator it = list.First();
+    while (!it.IsEnd()) {
+        Wug::ListIterator const current = it;
+        ++it;
+        T* const element = DataOf<T>(current);
+        if (match(element)) {
+            list.Remove(current);
+            take(element);
+        }
+    }
+}
+
 }  // namespace layout
 }  // namespace gui

@@ -240,15 +240,6 @@ void View::FlushDestroyed() {
     m_plDestroyed = nullptr;
 }
 
-bool View::IsDestroyed() const {
-    for (View const* view = this; view != nullptr; view = view->m_pParent) {
-        if (view->m_bDestroyed) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // ---- Names and sizes ----
 
 void View::SetName(char const* const name) {
@@ -438,26 +429,24 @@ View* View::GetTrueRoot() {
 }
 
 bool View::IsOnTop() const {
-    for (View const* view = this; view != nullptr; view = view->m_pParent) {
-        if (view->m_bOnTop) {
-            return true;
-        }
-    }
-    return false;
+    return AnyUpward(&View::m_bOnTop);
 }
 
 bool View::IsOverlay() const {
-    for (View const* view = this; view != nullptr; view = view->m_pParent) {
-        if (view->m_bOverlay) {
-            return true;
-        }
-    }
-    return false;
+    return AnyUpward(&View::m_bOverlay);
 }
 
 bool View::IsDisabled() const {
+    return AnyUpward(&View::m_bDisabled);
+}
+
+bool View::IsDestroyed() const {
+    return AnyUpward(&View::m_bDestroyed);
+}
+
+bool View::AnyUpward(bool View::*const flag) const {
     for (View const* view = this; view != nullptr; view = view->m_pParent) {
-        if (view->m_bDisabled) {
+        if (view->*flag) {
             return true;
         }
     }

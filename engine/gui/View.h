@@ -301,6 +301,8 @@ private:
     };
 
     void Init();
+    // Whether the flag is set on the view or on any ancestor.
+    bool AnyUpward(bool View::*flag) const;
     // Inserts by the depth rule: before the first child of greater or equal depth.
     void InsertByDepth(View* child);
     // Takes the view out of its parent's child list when the parent lists it.

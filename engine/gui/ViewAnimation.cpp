@@ -77,31 +77,25 @@ void View::RemoveAllAnimations() {
 
 void View::QueueCallbacks(bool (*const match)(Animation const*, void const*),
                           void const* const key) {
-    Wug::ListIterator it = m_lAnimCallbacks.First();
-    while (!it.IsEnd()) {
-        Wug::ListIterator const current = it;
-        ++it;
-        tAnimCallback* const callback = DataOf<tAnimCallback>(current);
-        if (match(callback->m_pAnim.Get(), key)) {
-            m_lAnimCallbacks.Remove(current);
-            m_lQueuedCallbacks.PushBack(callback);
-        }
-    }
+    layout::TakeOut<tAnimCallback>(
+        m_lAnimCallbacks,
+        [match, key](tAnimCallback const* const callback) {
+            return match(callback->m_pAnim.Get(), key);
+        },
+        [this](tAnimCallback* const callback) { m_lQueuedCallbacks.PushBack(callback); });
 }
 
 void View::RemoveInstances(bool (*const match)(Animation const*, void const*),
                            void const* const key) {
-    Wug::ListIterator it = m_lAnimations.First();
-    while (!it.IsEnd()) {
-        Wug::ListIterator const current = it;
-        ++it;
-        Animation::Instance* const instance = DataOf<Animation::Instance>(current);
-        if (match(instance->m_pAnim.Get(), key)) {
-            m_lAnimations.Remove(current);
+    layout::TakeOut<Animation::Instance>(
+        m_lAnimations,
+        [match, key](Animation::Instance const* const instance) {
+            return match(instance->m_pAnim.Get(), key);
+        },
+        [this](Animation::Instance* const instance) {
             ++m_uiAnimEdits;
             delete instance;
-        }
-    }
+        });
 }
 
 void View::Fade(char const* const name, math::Fixed const end, math::Fixed const duration,
@@ -137,16 +131,12 @@ void View::RegisterAnimFinishedCallback(Wug::sptr<Animation> const& animation,
 }
 
 void View::UnregisterAnimFinishedCallback(AnimFinishedFunc const function) {
-    Wug::ListIterator it = m_lAnimCallbacks.First();
-    while (!it.IsEnd()) {
-        Wug::ListIterator const current = it;
-        ++it;
-        tAnimCallback* const callback = DataOf<tAnimCallback>(current);
-        if (callback->m_pFunction == function) {
-            m_lAnimCallbacks.Remove(current);
-            delete callback;
-        }
-    }
+    layout::TakeOut<tAnimCallback>(
+        m_lAnimCallbacks,
+        [function](tAnimCallback const* const callback) {
+            return callback->m_pFunction == function;
+        },
+        [](tAnimCallback* const callback) { delete callback; });
 }
 
 void View::AddLoadedAnimation(Animation* const animation) {

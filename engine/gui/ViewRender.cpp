@@ -14,7 +14,7 @@ namespace gui {
 using layout::DataOf;
 
 void View::Process(math::Fixed const dt) {
-    if (!m_bVisible) {
+    if (!m_bVisible || m_bDestroyed) {
         return;
     }
     Dispatch const dispatch;
@@ -128,23 +128,19 @@ math::Vec3D View::GetScreenPos(math::Vec3D const& point) const {
 }
 
 math::Fixed View::GetScreenScaleX() const {
-    math::Fixed scale = m_vScale.x;
-    for (View const* view = m_pParent; view != nullptr; view = view->m_pParent) {
-        scale = scale * view->m_vScale.x;
-    }
-    return scale;
+    return GetScreenScale().x;
 }
 
 math::Fixed View::GetScreenScaleY() const {
-    math::Fixed scale = m_vScale.y;
-    for (View const* view = m_pParent; view != nullptr; view = view->m_pParent) {
-        scale = scale * view->m_vScale.y;
-    }
-    return scale;
+    return GetScreenScale().y;
 }
 
 math::Vec2D View::GetScreenScale() const {
-    return {GetScreenScaleX(), GetScreenScaleY()};
+    math::Vec2D scale = m_vScale;
+    for (View const* view = m_pParent; view != nullptr; view = view->m_pParent) {
+        scale = {scale.x * view->m_vScale.x, scale.y * view->m_vScale.y};
+    }
+    return scale;
 }
 
 math::Fixed View::GetScreenWidth() const {

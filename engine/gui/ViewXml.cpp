@@ -41,14 +41,14 @@ char const* NextComponent(char const* text, char* const out, unsigned const size
     return *text == ',' ? text + 1 : nullptr;
 }
 
-// Reads up to count components; returns how many the text gave.
-int ReadComponents(char const* text, char (*components)[64], int const count) {
-    int read = 0;
-    while (text != nullptr && read < count) {
-        text = NextComponent(text, components[read], sizeof(components[read]));
-        ++read;
+// Calls read(i, component) for each of the first count comma-separated components of text.
+template <typename Read>
+void ReadComponents(char const* text, int const count, Read const& read) {
+    char component[64];
+    for (int i = 0; text != nullptr && *text != '\0' && i < count; ++i) {
+        text = NextComponent(text, component, sizeof(component));
+        read(i, component);
     }
-    return read;
 }
 
 // A named point of a view of size w x h.
@@ -67,45 +67,30 @@ constexpr tPivotName kPivotNames[] = {
 
 gfx::Color4 View::ParseColor(char const* const text) {
     gfx::Color4 color = {1, 1, 1, 1};
-    if (text == nullptr || *text == '\0') {
-        return color;
-    }
-    char components[4][64];
-    int const read = ReadComponents(text, components, 4);
     math::Fixed* const channels[] = {&color.r, &color.g, &color.b, &color.a};
-    for (int i = 0; i < read; ++i) {
-        *channels[i] = math::Fixed(std::strtod(components[i], nullptr) / 255.0);
-    }
+    ReadComponents(text, 4, [&channels](int const i, char const* const component) {
+        *channels[i] = math::Fixed(std::strtod(component, nullptr) / 255.0);
+    });
     return color;
 }
 
 math::Vec2D View::ParseVec2D(char const* const text, math::Fixed const currentX,
                              math::Fixed const currentY) {
     math::Vec2D vector = math::Vec2D::ZERO;
-    if (text == nullptr || *text == '\0') {
-        return vector;
-    }
-    char components[2][64];
-    int const read = ReadComponents(text, components, 2);
     math::Fixed* const values[] = {&vector.x, &vector.y};
     math::Fixed const currents[] = {currentX, currentY};
-    for (int i = 0; i < read; ++i) {
-        *values[i] = Is(components[i], "curr") ? currents[i] : layout::ReadDecimal(components[i]);
-    }
+    ReadComponents(text, 2, [&values, &currents](int const i, char const* const component) {
+        *values[i] = Is(component, "curr") ? currents[i] : layout::ReadDecimal(component);
+    });
     return vector;
 }
 
 math::Vec3D View::ParseVec3D(char const* const text) {
     math::Vec3D vector = math::Vec3D::ZERO;
-    if (text == nullptr || *text == '\0') {
-        return vector;
-    }
-    char components[3][64];
-    int const read = ReadComponents(text, components, 3);
     math::Fixed* const values[] = {&vector.x, &vector.y, &vector.z};
-    for (int i = 0; i < read; ++i) {
-        *values[i] = layout::ReadDecimal(components[i]);
-    }
+    ReadComponents(text, 3, [&values](int const i, char const* const component) {
+        *values[i] = layout::ReadDecimal(component);
+    });
     return vector;
 }
 

@@ -4,11 +4,10 @@
 // then the layout's XML. The controller throws the tree away on a call of "Quit" or at the end
 // of an animation named "quit", as an owner may.
 #include "gfx/RenderManager.h"
-#include "gfx/Renderable.h"
-#include "gfx/VertexBuffer.h"
 #include "gui/View.h"
 #include "gui/ViewController.h"
 #include "io/IO_TouchManager.h"
+#include "support/RenderListVertices.h"
 #include "vask/DebugCapture.h"
 #include "vask/InputInjection.h"
 #include "xml/Document.h"
@@ -54,23 +53,6 @@ void StartOnce() {
     gfx::RenderManager::m_pInstance->Init(gfx::RenderManager::kDefaultVertexBufferSize);
 }
 
-// The vertices of everything queued, written as the render list writes them, the buffer
-// emptied instead of drawn whenever it would fill.
-void WriteQueued() {
-    gfx::RenderManager& manager = *gfx::RenderManager::m_pInstance;
-    gfx::VertexBuffer& buffer = *manager.GetVertexBuffer();
-    for (unsigned i = 0; i < manager.GetCount(); ++i) {
-        gfx::Renderable* const renderable = manager.m_plRenderables->m_pData[i];
-        unsigned const stride = gfx::VertexBuffer::GetStride(renderable->GetVertexFormat());
-        if (i == 0 || (buffer.m_uiVertexCount + 6) * stride > buffer.m_uiSize) {
-            buffer.SetUp(renderable);
-        }
-        renderable->AddToVertexBuffer(0);
-    }
-    manager.m_plRenderables->m_uiCount = 0;
-    buffer.Clear();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
@@ -107,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         }
         controller.m_pRoot->Render(true);
         gui::View::RenderTopViews();
-        WriteQueued();
+        support::WriteQueuedVertices();
     }
     controller.m_pRoot->TriggerEvent("Go", true, 1);
     if (controller.m_pRoot != nullptr) {
