@@ -1,16 +1,13 @@
 // Reading a packed archive entry through io::File (1,024-byte blocks into the caller's buffer,
 // the archiver's bookkeeping on top) against liblzma decoding the same raw stream straight from
 // memory. Prints the time ratio after the run.
-#include "HostSettings.h"
 #include "archive/Archive.h"
 #include "io/IO_Archiver.h"
 #include "io/IO_File.h"
+#include "support/ScratchTitle.h"
 
 #include <benchmark/benchmark.h>
 #include <lzma.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -42,17 +39,13 @@ std::vector<unsigned char> BuildContent() {
     return out;
 }
 
+// The archive in a scratch title, which closes it and removes it at the end of the run.
 struct Fixture {
-    std::string m_sDirectory;
+    support::ScratchTitle m_title{"bench_io"};
     std::vector<unsigned char> m_aContent;
     std::vector<unsigned char> m_aPacked;
 
     Fixture() {
-        char pattern[] = "/tmp/gt_bench_io_XXXXXX";
-        if (mkdtemp(pattern) == nullptr) {
-            std::abort();
-        }
-        m_sDirectory = std::string(pattern) + "/";
         m_aContent = BuildContent();
         m_aPacked = arc::Compress(m_aContent.data(), m_aContent.size(), false);
         std::vector<unsigned char> image;
@@ -60,20 +53,9 @@ struct Fixture {
         if (!arc::BuildArchive({{"xml/design/hotspots.xml", m_aContent}}, image, error)) {
             std::abort();
         }
-        FILE* const out = std::fopen((m_sDirectory + "data.arc").c_str(), "wb");
-        std::fwrite(image.data(), 1, image.size(), out);
-        std::fclose(out);
-        HostSetTitlePath(m_sDirectory.c_str());
-        if (!io::Archiver::LoadArc("data.arc")) {
+        if (!m_title.WriteTitle("data.arc", image) || !io::Archiver::LoadArc("data.arc")) {
             std::abort();
         }
-    }
-
-    ~Fixture() {
-        io::Archiver::DestroyArchive();
-        io::Archiver::CloseArchive();
-        std::remove((m_sDirectory + "data.arc").c_str());
-        rmdir(m_sDirectory.c_str());
     }
 };
 

@@ -7,6 +7,7 @@
 #include "gfx/TexturedQuad.h"
 #include "gfx/VertexBuffer.h"
 #include "platform/TobbPlatform.h"
+#include "startup/Engine.h"
 #include "vask/OpenGLConfig.h"
 
 #include <benchmark/benchmark.h>
@@ -41,12 +42,9 @@ class Scene {
 public:
     Scene() {
         setenv("LP_NUM_THREADS", "1", 1);
-        grelm::TobbPlatform::Init(0, 60);
-        m_pPlatform = static_cast<grelm::TobbPlatform*>(grelm::Platform::m_pPlatform);
-        m_bReady = m_pPlatform->m_pGLConfig->GetFailure() == nullptr;
-        gfx::State::Init();
-        gfx::RenderManager::m_pInstance = new gfx::RenderManager;
-        gfx::RenderManager::m_pInstance->Init(gfx::RenderManager::kDefaultVertexBufferSize);
+        grelm::TobbPlatform* const platform = startup::StartPlatform(0);
+        m_bReady = platform->m_pGLConfig->GetFailure() == nullptr;
+        startup::StartRenderList();
         m_pTexture = new gfx::Texture;
         m_pTexture->m_uiBpp = 32;
         m_pTexture->m_uiChannelKind = gfx::Texture::kChannelsRGBA;
@@ -67,11 +65,7 @@ public:
     ~Scene() {
         m_quads.clear();
         delete m_pTexture;
-        delete gfx::RenderManager::m_pInstance;
-        gfx::RenderManager::m_pInstance = nullptr;
-        grelm::TobbPlatform::Cleanup();
-        delete m_pPlatform;
-        grelm::Platform::m_pPlatform = nullptr;
+        startup::StopEngine();
     }
 
     bool IsReady() const { return m_bReady; }
@@ -83,7 +77,6 @@ public:
     }
 
 private:
-    grelm::TobbPlatform* m_pPlatform = nullptr;
     bool m_bReady = false;
     gfx::Texture* m_pTexture = nullptr;
     std::vector<std::unique_ptr<gfx::TexturedQuad>> m_quads;

@@ -167,8 +167,8 @@ private:
 
     void ResetFields();
     void SetLayout(unsigned format);
-    // Reads and validates an open file and closes it; false (with the reason) leaves the
-    // texture without pixels.
+    // Reads and validates an open file, which stays open: the caller closes it. False (with the
+    // reason) leaves the texture without pixels.
     bool ReadOot(io::File* file, char const** reason);
     bool LoadFile(char const* name, bool fullPath);
     void LoadMissingImage();

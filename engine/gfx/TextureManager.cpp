@@ -16,12 +16,6 @@ int TextureManager::m_iHeapStackPtr = -1;
 
 namespace {
 
-// The file list writes the registry's texture list through this hook of the file layer.
-struct tDumpHook {
-    tDumpHook() { io::File::s_pDumpTextures = &TextureManager::DumpTextures; }
-};
-tDumpHook const l_dumpHook;
-
 // Index of the entry holding texture, or -1.
 int FindEntry(Texture const* const texture) {
     Wug::ExpList<TextureManager::tTexRes> const* const list = TextureManager::s_pTextures;

@@ -5,6 +5,7 @@
 #include "Window.h"
 #include "capture/Image.h"
 #include "gamebase/TobbGame.h"
+#include "vask/AudioHost.h"
 #include "vask/InputInjection.h"
 
 #include <SDL.h>
@@ -77,6 +78,14 @@ bool WriteShot(std::string const& directory, std::string const& name, capture::I
 
 }  // namespace
 
+void UpdateFrame(tobb::TobbGame& game, math::Fixed const dt) {
+    // 16.16 seconds to microseconds, rounded to nearest.
+    std::int64_t const microseconds = (static_cast<std::int64_t>(dt.Raw()) * 1000000 + 32768) >> 16;
+    Halvorin::Vask::HostAdvanceAudioClock(
+        static_cast<std::uint64_t>(std::max<std::int64_t>(0, microseconds)));
+    game.Update(dt);
+}
+
 bool MakeDirectories(std::string const& directory) {
     for (std::string::size_type slash = directory.find('/', 1);;
          slash = directory.find('/', slash + 1)) {
@@ -112,7 +121,7 @@ bool Play(tobb::TobbGame& game, PlayOptions const& options) {
         // Every button change of this frame reaches the listener before the latch.
         Halvorin::Vask::HostFlushButtonEvents();
         math::Fixed const dt = frame == 0 ? math::Fixed(0) : kFrameTime;
-        game.Update(dt);
+        UpdateFrame(game, dt);
         game.Render(dt);
 
         capture::Image picture;

@@ -2,6 +2,7 @@
 // script, a window, or both, with the script's named frames written as PNG files.
 #pragma once
 
+#include "math/Fixed.h"
 #include "script/Script.h"
 
 #include <string>
@@ -31,6 +32,10 @@ struct PlayOptions {
 // frame time) and render, the frame shown and the shots written. False when a shot could not be
 // written or read back.
 bool Play(tobb::TobbGame& game, PlayOptions const& options);
+
+// One update of the game by dt, after the audio service's clock has run for the same time (when
+// it is the virtual clock), so that sounds keep the game's time.
+void UpdateFrame(tobb::TobbGame& game, math::Fixed dt);
 
 // Makes the directory and any missing parents; false, with a line on standard error, when it
 // cannot.

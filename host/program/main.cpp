@@ -1,10 +1,15 @@
 // The host program: brings up the GL surface stand-in and what of the engine exists and runs
 // the sample title through the engine: headless by default (two frames written as PNGs), played
-// from an input script, or in a window. The title's menu screen answers touches with calls that
+// from an input script, or in a window; what the title plays is written as a WAV file beside
+// the pictures, and heard in a window. The title's menu screen answers touches with calls that
 // the program reports. It becomes the game module's loader once the module exists.
+#include "GlobeScene.h"
 #include "HostSettings.h"
 #include "Play.h"
+#include "Speaker.h"
 #include "Window.h"
+#include "audio/Sound.h"
+#include "audio/SoundManager.h"
 #include "capture/Image.h"
 #include "core/TextTable.h"
 #include "gamebase/TobbGame.h"
@@ -28,9 +33,10 @@
 #include "io/IO_Input.h"
 #include "io/IO_Keyboard.h"
 #include "io/IO_TouchManager.h"
-#include "memory/MEM_Heap.h"
 #include "platform/TobbPlatform.h"
 #include "script/Script.h"
+#include "startup/Engine.h"
+#include "vask/AudioHost.h"
 #include "vask/OpenGLConfig.h"
 
 #include <cstdio>
@@ -46,6 +52,10 @@ namespace {
 // The device's master heap: 7 MiB.
 constexpr int kMasterHeapSize = 7 * 1024 * 1024;
 constexpr char const kDefaultOutput[] = "out/frame.png";
+// The sound of a scripted or window run, in the shots' directory.
+constexpr char const kRunSound[] = "run.wav";
+// The headless run goes on after its two frames until the spoken lines are over.
+constexpr double kRunSeconds = 5.0;
 
 // The sample title's first picture: the sea across the bottom, the compass and the flag on a
 // translucent panel, under the game's black fade at half; over it all, the title's menu screen,
@@ -74,6 +84,7 @@ public:
         m_touchMarker.SetColor({1, 0.85, 0, 1});
         io::Keyboard::RegisterKeyDownHandler(OnKey, this);
         LoadText();
+        StartSounds();
         // ---- The menu: a screen from the title's layouts ----
         m_pMenu = gui::View::LoadFromXml("xml/game/menu.xml");
         if (m_pMenu == nullptr) {
@@ -87,7 +98,7 @@ public:
             m_pMill->m_fX = 270;
             m_pMill->m_fY = 200;
         }
-        return true;
+        return m_globe.Load();
     }
 
     // ---- Text: the title and a greeting from the text table, in the sample title's fonts ----
@@ -125,9 +136,36 @@ public:
     }
     // ---- End of text ----
 
+    // ---- Sound: the music loops quietly under a spoken welcome and a chime; a touch chimes and
+    // the A button drops a coin ----
+    void StartSounds() {
+        m_music.QueueOrPlay("audio/ogg/theme.ogg", "theme", true, true);
+        m_music.SetVolume(0.5);
+        m_voice.QueueOrPlay("audio/voice/welcome.ogg", "welcome", false, true);
+        m_effect.QueueOrPlay("audio/sfx/chime.wav", "chime", false, true);
+    }
+
+    // The spoken prompt follows the welcome.
+    void PromptToStart() { m_voice.QueueOrPlay("audio/voice/start.ogg", "start", false, true); }
+
+    // An effect cuts the one before it short.
+    void PlayEffect(char const* file, char const* name) {
+        m_effect.StopIfPlaying();
+        m_effect.QueueOrPlay(file, name, false, true);
+    }
+
+    void StopSounds() {
+        for (audio::Sound* const sound : {&m_music, &m_voice, &m_effect}) {
+            sound->StopIfPlaying();
+        }
+    }
+    // ---- End of sound ----
+
     void Release() {
         delete m_pMenu;
         m_pMenu = nullptr;
+        StopSounds();
+        m_globe.Release();
         io::Keyboard::UnregisterKeyDownHandler(OnKey, this);
         delete m_pMill;
         m_pMill = nullptr;
@@ -145,11 +183,13 @@ public:
         io::Input::Latch();
         io::TouchManager::m_pInstance->Update(dt);
         ReportInput();
+        audio::SoundManager::UpdateNoFadeOrPan(dt);
         gfx::Texture::UploadPreloaded();
         FadeScreen::m_pInstance->Update(dt);
         if (m_pMill != nullptr) {
             m_pMill->Update(dt);
         }
+        m_globe.Update(dt);
         if (m_pMenu != nullptr) {
             m_pMenu->Process(dt);
         }
@@ -171,7 +211,7 @@ public:
         return true;
     }
 
-    void Render3D(math::Fixed) override {}
+    void Render3D(math::Fixed) override { m_globe.Render(); }
 
     void Render2D(math::Fixed) override {
         gfx::State::Push();
@@ -205,6 +245,7 @@ public:
 
 private:
     static constexpr int kMarkerSize = 8;
+    static constexpr unsigned kButtonA = 0x20;
 
     // The input the frame saw, one line each on standard output.
     void ReportInput() {
@@ -213,6 +254,12 @@ private:
             std::printf("globetrotter-host: touch %s at %d,%d\n", touching ? "down" : "up",
                         io::Input::s_iPointerX, io::Input::s_iPointerY);
             m_bWasTouching = touching;
+            if (touching) {
+                PlayEffect("audio/sfx/chime.wav", "chime");
+            }
+        }
+        if ((io::Input::s_uiQueryPressed & kButtonA) != 0) {
+            PlayEffect("audio/sfx/coin.wav", "coin");
         }
         static char const* const kButtonNames[] = {"left", "right", "up",    "down", "Home", "A",
                                                    "B",    "0x80",  "0x100", "Hint", "0x400"};
@@ -251,18 +298,19 @@ private:
     gui::View* m_pMenu = nullptr;
     gfx::ColorQuad m_touchMarker{kMarkerSize, kMarkerSize};
     bool m_bWasTouching = false;
+    host::GlobeScene m_globe;
+    audio::Sound m_music{audio::SoundManager::kVolumePreset2};
+    audio::Sound m_voice{audio::SoundManager::kVolumePreset0};
+    audio::Sound m_effect{audio::SoundManager::kVolumePreset1};
 };
 
 // The engine start-up as far as it exists: heap, platform object with its GL surface, state
-// cache, the button listener and the touch manager, the fades and the render list, the view
-// types, the title's archive. False, with the reason on standard error, when the GL surface or
-// the archive cannot be had.
+// cache, the button listener and the touch manager, the fades, the render list, the sprites and
+// the models, the sound channels, the view types, the title's archive. False, with the reason on
+// standard error, when the GL surface or the archive cannot be had.
 bool StartEngine() {
-    if (mem::CreateMasterHeap(kMasterHeapSize)) {
-        mem::PushHeap(mem::g_pMasterHeap);
-    }
-    grelm::TobbPlatform::Init(kMasterHeapSize, 60);
-    auto* const platform = static_cast<grelm::TobbPlatform*>(grelm::Platform::m_pPlatform);
+    startup::StartHeap(kMasterHeapSize);
+    grelm::TobbPlatform* const platform = startup::StartPlatform(kMasterHeapSize);
     if (platform->m_pGLConfig->GetFailure() != nullptr) {
         std::fprintf(stderr, "globetrotter-host: no GL surface: %s\n",
                      platform->m_pGLConfig->GetFailure());
@@ -270,47 +318,18 @@ bool StartEngine() {
     }
     platform->m_sMissingImagePath = "stock/missingimage.png";
     platform->m_sMissingAudioPath = "audio/missingaudio.wav";
-    gfx::State::Init();
-    io::Input::Init();
-    io::TouchManager::m_pInstance = new io::TouchManager;
-    FadeScreen::m_pInstance = new FadeScreen;
-    gfx::FadeManager::m_pInstance = new gfx::FadeManager;
-    gfx::RenderManager::m_pInstance = new gfx::RenderManager;
-    gfx::RenderManager::m_pInstance->Init(gfx::RenderManager::kDefaultVertexBufferSize);
-    gfx::SpriteManager::m_pInstance = new gfx::SpriteManager;
-    gui::RegisterViewTypes();
+    startup::StartInput();
+    startup::StartFades();
+    startup::StartRenderList();
+    startup::StartSprites();
+    startup::StartModels();
+    startup::StartSound();
+    startup::StartViews();
     if (!io::Archiver::LoadArc("data.arc")) {
         std::fprintf(stderr, "globetrotter-host: the title's data.arc could not be loaded\n");
         return false;
     }
     return true;
-}
-
-// In the teardown's order, then what outlives it; the heap goes last.
-void StopEngine() {
-    delete FadeScreen::m_pInstance;
-    FadeScreen::m_pInstance = nullptr;
-    delete gfx::FadeManager::m_pInstance;
-    gfx::FadeManager::m_pInstance = nullptr;
-    io::Input::Close();
-    delete gfx::SpriteManager::m_pInstance;
-    gfx::SpriteManager::m_pInstance = nullptr;
-    gfx::Sprite::ReleaseEntityTypes();
-    delete gfx::RenderManager::m_pInstance;
-    gfx::RenderManager::m_pInstance = nullptr;
-    gui::View::Cleanup();
-    delete io::TouchManager::m_pInstance;
-    io::TouchManager::m_pInstance = nullptr;
-    io::Archiver::CloseArchive();
-    io::Archiver::DestroyArchive();
-    gfx::MaterialManager::Cleanup();
-    grelm::TobbPlatform::Cleanup();
-    delete static_cast<grelm::TobbPlatform*>(grelm::Platform::m_pPlatform);
-    grelm::Platform::m_pPlatform = nullptr;
-    if (mem::g_pMasterHeap != nullptr) {
-        mem::PopHeap();
-        mem::DestroyMasterHeap();
-    }
 }
 
 // The directory part of path, made when missing.
@@ -330,32 +349,48 @@ bool WriteFrame(std::string const& path) {
 }
 
 // The frame at half a second of a one-second fade (half brightness), and a quarter second later,
-// when the fade has gone on and the windmill's sails have turned two frames.
-bool DrawAndWrite(std::string const& output, std::string const& later) {
+// when the fade has gone on and the windmill's sails have turned two frames; the spoken prompt
+// is queued between them. The sound goes on at the fixed frame time until kRunSeconds, and the
+// WAV file holds the whole run.
+bool DrawAndWrite(std::string const& output, std::string const& later, std::string const& sound) {
+    bool const capturing =
+        MakeParentDirectory(sound) && Halvorin::Vask::HostStartAudioCapture(sound.c_str());
     SampleGame game;
     game.Init(0, 0);
     bool written = false;
     if (game.Load()) {
-        game.Update(0.5);
+        host::UpdateFrame(game, 0.5);
         game.Render(0.5);
         written = WriteFrame(output);
-        game.Update(0.25);
+        game.PromptToStart();
+        host::UpdateFrame(game, 0.25);
         game.Render(0.25);
         written = written && WriteFrame(later);
+        math::Fixed const frame = math::Fixed::FromRaw(65536 / script::kFramesPerSecond);
+        for (math::Fixed t = 0.75; t < kRunSeconds; t += frame) {
+            host::UpdateFrame(game, frame);
+        }
     }
     game.Release();
     game.Cleanup();
-    return written;
+    bool const captured = capturing && Halvorin::Vask::HostStopAudioCapture();
+    return written && captured;
 }
 
 // The sample title run by the frame loop, from a script, in a window, or both.
 bool PlayTitle(host::PlayOptions const& options) {
+    std::string const sound = options.shotDirectory + "/" + kRunSound;
+    bool const capturing = Halvorin::Vask::HostStartAudioCapture(sound.c_str());
     SampleGame game;
     game.Init(0, 0);
     bool const played = game.Load() && host::Play(game, options);
     game.Release();
     game.Cleanup();
-    return played;
+    bool const captured = capturing && Halvorin::Vask::HostStopAudioCapture();
+    if (captured) {
+        std::printf("globetrotter-host: wrote %s\n", sound.c_str());
+    }
+    return played && captured;
 }
 
 struct Arguments {
@@ -370,7 +405,7 @@ constexpr char const kUsage[] =
     "usage: globetrotter-host [output.png]\n"
     "       globetrotter-host [--window [--scale N]] [--script FILE] [--out DIRECTORY]\n"
     "  Without options: two frames of the sample title, headless, to output.png (default\n"
-    "  out/frame.png) and its -later.png.\n"
+    "  out/frame.png) and its -later.png, and the run's sound to its .wav.\n"
     "  --window     show the title in a window: mouse = touch screen, arrow keys = d-pad,\n"
     "               Z = A, X = B, H = Hint, Escape = Home, typed characters = keyboard\n"
     "  --scale N    window pixels per screen pixel, 1 to 8 (default: what fits, up to 4)\n"
@@ -378,7 +413,7 @@ constexpr char const kUsage[] =
     "               \"1.10 release A\", \"2.00 drag 10 10 200 10 0.5\", \"3.00 key h\",\n"
     "               \"4.00 shot NAME\", \"5.00 quit\") at 60 frames a second; each shot\n"
     "               writes DIRECTORY/NAME.png (in a window also NAME-window.png)\n"
-    "  --out D      where the shots go (default out)\n";
+    "  --out D      where the shots and the run's sound (run.wav) go (default out)\n";
 
 // False, with the usage on standard error, for arguments that make no sense.
 bool ParseArguments(int const argc, char** const argv, Arguments& arguments) {
@@ -468,27 +503,45 @@ int main(int argc, char** argv) {
         }
         options.window = &window;
     }
+    // A person at the window hears the title at the wall clock's pace; a script keeps the
+    // virtual clock, so its sound is the same on every run, with or without a window.
+    host::Speaker speaker;
+    if (arguments.window) {
+        std::string error;
+        if (!speaker.Open(error)) {
+            std::printf("globetrotter-host: no sound device (%s); the sound goes to %s only\n",
+                        error.c_str(), kRunSound);
+        }
+        if (arguments.script.empty()) {
+            Halvorin::Vask::HostSetAudioClock(Halvorin::Vask::kAudioClockRealTime);
+        }
+    }
     if (playing && !host::MakeDirectories(arguments.outDirectory)) {
         return 1;
     }
     bool const started = StartEngine();
     bool done = false;
     std::string later;
+    std::string sound;
     if (playing) {
         done = started && PlayTitle(options);
     } else {
         std::string const& first = arguments.output;
         std::string::size_type const dot = first.rfind('.');
-        later = (dot == std::string::npos ? first : first.substr(0, dot)) + "-later.png";
-        done = started && DrawAndWrite(first, later);
+        std::string const stem = dot == std::string::npos ? first : first.substr(0, dot);
+        later = stem + "-later.png";
+        sound = stem + ".wav";
+        done = started && DrawAndWrite(first, later, sound);
     }
-    StopEngine();
+    startup::StopEngine();
     if (!done) {
         return 1;
     }
     if (!playing) {
-        std::printf("globetrotter-host: wrote two frames of the sample title, %s and %s\n",
-                    arguments.output.c_str(), later.c_str());
+        std::printf(
+            "globetrotter-host: wrote two frames of the sample title, %s and %s, and its "
+            "sound, %s\n",
+            arguments.output.c_str(), later.c_str(), sound.c_str());
     }
     return 0;
 }

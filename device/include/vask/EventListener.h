@@ -20,6 +20,8 @@ constexpr tEventType kAllButtonEvents = 0x10000FFF;
 // Touch screen samples.
 constexpr tEventType kEventTouchSample = 0x20000001;
 constexpr tEventType kAllTouchEvents = 0x20000FFF;
+// Plays of the audio service that completed (AudioVun.h).
+constexpr tEventType kAudioCompletedEvent = 0x30000001;
 
 // Whether a listener that handles `handled` takes a message of type `type`.
 constexpr bool EventTypeMatches(tEventType const handled, tEventType const type) {

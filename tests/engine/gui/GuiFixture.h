@@ -3,13 +3,12 @@
 // frames with touches.
 #pragma once
 
-#include "HostSettings.h"
 #include "gui/Event.h"
 #include "gui/View.h"
 #include "gui/ViewController.h"
 #include "io/IO_Input.h"
 #include "io/IO_TouchManager.h"
-#include "vask/DebugCapture.h"
+#include "support/DebugCaptureGuard.h"
 #include "vask/InputInjection.h"
 #include "xml/Document.h"
 
@@ -96,7 +95,6 @@ protected:
         io::Input::s_bPointerDown = false;
         io::Input::s_bPointerJustDown = false;
         io::TouchManager::m_pInstance = new io::TouchManager;
-        Halvorin::Vask::ClearDebugCapture();
     }
 
     void TearDown() override {
@@ -106,7 +104,6 @@ protected:
         delete io::TouchManager::m_pInstance;
         io::TouchManager::m_pInstance = nullptr;
         gui::View::Cleanup();
-        HostResetSettings();
     }
 
     // The layout's root, as the layout reader builds it, under the logging controller; the
@@ -150,8 +147,10 @@ protected:
     }
     void Lift() { Halvorin::Vask::HostPushTouch(false, m_iTouchX, m_iTouchY); }
 
-    static std::string Debug() { return Halvorin::Vask::CapturedDebugText(); }
+    static std::string Debug() { return support::Captured(); }
 
+    // Quiet and empty for each test; declared first, it goes last.
+    support::DebugCaptureGuard m_debug;
     LogController m_controller;
 
 private:

@@ -3,7 +3,9 @@
 // exact log of what the views reported to the screen's controller.
 #include "GuiFixture.h"
 
-#include "io/IO_Archiver.h"
+#include "HostSettings.h"
+#include "startup/Engine.h"
+#include "support/SampleTitle.h"
 
 #include <string>
 #include <vector>
@@ -21,14 +23,13 @@ class ScreenTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        HostSetTitlePath(GT_SAMPLE_DATA_DIR);
-        ASSERT_TRUE(io::Archiver::LoadArc("data.arc"));
+        ASSERT_TRUE(support::UseSampleTitle());
     }
     void TearDown() override {
         delete m_pScreen;
         GuiTest::TearDown();
-        io::Archiver::DestroyArchive();
-        io::Archiver::CloseArchive();
+        startup::StopFiles();
+        HostResetSettings();
     }
 
     View* Screen(char const* const path) {

@@ -10,8 +10,9 @@
 #include "gfx/Sprite.h"
 #include "gfx/SpriteManager.h"
 #include "gfx/State.h"
-#include "io/IO_Archiver.h"
 #include "platform/TobbPlatform.h"
+#include "startup/Engine.h"
+#include "support/SampleTitle.h"
 #include "vask/OpenGLConfig.h"
 
 #include <cstdlib>
@@ -33,33 +34,20 @@ protected:
     void SetUp() override {
         GuiTest::SetUp();
         setenv("LP_NUM_THREADS", "1", 1);
-        grelm::TobbPlatform::Init(0, 60);
-        m_pPlatform = static_cast<grelm::TobbPlatform*>(grelm::Platform::m_pPlatform);
-        Halvorin::Vask::VaskOpenGLConfig const* const config = m_pPlatform->m_pGLConfig;
-        ASSERT_NE(config, nullptr);
-        ASSERT_EQ(config->GetFailure(), nullptr)
-            << "the EGL surface stand-in could not start: " << config->GetFailure();
-        gfx::State::ResetCache();
-        gfx::State::s_pFlushBillboards = nullptr;
-        gfx::State::Init();
-        gfx::RenderManager::m_pInstance = new gfx::RenderManager;
-        gfx::RenderManager::m_pInstance->Init(gfx::RenderManager::kDefaultVertexBufferSize);
-        HostSetTitlePath(GT_SAMPLE_DATA_DIR);
-        ASSERT_TRUE(io::Archiver::LoadArc("data.arc"));
+        grelm::TobbPlatform const* const platform = startup::StartPlatform(0);
+        ASSERT_NE(platform->m_pGLConfig, nullptr);
+        ASSERT_EQ(platform->m_pGLConfig->GetFailure(), nullptr)
+            << "the EGL surface stand-in could not start: " << platform->m_pGLConfig->GetFailure();
+        startup::StartRenderList();
+        startup::StartSprites();
+        ASSERT_TRUE(support::UseSampleTitle());
     }
 
+    // The views go first, then the engine with the GL surface.
     void TearDown() override {
         GuiTest::TearDown();
-        ReleaseBeforeGl();
         gfx::RenderManager::m_pInstance->m_plRenderables->m_uiCount = 0;
-        delete gfx::RenderManager::m_pInstance;
-        gfx::RenderManager::m_pInstance = nullptr;
-        io::Archiver::DestroyArchive();
-        io::Archiver::CloseArchive();
-        grelm::TobbPlatform::Cleanup();
-        delete m_pPlatform;
-        grelm::Platform::m_pPlatform = nullptr;
-        gfx::State::ResetCache();
+        startup::StopEngine();
     }
 
     // What the views queued since the list was last emptied, which it then is.
@@ -90,11 +78,6 @@ protected:
             capture::CompareWithGolden(frame, golden.c_str(), kTolerance, stem.c_str());
         EXPECT_TRUE(result.Matches()) << result.report;
     }
-
-    // What must go while the GL context is still there, after the views.
-    virtual void ReleaseBeforeGl() {}
-
-    grelm::TobbPlatform* m_pPlatform = nullptr;
 };
 
 // Each row: the attributes of a parent and of its child, both with backgrounds; the colour the
@@ -248,13 +231,7 @@ class SpriteAnimTest : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        gfx::SpriteManager::m_pInstance = new gfx::SpriteManager;
         View::RegisterType("spritebox", SpriteBox::Create);
-    }
-    void ReleaseBeforeGl() override {
-        delete gfx::SpriteManager::m_pInstance;
-        gfx::SpriteManager::m_pInstance = nullptr;
-        gfx::Sprite::ReleaseEntityTypes();
     }
 
     // The anim callbacks registered with the sprite's instance.

@@ -16,7 +16,6 @@ using iotest::Compressible;
 using iotest::Noise;
 using iotest::ReadAndClose;
 using iotest::ToBytes;
-using iotest::WriteBytes;
 
 class ArchiveTest : public iotest::IoTest {
 protected:
@@ -24,12 +23,7 @@ protected:
     std::map<std::string, Bytes> m_cSource;
 
     void AddSource(std::string const& path, Bytes const& content) {
-        std::string const full = m_sRoot + "/src/" + path;
-        for (std::size_t slash = full.find('/', m_sRoot.size() + 1); slash != std::string::npos;
-             slash = full.find('/', slash + 1)) {
-            mkdir(full.substr(0, slash).c_str(), 0755);
-        }
-        WriteBytes(full, content);
+        ASSERT_TRUE(support::WriteFile(m_title.Root() + "/src/" + path, content));
         m_cSource[path] = content;
     }
 
@@ -102,7 +96,7 @@ TEST_F(ArchiveTest, PackedDirectoryTreeReadsBackByteExact) {
     AddSource("Beta/b.bin", Compressible(1500, 8));
     AddSource("big/large.bin", Compressible(700000, 9));
     std::string error;
-    ASSERT_TRUE(arc::PackDirectory(m_sRoot + "/src", Title("data.arc"), error)) << error;
+    ASSERT_TRUE(arc::PackDirectory(m_title.Root() + "/src", Title("data.arc"), error)) << error;
     ASSERT_TRUE(Archiver::LoadArc("data.arc"));
 
     std::map<std::string, bool> const packed = {{"textures/noise.oot", false},
@@ -198,7 +192,7 @@ TEST_F(ArchiveTest, HandBuiltArchiveFollowsTheStoredSizeRules) {
     AppendEntry(directory, "dir\\a_raw.txt", 0, 5);
     AppendEntry(directory, "dir/b_packed.txt", 5, static_cast<std::uint32_t>(text.size()));
     data.insert(data.end(), packed.begin(), packed.end());
-    WriteBytes(Title("data.arc"), MakeImage(directory, data));
+    ASSERT_TRUE(support::WriteFile(Title("data.arc"), MakeImage(directory, data)));
     ASSERT_TRUE(Archiver::LoadArc("data.arc"));
 
     unsigned const raw = Archiver::FindVirtualFile("dir/a_raw.txt");
@@ -242,7 +236,7 @@ TEST_F(ArchiveTest, OneEntryIsOpenAtATime) {
     File* const first = File::Open("a.txt", File::kReadBinary, false);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(File::Open("b.txt", File::kReadBinary, false), nullptr);
-    EXPECT_NE(iotest::Captured().find("Archiver::OpenVirtualFile() : entry"), std::string::npos);
+    EXPECT_NE(support::Captured().find("Archiver::OpenVirtualFile() : entry"), std::string::npos);
     EXPECT_TRUE(ReadAndClose(first) == ToBytes("aaa"));
     EXPECT_TRUE(ReadAndClose(File::Open("b.txt", File::kReadBinary, false)) == ToBytes("bbb"));
 }
@@ -322,14 +316,14 @@ TEST_F(ArchiveTest, DamagedDirectoriesLeaveNoArchive) {
         {"component too long", MakeImage(entries({{std::string(1024, 'x'), 0}}), data),
          "path component too long"},
     };
-    WriteBytes(Title("a"), ToBytes("disk"));
+    ASSERT_TRUE(support::WriteFile(Title("a"), ToBytes("disk")));
     for (Case const& c : cases) {
-        Halvorin::Vask::ClearDebugCapture();
-        WriteBytes(Title("data.arc"), c.m_aImage);
+        support::ClearCaptured();
+        ASSERT_TRUE(support::WriteFile(Title("data.arc"), c.m_aImage));
         EXPECT_FALSE(Archiver::LoadArc("data.arc")) << c.m_sName;
         EXPECT_FALSE(Archiver::IsLoaded()) << c.m_sName;
         EXPECT_EQ(Archiver::s_pVirtual, nullptr) << c.m_sName;
-        std::string const line = iotest::Captured();
+        std::string const line = support::Captured();
         EXPECT_NE(line.find("Archiver::LoadArc() : data.arc is not a valid archive"),
                   std::string::npos)
             << c.m_sName << ": " << line;
@@ -338,7 +332,7 @@ TEST_F(ArchiveTest, DamagedDirectoriesLeaveNoArchive) {
         EXPECT_TRUE(ReadAndClose(File::Open("a", File::kReadBinary, false)) == ToBytes("disk"));
     }
     // A directory of no entries is a valid, empty archive.
-    WriteBytes(Title("data.arc"), MakeImage({}, {}));
+    ASSERT_TRUE(support::WriteFile(Title("data.arc"), MakeImage({}, {})));
     EXPECT_TRUE(Archiver::LoadArc("data.arc"));
     EXPECT_EQ(Archiver::s_uiVirtual, 1u);
 }
@@ -365,7 +359,8 @@ TEST_F(ArchiveTest, TruncatedArchivesGiveShortReadsOrNoArchive) {
     ASSERT_TRUE(arc::BuildArchive(entries, image, error)) << error;
     int loaded = 0;
     for (std::size_t const cut : Positions(image)) {
-        WriteBytes(Title("data.arc"), Bytes(image.begin(), image.begin() + cut));
+        ASSERT_TRUE(
+            support::WriteFile(Title("data.arc"), Bytes(image.begin(), image.begin() + cut)));
         if (!Archiver::LoadArc("data.arc")) {
             continue;
         }
@@ -394,7 +389,7 @@ TEST_F(ArchiveTest, DamagedBytesNeverOverrunOrHang) {
     for (std::size_t const at : Positions(image)) {
         Bytes damaged = image;
         damaged[at] ^= static_cast<unsigned char>(0x5A + at);
-        WriteBytes(Title("data.arc"), damaged);
+        ASSERT_TRUE(support::WriteFile(Title("data.arc"), damaged));
         if (!Archiver::LoadArc("data.arc")) {
             continue;
         }

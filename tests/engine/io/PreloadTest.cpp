@@ -16,8 +16,8 @@ class PreloadTest : public iotest::IoTest {
 protected:
     void WriteStream(std::string const& name, std::vector<arc::PreloadLine> const& lines,
                      bool const endMarker = false) {
-        iotest::WriteBytes(Title("zzz/" + name + ".mtp"),
-                           arc::BuildPreloadStream(lines, endMarker));
+        ASSERT_TRUE(support::WriteFile(Title("zzz/" + name + ".mtp"),
+                                       arc::BuildPreloadStream(lines, endMarker)));
     }
 
     std::string Pending() {
@@ -86,14 +86,14 @@ TEST_F(PreloadTest, EntriesAfterANestedStreamAreDropped) {
     ASSERT_TRUE(Archiver::LoadMtp("parent"));
     EXPECT_EQ(Drain(), std::vector<std::string>{"c=C"});
     EXPECT_EQ(Archiver::s_lMtp, nullptr);
-    EXPECT_NE(iotest::Captured().find("stream cannot deliver"), std::string::npos);
+    EXPECT_NE(support::Captured().find("stream cannot deliver"), std::string::npos);
 }
 
 TEST_F(PreloadTest, AStreamThatNamesItselfStopsAtTheDepthLimit) {
     WriteStream("loop", {{'m', "loop", {}}});
     ASSERT_TRUE(Archiver::LoadMtp("loop"));
     EXPECT_EQ(Archiver::s_lMtp, nullptr);
-    EXPECT_NE(iotest::Captured().find("nested too deep"), std::string::npos);
+    EXPECT_NE(support::Captured().find("nested too deep"), std::string::npos);
 }
 
 TEST_F(PreloadTest, ClosingAnEntryEarlySkipsToTheNextOne) {
@@ -160,7 +160,7 @@ TEST_F(PreloadTest, DamagedStreamsEnd) {
         variants.back()[at] ^= static_cast<unsigned char>(0x33 + at);
     }
     for (std::size_t i = 0; i < variants.size(); ++i) {
-        iotest::WriteBytes(Title("zzz/level.mtp"), variants[i]);
+        ASSERT_TRUE(support::WriteFile(Title("zzz/level.mtp"), variants[i]));
         Archiver::LoadMtp("level");
         for (int guard = 0; guard < 1000 && Archiver::IsMtpPending(); ++guard) {
             File* const file = File::Open(Pending().c_str(), File::kReadBinary, false);

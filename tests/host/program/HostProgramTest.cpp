@@ -1,5 +1,7 @@
-// The host program driven as a person or CI drives it: input scripts (bad lines, the same
-// frames on every run) and the window under Xvfb, whose picture must be the engine's frame.
+// The host program driven as a person or CI drives it: the headless run with its sound, input
+// scripts (bad lines, the same frames and sound on every run) and the window under Xvfb, whose
+// picture must be the engine's frame.
+#include "WavFile.h"
 #include "capture/Image.h"
 
 #include <fcntl.h>
@@ -12,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -100,6 +104,22 @@ capture::Image Load(std::string const& path) {
     return image;
 }
 
+// The default run: two frames and, beside them, five seconds of what the title played.
+TEST_F(HostProgramTest, TheHeadlessRunWritesItsFramesAndItsSound) {
+    Outcome const run = Host("'" + Path("run/frame.png") + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    Load(Path("run/frame.png"));
+    Load(Path("run/frame-later.png"));
+    audiotest::Wav wav;
+    ASSERT_TRUE(audiotest::ReadWav(Path("run/frame.wav"), wav));
+    EXPECT_EQ(wav.m_uiRate, 44100u);
+    EXPECT_EQ(wav.m_uiChannels, 2u);
+    EXPECT_NEAR(static_cast<double>(wav.Frames()), 5 * 44100, 44100 / 30);
+    // The music, the welcome and a chime start at once; the music still loops at the end.
+    EXPECT_GT(audiotest::Peak(wav, 0, 0.1), 4000);
+    EXPECT_GT(audiotest::Peak(wav, 4.5, 5), 1000);
+}
+
 TEST_F(HostProgramTest, ABadScriptLineIsReportedWithItsNumber) {
     WriteFile(Path("bad.txt"), "0.5 tap 160 120\n\n1.0 press Q\n");
     Outcome const run = Host("--script '" + Path("bad.txt") + "' --out '" + Path("shots") + "'");
@@ -123,6 +143,12 @@ TEST_F(HostProgramTest, AScriptGivesTheSameFramesOnEveryRun) {
         capture::Image const second = Load(Path("second") + name);
         EXPECT_TRUE(capture::Compare(second, first, 0).Matches()) << name;
     }
+    // And the same sound: half a second of it, to the sample.
+    std::string const sound = ReadFile(Path("first/run.wav"));
+    EXPECT_EQ(ReadFile(Path("second/run.wav")), sound);
+    audiotest::Wav wav;
+    ASSERT_TRUE(audiotest::ReadWav(Path("first/run.wav"), wav));
+    EXPECT_NEAR(static_cast<double>(wav.Frames()), 44100 / 2, 44100 / 60);
     // The touch shows on the frame while it holds.
     capture::Difference const touched =
         capture::Compare(Load(Path("first/touched.png")), Load(Path("first/after.png")), 0);
@@ -198,10 +224,23 @@ TEST_F(HostProgramTest, TheWindowShowsTheEnginesFrameAndTakesAScriptedClick) {
     ASSERT_EQ(headless.status, 0) << headless.err;
     Outcome const window =
         Host("--window --scale 2 --script '" + Path("tap.txt") + "' --out '" + Path("window") + "'",
-             "DISPLAY=" + server.Display() + " LSAN_OPTIONS=suppressions='" GT_WINDOW_LEAKS "'");
+             "DISPLAY=" + server.Display() + " LSAN_OPTIONS=suppressions='" GT_WINDOW_LEAKS "'" +
+                 " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + Path("speaker.raw") + "'");
     ASSERT_EQ(window.status, 0) << window.err;
     // The click went through the window's mouse events to the engine's touch state.
     ExpectTheTapScriptReachedTheEngine(window.out);
+
+    // The script keeps the virtual clock in the window too: the same sound as headless. The
+    // window also played it: SDL's file-writing audio driver stands in for a sound card.
+    EXPECT_EQ(ReadFile(Path("window/run.wav")), ReadFile(Path("headless/run.wav")));
+    std::string const played = ReadFile(Path("speaker.raw"));
+    int loudest = 0;
+    for (std::size_t i = 0; i + 1 < played.size(); i += 2) {
+        int const sample = static_cast<std::int16_t>(
+            static_cast<unsigned char>(played[i]) | static_cast<unsigned char>(played[i + 1]) << 8);
+        loudest = std::max(loudest, std::abs(sample));
+    }
+    EXPECT_GT(loudest, 4000) << played.size() << " bytes reached the audio device";
 
     for (char const* const name : {"touched", "after"}) {
         std::string const stem = Path("window/") + name;

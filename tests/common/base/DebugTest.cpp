@@ -1,7 +1,7 @@
 // Debug output, indentation, bounds of the C-formatted variants, and the assertion.
 #include "base/Debug.h"
 
-#include "CaptureTest.h"
+#include "support/DebugCaptureGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -9,21 +9,16 @@
 #include <cstdlib>
 #include <string>
 
-using coretest::Captured;
-using coretest::ExactRegex;
+using support::Captured;
+using support::ExactRegex;
 
 namespace {
 
 class DebugOutputTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Halvorin::Vask::SetDebugEcho(false);
-        Halvorin::Vask::ClearDebugCapture();
-    }
-    void TearDown() override {
-        DebugPrintfIndent(INT_MIN, "");
-        Halvorin::Vask::SetDebugEcho(true);
-    }
+    void TearDown() override { DebugPrintfIndent(INT_MIN, ""); }
+
+    support::DebugCaptureGuard const m_capture;
 };
 
 TEST_F(DebugOutputTest, WritesThroughTheModuleChannelAtLevelTwo) {
@@ -48,7 +43,7 @@ TEST_F(DebugOutputTest, LongOutputIsCutAt1023Characters) {
         {"DebugPrintfIndent", [](char const* t) { return DebugPrintfIndent(0, "%s", t); }},
     };
     for (Case const& c : cases) {
-        Halvorin::Vask::ClearDebugCapture();
+        support::ClearCaptured();
         EXPECT_EQ(c.write(text.c_str()), 1023) << c.name;
         EXPECT_EQ(Captured(), std::string(1023, 'x')) << c.name;
     }
@@ -75,7 +70,7 @@ TEST_F(DebugOutputTest, IndentAppliesPositiveDeltasToFollowingLines) {
     };
     char letter = 'a';
     for (Step const& step : steps) {
-        Halvorin::Vask::ClearDebugCapture();
+        support::ClearCaptured();
         EXPECT_EQ(DebugPrintfIndent(step.delta, "%c\n", letter), 2) << letter;
         EXPECT_EQ(Captured(), step.expected) << letter;
         ++letter;
@@ -86,7 +81,7 @@ TEST_F(DebugOutputTest, DeepIndentStaysWithinTheLineAndStillBalances) {
     for (int i = 0; i < 1000; ++i) {
         DebugPrintfIndent(100, "");
     }
-    Halvorin::Vask::ClearDebugCapture();
+    support::ClearCaptured();
     std::string const text(1000, 'y');
     int const written = DebugPrintfIndent(0, "%s", text.c_str());
     std::string const line = Captured();
@@ -98,7 +93,7 @@ TEST_F(DebugOutputTest, DeepIndentStaysWithinTheLineAndStillBalances) {
 
     // Unwinding all but one level leaves exactly that level.
     DebugPrintfIndent(-100 * 999, "");
-    Halvorin::Vask::ClearDebugCapture();
+    support::ClearCaptured();
     DebugPrintfIndent(-50, "z");
     EXPECT_EQ(Captured(), std::string(50, ' ') + "z");
 }

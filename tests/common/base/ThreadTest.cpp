@@ -1,7 +1,7 @@
 // Thread launcher: the function runs, and a refused real-time policy falls back to the default.
 #include "base/Thread.h"
 
-#include "CaptureTest.h"
+#include "support/DebugCaptureGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -50,13 +50,12 @@ TEST(ThreadTest, LaunchRunsTheFunctionWithItsArgument) {
     if (geteuid() == 0 && setuid(65534) != 0) {
         _exit(3);
     }
-    Halvorin::Vask::SetDebugEcho(false);
-    Halvorin::Vask::ClearDebugCapture();
+    support::DebugCaptureGuard const quiet;
     Signal signal;
     if (Wug::Thread::Launch(SetSignal, &signal) != 0 || !WaitFor(signal)) {
         _exit(4);
     }
-    bool const reported = coretest::Captured().find("FIFO scheduling refused") != std::string::npos;
+    bool const reported = support::Captured().find("FIFO scheduling refused") != std::string::npos;
     _exit(reported && signal.value == 42 ? 0 : 5);
 }
 
