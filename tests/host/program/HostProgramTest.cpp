@@ -143,12 +143,12 @@ TEST_F(HostProgramTest, AScriptGivesTheSameFramesOnEveryRun) {
         capture::Image const second = Load(Path("second") + name);
         EXPECT_TRUE(capture::Compare(second, first, 0).Matches()) << name;
     }
-    // And the same sound: half a second of it, to the sample.
+    // And the same sound: the script's 1.6 seconds of it, to the sample.
     std::string const sound = ReadFile(Path("first/run.wav"));
     EXPECT_EQ(ReadFile(Path("second/run.wav")), sound);
     audiotest::Wav wav;
     ASSERT_TRUE(audiotest::ReadWav(Path("first/run.wav"), wav));
-    EXPECT_NEAR(static_cast<double>(wav.Frames()), 44100 / 2, 44100 / 60);
+    EXPECT_NEAR(static_cast<double>(wav.Frames()), 44100 * 1.6, 44100 / 60);
     // The touch shows on the frame while it holds.
     capture::Difference const touched =
         capture::Compare(Load(Path("first/touched.png")), Load(Path("first/after.png")), 0);
