@@ -58,7 +58,8 @@ int View::s_iChainDepth = 0;
 int View::s_iChainFirings = 0;
 bool View::s_bChainReported = false;
 
-View::View(char const* const name, View* const parent)
+// The lists take their nodes from the heap current when the view is made.
+View::View(View* const parent)
     : m_pParent(parent),
       m_lChildren(nullptr),
       m_lAnimations(nullptr),
@@ -68,19 +69,13 @@ View::View(char const* const name, View* const parent)
       m_lAnimCallbacks(nullptr),
       m_lQueuedCallbacks(nullptr) {
     Init();
+}
+
+View::View(char const* const name, View* const parent) : View(parent) {
     SetName(name);
 }
 
-View::View(xml::Element* const element, View* const parent, bool const parse)
-    : m_pParent(parent),
-      m_lChildren(nullptr),
-      m_lAnimations(nullptr),
-      m_lLoadedAnims(nullptr),
-      m_lEvents(nullptr),
-      m_lRawEvents(nullptr),
-      m_lAnimCallbacks(nullptr),
-      m_lQueuedCallbacks(nullptr) {
-    Init();
+View::View(xml::Element* const element, View* const parent, bool const parse) : View(parent) {
     if (parse && element != nullptr) {
         View::ParseXml(element);
     } else {

@@ -300,6 +300,8 @@ private:
         Dispatch& operator=(Dispatch const&) = delete;
     };
 
+    // The defaults, under parent.
+    explicit View(View* parent);
     void Init();
     // Whether the flag is set on the view or on any ancestor.
     bool AnyUpward(bool View::*flag) const;
