@@ -16,3 +16,8 @@ echo
 build/dev/host/program/globetrotter-host out/frame.png
 echo "The frames are in $(pwd)/out/frame.png and out/frame-later.png (320x240 PNG, a quarter"
 echo "second apart: the fade goes on and the windmill turns)."
+echo
+# The same title played from an input script (a tap, a button, a drag), headless.
+build/dev/host/program/globetrotter-host --script host/program/scripts/sample.txt --out out
+echo "The scripted frames are out/tapped.png, out/dragging.png and out/settled.png. To try the"
+echo "title in a window: build/dev/host/program/globetrotter-host --window"

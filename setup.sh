@@ -8,6 +8,7 @@ packages=(
   liblzma-dev libboost-dev libglibmm-2.4-dev libpugixml-dev
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libpng-dev
   libfreetype-dev fonts-dejavu-core
+  libsdl2-dev libx11-dev xvfb
 )
 
 missing=()

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the sanitizer configuration and runs every test.
+# Checks the layers, installs what is missing, builds the sanitizer configuration and runs every
+# test.
 set -euo pipefail
 cd "$(dirname "$0")"
+tests/check-layers.sh
 ./setup.sh
 jobs=$(nproc)
 cmake --preset test >/dev/null

@@ -1,8 +1,8 @@
 // The property kinds: text forms and the copies to and from an object's fields.
 #include "ent/Property.h"
 
-#include "core/Debug.h"
-#include "core/Str.h"
+#include "base/Debug.h"
+#include "base/Str.h"
 #include "ent/PropertyStream.h"
 #include "ent/PropertyText.h"
 #include "gfx/Sprite.h"

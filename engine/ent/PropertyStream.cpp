@@ -3,8 +3,8 @@
 // represent.
 #include "ent/PropertyStream.h"
 
-#include "core/Debug.h"
-#include "core/Str.h"
+#include "base/Debug.h"
+#include "base/Str.h"
 #include "xml/Element.h"
 #include "xml/Writer.h"
 

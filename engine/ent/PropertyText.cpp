@@ -2,7 +2,7 @@
 // half of 1/65536, so the writer tries fewer first and keeps the shortest that reads back.
 #include "ent/PropertyText.h"
 
-#include "core/Str.h"
+#include "base/Str.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // per material into one shared array and drawn with one call.
 #include "gfx/Billboard.h"
 
-#include "core/Debug.h"
+#include "base/Debug.h"
 #include "gfx/State.h"
 #include "gfx/Texture.h"
 

@@ -1,7 +1,7 @@
 // Line tracers: disc and band geometry appended to, rewritten in and cut from a triangle list.
 #include "gfx/LineTracer.h"
 
-#include "core/Debug.h"
+#include "base/Debug.h"
 #include "gfx/Texture.h"
 #include "math/Trig.h"
 

@@ -2,14 +2,15 @@
 // the upload list and GL.
 #include "gfx/Texture.h"
 
-#include "core/Debug.h"
-#include "core/Str.h"
+#include "base/Debug.h"
+#include "base/Str.h"
 #include "gfx/Draw.h"
 #include "gfx/TextureManager.h"
-#include "gfx/TexturePixels.h"
 #include "io/IO_File.h"
 #include "memory/MEM_Heap.h"
 #include "platform/Platform.h"
+
+#include "TexturePixels.h"
 
 #include <GLES/gl.h>
 

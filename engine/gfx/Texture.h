@@ -3,10 +3,10 @@
 // memory.
 #pragma once
 
+#include "base/Mutex.h"
 #include "core/List.h"
-#include "core/Mutex.h"
+#include "core/WugArray.h"
 #include "gfx/State.h"
-#include "gfx/WugArray.h"
 #include "math/Fixed.h"
 
 namespace io {

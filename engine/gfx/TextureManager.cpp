@@ -1,7 +1,7 @@
 // The texture registry: textures shared by name with reference counts.
 #include "gfx/TextureManager.h"
 
-#include "core/Str.h"
+#include "base/Str.h"
 #include "gfx/Texture.h"
 #include "io/IO_File.h"
 #include "platform/Platform.h"

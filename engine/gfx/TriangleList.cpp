@@ -1,7 +1,7 @@
 // Triangle lists: three parallel vertex arrays, appended, compacted and drawn in one call.
 #include "gfx/TriangleList.h"
 
-#include "core/Debug.h"
+#include "base/Debug.h"
 #include "gfx/RenderManager.h"
 
 namespace gfx {

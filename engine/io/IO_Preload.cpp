@@ -1,10 +1,11 @@
 // io::Archiver's preload streams: a stack of LZMA streams, each a header of names followed by
 // the named files' contents in the order they will be opened; nested streams load in place.
-#include "core/Debug.h"
-#include "core/Str.h"
+#include "base/Debug.h"
+#include "base/Str.h"
 #include "io/IO_Archiver.h"
 #include "io/IO_File.h"
-#include "io/IO_Lzma.h"
+
+#include "IO_Lzma.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // particle; random values come from the C library's generator, so a seed repeats a run.
 #include "pfx/ParticleEmitter.h"
 
-#include "core/Debug.h"
+#include "base/Debug.h"
 #include "math/Matrix4.h"
 #include "math/Trig.h"
 #include "pfx/ParticleSystem.h"

@@ -2,7 +2,7 @@
 // of the whole pool.
 #include "pfx/ParticleSystem.h"
 
-#include "core/Debug.h"
+#include "base/Debug.h"
 #include "gfx/RenderManager.h"
 #include "pfx/ParticleEmitter.h"
 

@@ -2,7 +2,7 @@
 // writes on the element.
 #include "ui/Animation.h"
 
-#include "core/Debug.h"
+#include "base/Debug.h"
 #include "ui/Element.h"
 
 #include <cstdint>

@@ -1,8 +1,13 @@
-// The host program: brings up the GL surface stand-in and what of the engine exists, draws
-// one frame of the sample title through the engine and writes it as a PNG. It becomes the game
-// module's loader once the module exists.
+// The host program: brings up the GL surface stand-in and what of the engine exists and runs
+// the sample title through the engine: headless by default (two frames written as PNGs), played
+// from an input script, or in a window. It becomes the game module's loader once the module
+// exists.
 #include "HostSettings.h"
+#include "Play.h"
+#include "Window.h"
 #include "capture/Image.h"
+#include "core/TextTable.h"
+#include "gamebase/TobbGame.h"
 #include "gfx/ColorQuad.h"
 #include "gfx/FadeManager.h"
 #include "gfx/FadeScreen.h"
@@ -16,21 +21,21 @@
 #include "gfx/Texture.h"
 #include "gfx/TextureManager.h"
 #include "gfx/TexturedQuad.h"
-#include "core/TextTable.h"
 #include "io/IO_Archiver.h"
 #include "io/IO_Input.h"
+#include "io/IO_Keyboard.h"
 #include "io/IO_TouchManager.h"
 #include "memory/MEM_Heap.h"
-#include "platform/TobbGame.h"
 #include "platform/TobbPlatform.h"
+#include "script/Script.h"
 #include "vask/OpenGLConfig.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -62,6 +67,8 @@ public:
         m_panel.m_vPosition = {24, 16, 0};
         m_panel.SetColor({1, 1, 1, 0.35});
         FadeScreen::m_pInstance->SetFadeIn(true, 1);
+        m_touchMarker.SetColor({1, 0.85, 0, 1});
+        io::Keyboard::RegisterKeyDownHandler(OnKey, this);
         LoadText();
         // ---- The windmill: an animated sprite from the title's sprite pack ----
         m_pMill = gfx::SpriteManager::m_pInstance->Create("sprites/windmill.anim");
@@ -108,6 +115,7 @@ public:
     // ---- End of text ----
 
     void Release() {
+        io::Keyboard::UnregisterKeyDownHandler(OnKey, this);
         delete m_pMill;
         m_pMill = nullptr;
         ReleaseText();
@@ -120,6 +128,10 @@ public:
     }
 
     void Update(math::Fixed const dt) override {
+        // The buttons are latched, then the touch queue drained, before anything reads them.
+        io::Input::Latch();
+        io::TouchManager::m_pInstance->Update(dt);
+        ReportInput();
         gfx::Texture::UploadPreloaded();
         FadeScreen::m_pInstance->Update(dt);
         if (m_pMill != nullptr) {
@@ -144,11 +156,41 @@ public:
             m_pWelcome->Draw();
         }
         FadeScreen::m_pInstance->Render();
+        // Where the screen is touched, above the fade.
+        if (io::Input::s_bPointerDown) {
+            m_touchMarker.m_vPosition = {io::Input::s_iPointerX - kMarkerSize / 2,
+                                         io::Input::s_iPointerY - kMarkerSize / 2, 0};
+            m_touchMarker.Render();
+        }
         gfx::State::End2D(true);
         gfx::State::Pop();
     }
 
 private:
+    static constexpr int kMarkerSize = 8;
+
+    // The input the frame saw, one line each on standard output.
+    void ReportInput() {
+        bool const touching = io::Input::s_bPointerDown;
+        if (touching != m_bWasTouching) {
+            std::printf("globetrotter-host: touch %s at %d,%d\n", touching ? "down" : "up",
+                        io::Input::s_iPointerX, io::Input::s_iPointerY);
+            m_bWasTouching = touching;
+        }
+        static char const* const kButtonNames[] = {"left", "right", "up",    "down", "Home", "A",
+                                                   "B",    "0x80",  "0x100", "Hint", "0x400"};
+        for (unsigned bit = 0; bit < sizeof(kButtonNames) / sizeof(kButtonNames[0]); ++bit) {
+            if ((io::Input::s_uiQueryPressed & (1u << bit)) != 0) {
+                std::printf("globetrotter-host: pressed %s\n", kButtonNames[bit]);
+            }
+        }
+    }
+
+    static void OnKey(io::Keyboard::KeyType const type, int const key, void*) {
+        static char const* const kTypes[] = {"character", "backspace", "enter"};
+        std::printf("globetrotter-host: key %s %d\n", kTypes[type], key);
+    }
+
     static gfx::Texture* Picture(char const* path) {
         gfx::Texture* const texture = gfx::TextureManager::CreateTexture(path, true, false, false);
         if (texture == nullptr || !texture->IsInVRAM()) {
@@ -169,6 +211,8 @@ private:
     gfx::TextBox* m_pTitle = nullptr;
     gfx::TextBox* m_pWelcome = nullptr;
     gfx::Sprite* m_pMill = nullptr;
+    gfx::ColorQuad m_touchMarker{kMarkerSize, kMarkerSize};
+    bool m_bWasTouching = false;
 };
 
 // The engine start-up as far as it exists: heap, platform object with its GL surface, state
@@ -229,19 +273,10 @@ void StopEngine() {
     }
 }
 
-// The directory part of path, made when missing (one level, as out/ is).
+// The directory part of path, made when missing.
 bool MakeParentDirectory(std::string const& path) {
     std::string::size_type const slash = path.rfind('/');
-    if (slash == std::string::npos || slash == 0) {
-        return true;
-    }
-    std::string const directory = path.substr(0, slash);
-    if (mkdir(directory.c_str(), 0755) == 0 || errno == EEXIST) {
-        return true;
-    }
-    std::fprintf(stderr, "globetrotter-host: cannot make %s: %s\n", directory.c_str(),
-                 std::strerror(errno));
-    return false;
+    return slash == std::string::npos || slash == 0 || host::MakeDirectories(path.substr(0, slash));
 }
 
 // The frame on screen, saved as the screen shows it (no alpha).
@@ -273,31 +308,147 @@ bool DrawAndWrite(std::string const& output, std::string const& later) {
     return written;
 }
 
+// The sample title run by the frame loop, from a script, in a window, or both.
+bool PlayTitle(host::PlayOptions const& options) {
+    SampleGame game;
+    game.Init(0, 0);
+    bool const played = game.Load() && host::Play(game, options);
+    game.Release();
+    game.Cleanup();
+    return played;
+}
+
+struct Arguments {
+    bool window = false;
+    int scale = 0;
+    std::string script;
+    std::string outDirectory = "out";
+    std::string output = kDefaultOutput;
+};
+
+constexpr char const kUsage[] =
+    "usage: globetrotter-host [output.png]\n"
+    "       globetrotter-host [--window [--scale N]] [--script FILE] [--out DIRECTORY]\n"
+    "  Without options: two frames of the sample title, headless, to output.png (default\n"
+    "  out/frame.png) and its -later.png.\n"
+    "  --window     show the title in a window: mouse = touch screen, arrow keys = d-pad,\n"
+    "               Z = A, X = B, H = Hint, Escape = Home, typed characters = keyboard\n"
+    "  --scale N    window pixels per screen pixel, 1 to 8 (default: what fits, up to 4)\n"
+    "  --script F   play the timed inputs of F (\"0.50 tap 160 120\", \"1.00 press A\",\n"
+    "               \"1.10 release A\", \"2.00 drag 10 10 200 10 0.5\", \"3.00 key h\",\n"
+    "               \"4.00 shot NAME\", \"5.00 quit\") at 60 frames a second; each shot\n"
+    "               writes DIRECTORY/NAME.png (in a window also NAME-window.png)\n"
+    "  --out D      where the shots go (default out)\n";
+
+// False, with the usage on standard error, for arguments that make no sense.
+bool ParseArguments(int const argc, char** const argv, Arguments& arguments) {
+    int positional = 0;
+    bool options = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string const argument = argv[i];
+        bool const hasValue = i + 1 < argc;
+        if (argument == "--window") {
+            arguments.window = true;
+        } else if (argument == "--scale" && hasValue) {
+            char* end = nullptr;
+            long const scale = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || scale < 1 || scale > 8) {
+                std::fprintf(stderr, "globetrotter-host: --scale takes a whole number 1 to 8\n");
+                return false;
+            }
+            arguments.scale = static_cast<int>(scale);
+        } else if (argument == "--script" && hasValue) {
+            arguments.script = argv[++i];
+        } else if (argument == "--out" && hasValue) {
+            arguments.outDirectory = argv[++i];
+        } else if (argument.compare(0, 1, "-") != 0 && positional == 0) {
+            arguments.output = argument;
+            ++positional;
+            continue;
+        } else {
+            std::fprintf(stderr, "%s", kUsage);
+            return false;
+        }
+        options = true;
+    }
+    if (options && positional > 0) {
+        std::fprintf(stderr, "%s", kUsage);
+        return false;
+    }
+    return true;
+}
+
+// The script's events; false, with the file and line on standard error, when it cannot be read.
+bool ReadScript(std::string const& path, std::vector<script::FrameEvent>& events) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        std::fprintf(stderr, "globetrotter-host: cannot read the script %s\n", path.c_str());
+        return false;
+    }
+    std::string const text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    std::vector<script::Step> steps;
+    std::string error;
+    if (!script::Parse(text, steps, error)) {
+        std::fprintf(stderr, "globetrotter-host: %s: %s\n", path.c_str(), error.c_str());
+        return false;
+    }
+    events = script::Expand(steps);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 2) {
-        std::fprintf(stderr, "usage: globetrotter-host [output.png]\n");
+    Arguments arguments;
+    if (!ParseArguments(argc, argv, arguments)) {
         return 2;
     }
-    char const* const output = argc == 2 ? argv[1] : kDefaultOutput;
+    bool const playing = arguments.window || !arguments.script.empty();
+    host::PlayOptions options;
+    options.shotDirectory = arguments.outDirectory;
+    if (!arguments.script.empty() && !ReadScript(arguments.script, options.events)) {
+        return 2;
+    }
     // One rasteriser thread draws the same picture every run.
     setenv("LP_NUM_THREADS", "1", 0);
     // The title directory is the built sample title unless GT_TITLE_PATH names another.
     if (std::getenv("GT_TITLE_PATH") == nullptr) {
         HostSetTitlePath(GT_SAMPLE_DATA_DIR);
     }
-    bool const started = StartEngine();
-    std::string const first = output;
-    std::string::size_type const dot = first.rfind('.');
-    std::string const later =
-        (dot == std::string::npos ? first : first.substr(0, dot)) + "-later.png";
-    bool const written = started && DrawAndWrite(first, later);
-    StopEngine();
-    if (!written) {
+    // Lines reach a pipe as they happen, not when the program ends.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    host::Window window;
+    if (arguments.window) {
+        std::string error;
+        if (!window.Open(arguments.scale, error)) {
+            std::fprintf(stderr, "globetrotter-host: --window needs a display: %s\n",
+                         error.c_str());
+            return 1;
+        }
+        options.window = &window;
+    }
+    if (playing && !host::MakeDirectories(arguments.outDirectory)) {
         return 1;
     }
-    std::printf("globetrotter-host: wrote two frames of the sample title, %s and %s\n", output,
-                later.c_str());
+    bool const started = StartEngine();
+    bool done = false;
+    std::string later;
+    if (playing) {
+        done = started && PlayTitle(options);
+    } else {
+        std::string const& first = arguments.output;
+        std::string::size_type const dot = first.rfind('.');
+        later = (dot == std::string::npos ? first : first.substr(0, dot)) + "-later.png";
+        done = started && DrawAndWrite(first, later);
+    }
+    StopEngine();
+    if (!done) {
+        return 1;
+    }
+    if (!playing) {
+        std::printf("globetrotter-host: wrote two frames of the sample title, %s and %s\n",
+                    arguments.output.c_str(), later.c_str());
+    }
     return 0;
 }

@@ -1,5 +1,5 @@
 // Debug output, indentation, bounds of the C-formatted variants, and the assertion.
-#include "core/Debug.h"
+#include "base/Debug.h"
 
 #include "CaptureTest.h"
 

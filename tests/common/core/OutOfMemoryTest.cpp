@@ -1,7 +1,7 @@
 // Formatting and the assertion on an exhausted heap: neither may allocate, or the out-of-memory
 // assertion would recurse through its own message.
-#include "core/Debug.h"
-#include "core/Str.h"
+#include "base/Debug.h"
+#include "base/Str.h"
 #include "memory/MEM_Heap.h"
 
 #include "CaptureTest.h"

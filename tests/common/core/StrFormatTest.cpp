@@ -1,5 +1,5 @@
 // The system's formatter (str::print) and scanner (str::scan).
-#include "core/Str.h"
+#include "base/Str.h"
 
 #include <gtest/gtest.h>
 

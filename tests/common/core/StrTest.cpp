@@ -1,5 +1,5 @@
 // String routines: comparison, search, copying, editing, tokenising and number parsing.
-#include "core/Str.h"
+#include "base/Str.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Thread launcher: the function runs, and a refused real-time policy falls back to the default.
-#include "core/Thread.h"
+#include "base/Thread.h"
 
 #include "CaptureTest.h"
 

@@ -3,8 +3,8 @@
 #include "xml/Document.h"
 
 #include "XmlTestUtil.h"
+#include "base/Str.h"
 #include "core/List.h"
-#include "core/Str.h"
 
 #include <gtest/gtest.h>
 

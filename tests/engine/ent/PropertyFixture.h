@@ -3,7 +3,7 @@
 // tests and the property-stream fuzz target.
 #pragma once
 
-#include "core/Str.h"
+#include "base/Str.h"
 #include "ent/PropertyStream.h"
 #include "io/IO_File.h"
 #include "xml/Document.h"

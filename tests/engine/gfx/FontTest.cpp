@@ -2,7 +2,7 @@
 // outline font, and damaged or missing files.
 #include "TextFixture.h"
 
-#include "core/Str.h"
+#include "base/Str.h"
 #include "core/TextTable.h"
 #include "gfx/Font.h"
 #include "gfx/TextureManager.h"

@@ -4,12 +4,12 @@
 #include "HostSettings.h"
 #include "RenderFixture.h"
 #include "capture/Image.h"
+#include "gamebase/TobbGame.h"
 #include "gfx/ColorQuad.h"
 #include "gfx/FadeScreen.h"
 #include "gfx/TextureManager.h"
 #include "gfx/TexturedQuad.h"
 #include "io/IO_Archiver.h"
-#include "platform/TobbGame.h"
 
 #include <cstdlib>
 #include <functional>

@@ -1,7 +1,7 @@
 // Sprite packs: file names, parts and anims, shared frames, anchors, pages, atlas rectangles,
 // collision masks, unloading, and the damaged packs that must load safely.
 #include "SpriteFixture.h"
-#include "core/Str.h"
+#include "base/Str.h"
 #include "gfx/Texture.h"
 #include "gfx/Walk.h"
 #include "xml/Document.h"

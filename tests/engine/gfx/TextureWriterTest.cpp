@@ -2,7 +2,7 @@
 // conversion and box-filtered resampling.
 #include "TextureFixture.h"
 
-#include "gfx/WugArray.h"
+#include "core/WugArray.h"
 
 #include <array>
 #include <cstring>

@@ -1,6 +1,6 @@
 // String routines of the str namespace: comparison, search, copying, editing, tokenising and
 // number parsing. Characters are unsigned bytes; case folding covers ASCII A-Z only.
-#include "core/Str.h"
+#include "base/Str.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "core/Mutex.h"
+#include "base/Mutex.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 // Debug output through the platform's debug channel, and the assertion that ends the program.
 // The assertion path formats into stack buffers only, so it works on an exhausted heap.
-#include "core/Debug.h"
+#include "base/Debug.h"
 
-#include "core/Str.h"
+#include "base/Str.h"
 
 #include <unistd.h>
 

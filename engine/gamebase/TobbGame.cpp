@@ -1,5 +1,5 @@
 // The frame of the device's base game and its start and end checks.
-#include "platform/TobbGame.h"
+#include "gamebase/TobbGame.h"
 
 #include "gfx/State.h"
 #include "platform/TobbPlatform.h"

@@ -2,7 +2,7 @@
 // chosen order, present) and leaves the two passes to the concrete game.
 #pragma once
 
-#include "platform/Game.h"
+#include "gamebase/Game.h"
 
 namespace tobb {
 

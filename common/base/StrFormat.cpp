@@ -1,7 +1,7 @@
 // The system's own formatter (str::print) and scanner (str::scan). The formatter builds digits
 // in stack buffers and never allocates: it runs on the assertion path, also when the heap is
 // exhausted.
-#include "core/Str.h"
+#include "base/Str.h"
 
 #include "math/Fixed.h"
 

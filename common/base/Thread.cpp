@@ -1,8 +1,8 @@
 // Thread launcher. The record handed to the new thread lives on the current heap until the
 // thread has read it.
-#include "core/Thread.h"
+#include "base/Thread.h"
 
-#include "core/Debug.h"
+#include "base/Debug.h"
 
 #include <pthread.h>
 #include <sched.h>
