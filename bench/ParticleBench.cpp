@@ -1,6 +1,7 @@
 // The game thread's cost of 1,000 live particles a frame: the emitters' births, ageing and the
 // stock behaviours over the whole pool, and its one point-sprite draw, on the host's GL surface
 // stand-in. glFinish after each frame keeps the rasteriser's queue from growing, untimed.
+#include "GlBench.h"
 #include "gfx/Material.h"
 #include "gfx/State.h"
 #include "gfx/Texture.h"
@@ -27,23 +28,9 @@ constexpr math::Fixed kFrameTime = math::Fixed::FromRaw(2185);  // 1/30 s
 class Scene {
 public:
     Scene() {
-        setenv("LP_NUM_THREADS", "1", 1);
-        grelm::TobbPlatform::Init(0, 60);
-        m_pPlatform = static_cast<grelm::TobbPlatform*>(grelm::Platform::m_pPlatform);
-        m_bReady = m_pPlatform->m_pGLConfig->GetFailure() == nullptr;
-        gfx::State::Init();
-        m_pTexture = new gfx::Texture;
-        m_pTexture->m_uiBpp = 32;
-        m_pTexture->m_uiChannelKind = gfx::Texture::kChannelsRGBA;
-        for (unsigned& bits : m_pTexture->m_aChannelBits) {
-            bits = 8;
-        }
-        unsigned char* const pixels = new unsigned char[kPicture * kPicture * 4];
-        for (unsigned i = 0; i < kPicture * kPicture * 4; ++i) {
-            pixels[i] = static_cast<unsigned char>(255 - (i % 64) * 4);
-        }
-        m_pTexture->ReplaceResident(pixels, kPicture, kPicture);
-        m_pTexture->VramUpload(false);
+        m_pPlatform = benchgl::StartGl(m_bReady);
+        m_pTexture =
+            benchgl::UploadedPicture(kPicture, [](unsigned const i) { return 255 - (i % 64) * 4; });
         Wug::sptr<gfx::Material> const material = gfx::MaterialManager::CreateAutoMaterial();
         material->AddExternalTexture(m_pTexture);
         material->m_bBlend = true;
@@ -68,9 +55,7 @@ public:
     ~Scene() {
         m_pSystem.reset();
         delete m_pTexture;
-        grelm::TobbPlatform::Cleanup();
-        delete m_pPlatform;
-        grelm::Platform::m_pPlatform = nullptr;
+        benchgl::StopGl(m_pPlatform);
     }
 
     bool IsReady() const { return m_bReady; }

@@ -185,16 +185,23 @@ bool PropertyStream::WriteProperty(xml::Writer* const writer, Property* const pr
     }
 }
 
-bool PropertyStream::WriteArray(xml::Writer* const writer, ArrayProperty* const array,
-                                int const depth) {
-    char const* const name = array->m_sName;
+bool PropertyStream::OpenElement(xml::Writer* const writer, char const* const tag,
+                                 char const* const name, int const depth) {
     if (!IsRepresentable(name) || depth + 1 >= kMaxDepth) {
-        DebugPrintf("PropertyStream: array %s cannot be written\n", Printable(name));
+        DebugPrintf("PropertyStream: %s %s cannot be written\n", tag, Printable(name));
         return false;
     }
-    writer->WriteElement("array", false, name != nullptr ? "name" : nullptr, name, nullptr, nullptr,
+    writer->WriteElement(tag, false, name != nullptr ? "name" : nullptr, name, nullptr, nullptr,
                          nullptr, nullptr);
     writer->WriteLineBreak();
+    return true;
+}
+
+bool PropertyStream::WriteArray(xml::Writer* const writer, ArrayProperty* const array,
+                                int const depth) {
+    if (!OpenElement(writer, "array", array->m_sName, depth)) {
+        return false;
+    }
     bool ok = true;
     for (unsigned i = 0; i < array->m_lElements.m_uiCount; ++i) {
         ok &= WriteProperty(writer, array->m_lElements[i], depth + 1);
@@ -205,14 +212,9 @@ bool PropertyStream::WriteArray(xml::Writer* const writer, ArrayProperty* const 
 
 bool PropertyStream::WriteStruct(xml::Writer* const writer, StructProperty* const property,
                                  int const depth) {
-    char const* const name = property->m_sName;
-    if (!IsRepresentable(name) || depth + 1 >= kMaxDepth) {
-        DebugPrintf("PropertyStream: struct %s cannot be written\n", Printable(name));
+    if (!OpenElement(writer, "struct", property->m_sName, depth)) {
         return false;
     }
-    writer->WriteElement("struct", false, name != nullptr ? "name" : nullptr, name, nullptr,
-                         nullptr, nullptr, nullptr);
-    writer->WriteLineBreak();
     bool ok = true;
     if (property->m_pStream != nullptr) {
         ok = property->m_pStream->Write(writer, depth + 1);

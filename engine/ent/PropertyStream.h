@@ -64,6 +64,9 @@ private:
     bool Write(xml::Writer* writer, int depth);
     // One property and its line break, array and struct elements included.
     bool WriteProperty(xml::Writer* writer, Property* property, int depth);
+    // The opening tag of an array or struct and its line break; false (nothing written) when
+    // its name would not read back or its content would lie deeper than the reader goes.
+    bool OpenElement(xml::Writer* writer, char const* tag, char const* name, int depth);
     bool WriteArray(xml::Writer* writer, ArrayProperty* array, int depth);
     bool WriteStruct(xml::Writer* writer, StructProperty* property, int depth);
     // A self-closing element of the property's type: the name, when it has one, and the value.

@@ -143,6 +143,15 @@ void Element::DrawQuad(gfx::BaseQuad& quad) const {
     quad.Render();
 }
 
+void Element::SetUpMaterial(gfx::BaseQuad& quad, bool const alphaTest) {
+    gfx::Material* const material = quad.m_pMaterial.Get();
+    material->m_bDepthTest = true;
+    material->m_bDepthWrite = true;
+    material->m_bStencil = false;
+    material->m_bAlphaTest = alphaTest;
+    material->m_bBlend = true;
+}
+
 bool Element::IsTouchable() const {
     for (gfx::Color4 const& color : m_aCornerColors) {
         if (color.a >= kTouchableAlpha) {

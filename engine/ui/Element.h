@@ -94,6 +94,8 @@ protected:
     // Places the quad at the position plus the bounce offset, in the first corner's colour and
     // turned by the rotation, and queues it.
     void DrawQuad(gfx::BaseQuad& quad) const;
+    // The older set's quads test and write depth, blend and use no stencil.
+    static void SetUpMaterial(gfx::BaseQuad& quad, bool alphaTest);
     // Allocates on heap, the current one when null.
     template <typename T, typename... Args>
     static T* NewOn(mem::Heap* heap, Args... args);

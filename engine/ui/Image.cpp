@@ -16,12 +16,7 @@ constexpr unsigned kUnknownSize = 0xFFFFFFFFu;
 Image::Image(gfx::Texture* const texture, bool const crop, mem::Heap* const heap) : Element(heap) {
     m_pQuad = NewOn<gfx::TexturedQuad>(heap, texture);
     m_pQuad->m_bCentered = true;
-    gfx::Material* const material = m_pQuad->m_pMaterial.Get();
-    material->m_bDepthTest = true;
-    material->m_bDepthWrite = true;
-    material->m_bStencil = false;
-    material->m_bAlphaTest = true;
-    material->m_bBlend = true;
+    SetUpMaterial(*m_pQuad, true);
     m_fWidth = m_pQuad->m_fWidth;
     m_fHeight = m_pQuad->m_fHeight;
     if (texture == nullptr || texture->GetWidth() == kUnknownSize ||

@@ -11,12 +11,7 @@ Quad::Quad(math::Fixed const width, math::Fixed const height, mem::Heap* const h
     m_fHeight = height;
     m_pQuad = NewOn<gfx::ColorQuad>(heap, width, height);
     m_pQuad->m_bCentered = true;
-    gfx::Material* const material = m_pQuad->m_pMaterial.Get();
-    material->m_bDepthTest = true;
-    material->m_bDepthWrite = true;
-    material->m_bStencil = false;
-    material->m_bAlphaTest = false;
-    material->m_bBlend = true;
+    SetUpMaterial(*m_pQuad, false);
 }
 
 Quad::~Quad() {

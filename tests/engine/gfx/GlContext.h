@@ -1,7 +1,7 @@
 // Brings up what every real-GL test of the renderer stands on: the platform object with its EGL
 // surface stand-in, one rasteriser thread (reproducible frames), a fresh state cache, and none of
 // the later subsystems' frame hooks. Fails the test, never skips it, when EGL cannot start.
-// Use as ASSERT_NO_FATAL_FAILURE(gltest::StartGl(m_pPlatform)).
+// Use as ASSERT_NO_FATAL_FAILURE(gltest::StartGl(m_pPlatform)), and StopGl in the tear-down.
 #pragma once
 
 #include "capture/Image.h"
@@ -32,6 +32,16 @@ inline void StartGl(grelm::TobbPlatform*& platform) {
     gfx::State::s_pFlushBillboards = nullptr;
     gfx::State::s_pRenderTopViews = nullptr;
     gfx::State::Init();
+}
+
+// Undoes StartGl: the GL configuration and the platform object go, and the cache forgets the
+// context.
+inline void StopGl(grelm::TobbPlatform*& platform) {
+    grelm::TobbPlatform::Cleanup();
+    delete platform;
+    platform = nullptr;
+    grelm::Platform::m_pPlatform = nullptr;
+    gfx::State::ResetCache();
 }
 
 // Draws one 2D pass on a cleared screen (what submit queues) and reads it back, opaque.

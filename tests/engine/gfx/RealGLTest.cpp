@@ -24,12 +24,7 @@ using gfx::State;
 class RealGLTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(gltest::StartGl(m_pPlatform)); }
-    void TearDown() override {
-        grelm::TobbPlatform::Cleanup();
-        delete m_pPlatform;
-        grelm::Platform::m_pPlatform = nullptr;
-        State::ResetCache();
-    }
+    void TearDown() override { gltest::StopGl(m_pPlatform); }
 
     static capture::Image Frame() {
         capture::Image image;

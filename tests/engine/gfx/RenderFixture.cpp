@@ -68,10 +68,7 @@ void RenderTest::TearDown() {
     for (std::string const& file : m_files) {
         std::remove(file.c_str());
     }
-    grelm::TobbPlatform::Cleanup();
-    delete m_pPlatform;
-    grelm::Platform::m_pPlatform = nullptr;
-    gfx::State::ResetCache();
+    gltest::StopGl(m_pPlatform);
 }
 
 TexturePtr RenderTest::MakeTexture(Picture const& picture, bool const keepPixels) {

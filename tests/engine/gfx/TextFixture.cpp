@@ -135,10 +135,7 @@ void TextTest::TearDown() {
     grelm::TextTable::Unload();
     delete gfx::RenderManager::m_pInstance;
     gfx::RenderManager::m_pInstance = nullptr;
-    grelm::TobbPlatform::Cleanup();
-    delete m_pPlatform;
-    grelm::Platform::m_pPlatform = nullptr;
-    gfx::State::ResetCache();
+    gltest::StopGl(m_pPlatform);
     HostResetSettings();
     Halvorin::Vask::SetDebugEcho(true);
     nftw(m_sRoot.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);

@@ -60,10 +60,7 @@ protected:
         HostResetSettings();
         delete gfx::RenderManager::m_pInstance;
         gfx::RenderManager::m_pInstance = nullptr;
-        grelm::TobbPlatform::Cleanup();
-        delete m_pPlatform;
-        grelm::Platform::m_pPlatform = nullptr;
-        gfx::State::ResetCache();
+        gltest::StopGl(m_pPlatform);
     }
 
     static std::unique_ptr<ParticleSystem> System(int const count) {
