@@ -1,6 +1,7 @@
 // The game thread's cost of a 2D frame of 500 textured quads: submitting them to the render
 // list and drawing the list (vertex work, batching, state changes and the GL calls), on the
 // host's GL surface stand-in. The draws per frame are counted by wrapping glDrawArrays.
+#include "GlBench.h"
 #include "gfx/RenderManager.h"
 #include "gfx/State.h"
 #include "gfx/Texture.h"
@@ -45,18 +46,7 @@ public:
         grelm::TobbPlatform* const platform = startup::StartPlatform(0);
         m_bReady = platform->m_pGLConfig->GetFailure() == nullptr;
         startup::StartRenderList();
-        m_pTexture = new gfx::Texture;
-        m_pTexture->m_uiBpp = 32;
-        m_pTexture->m_uiChannelKind = gfx::Texture::kChannelsRGBA;
-        for (unsigned& bits : m_pTexture->m_aChannelBits) {
-            bits = 8;
-        }
-        unsigned char* const pixels = new unsigned char[kPicture * kPicture * 4];
-        for (unsigned i = 0; i < kPicture * kPicture * 4; ++i) {
-            pixels[i] = static_cast<unsigned char>(i * 7);
-        }
-        m_pTexture->ReplaceResident(pixels, kPicture, kPicture);
-        m_pTexture->VramUpload(false);
+        m_pTexture = benchgl::UploadedPicture(kPicture, [](unsigned const i) { return i * 7; });
         for (int i = 0; i < kQuads; ++i) {
             m_quads.push_back(std::make_unique<gfx::TexturedQuad>(m_pTexture));
             m_quads.back()->m_vPosition = {(i * 13) % 300, (i * 7) % 220, 0};

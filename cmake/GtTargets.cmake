@@ -15,15 +15,16 @@ function(gt_add_test name)
 endfunction()
 
 # gt_add_fuzzer(<name> SOURCES <files...> LIBRARIES <targets...> CORPUS <dir> [MAX_LEN <bytes>]
-#               [DICT <file>] [COVERS <source files...>])
+#               [DICTIONARY <file>] [COVERS <source files...>])
 # A fuzz target defining LLVMFuzzerTestOneInput. The fuzz preset links it with libFuzzer; every
 # other build links it with a replay driver and runs it over its seed corpus as a regression test.
-# MAX_LEN is the largest input the long run makes (-max_len), DICT its dictionary, and COVERS the
-# reader's sources (relative to the project) whose line coverage tests/fuzz/coverage.sh reports.
+# MAX_LEN is the largest input the long run makes (-max_len), DICTIONARY its dictionary
+# (libFuzzer's format), and COVERS the reader's sources (relative to the project) whose line
+# coverage tests/fuzz/coverage.sh reports.
 # Every configuration lists its targets in <build>/fuzzers.txt, one line each:
 #   name|corpus|max_len|dict|covered;files
 function(gt_add_fuzzer name)
-  cmake_parse_arguments(ARG "" "CORPUS;MAX_LEN;DICT" "SOURCES;LIBRARIES;COVERS" ${ARGN})
+  cmake_parse_arguments(ARG "" "CORPUS;MAX_LEN;DICTIONARY" "SOURCES;LIBRARIES;COVERS" ${ARGN})
   if(NOT ARG_MAX_LEN)
     set(ARG_MAX_LEN 4096)  # libFuzzer's own default
   endif()
@@ -38,11 +39,7 @@ function(gt_add_fuzzer name)
     target_link_libraries(${name}_replay PRIVATE ${ARG_LIBRARIES})
     add_test(NAME ${name}.corpus COMMAND ${name}_replay ${ARG_CORPUS})
   endif()
-  set(dict "")
-  if(ARG_DICT)
-    set(dict ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DICT})
-  endif()
   list(JOIN ARG_COVERS "," covers)
   set_property(GLOBAL APPEND PROPERTY GT_FUZZERS
-    "${name}|${ARG_CORPUS}|${ARG_MAX_LEN}|${dict}|${covers}")
+    "${name}|${ARG_CORPUS}|${ARG_MAX_LEN}|${ARG_DICTIONARY}|${covers}")
 endfunction()

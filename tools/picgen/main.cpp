@@ -103,6 +103,18 @@ Rgba Sky(unsigned const x, unsigned const y) {
     return {static_cast<unsigned char>(glow / 4), static_cast<unsigned char>(glow / 3), glow, 255};
 }
 
+// 16 x 16 with alpha: a white spark for the particles, opaque at its centre and fading to
+// nothing at its rim, so that point sprites of any size and colour look round and soft.
+Rgba Spark(unsigned const x, unsigned const y) {
+    double const dx = x + 0.5 - 8.0;
+    double const dy = y + 0.5 - 8.0;
+    double const fade = 1.0 - std::sqrt(dx * dx + dy * dy) / 8.0;
+    if (fade <= 0.0) {
+        return {255, 255, 255, 0};
+    }
+    return {255, 255, 255, static_cast<unsigned char>(fade * fade * 255.0 + 0.5)};
+}
+
 struct Picture {
     char const* path;
     unsigned width;
@@ -116,6 +128,7 @@ constexpr Picture kPictures[] = {
     {"images/compass.png", 64, 64, Compass},
     {"images/flag.png", 48, 32, Flag},
     {"models/sky.png", 256, 256, Sky},
+    {"images/spark.png", 16, 16, Spark},
 };
 
 }  // namespace

@@ -60,12 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     support::ClearCaptured();
     g_uiCalls = 0;
     Shared().Call(script.c_str(), size % 2 == 0 ? "fuzz" : nullptr);
-    // A call needs its own '(' (nested scripts aside, which only copy the text's own).
-    std::size_t brackets = 0;
-    for (char const ch : script) {
-        brackets += ch == '(' ? 1 : 0;
-    }
-    Check(g_uiCalls <= brackets * 5);
+    // Every statement moves on by one byte at least, even one without its bracket (which is
+    // reported and still called); a nested script is a copy of a part of the text.
+    Check(g_uiCalls <= (script.size() + 1) * 5);
     Shared().Call(nullptr, nullptr);
     return 0;
 }
