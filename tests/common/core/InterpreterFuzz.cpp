@@ -39,17 +39,11 @@ void GlueCall(Wug::List<char*> const& arguments) {
     }
 }
 
-Interpreter& Shared() {
-    static Interpreter* const s_pInterpreter = [] {
-        Interpreter* const interpreter = new Interpreter;
-        for (char const* name : {"log", "play", "sound", "anim", "walk", "event", "F"}) {
-            interpreter->AddGlue(name, Glue);
-        }
-        interpreter->AddGlue("call", GlueCall);
-        Interpreter::m_pInstance = interpreter;
-        return interpreter;
-    }();
-    return *s_pInterpreter;
+void Register(Interpreter& interpreter) {
+    for (char const* name : {"log", "play", "sound", "anim", "walk", "event", "F"}) {
+        interpreter.AddGlue(name, Glue);
+    }
+    interpreter.AddGlue("call", GlueCall);
 }
 
 }  // namespace
@@ -59,10 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     std::string const script(reinterpret_cast<char const*>(data), size);
     support::ClearCaptured();
     g_uiCalls = 0;
-    Shared().Call(script.c_str(), size % 2 == 0 ? "fuzz" : nullptr);
+    Interpreter interpreter;
+    Register(interpreter);
+    Interpreter::m_pInstance = &interpreter;
+    interpreter.Call(script.c_str(), size % 2 == 0 ? "fuzz" : nullptr);
     // Every statement moves on by one byte at least, even one without its bracket (which is
     // reported and still called); a nested script is a copy of a part of the text.
     Check(g_uiCalls <= (script.size() + 1) * 5);
-    Shared().Call(nullptr, nullptr);
+    interpreter.Call(nullptr, nullptr);
+    Interpreter::m_pInstance = nullptr;
     return 0;
 }

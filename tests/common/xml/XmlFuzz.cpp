@@ -178,12 +178,31 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
         return 0;
     }
     support::ScratchTitle const& title = support::FuzzTitle("fuzz_xml");
+    static bool const s_bFolder = title.WriteTitle("folder/x", "", 0);
+    Check(s_bFolder);
     support::ClearCaptured();
+    // Missing and null files give the bare root.
+    Check(xml::Document("missing.xml", false).m_pRoot->m_pChild == nullptr &&
+          xml::Document(static_cast<io::File*>(nullptr)).m_pRoot->m_pChild == nullptr);
     xml::Document const document(reinterpret_cast<char const*>(data), static_cast<int>(size));
     int depth = 0;
     for (xml::Element const* e = document.m_pRoot; e != nullptr;
          e = Next(e, document.m_pRoot, depth)) {
         ReadAll(e);
+    }
+
+    io::File* const file = io::File::Open("written.xml", io::File::kWriteBinary, false);
+    Check(file != nullptr);
+    xml::Writer writer(file);
+    for (xml::Element const* child = document.m_pRoot->IterateChildren(nullptr); child != nullptr;
+         child = document.m_pRoot->IterateChildren(child)) {
+        WriteElement(writer, child);
+    }
+    Check(io::File::Close(file));
+    // Only names the reader can read back are written; then the file gives the same tree.
+    if (!writer.HasFailed() && AllValued(document)) {
+        xml::Document const written("written.xml", false);
+        Check(SameTree(document, written));
     }
 
     std::string text;
@@ -204,22 +223,11 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
     Check(Formats(again, textAgain) && textAgain == text);
 
     Check(document.UpdateFile("doc.xml", profile));
+    Check(!document.UpdateFile("folder", false));  // a folder cannot be written as a file
     xml::Document const fromFile("doc.xml", profile);
     Check(SameTree(document, fromFile));
     xml::Document const fromOpenFile(io::File::Open("doc.xml", io::File::kReadBinary, profile));
     Check(SameTree(document, fromOpenFile));
 
-    io::File* const file = io::File::Open("written.xml", io::File::kWriteBinary, false);
-    Check(file != nullptr);
-    xml::Writer writer(file);
-    for (xml::Element const* child = document.m_pRoot->IterateChildren(nullptr); child != nullptr;
-         child = document.m_pRoot->IterateChildren(child)) {
-        WriteElement(writer, child);
-    }
-    Check(io::File::Close(file));
-    if (!writer.HasFailed() && AllValued(document)) {
-        xml::Document const written("written.xml", false);
-        Check(SameTree(document, written));
-    }
     return 0;
 }

@@ -40,9 +40,10 @@ void Configure(gfx::TextBox& box, unsigned const settings, std::string const& te
         box.m_fTypewriterRate = math::Fixed(30);
     }
     if ((settings & 0x80) != 0) {
-        // A key of the table below, or text no table row has.
+        // A key of the table below, or text no table row has; hidden when it has the table's.
         box.SetText(text.c_str());
         box.IgnoreOffset(true);
+        box.m_bHidden = text == "KEY";
     } else {
         box.SetActualText(text.c_str());
     }
@@ -151,6 +152,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         box.UTF8Len();
         Exercise(box, settings);
     }
+    // A font the manager does not hold is refused with a debug line (only its address is used).
+    gfx::FontManager::ReleaseFont(reinterpret_cast<gfx::Font*>(&scale));
     gfx::FontManager::ReleaseFont(loaded);
     if (gfx::FontManager::GetRefCount(loaded) != 0 || gfx::FontManager::s_pList != nullptr) {
         std::abort();

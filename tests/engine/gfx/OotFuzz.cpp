@@ -130,6 +130,23 @@ void Exercise(gfx::Texture& texture, unsigned const modes) {
     gfx::Texture::UploadPreloaded();
     texture.UnloadFromVRAM();
     gfx::Texture::RemoveFromPreloaded(&texture);
+    if (texture.HasPixels() && texture.m_uiBpp >= 8) {
+        // New pixels of half the width: the layout follows them.
+        unsigned const width = texture.GetWidth() / 2 + 1;
+        std::size_t const bytes =
+            static_cast<std::size_t>(width) * texture.m_uiBpp / 8 * texture.GetHeight();
+        texture.ReplaceResident(new unsigned char[bytes](), width, texture.GetHeight());
+        Check(texture.m_uiDataSize == bytes && texture.m_uiStride == width);
+        CheckWriteBack(texture);
+    }
+}
+
+// An empty texture refuses what needs pixels; one the registry does not hold is destroyed
+// when released.
+void Empty() {
+    gfx::Texture* const empty = new gfx::Texture;
+    Check(!empty->VramUpload(true) && !empty->Save() && empty->GetFormatCode() < gfx::oot::kFormatCount);
+    gfx::TextureManager::ReleaseTexture(empty);
 }
 
 }  // namespace
@@ -154,6 +171,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         Check(title.WriteTitle("in.oot", data, size));
     }
     platform.m_bCountedResidency = (modes & 32) != 0;
+    // Now and then the missing image is missing too.
+    platform.m_sMissingImagePath = size % 5 == 0 ? "nothere.png" : "missing.png";
     platform.m_bBackgroundLoading = (modes & 64) != 0;
 
     if ((modes & 4) != 0) {
@@ -178,6 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         Exercise(texture, modes);
     }
     Check(gfx::Texture::GetPreloadedCount() == 0);
+    Empty();
     startup::StopFiles();
     return 0;
 }

@@ -4,11 +4,12 @@
 // (bit 0 backwards, bit 1 mirrored, bit 2 jump to half way, bits 3 to 5 an anim number to set,
 // bit 6 zero durations, bit 7 the pack read from its three files), then the map bytes, the
 // anchor bytes and the description text. The title holds walk masks for single frames named
-// "w8.png", "w1.png" and "w16.png" (8-bit, 1-bit and 16-bit); a walk an anim has is asked about
-// pixels and sweeps.
+// "w8.png", "w1.png", "w16.png" and "w32.png" (of that many bits); a walk an anim has is asked
+// about pixels and sweeps. A sprite object follows the second instance.
 #include "core/Interpreter.h"
 #include "gfx/SpriteManager.h"
 #include "gfx/RenderManager.h"
+#include "gfx/Sprite.h"
 #include "gfx/Texture.h"
 #include "gfx/TextureManager.h"
 #include "gfx/Walk.h"
@@ -62,6 +63,7 @@ void Prepare() {
         WriteMask(title, "w8_coll.oot", 7, 8);
         WriteMask(title, "w1_coll.oot", 4, 1);
         WriteMask(title, "w16_coll.oot", 1, 16);
+        WriteMask(title, "w32_coll.oot", 3, 32);
         if (std::freopen("/dev/null", "w", stdout) == nullptr) {
             std::abort();
         }
@@ -228,8 +230,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     gfx::SpriteManager::m_pInstance = manager;
     if ((flags & 0x80) != 0) {
         support::ScratchTitle const& title = support::FuzzTitle("fuzz_sprite");
-        if (!title.WriteTitle("fuzz/pack_pack.map", map, mapSize) ||
-            !title.WriteTitle("fuzz/pack_pack.anc", anchors, anchorSize) ||
+        if (!title.WriteTitle("fuzz/pack._pack.map", map, mapSize) ||
+            !title.WriteTitle("fuzz/pack._pack.anc", anchors, anchorSize) ||
             !title.WriteTitle(kPackName, text, static_cast<std::size_t>(textSize))) {
             std::abort();
         }
@@ -240,11 +242,15 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
                           static_cast<unsigned>(anchorSize));
     }
     unsigned const first = manager->CreateHandle(kPackName);
-    unsigned const second = manager->CreateHandle(kPackName);
+    gfx::Sprite* const sprite = manager->Create(kPackName);
+    unsigned const second = sprite->m_uiHandle;
     Play(*manager, first, step, flags);
     Play(*manager, second, static_cast<std::uint8_t>(step ^ 0x55),
          static_cast<std::uint8_t>(~flags));
     manager->Destroy(first);
+    if ((flags & 8) != 0) {
+        delete sprite;  // the instance goes with its object
+    }
     manager->UnloadUninstantiated();
     // The pack goes (with its other instance) by name or by index, whichever the flags pick.
     if ((flags & 1) != 0) {
@@ -255,6 +261,9 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     }
     if (manager->FindPack(kPackName) >= 0 || manager->IsLive(second)) {
         std::abort();
+    }
+    if ((flags & 8) == 0) {
+        delete sprite;  // its instance went with the pack: a dead handle is ignored
     }
     delete manager;
     gfx::SpriteManager::m_pInstance = nullptr;

@@ -142,6 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
             total += static_cast<std::size_t>(n);
         }
         Check(declared < 0 || total <= static_cast<std::size_t>(declared));
+        Check(Archiver::MtpGetRead() == total);
         if (declared >= 0 && total == static_cast<std::size_t>(declared)) {
             Check(file->Read(chunk, sizeof(chunk), sizeof(chunk)) == 0);
         }
