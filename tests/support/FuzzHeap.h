@@ -34,7 +34,8 @@ private:
             if (storage == nullptr) {
                 std::abort();
             }
-            mem::Heap* const heap = new mem::Heap(static_cast<unsigned char*>(storage), kStorageBytes);
+            mem::Heap* const heap =
+                new mem::Heap(static_cast<unsigned char*>(storage), kStorageBytes);
             s_uiEmpty = heap->GetBytesAvailable();
             return heap;
         }();

@@ -52,7 +52,8 @@ void Configure(gfx::TextBox& box, unsigned const settings, std::string const& te
 // Colour, transform, typewriter updates and drawing after the layout.
 void Exercise(gfx::TextBox& box, unsigned const settings) {
     if ((settings & 0x20) != 0) {
-        box.SetColor(gfx::Color4{math::Fixed(0.75), math::Fixed(0.5), math::Fixed(0.25), math::Fixed(0.5)});
+        box.SetColor(
+            gfx::Color4{math::Fixed(0.75), math::Fixed(0.5), math::Fixed(0.25), math::Fixed(0.5)});
     }
     if ((settings & 0x40) != 0) {
         math::Matrix4 transform;

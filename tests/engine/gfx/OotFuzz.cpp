@@ -145,7 +145,8 @@ void Exercise(gfx::Texture& texture, unsigned const modes) {
 // when released.
 void Empty() {
     gfx::Texture* const empty = new gfx::Texture;
-    Check(!empty->VramUpload(true) && !empty->Save() && empty->GetFormatCode() < gfx::oot::kFormatCount);
+    Check(!empty->VramUpload(true) && !empty->Save() &&
+          empty->GetFormatCode() < gfx::oot::kFormatCount);
     gfx::TextureManager::ReleaseTexture(empty);
 }
 
@@ -176,9 +177,11 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     platform.m_bBackgroundLoading = (modes & 64) != 0;
 
     if ((modes & 4) != 0) {
-        gfx::Texture* const shared = gfx::TextureManager::CreateTexture("in.png", true, true, false);
+        gfx::Texture* const shared =
+            gfx::TextureManager::CreateTexture("in.png", true, true, false);
         Check(gfx::TextureManager::CreateTexture("IN.oot", false, false, false) == shared &&
-              gfx::TextureManager::GetRefCount(shared) == 2 && gfx::TextureManager::GetCount() == 1);
+              gfx::TextureManager::GetRefCount(shared) == 2 &&
+              gfx::TextureManager::GetCount() == 1);
         io::File* const list = io::File::OpenInMemory(io::File::kWriteBinary, 256);
         gfx::TextureManager::DumpTextures(list);
         io::File::Close(list);
@@ -188,7 +191,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         Exercise(*shared, modes);
         gfx::TextureManager::ReleaseTexture(shared);
         gfx::TextureManager::ReleaseTexture(shared);
-        Check(gfx::TextureManager::s_pTextures == nullptr && gfx::TextureManager::GetRefCount(shared) == 0);
+        Check(gfx::TextureManager::s_pTextures == nullptr &&
+              gfx::TextureManager::GetRefCount(shared) == 0);
     } else {
         gfx::Texture texture("in.png", (modes & 64) != 0, false);
         if ((modes & 128) != 0) {

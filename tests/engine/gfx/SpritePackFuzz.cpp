@@ -94,8 +94,8 @@ void AskWalk(Walk const& walk, std::uint8_t const step, std::uint8_t const flags
     Box const box{left, top, left + math::Fixed(3), top + math::Fixed(2)};
     math::Fixed const dx = math::Fixed::FromRaw((static_cast<int>(step) - 128) * 4096);
     math::Fixed const dy = math::Fixed::FromRaw((static_cast<int>(flags) - 100) * 4096);
-    for (math::Vec2D const delta : {math::Vec2D(dx, dy), math::Vec2D(dx, 0), math::Vec2D(0, dy),
-                                    math::Vec2D(0, 0)}) {
+    for (math::Vec2D const delta :
+         {math::Vec2D(dx, dy), math::Vec2D(dx, 0), math::Vec2D(0, dy), math::Vec2D(0, 0)}) {
         math::Fixed t = 7;
         math::Vec2D normal;
         math::Vec2D push;
@@ -147,8 +147,8 @@ void Place(gfx::SpriteManager& manager, unsigned const handle, std::uint8_t cons
     }
     manager.SetMdlViewType(handle, on ? gfx::State::kMdlViewIdentity : gfx::State::kMdlViewCached);
     manager.SetIgnoreOffset(handle, on);
-    manager.SetColor(handle, gfx::Color4{math::Fixed(1), math::Fixed(0.5), math::Fixed(0.5),
-                                         math::Fixed(0.75)});
+    manager.SetColor(
+        handle, gfx::Color4{math::Fixed(1), math::Fixed(0.5), math::Fixed(0.5), math::Fixed(0.75)});
     manager.SetStencil(handle, on);
     manager.SetZFunction(handle, gfx::State::kLessEqual);
     manager.SetAdditive(handle, on);

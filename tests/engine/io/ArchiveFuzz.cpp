@@ -48,14 +48,16 @@ std::vector<FileNode> WalkDirectory() {
         for (unsigned i = 0; i < words[io::kDirSubCount]; ++i) {
             unsigned const sub = words[io::kDirFirstSub] + i;
             Check(sub > node && sub < Archiver::s_uiVirtual);
-            directories.emplace_back(
-                sub, prefix + (Archiver::s_strVirtual + Archiver::s_pVirtual[sub].m_aWord[io::kNodeName]) + "/");
+            directories.emplace_back(sub, prefix +
+                                              (Archiver::s_strVirtual +
+                                               Archiver::s_pVirtual[sub].m_aWord[io::kNodeName]) +
+                                              "/");
         }
         for (unsigned i = 0; i < words[io::kDirFileCount]; ++i) {
             unsigned const file = words[io::kDirFirstFile] + i;
             Check(file > node && file < Archiver::s_uiVirtual);
-            files.push_back(
-                {file, prefix + (Archiver::s_strVirtual + Archiver::s_pVirtual[file].m_aWord[io::kNodeName])});
+            files.push_back({file, prefix + (Archiver::s_strVirtual +
+                                             Archiver::s_pVirtual[file].m_aWord[io::kNodeName])});
         }
     }
     return files;
@@ -74,7 +76,8 @@ std::vector<unsigned char> ReadOpenEntry(unsigned const node, std::size_t const 
     unsigned char chunk[3000];
     unsigned n = 0;
     while (bytes.size() < budget &&
-           (n = Archiver::ReadVirtualFile(node, Want(sizeof(chunk), bytes.size(), budget), chunk)) > 0) {
+           (n = Archiver::ReadVirtualFile(node, Want(sizeof(chunk), bytes.size(), budget), chunk)) >
+               0) {
         bytes.insert(bytes.end(), chunk, chunk + n);
     }
     Check(bytes.size() <= size && Archiver::GetVirtualFileRead() == bytes.size());
