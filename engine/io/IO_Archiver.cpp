@@ -71,8 +71,13 @@ unsigned SearchNodes(char const* name, unsigned const first, unsigned const coun
     return 0;
 }
 
-// Appends name to the name pool and returns its offset; false when the pool is full.
+// Appends name to the name pool and returns its offset; false when the pool is full, or when no
+// directory is being built (the loaded pool has no room left to write into).
 bool AddName(char const* name, unsigned& offset) {
+    if (l_uiNameCapacity == 0) {
+        DebugPrintf("Archiver: %s not added, no directory is being built\n", name);
+        return false;
+    }
     unsigned const size = static_cast<unsigned>(str::len(name)) + 1;
     if (l_uiNameCapacity - Archiver::s_uiVirtualNames < size) {
         return false;

@@ -122,6 +122,27 @@ std::vector<unsigned char> ReadByPath(FileNode const& entry, FileNode const& oth
     return bytes;
 }
 
+// Lookups and calls the directory's users can make wrongly: none may reach outside the tables,
+// and the building steps refuse to run outside LoadArc.
+void AskAtTheEdges() {
+    std::string const longName(1100, 'a');
+    for (char const* path : {"", "/", "a//b", "a/", "\\a", longName.c_str()}) {
+        Check(Archiver::FindVirtualFile(path) == 0 || path[0] == '\\');
+    }
+    Check(Archiver::FindVirtualFile("a", Archiver::s_uiVirtual) == 0 &&
+          Archiver::FindVirtualDirectory("a", Archiver::s_uiVirtual) == 0);
+    Check(Archiver::GetVirtualFileSize(0) == 0 &&
+          Archiver::GetVirtualFileSize(Archiver::s_uiVirtual) == 0);
+    unsigned char byte = 0;
+    Check(Archiver::ReadVirtualFile(1, 1, &byte) == 0 && !Archiver::OpenVirtualFile(0) &&
+          !Archiver::OpenVirtualFile(Archiver::s_uiVirtual));
+    unsigned const nodes = Archiver::s_uiVirtual;
+    Check(Archiver::AddVirtualFile("x", 0, 0, 1, 1) == 0 &&
+          Archiver::AddVirtualDirectory("x", 0) == 0);
+    Archiver::ShiftVirtualFiles(0);
+    Check(Archiver::s_uiVirtual == nodes);
+}
+
 // A stream's entries in turn, alternately read whole and closed early.
 void DrainStream() {
     for (int entry = 0; entry < kMaxStreamEntries && Archiver::IsMtpPending(); ++entry) {
@@ -175,6 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
             }
             Check(Archiver::GetVirtualFileRead() == 0);
         }
+        AskAtTheEdges();
         for (FileNode const& entry : files) {
             std::string const& path = entry.m_sPath;
             if (path.size() > 8 && path.compare(0, 4, "zzz/") == 0 &&
@@ -187,5 +209,6 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         }
     }
     startup::StopFiles();
+    Check(!Archiver::LoadArc("missing.arc") && !Archiver::IsLoaded());
     return 0;
 }

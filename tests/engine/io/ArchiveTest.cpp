@@ -181,6 +181,24 @@ TEST_F(ArchiveTest, LookupEdgeCases) {
     EXPECT_EQ(Archiver::FindVirtualFile("c.xml"), 0u);
 }
 
+// Fuzz finding: outside LoadArc the name pool's room was computed below zero, so a building step
+// wrote its name past the loaded pool.
+TEST_F(ArchiveTest, BuildingStepsRefuseOutsideLoadArc) {
+    LoadArchive({{"xml/b.xml", ToBytes("b")}, {"c.xml", ToBytes("c")}});
+    unsigned const nodes = Archiver::s_uiVirtual;
+    unsigned const names = Archiver::s_uiVirtualNames;
+    support::ClearCaptured();
+    EXPECT_EQ(Archiver::AddVirtualFile("d.xml", 0, 0, 1, 1), 0u);
+    EXPECT_EQ(Archiver::AddVirtualDirectory("d", 0), 0u);
+    Archiver::ShiftVirtualFiles(1);
+    EXPECT_EQ(Archiver::s_uiVirtual, nodes);
+    EXPECT_EQ(Archiver::s_uiVirtualNames, names);
+    EXPECT_EQ(support::Captured(),
+              "Archiver: d.xml not added, no directory is being built\n"
+              "Archiver: d not added, no directory is being built\n");
+    EXPECT_TRUE(ReadAndClose(File::Open("xml/b.xml", File::kReadBinary, false)) == ToBytes("b"));
+}
+
 TEST_F(ArchiveTest, HandBuiltArchiveFollowsTheStoredSizeRules) {
     // "raw" is stored as its 5 content bytes; "packed" one or more bytes smaller than its
     // content; the last entry's stored size runs to the end of the file.

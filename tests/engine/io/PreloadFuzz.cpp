@@ -150,5 +150,13 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     }
     // Entries left after the cap are drained the way the tests do.
     startup::StopFiles();
+    // Without a stream nothing is pending, opens or reads.
+    unsigned char byte = 0;
+    Archiver::MtpOpen(1);
+    Check(Archiver::GetMtpPending() == 0 && Archiver::s_strPending[0] == '\0' &&
+          Archiver::MtpRead(1, &byte) == 0 && Archiver::MtpGetRead() == 0);
+    Archiver::MtpClose();
+    Check(!Archiver::LoadMtp("missing") && !Archiver::LoadMtp(nullptr) &&
+          Archiver::s_lMtp == nullptr);
     return 0;
 }
