@@ -242,6 +242,15 @@ bool Texture::Save() const {
     if (m_pData == nullptr || m_sName == nullptr) {
         return false;
     }
+    // Other depths (left by ConvertBpp) have no format code: written as RGBA 5551 they would not
+    // read back.
+    if (m_uiBpp != 1 && m_uiBpp != 8 && m_uiBpp != 16 && m_uiBpp != 32) {
+        DebugPrintf(
+            "WARNING: Texture '%s' has %u bits per pixel, which no .oot format holds; "
+            "not saved\n",
+            m_sName, m_uiBpp);
+        return false;
+    }
     char* const name = str::dup(m_sName);
     texbuf::ToOotExtension(name);
     io::File* const file = io::File::Open(name, io::File::kWriteBinary, false);

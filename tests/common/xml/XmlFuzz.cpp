@@ -185,6 +185,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
     Check(xml::Document("missing.xml", false).m_pRoot->m_pChild == nullptr &&
           xml::Document(static_cast<io::File*>(nullptr)).m_pRoot->m_pChild == nullptr);
     xml::Document const document(reinterpret_cast<char const*>(data), static_cast<int>(size));
+    Check(size == 0 || xml::Document::IsWhitespace(static_cast<char>(data[0])) ==
+                           (std::strchr("\t\n\r ", data[0]) != nullptr && data[0] != 0));
     int depth = 0;
     for (xml::Element const* e = document.m_pRoot; e != nullptr;
          e = Next(e, document.m_pRoot, depth)) {

@@ -4,7 +4,8 @@
 // width, the text length (16 bits, little-endian), one byte of box settings (bits 0 and 1 the
 // horizontal alignment, 3 leaving it; bits 2 and 3 the vertical one, 0 leaving it; bit 4 the
 // typewriter; bit 5 a colour; bit 6 a transform and a shift; bit 7 the text as a key of the text
-// table, the offset ignored), the text, then the .fnt file.
+// table, the offset ignored), the text, then the .fnt file. "{img icon.png}" in a text is a
+// picture of the title.
 #include "core/TextTable.h"
 #include "gfx/Font.h"
 #include "gfx/RenderManager.h"
@@ -80,8 +81,15 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         return 0;
     }
     support::ScratchTitle const& title = support::FuzzTitle("fuzz_font");
-    static bool const s_bRenderList = [] {
+    static bool const s_bRenderList = [&title] {
         startup::StartRenderList();
+        // The picture of inline images "{img icon.png}": 4 x 2, RGBA 4444.
+        unsigned char icon[64 + 16] = {0, 0, 0, 0, 4, 0, 0, 0, 2, 0, 0, 0, 4};
+        icon[36] = 1;
+        icon[40] = 64;
+        if (!title.WriteTitle("icon.oot", icon, sizeof(icon))) {
+            std::abort();
+        }
         char const table[] = "ID\tENGLISH\nKEY\tfrom the {table}\n";
         grelm::TextTable::LoadFromBuffer(table, sizeof(table) - 1, "ENGLISH");
         return true;

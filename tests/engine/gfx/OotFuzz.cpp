@@ -3,9 +3,10 @@
 // 4 KiB more than it holds (pixel data cut short); bit 2 loads it through the texture registry
 // (twice, so it is shared) rather than on its own; bit 3 converts the pixels to fewer bits, bit
 // 4 resamples them to half the height; bit 5 asks for counted residency, bit 6 for background
-// loading; bit 7 uploads it before the rest. A file the reader refuses is replaced by the
-// missing image. A texture with pixels is tiled, cut into its padded upload copies (GL itself is
-// absent and does nothing), written back and read back to the same pixels.
+// loading; bit 7 uploads it before the rest; with bit 1 and without bit 0 new pixels are taken
+// over. The file's last byte picks the bits of the conversion. A file the reader refuses is
+// replaced by the missing image. A texture with pixels is tiled, cut into its padded upload copies
+// (GL itself is absent and does nothing), written back and read back to the same pixels.
 #include "gfx/Texture.h"
 #include "gfx/TextureManager.h"
 #include "io/IO_Archiver.h"
@@ -82,7 +83,15 @@ void CheckWriteBack(gfx::Texture& texture) {
     char* const kept = new char[std::strlen(name) + 1];
     std::strcpy(kept, name);
     texture.SetName("out.png");
-    Check(texture.Save());
+    std::remove(support::FuzzTitle("fuzz_oot").Title("out.oot").c_str());
+    unsigned const bpp = texture.m_uiBpp;
+    if (!texture.Save()) {
+        // Only depths no format code holds are refused.
+        Check(bpp != 1 && bpp != 8 && bpp != 16 && bpp != 32);
+        texture.SetName(kept);
+        delete[] kept;
+        return;
+    }
     gfx::Texture const again("out.png", false, false);
     Check(again.HasPixels() && again.m_uiWidth == texture.m_uiWidth &&
           again.m_uiHeight == texture.m_uiHeight && again.m_uiBpp == texture.m_uiBpp &&
@@ -98,7 +107,19 @@ void CheckWriteBack(gfx::Texture& texture) {
     delete[] kept;
 }
 
-void Exercise(gfx::Texture& texture, unsigned const modes) {
+// New pixels of half the width taken over: the layout follows them.
+void TakeOverPixels(gfx::Texture& texture) {
+    if (!texture.HasPixels() || texture.m_uiBpp < 8) {
+        return;
+    }
+    unsigned const width = texture.GetWidth() / 2 + 1;
+    std::size_t const bytes =
+        static_cast<std::size_t>(width) * texture.m_uiBpp / 8 * texture.GetHeight();
+    texture.ReplaceResident(new unsigned char[bytes](), width, texture.GetHeight());
+    Check(texture.m_uiDataSize == bytes && texture.m_uiStride == width);
+}
+
+void Exercise(gfx::Texture& texture, unsigned const modes, unsigned const depth) {
     // Whatever the header said, the stored rows lie inside the pixels read.
     if (texture.HasPixels()) {
         Check(static_cast<std::uint64_t>(texture.m_uiRows) * texture.m_uiRowBytes <=
@@ -108,9 +129,11 @@ void Exercise(gfx::Texture& texture, unsigned const modes) {
     texture.GetPadX();
     texture.GetPadY();
     if ((modes & 8) != 0) {
+        // Each present channel halved, kept, or cut to one bit, as the file's last byte picks.
         Wug::Array<unsigned, 4> bits;
         for (unsigned c = 0; c < 4; ++c) {
-            bits[c] = texture.m_aChannelBits[c] / 2;
+            unsigned const old = texture.m_aChannelBits[c];
+            bits[c] = depth == 0 ? old / 2 : depth == 1 ? old : (old != 0 ? 1 : 0);
         }
         texture.ConvertBpp(bits, nullptr);
     }
@@ -118,6 +141,10 @@ void Exercise(gfx::Texture& texture, unsigned const modes) {
         texture.ResizeAndFilterToHeight(texture.GetHeight() / 2 + 1);
     }
     CheckWriteBack(texture);
+    if ((modes & 2) != 0) {
+        TakeOverPixels(texture);
+        CheckWriteBack(texture);
+    }
     texture.SetFilterMode(gfx::State::kFilterLinear);
     texture.SetWrapMode(gfx::State::kWrapRepeat, gfx::State::kWrapClamp, gfx::State::kWrapClamp);
     texture.VramUpload(true);
@@ -130,15 +157,6 @@ void Exercise(gfx::Texture& texture, unsigned const modes) {
     gfx::Texture::UploadPreloaded();
     texture.UnloadFromVRAM();
     gfx::Texture::RemoveFromPreloaded(&texture);
-    if (texture.HasPixels() && texture.m_uiBpp >= 8) {
-        // New pixels of half the width: the layout follows them.
-        unsigned const width = texture.GetWidth() / 2 + 1;
-        std::size_t const bytes =
-            static_cast<std::size_t>(width) * texture.m_uiBpp / 8 * texture.GetHeight();
-        texture.ReplaceResident(new unsigned char[bytes](), width, texture.GetHeight());
-        Check(texture.m_uiDataSize == bytes && texture.m_uiStride == width);
-        CheckWriteBack(texture);
-    }
 }
 
 // An empty texture refuses what needs pixels; one the registry does not hold is destroyed
@@ -161,6 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     unsigned const modes = data[0];
     ++data;
     --size;
+    unsigned const depth = size != 0 ? data[size - 1] % 3 : 0;
     support::ClearCaptured();
     support::FuzzHeapScope const heap;
     if ((modes & 1) != 0) {
@@ -188,7 +207,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         if ((modes & 128) != 0) {
             shared->VramUpload(false);
         }
-        Exercise(*shared, modes);
+        Empty();  // while the registry holds another
+        Exercise(*shared, modes, depth);
         gfx::TextureManager::ReleaseTexture(shared);
         gfx::TextureManager::ReleaseTexture(shared);
         Check(gfx::TextureManager::s_pTextures == nullptr &&
@@ -198,7 +218,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         if ((modes & 128) != 0) {
             texture.VramUpload(false);
         }
-        Exercise(texture, modes);
+        Exercise(texture, modes, depth);
     }
     Check(gfx::Texture::GetPreloadedCount() == 0);
     Empty();

@@ -158,6 +158,31 @@ TEST_F(TextureWriterTest, ConvertBppKeepsTheTopBitsOfEachChannel) {
     EXPECT_EQ(opaque->m_pData[0] | opaque->m_pData[1] << 8, 0xF81F);
 }
 
+// Fuzz finding: a depth that ConvertBpp can leave but no format code holds was written as RGBA
+// 5551, a file that did not read back, and reported as saved.
+TEST_F(TextureWriterTest, SaveRefusesDepthsNoFormatHolds) {
+    Bytes const rgba = {0xF0, 0xBE, 0x28, 0xFF, 0x01, 0x02, 0x03, 0x04};
+    struct Case {
+        Wug::Array<unsigned, 4> bits;
+        unsigned bpp;
+    };
+    Case const cases[] = {{{{1, 1, 1, 1}}, 4}, {{{8, 8, 8, 0}}, 24}, {{{4, 4, 4, 0}}, 12}};
+    for (Case const& c : cases) {
+        std::unique_ptr<Texture> texture =
+            InMemory(2, 1, rgba, 32, Texture::kChannelsRGBA, {8, 8, 8, 8});
+        Wug::Array<unsigned, 4> bits = c.bits;
+        ASSERT_TRUE(texture->ConvertBpp(bits, nullptr));
+        ASSERT_EQ(texture->m_uiBpp, c.bpp);
+        texture->SetName("odd.png");
+        support::ClearCaptured();
+        EXPECT_FALSE(texture->Save()) << c.bpp;
+        EXPECT_EQ(support::Captured(), "WARNING: Texture 'odd.png' has " + std::to_string(c.bpp) +
+                                           " bits per pixel, which no .oot format holds; not "
+                                           "saved\n");
+        EXPECT_TRUE(ReadTitle("odd.oot").empty());
+    }
+}
+
 TEST_F(TextureWriterTest, ConvertBppTo8888KeepsTheByteOrder) {
     Bytes const rgba = {0xF0, 0xBE, 0x28, 0xFF, 0x01, 0x02, 0x03, 0x04};
     std::unique_ptr<Texture> texture =
