@@ -7,6 +7,9 @@
 # New inputs go to build/fuzz/corpus/<target>, crashes to build/fuzz/crashes/<target>, the whole
 # output to build/fuzz/logs/<target>.log. Each target runs with its own -max_len and dictionary
 # (gt_add_fuzzer). Copy a crash into the target's corpus folder to keep it as a regression case.
+#   tests/fuzz/run-fuzzers.sh merge [target name filter]
+# adds to each committed corpus the inputs of build/fuzz/corpus/<target> that reach code it does
+# not (edges only, not hit counts, so that the corpus and its replay stay small).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-600}
@@ -16,6 +19,18 @@ parallel=${3:-3}
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j 4
 mkdir -p build/fuzz/logs
+
+if [ "$seconds" = merge ]; then
+  while IFS='|' read -r target corpus max_len _; do
+    [ -n "$target" ] && [ -d "build/fuzz/corpus/$target" ] || continue
+    if [ -n "$filter" ] && ! [[ "$target" =~ $filter ]]; then continue; fi
+    bin=$(find build/fuzz -type f -name "$target" -perm -u+x | head -n 1)
+    echo "== $target"
+    nice -n 10 "$bin" -merge=1 -use_counters=0 -max_len="$max_len" "$corpus" \
+      "build/fuzz/corpus/$target" 2>&1 | grep -E 'MERGE-OUTER: [0-9]+ new files' || true
+  done <build/fuzz/fuzzers.txt
+  exit 0
+fi
 
 run() {
   local target=$1 corpus=$2 max_len=$3 dict=$4
