@@ -45,6 +45,14 @@ inline int IntegerPart(math::Fixed const value) {
     return value.Raw() / 0x10000;
 }
 
+// The words of the text views' "text_align_x" ("left", "center", "right") and "text_align_y"
+// ("top", "center", "bottom"), any case, as gfx::TextBox alignments; any other word leaves the
+// value as it was.
+void ReadTextAlignment(xml::Element const* element, int* alignX, int* alignY);
+
+// "text_size": a decimal above 0; otherwise the default, with a debug line naming the view.
+math::Fixed ReadTextSize(xml::Element const* element, char const* view);
+
 template <typename T>
 T* DataOf(Wug::ListIterator const& it) {
     return static_cast<T*>(*it);

@@ -16,6 +16,7 @@
 #include "gfx/State.h"
 #include "gfx/Texture.h"
 #include "gfx/TextureManager.h"
+#include "gui/Atlas.h"
 #include "gui/View.h"
 #include "io/IO_Archiver.h"
 #include "io/IO_File.h"
@@ -107,6 +108,8 @@ void StopEngine() {
     delete Interpreter::m_pInstance;
     Interpreter::m_pInstance = nullptr;
     gui::View::Cleanup();
+    delete gui::Atlas::m_pInstance;
+    gui::Atlas::m_pInstance = nullptr;
     audio::SoundManager::Close();
     grelm::TextTable::Unload();
     gfx::MaterialManager::Cleanup();
