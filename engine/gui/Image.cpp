@@ -134,11 +134,12 @@ void Image::ParseXml(xml::Element* const element) {
     char const* const subimage = element->GetAttribute("subimage");
     if (subimage != nullptr) {
         if (str::scan(subimage, "%f,%f,%f,%f", &m_fSubX, &m_fSubY, &m_fSubWidth, &m_fSubHeight) ==
-            4) {
+                4 &&
+            m_fSubWidth > 0 && m_fSubHeight > 0) {
             m_bHasSubImage = true;
         } else {
-            DebugPrintf("gui::Image: subimage \"%s\" of %s needs x,y,width,height\n", subimage,
-                        m_sImagePath);
+            DebugPrintf("gui::Image: subimage \"%s\" of %s needs x,y,width,height with an area\n",
+                        subimage, m_sImagePath);
         }
     }
 }
@@ -155,6 +156,8 @@ void Image::ParseAtlas(char const* const atlas, char const* const entry) {
     } else if (entry == nullptr || !Atlas::m_pInstance->GetImageInfo(path, entry, &info)) {
         DebugPrintf("gui::Image: the atlas %s has no entry \"%s\"\n", path,
                     entry != nullptr ? entry : "");
+    } else if (info.m_fWidth <= 0 || info.m_fHeight <= 0) {
+        DebugPrintf("gui::Image: the entry \"%s\" of the atlas %s has no area\n", entry, path);
     } else {
         m_fSubX = info.m_fLeft;
         m_fSubY = info.m_fTop;
