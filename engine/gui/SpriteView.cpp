@@ -41,6 +41,8 @@ SpriteView::SpriteView(xml::Element* const element, View* const parent)
         return;
     }
     ParseXml(element);
+    // Named before the sprite is made, for its debug lines.
+    SetName(element->GetAttribute("name"));
     CommonInit();
     View::ParseXml(element);
 }
@@ -79,6 +81,11 @@ void SpriteView::CommonInit() {
         DebugPrintf("gui::SpriteView: \"%s\" cannot have the sprite pack %s\n", NameOf(this),
                     m_sSpritePath);
         return;
+    }
+    // A pack that could not be read is an empty one: the sprite stays, showing nothing.
+    if (manager->GetParts(handle) == 0) {
+        DebugPrintf("gui::SpriteView: \"%s\" shows the sprite pack %s, which has nothing\n",
+                    NameOf(this), m_sSpritePath);
     }
     m_pSprite = new gfx::Sprite(handle);
     manager->Link(m_pSprite);

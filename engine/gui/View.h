@@ -301,7 +301,6 @@ protected:
     };
 
 private:
-
     // The defaults, under parent.
     explicit View(View* parent);
     void Init();

@@ -48,10 +48,11 @@ support::Bytes Page() {
 }
 
 support::ScratchTitle const& Prepare() {
-    static support::ScratchTitle const& s_title = [] () -> support::ScratchTitle const& {
+    static support::ScratchTitle const& s_title = []() -> support::ScratchTitle const& {
         support::ScratchTitle const& title = support::FuzzTitle("fuzz_atlas");
         // The texture layer notes missing pictures on standard output.
-        if (std::freopen("/dev/null", "w", stdout) == nullptr || !title.WriteTitle("fuzz/page.oot", Page())) {
+        if (std::freopen("/dev/null", "w", stdout) == nullptr ||
+            !title.WriteTitle("fuzz/page.oot", Page())) {
             std::abort();
         }
         gui::RegisterViewTypes();

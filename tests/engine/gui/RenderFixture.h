@@ -1,0 +1,77 @@
+// Shared by the GUI tests that draw: the GUI fixture on a real GL context with the render list,
+// the sprite manager and the sample title, what the views queued, and whole frames compared with
+// the pictures in golden/.
+#pragma once
+
+#include "GuiFixture.h"
+
+#include "capture/Image.h"
+#include "gfx/RenderManager.h"
+#include "gfx/State.h"
+#include "platform/TobbPlatform.h"
+#include "startup/Engine.h"
+#include "support/SampleTitle.h"
+#include "vask/OpenGLConfig.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace guitest {
+
+// llvmpipe on one thread draws the same frame every time; the tolerance covers rasteriser
+// rounding on another Mesa build.
+constexpr unsigned kTolerance = 2;
+
+class RenderTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        setenv("LP_NUM_THREADS", "1", 1);
+        grelm::TobbPlatform const* const platform = startup::StartPlatform(0);
+        ASSERT_NE(platform->m_pGLConfig, nullptr);
+        ASSERT_EQ(platform->m_pGLConfig->GetFailure(), nullptr)
+            << "the EGL surface stand-in could not start: " << platform->m_pGLConfig->GetFailure();
+        startup::StartRenderList();
+        startup::StartSprites();
+        ASSERT_TRUE(support::UseSampleTitle());
+    }
+
+    // The views go first, then the engine with the GL surface.
+    void TearDown() override {
+        GuiTest::TearDown();
+        gfx::RenderManager::m_pInstance->m_plRenderables->m_uiCount = 0;
+        startup::StopEngine();
+    }
+
+    // What the views queued since the list was last emptied, which it then is.
+    static std::vector<gfx::Renderable*> TakeQueued() {
+        Wug::List<gfx::Renderable*>& list = *gfx::RenderManager::m_pInstance->m_plRenderables;
+        std::vector<gfx::Renderable*> queued(list.m_pData, list.m_pData + list.m_uiCount);
+        list.m_uiCount = 0;
+        return queued;
+    }
+
+    // One 2D frame of the tree on a cleared screen, as the game's frame draws it: the normal
+    // pass, then (in End2D) the on-top views and the render list. Compared with
+    // golden/<name>.png.
+    void ExpectFrame(gui::View const* const root, char const* const name) {
+        gfx::State::SetClearColor(0, 0, 0, 1);
+        gfx::State::ClearFramebuffer(true);
+        gfx::State::Push();
+        gfx::State::Begin2D(math::Vec2D::ZERO, math::Matrix4::IDENTITY, true);
+        root->Render(true);
+        gfx::State::End2D(true);
+        gfx::State::Pop();
+        capture::Image frame;
+        ASSERT_TRUE(capture::ReadFrame(frame));
+        capture::MakeOpaque(frame);
+        std::string const golden = std::string(GT_GOLDEN_DIR) + "/" + name + ".png";
+        std::string const stem = std::string("golden_") + name;
+        capture::GoldenResult const result =
+            capture::CompareWithGolden(frame, golden.c_str(), kTolerance, stem.c_str());
+        EXPECT_TRUE(result.Matches()) << result.report;
+    }
+};
+
+}  // namespace guitest
