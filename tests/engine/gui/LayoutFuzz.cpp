@@ -16,6 +16,8 @@
 #include "xml/Document.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -50,6 +52,10 @@ void StartOnce() {
     }
     s_bStarted = true;
     Halvorin::Vask::SetDebugEcho(false);
+    // The texture layer notes missing pictures on standard output.
+    if (std::freopen("/dev/null", "w", stdout) == nullptr) {
+        std::abort();
+    }
     gui::RegisterViewTypes();
     io::TouchManager::m_pInstance = new io::TouchManager;
     gfx::RenderManager::m_pInstance = new gfx::RenderManager;
