@@ -23,10 +23,6 @@ namespace {
 constexpr char kLanguageMark[] = "#LANGUAGE";
 constexpr int kLanguageMarkLength = sizeof(kLanguageMark) - 1;
 
-char const* NameOf(View const* const view) {
-    return view->GetName() != nullptr ? view->GetName() : "";
-}
-
 // The quad is placed in screen space and carries the view's whole transform itself.
 void PlaceInScreenSpace(gfx::TexturedQuad* const quad) {
     if (quad != nullptr) {
@@ -65,29 +61,12 @@ char* ReplaceLanguage(char const* const text, bool const all) {
 
 Image::Image(char const* const path, char const* const name, View* const parent,
              bool const fullPath)
-    : View(name, parent),
-      m_pQuad(nullptr),
-      m_sImagePath(str::dup(path != nullptr ? path : "")),
-      m_pTexture(nullptr),
-      m_fSubX(0),
-      m_fSubY(0),
-      m_fSubWidth(0),
-      m_fSubHeight(0),
-      m_bHasSubImage(false) {
+    : View(name, parent), m_sImagePath(str::dup(path != nullptr ? path : "")) {
     CommonInit(fullPath);
     PlaceInScreenSpace(m_pQuad);
 }
 
-Image::Image(xml::Element* const element, View* const parent)
-    : View(element, parent, false),
-      m_pQuad(nullptr),
-      m_sImagePath(nullptr),
-      m_pTexture(nullptr),
-      m_fSubX(0),
-      m_fSubY(0),
-      m_fSubWidth(0),
-      m_fSubHeight(0),
-      m_bHasSubImage(false) {
+Image::Image(xml::Element* const element, View* const parent) : View(element, parent, false) {
     if (element == nullptr) {
         m_sImagePath = new char[256]();
         m_color = {1, 1, 1, 1};
@@ -126,7 +105,7 @@ void Image::ParseXml(xml::Element* const element) {
     }
     if (image == nullptr) {
         DebugPrintf("gui::Image: \"%s\" names no picture and shows the missing image\n",
-                    element->GetAttribute("name") != nullptr ? element->GetAttribute("name") : "");
+                    layout::NameOf(element));
         m_sImagePath = str::dup("");
     } else {
         m_sImagePath = ReplaceLanguage(image, false);
@@ -254,7 +233,7 @@ void Image::SetProperty(Event const* const event) {
     if (layout::Is(event->m_sFunction, "subimage")) {
         if (event->m_iParamCount < 4) {
             DebugPrintf("gui::Image: set subimage on \"%s\" needs 4 arguments, has %d\n",
-                        NameOf(this), event->m_iParamCount);
+                        layout::NameOf(this), event->m_iParamCount);
         } else if (m_pQuad != nullptr) {
             Param const* const params = event->m_pParams;
             m_pQuad->UseSubImage(params[0].m_fValue, params[1].m_fValue, params[2].m_fValue,

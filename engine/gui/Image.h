@@ -44,7 +44,7 @@ public:
     gfx::Texture* GetTexture() const { return m_pTexture; }
 
     // Public: game code swaps the texture of its material.
-    gfx::TexturedQuad* m_pQuad;
+    gfx::TexturedQuad* m_pQuad = nullptr;
 
 private:
     // Reads an atlas entry: the image path becomes the atlas's texture and the sub-image the
@@ -52,13 +52,13 @@ private:
     // texture at its own size.
     void ParseAtlas(char const* atlas, char const* entry);
 
-    char* m_sImagePath;  // heap copy; the atlas's texture path for an atlas entry
-    gfx::Texture* m_pTexture;
-    math::Fixed m_fSubX;  // the sub-image, texture pixels
-    math::Fixed m_fSubY;
-    math::Fixed m_fSubWidth;
-    math::Fixed m_fSubHeight;
-    bool m_bHasSubImage;
+    char* m_sImagePath = nullptr;  // heap copy; the atlas's texture path for an atlas entry
+    gfx::Texture* m_pTexture = nullptr;
+    math::Fixed m_fSubX = 0;  // the sub-image, texture pixels
+    math::Fixed m_fSubY = 0;
+    math::Fixed m_fSubWidth = 0;
+    math::Fixed m_fSubHeight = 0;
+    bool m_bHasSubImage = false;
 };
 
 // The text with every "#LANGUAGE" (all, or only the first) replaced by the text table's

@@ -19,10 +19,6 @@ math::Fixed WholePixels(math::Fixed const length) {
     return math::Fixed((length + math::Fixed::FromRaw(0x8000)).ToInt());
 }
 
-char const* NameOf(View const* const view) {
-    return view->GetName() != nullptr ? view->GetName() : "";
-}
-
 }  // namespace
 
 SpriteView::SpriteView(char const* const spritePath, char const* const name, View* const parent)
@@ -72,20 +68,20 @@ void SpriteView::CommonInit() {
     m_color = {1, 1, 1, 1};
     gfx::SpriteManager* const manager = gfx::SpriteManager::m_pInstance;
     if (manager == nullptr || m_sSpritePath[0] == '\0') {
-        DebugPrintf("gui::SpriteView: \"%s\" has %s\n", NameOf(this),
+        DebugPrintf("gui::SpriteView: \"%s\" has %s\n", layout::NameOf(this),
                     manager == nullptr ? "no sprite manager" : "no sprite_path");
         return;
     }
     unsigned const handle = manager->CreateHandle(m_sSpritePath);
     if (handle == 0) {
-        DebugPrintf("gui::SpriteView: \"%s\" cannot have the sprite pack %s\n", NameOf(this),
-                    m_sSpritePath);
+        DebugPrintf("gui::SpriteView: \"%s\" cannot have the sprite pack %s\n",
+                    layout::NameOf(this), m_sSpritePath);
         return;
     }
     // A pack that could not be read is an empty one: the sprite stays, showing nothing.
     if (manager->GetParts(handle) == 0) {
         DebugPrintf("gui::SpriteView: \"%s\" shows the sprite pack %s, which has nothing\n",
-                    NameOf(this), m_sSpritePath);
+                    layout::NameOf(this), m_sSpritePath);
     }
     m_pSprite = new gfx::Sprite(handle);
     manager->Link(m_pSprite);
@@ -164,7 +160,7 @@ void SpriteView::SetProperty(Event const* const event) {
         char const* const anim = event->Text(0);
         if (anim == nullptr) {
             DebugPrintf("gui::SpriteView: set sprite_anim on \"%s\" needs an animation name\n",
-                        NameOf(this));
+                        layout::NameOf(this));
         } else {
             str::cpy(m_sSpriteAnim, kTextSize, anim);
             if (m_pSprite != nullptr) {

@@ -47,6 +47,28 @@ math::Fixed ReadTextSize(xml::Element const* const element, char const* const vi
     return TextBox::kDefaultTextSize;
 }
 
+gfx::TextBox* MakeTextBox(char const* const fontPath, math::Fixed const size, int const alignX,
+                          int const alignY, char const* const text, gfx::Font** const font) {
+    *font = gfx::FontManager::CreateFont(fontPath);
+    gfx::TextBox* const box = new gfx::TextBox;
+    box->SetFont(*font);
+    box->SetFontSize(IntegerPart(size));
+    box->SetColor({1, 1, 1, 1});
+    box->SetAlignment(alignX);
+    box->SetAlignment(alignY);
+    box->SetText(text);
+    return box;
+}
+
+void FreeTextBox(gfx::TextBox** const box, gfx::Font** const font) {
+    delete *box;
+    *box = nullptr;
+    if (*font != nullptr) {
+        gfx::FontManager::ReleaseFont(*font);
+        *font = nullptr;
+    }
+}
+
 }  // namespace layout
 
 namespace {
@@ -60,32 +82,14 @@ char* EmptyBuffer() {
 TextBox::TextBox(char const* const text, char const* const fontPath, math::Fixed const textSize,
                  char const* const name, View* const parent)
     : View(name, parent),
-      m_pTextBox(nullptr),
-      m_pFont(nullptr),
       m_sFontPath(str::dup(fontPath != nullptr ? fontPath : "")),
       m_sText(str::dup(text != nullptr ? text : "")),
-      m_fTextSize(textSize),
-      m_bDebugDraw(false),
-      m_bNeedsRebuild(false),
-      m_iTextAlignX(gfx::TextBox::kAlignCenter),
-      m_iTextAlignY(gfx::TextBox::kAlignMiddle),
-      m_uiLineSpacing(0) {
+      m_fTextSize(textSize) {
     CommonInit();
     m_pTextBox->IgnoreOffset(true);
 }
 
-TextBox::TextBox(xml::Element* const element, View* const parent)
-    : View(element, parent, false),
-      m_pTextBox(nullptr),
-      m_pFont(nullptr),
-      m_sFontPath(nullptr),
-      m_sText(nullptr),
-      m_fTextSize(kDefaultTextSize),
-      m_bDebugDraw(false),
-      m_bNeedsRebuild(false),
-      m_iTextAlignX(gfx::TextBox::kAlignCenter),
-      m_iTextAlignY(gfx::TextBox::kAlignMiddle),
-      m_uiLineSpacing(0) {
+TextBox::TextBox(xml::Element* const element, View* const parent) : View(element, parent, false) {
     if (element == nullptr) {
         m_sFontPath = EmptyBuffer();
         m_sText = EmptyBuffer();
@@ -101,12 +105,7 @@ TextBox::TextBox(xml::Element* const element, View* const parent)
 }
 
 TextBox::~TextBox() {
-    delete m_pTextBox;
-    m_pTextBox = nullptr;
-    if (m_pFont != nullptr) {
-        gfx::FontManager::ReleaseFont(m_pFont);
-        m_pFont = nullptr;
-    }
+    layout::FreeTextBox(&m_pTextBox, &m_pFont);
     delete[] m_sText;
     m_sText = nullptr;
     delete[] m_sFontPath;
@@ -121,8 +120,7 @@ void TextBox::ParseXml(xml::Element* const element) {
     if (element == nullptr) {
         return;
     }
-    char const* const name =
-        element->GetAttribute("name") != nullptr ? element->GetAttribute("name") : "";
+    char const* const name = layout::NameOf(element);
     char const* const font = element->GetAttribute("font");
     if (font == nullptr) {
         DebugPrintf("gui::TextBox: \"%s\" names no font\n", name);
@@ -145,14 +143,8 @@ void TextBox::ParseXml(xml::Element* const element) {
 
 void TextBox::CommonInit() {
     m_bNeedsRebuild = false;
-    m_pFont = gfx::FontManager::CreateFont(m_sFontPath);
-    m_pTextBox = new gfx::TextBox;
-    m_pTextBox->SetFont(m_pFont);
-    m_pTextBox->SetFontSize(layout::IntegerPart(m_fTextSize));
-    m_pTextBox->SetColor({1, 1, 1, 1});
-    m_pTextBox->SetAlignment(m_iTextAlignX);
-    m_pTextBox->SetAlignment(m_iTextAlignY);
-    m_pTextBox->SetText(m_sText);
+    m_pTextBox = layout::MakeTextBox(m_sFontPath, m_fTextSize, m_iTextAlignX, m_iTextAlignY,
+                                     m_sText, &m_pFont);
 }
 
 void TextBox::SetLayoutBox() {

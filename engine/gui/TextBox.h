@@ -62,20 +62,20 @@ public:
     bool GetDebugDraw() const { return m_bDebugDraw; }
 
     // Public: game code sets its text, reads its line count and lays it out directly.
-    gfx::TextBox* m_pTextBox;
+    gfx::TextBox* m_pTextBox = nullptr;
 
 private:
     void SetLayoutBox();
 
-    gfx::Font* m_pFont;  // one reference
-    char* m_sFontPath;   // heap copy
-    char* m_sText;       // heap copy: the key or literal last given
-    math::Fixed m_fTextSize;
-    bool m_bDebugDraw;
-    bool m_bNeedsRebuild;
-    int m_iTextAlignX;
-    int m_iTextAlignY;
-    unsigned m_uiLineSpacing;
+    gfx::Font* m_pFont = nullptr;  // one reference
+    char* m_sFontPath = nullptr;   // heap copy
+    char* m_sText = nullptr;       // heap copy: the key or literal last given
+    math::Fixed m_fTextSize = kDefaultTextSize;
+    bool m_bDebugDraw = false;
+    bool m_bNeedsRebuild = false;
+    int m_iTextAlignX = 0;  // gfx::TextBox alignments: centre
+    int m_iTextAlignY = 3;  // and middle
+    unsigned m_uiLineSpacing = 0;
 };
 
 }  // namespace gui

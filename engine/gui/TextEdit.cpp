@@ -5,7 +5,6 @@
 #include "LayoutText.h"
 #include "base/Debug.h"
 #include "base/Str.h"
-#include "gfx/Font.h"
 #include "gfx/TextBox.h"
 #include "gui/TextBox.h"
 #include "io/IO_TouchManager.h"
@@ -139,12 +138,7 @@ TextEdit::~TextEdit() {
         m_pExposeBar = nullptr;
     }
     io::Keyboard::UnregisterKeyDownHandler(_KeyHandler, this);
-    delete m_pTextBox;
-    m_pTextBox = nullptr;
-    if (m_pFont != nullptr) {
-        gfx::FontManager::ReleaseFont(m_pFont);
-        m_pFont = nullptr;
-    }
+    layout::FreeTextBox(&m_pTextBox, &m_pFont);
     delete m_pCaret;
     m_pCaret = nullptr;
     delete[] m_sText;
@@ -163,8 +157,7 @@ void TextEdit::ParseXml(xml::Element* const element) {
     if (element == nullptr) {
         return;
     }
-    char const* const name =
-        element->GetAttribute("name") != nullptr ? element->GetAttribute("name") : "";
+    char const* const name = layout::NameOf(element);
     if (layout::Flag(element, "expose")) {
         m_bExpose = true;
     }
@@ -214,14 +207,8 @@ void TextEdit::CommonInit() {
     m_bNeedsRebuild = false;
     m_iLength = 0;
     m_iCapacity = 0;
-    m_pFont = gfx::FontManager::CreateFont(m_sFontPath);
-    m_pTextBox = new gfx::TextBox;
-    m_pTextBox->SetFont(m_pFont);
-    m_pTextBox->SetFontSize(layout::IntegerPart(m_fTextSize));
-    m_pTextBox->SetColor({1, 1, 1, 1});
-    m_pTextBox->SetAlignment(m_iTextAlignX);
-    m_pTextBox->SetAlignment(m_iTextAlignY);
-    m_pTextBox->SetText(m_sPrompt != nullptr ? m_sPrompt : "");
+    m_pTextBox = layout::MakeTextBox(m_sFontPath, m_fTextSize, m_iTextAlignX, m_iTextAlignY,
+                                     m_sPrompt != nullptr ? m_sPrompt : "", &m_pFont);
     // Placed in screen space like every widget's drawing.
     m_pTextBox->IgnoreOffset(true);
     m_pCaret = new View(static_cast<char const*>(nullptr), nullptr);

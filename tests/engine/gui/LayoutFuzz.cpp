@@ -64,6 +64,19 @@ void StartOnce() {
     gfx::SpriteManager::m_pInstance = new gfx::SpriteManager;
 }
 
+// One frame of the tree, drawn up to the vertices; false once the controller threw it away.
+bool Frame(QuittingController const& controller, math::Fixed const dt) {
+    io::TouchManager::m_pInstance->Update(dt);
+    controller.m_pRoot->Process(dt);
+    if (controller.m_pRoot == nullptr) {
+        return false;
+    }
+    controller.m_pRoot->Render(true);
+    gui::View::RenderTopViews();
+    support::WriteQueuedVertices();
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
@@ -93,28 +106,18 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         } else if (touch == -2) {
             Halvorin::Vask::HostPushTouch(false, x, y);
         }
-        io::TouchManager::m_pInstance->Update(dt);
-        controller.m_pRoot->Process(dt);
-        if (controller.m_pRoot == nullptr) {
+        if (!Frame(controller, dt)) {
             return 0;
         }
-        controller.m_pRoot->Render(true);
-        gui::View::RenderTopViews();
-        support::WriteQueuedVertices();
     }
     // Keys for a text field the taps may have opened, then one more frame.
     for (int const key : {int{'a'}, 0xE9, 0x20AC, int{'b'}}) {
         io::Keyboard::KeyPressed(key);
     }
     io::Keyboard::BackspacePressed();
-    io::TouchManager::m_pInstance->Update(dt);
-    controller.m_pRoot->Process(dt);
-    if (controller.m_pRoot == nullptr) {
+    if (!Frame(controller, dt)) {
         return 0;
     }
-    controller.m_pRoot->Render(true);
-    gui::View::RenderTopViews();
-    support::WriteQueuedVertices();
     io::Keyboard::EnterPressed();
     controller.m_pRoot->TriggerEvent("Go", true, 1);
     if (controller.m_pRoot != nullptr) {
