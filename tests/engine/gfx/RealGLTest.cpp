@@ -1,12 +1,12 @@
 // The state cache on a real OpenGL ES 1.1 context (Mesa's llvmpipe on the host): the GL
 // surface stand-in comes up, GL agrees with the cache, and the 2D set-up puts pixels where
 // each screen orientation wants them. Without a working EGL these tests fail; they never skip.
-#include "GlContext.h"
 #include "GlRecorder.h"
 #include "capture/Image.h"
 #include "gfx/State.h"
 #include "platform/TobbPlatform.h"
 #include "startup/Engine.h"
+#include "support/GlContext.h"
 #include "vask/OpenGLConfig.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ using gfx::State;
 
 class RealGLTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_NO_FATAL_FAILURE(gltest::StartGl(m_pPlatform)); }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(support::StartGl(m_pPlatform)); }
     void TearDown() override { startup::StopEngine(); }
 
     static capture::Image Frame() {

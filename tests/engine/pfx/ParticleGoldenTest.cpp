@@ -2,7 +2,6 @@
 // and frame time, compared with the pictures in golden/ (GT_REGENERATE_GOLDENS=1 writes them
 // anew; look at every one before committing it): a fountain, fireworks in the colours of their
 // life's phases, and confetti of toggled colours.
-#include "GlContext.h"
 #include "HostSettings.h"
 #include "gfx/ColorQuad.h"
 #include "gfx/Material.h"
@@ -11,6 +10,7 @@
 #include "pfx/ParticleEmitter.h"
 #include "pfx/ParticleSystem.h"
 #include "startup/Engine.h"
+#include "support/GlContext.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ void Fall(Particle* const particle, Fixed const dt) {
 class ParticleGoldenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(gltest::StartGl(m_pPlatform));
+        ASSERT_NO_FATAL_FAILURE(support::StartGl(m_pPlatform));
         startup::StartRenderList();
         HostSetTitlePath(GT_SAMPLE_DATA_DIR);
         ASSERT_TRUE(io::Archiver::LoadArc("data.arc"));
@@ -75,7 +75,7 @@ protected:
     void ExpectFrame(char const* const name, std::initializer_list<ParticleSystem*> systems) {
         gfx::ColorQuad backdrop(320, 240);
         backdrop.SetColor({0.05, 0.07, 0.15, 1});
-        capture::Image const frame = gltest::DrawFrame([&] {
+        capture::Image const frame = support::DrawFrame([&] {
             backdrop.Render();
             ParticleSystem::PreRender();
             for (ParticleSystem* const system : systems) {

@@ -2,7 +2,6 @@
 // in golden/: the textured globe from two angles, the lit plane, and the sky box.
 // GT_REGENERATE_GOLDENS=1 writes the goldens instead (regenerate-goldens.sh); look at every one
 // before committing it.
-#include "../../gfx/GlContext.h"
 #include "HostSettings.h"
 #include "capture/Image.h"
 #include "gfx/3D/Light.h"
@@ -13,6 +12,7 @@
 #include "scene/3D/Entity.h"
 #include "scene/3D/Light.h"
 #include "scene/3D/Scene3D.h"
+#include "support/GlContext.h"
 
 #include <GLES/gl.h>
 
@@ -31,7 +31,7 @@ constexpr unsigned kTolerance = 2;
 class SceneGoldenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(gltest::StartGl(m_pPlatform));
+        ASSERT_NO_FATAL_FAILURE(support::StartGl(m_pPlatform));
         HostSetTitlePath(GT_SAMPLE_DATA_DIR);
         ASSERT_TRUE(io::Archiver::LoadArc("data.arc"));
         m_pPlatform->m_sMissingImagePath = "stock/missingimage.png";

@@ -1,7 +1,7 @@
 // Brings up what every real-GL test of the renderer stands on: the platform object with its EGL
 // surface stand-in and a fresh state cache (startup::StartPlatform), one rasteriser thread
 // (reproducible frames), and none of the later subsystems' frame hooks. Fails the test, never
-// skips it, when EGL cannot start. Use as ASSERT_NO_FATAL_FAILURE(gltest::StartGl(m_pPlatform));
+// skips it, when EGL cannot start. Use as ASSERT_NO_FATAL_FAILURE(support::StartGl(m_pPlatform));
 // the fixture ends with startup::StopEngine.
 #pragma once
 
@@ -18,7 +18,7 @@
 #include <cstdlib>
 #include <functional>
 
-namespace gltest {
+namespace support {
 
 inline void StartGl(grelm::TobbPlatform*& platform) {
     setenv("LP_NUM_THREADS", "1", 1);
@@ -50,4 +50,4 @@ inline capture::Image DrawFrame(std::function<void()> const& submit, float const
     return frame;
 }
 
-}  // namespace gltest
+}  // namespace support
