@@ -1,6 +1,6 @@
 // Entities, actors and cameras: placement, scaling and bounds, user data, render callbacks, and
 // the camera's view and projection against the maths' own values.
-#include "../../gfx/3D/ModelFixture.h"
+#include "support/ModelFixture.h"
 #include "gfx/3D/Model.h"
 #include "gfx/State.h"
 #include "platform/TobbPlatform.h"

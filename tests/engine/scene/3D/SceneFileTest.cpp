@@ -1,5 +1,5 @@
 // The 3D scene: its file, lookups, passes and sky boxes; and the multi-actor's batches.
-#include "../../gfx/3D/ModelFixture.h"
+#include "support/ModelFixture.h"
 #include "gfx/3D/Light.h"
 #include "gfx/3D/Model.h"
 #include "gfx/Texture.h"
@@ -22,13 +22,11 @@ protected:
     void SetUp() override {
         ModelTest::SetUp();
         grelm::Platform::m_pPlatform = &m_platform;
-        gfx::LightManager::Init();
         WriteScene("ball.pod", pod::SingleMesh(pod::UvSphere(1, 8, 4), "ball", "plain", ""));
         WriteText("ball.xml",
                   "<model model=\"ball.pod\"><anim name=\"roll\" start=\"0\" end=\"0\"/></model>");
     }
     void TearDown() override {
-        gfx::LightManager::Cleanup();
         grelm::Platform::m_pPlatform = nullptr;
         ModelTest::TearDown();
     }
@@ -89,7 +87,7 @@ TEST_F(Scene3DTest, AFileWhoseTopIsNotExactlyScene3dAddsNothing) {
     scene.Initialize("upper.xml");
     scene.Initialize("missing.xml");
     EXPECT_EQ(scene.m_lCameras.GetCount(), 0);
-    EXPECT_NE(Debug().find("upper.xml is not a scene file"), std::string::npos);
+    EXPECT_NE(Captured().find("upper.xml is not a scene file"), std::string::npos);
 }
 
 TEST_F(Scene3DTest, SkyBoxesAreKeptRemovedAndGivenCameras) {
