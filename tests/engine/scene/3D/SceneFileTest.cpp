@@ -3,12 +3,12 @@
 #include "gfx/3D/Light.h"
 #include "gfx/3D/Model.h"
 #include "gfx/Texture.h"
-#include "platform/TobbPlatform.h"
 #include "scene/3D/Entity.h"
 #include "scene/3D/Light.h"
 #include "scene/3D/MultiActor.h"
 #include "scene/3D/Scene3D.h"
 #include "scene/3D/SkyBox.h"
+#include "support/BarePlatform.h"
 
 #include <cstring>
 
@@ -21,16 +21,11 @@ class Scene3DTest : public ModelTest {
 protected:
     void SetUp() override {
         ModelTest::SetUp();
-        grelm::Platform::m_pPlatform = &m_platform;
         WriteScene("ball.pod", pod::SingleMesh(pod::UvSphere(1, 8, 4), "ball", "plain", ""));
         WriteText("ball.xml",
                   "<model model=\"ball.pod\"><anim name=\"roll\" start=\"0\" end=\"0\"/></model>");
     }
-    void TearDown() override {
-        grelm::Platform::m_pPlatform = nullptr;
-        ModelTest::TearDown();
-    }
-    grelm::TobbPlatform m_platform{Fixed(60)};
+    support::BarePlatform m_platform;
 };
 
 TEST(SceneFile, VectorsAndColoursParseAsTheFileWritesThem) {
