@@ -80,6 +80,10 @@ void StartSound() {
     audio::SoundManager::Init();
 }
 
+void StopSound() {
+    audio::SoundManager::Close();
+}
+
 void StartScripts() {
     Interpreter::m_pInstance = new Interpreter;
 }
@@ -101,7 +105,7 @@ void StopEngine() {
     io::TouchManager::m_pInstance = nullptr;
     delete Interpreter::m_pInstance;
     Interpreter::m_pInstance = nullptr;
-    audio::SoundManager::Close();
+    StopSound();
     grelm::TextTable::Unload();
     gfx::MaterialManager::Cleanup();
     gfx::Texture::s_bKeepResident = false;

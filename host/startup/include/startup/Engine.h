@@ -30,6 +30,8 @@ void StartModels();
 void StopModels();
 // The sound channels.
 void StartSound();
+// The sound channels closed again (StopEngine does this too).
+void StopSound();
 // The frame-script interpreter, without glue.
 void StartScripts();
 
