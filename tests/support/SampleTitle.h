@@ -8,7 +8,8 @@
 namespace support {
 
 // Sets the title directory to the built sample title and loads its data.arc; false when it
-// cannot be loaded. The scratch title or the engine's teardown puts both back.
+// cannot be loaded. A scratch title puts both back; without one, the engine's teardown closes
+// the archive and HostResetSettings gives the title directory back.
 inline bool UseSampleTitle() {
     HostSetTitlePath(GT_SAMPLE_DATA_DIR);
     return io::Archiver::LoadArc("data.arc");

@@ -4,11 +4,12 @@
 #include "RenderFixture.h"
 #include "capture/Image.h"
 #include "gamebase/TobbGame.h"
-#include "support/SampleTitle.h"
 #include "gfx/ColorQuad.h"
 #include "gfx/FadeScreen.h"
 #include "gfx/TextureManager.h"
 #include "gfx/TexturedQuad.h"
+#include "startup/Engine.h"
+#include "support/SampleTitle.h"
 
 #include <cstdlib>
 #include <functional>
@@ -215,7 +216,7 @@ TEST_F(GoldenFrameTest, BatchedRunsAreCountedDraws) {
 
 // The textured scene under the game's black fade at half opacity.
 TEST_F(GoldenFrameTest, FadeAtHalf) {
-    FadeScreen::m_pInstance = new FadeScreen;
+    startup::StartFades();
     FadeScreen::m_pInstance->SetFadeIn(true, 1);
     FadeScreen::m_pInstance->Update(0.5);
     auto const backdrop = Backdrop();

@@ -6,11 +6,11 @@
 #include "gfx/ColorQuad.h"
 #include "gfx/Material.h"
 #include "gfx/RenderManager.h"
-#include "io/IO_Archiver.h"
 #include "pfx/ParticleEmitter.h"
 #include "pfx/ParticleSystem.h"
 #include "startup/Engine.h"
 #include "support/GlContext.h"
+#include "support/SampleTitle.h"
 
 #include <gtest/gtest.h>
 
@@ -47,8 +47,7 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(support::StartGl(m_pPlatform));
         startup::StartRenderList();
-        HostSetTitlePath(GT_SAMPLE_DATA_DIR);
-        ASSERT_TRUE(io::Archiver::LoadArc("data.arc"));
+        ASSERT_TRUE(support::UseSampleTitle()) << GT_SAMPLE_DATA_DIR "data.arc";
         m_pPlatform->m_sMissingImagePath = "stock/missingimage.png";
         gfx::MaterialManager::LoadMaterials("materials/particles.xml", nullptr);
         std::srand(kSeed);

@@ -5,14 +5,13 @@
 #include "HostSettings.h"
 #include "capture/Image.h"
 #include "gfx/3D/Light.h"
-#include "gfx/3D/ModelManager.h"
-#include "startup/Engine.h"
 #include "gfx/Material.h"
-#include "io/IO_Archiver.h"
 #include "scene/3D/Entity.h"
 #include "scene/3D/Light.h"
 #include "scene/3D/Scene3D.h"
+#include "startup/Engine.h"
 #include "support/GlContext.h"
+#include "support/SampleTitle.h"
 
 #include <GLES/gl.h>
 
@@ -32,8 +31,7 @@ class SceneGoldenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(support::StartGl(m_pPlatform));
-        HostSetTitlePath(GT_SAMPLE_DATA_DIR);
-        ASSERT_TRUE(io::Archiver::LoadArc("data.arc"));
+        ASSERT_TRUE(support::UseSampleTitle()) << GT_SAMPLE_DATA_DIR "data.arc";
         m_pPlatform->m_sMissingImagePath = "stock/missingimage.png";
         startup::StartModels();
         gfx::MaterialManager::LoadMaterials("materials/models.xml", nullptr);
@@ -41,15 +39,8 @@ protected:
     void TearDown() override {
         delete m_pScene;
         gfx::MaterialManager::UnloadMaterials("materials/models.xml");
-        startup::StopModels();
-        gfx::MaterialManager::Cleanup();
-        io::Archiver::DestroyArchive();
-        io::Archiver::CloseArchive();
+        startup::StopEngine();
         HostResetSettings();
-        grelm::TobbPlatform::Cleanup();
-        delete m_pPlatform;
-        grelm::Platform::m_pPlatform = nullptr;
-        gfx::State::ResetCache();
     }
 
     // A scene with one camera at eye looking at the origin and the sun light.
