@@ -10,19 +10,17 @@
 #include "math/Matrix4.h"
 #include "math/Vec2D.h"
 #include "platform/TobbPlatform.h"
-#include "startup/Engine.h"
+#include "support/GlSurface.h"
 #include "vask/OpenGLConfig.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 
 namespace support {
 
 inline void StartGl(grelm::TobbPlatform*& platform) {
-    setenv("LP_NUM_THREADS", "1", 1);
-    platform = startup::StartPlatform(0);
+    platform = StartGlSurface();
     Halvorin::Vask::VaskOpenGLConfig const* const config = platform->m_pGLConfig;
     ASSERT_NE(config, nullptr);
     ASSERT_EQ(config->GetFailure(), nullptr)
