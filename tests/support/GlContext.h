@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace support {
 
@@ -31,6 +32,20 @@ inline void StartGl(grelm::TobbPlatform*& platform) {
     gfx::State::s_pRenderTopViews = nullptr;
 }
 
+// The frame on the GL surface now, read back; a failed read fails the test.
+inline capture::Image ReadFrame() {
+    capture::Image frame;
+    EXPECT_TRUE(capture::ReadFrame(frame));
+    return frame;
+}
+
+// The same with its alpha made opaque, as the display shows it.
+inline capture::Image ReadDisplayedFrame() {
+    capture::Image frame = ReadFrame();
+    capture::MakeOpaque(frame);
+    return frame;
+}
+
 // Draws one 2D pass on a cleared screen (what submit queues) and reads it back, opaque.
 inline capture::Image DrawFrame(std::function<void()> const& submit, float const r = 0,
                                 float const g = 0, float const b = 0) {
@@ -42,10 +57,19 @@ inline capture::Image DrawFrame(std::function<void()> const& submit, float const
     submit();
     gfx::State::End2D(true);
     gfx::State::Pop();
-    capture::Image frame;
-    EXPECT_TRUE(capture::ReadFrame(frame));
-    capture::MakeOpaque(frame);
-    return frame;
+    return ReadDisplayedFrame();
+}
+
+// Compares the frame with <goldenDirectory>/<name>.png, each channel within tolerance. A
+// difference fails the test and leaves golden_<name>_actual.png and golden_<name>_diff.png in
+// the working directory; GT_REGENERATE_GOLDENS=1 writes the golden instead.
+inline void ExpectGolden(capture::Image const& frame, std::string const& goldenDirectory,
+                         char const* const name, unsigned const tolerance) {
+    std::string const golden = goldenDirectory + "/" + name + ".png";
+    std::string const stem = std::string("golden_") + name;
+    capture::GoldenResult const result =
+        capture::CompareWithGolden(frame, golden.c_str(), tolerance, stem.c_str());
+    EXPECT_TRUE(result.Matches()) << result.report;
 }
 
 }  // namespace support

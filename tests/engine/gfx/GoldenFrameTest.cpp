@@ -9,6 +9,7 @@
 #include "gfx/TextureManager.h"
 #include "gfx/TexturedQuad.h"
 #include "startup/Engine.h"
+#include "support/GlContext.h"
 #include "support/SampleTitle.h"
 
 #include <cstdlib>
@@ -97,11 +98,7 @@ protected:
         capture::Image frame;
         ASSERT_TRUE(capture::ReadFrame(frame));
         capture::MakeOpaque(frame);
-        std::string const golden = std::string(GT_GOLDEN_DIR) + "/" + name + ".png";
-        std::string const stem = std::string("golden_") + name;
-        capture::GoldenResult const result =
-            capture::CompareWithGolden(frame, golden.c_str(), kTolerance, stem.c_str());
-        EXPECT_TRUE(result.Matches()) << result.report;
+        support::ExpectGolden(frame, GT_GOLDEN_DIR, name, kTolerance);
     }
 
     std::vector<gfx::Texture*> m_textures;

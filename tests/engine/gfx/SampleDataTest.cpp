@@ -113,7 +113,7 @@ TEST_F(SampleDataTest, TheFlagDrawsItsBands) {
     glTexCoordPointer(2, GL_FIXED, 0, uv);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     State::End2D(false);
-    capture::Image const frame = Frame();
+    capture::Image const frame = support::ReadFrame();
 
     struct Band {
         unsigned x;

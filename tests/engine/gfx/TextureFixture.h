@@ -56,12 +56,6 @@ protected:
         m_pPlatform->m_sMissingImagePath = "stock/missingimage.png";
     }
 
-    static capture::Image Frame() {
-        capture::Image image;
-        EXPECT_TRUE(capture::ReadFrame(image));
-        return image;
-    }
-
     support::DebugCaptureGuard const m_capture;
     support::ScratchTitle const m_title{"tex"};
     grelm::TobbPlatform* m_pPlatform = nullptr;

@@ -82,11 +82,7 @@ protected:
             }
             ParticleSystem::PostRender();
         });
-        std::string const golden = std::string(GT_GOLDEN_DIR) + "/" + name + ".png";
-        std::string const stem = std::string("golden_") + name;
-        capture::GoldenResult const result =
-            capture::CompareWithGolden(frame, golden.c_str(), kTolerance, stem.c_str());
-        EXPECT_TRUE(result.Matches()) << result.report;
+        support::ExpectGolden(frame, GT_GOLDEN_DIR, name, kTolerance);
     }
 
     grelm::TobbPlatform* m_pPlatform = nullptr;

@@ -67,18 +67,11 @@ protected:
         gfx::State::Enable(gfx::State::kNormalize);
         gfx::LightManager::SetGlobalAmbient({0.1, 0.1, 0.1, 1});
         m_pScene->Render();
-        capture::Image frame;
-        EXPECT_TRUE(capture::ReadFrame(frame));
-        capture::MakeOpaque(frame);
-        return frame;
+        return support::ReadDisplayedFrame();
     }
 
     void ExpectGolden(char const* const name) {
-        std::string const golden = std::string(GT_GOLDEN_DIR) + "/" + name + ".png";
-        std::string const stem = ::testing::TempDir() + name;
-        capture::GoldenResult const result =
-            capture::CompareWithGolden(Draw(), golden.c_str(), kTolerance, stem.c_str());
-        EXPECT_TRUE(result.Matches()) << result.report;
+        support::ExpectGolden(Draw(), GT_GOLDEN_DIR, name, kTolerance);
     }
 
     grelm::TobbPlatform* m_pPlatform = nullptr;
