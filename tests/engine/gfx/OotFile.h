@@ -4,7 +4,6 @@
 
 #include "gfx/Texture.h"
 #include "support/Files.h"
-#include "support/Words.h"
 
 #include <cstddef>
 

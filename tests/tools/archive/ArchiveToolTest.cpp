@@ -2,7 +2,7 @@
 // back-to-back stored bytes, packing only when smaller, and the paths it refuses.
 #include "archive/Archive.h"
 #include "base/Str.h"
-#include "support/Words.h"
+#include "support/Bytes.h"
 
 #include <lzma.h>
 
@@ -16,6 +16,7 @@ namespace {
 
 using support::Bytes;
 using support::GetWord;
+using support::Noise;
 
 // Decodes size bytes of a raw LZMA1 stream with the archive's properties.
 Bytes Decode(unsigned char const* packed, std::size_t const packedSize, std::size_t const size) {
@@ -74,20 +75,10 @@ Bytes Text(std::size_t const size) {
     return out;
 }
 
-Bytes Noise(std::size_t const size) {
-    Bytes out(size);
-    unsigned state = 7;
-    for (unsigned char& byte : out) {
-        state = state * 1664525u + 1013904223u;
-        byte = static_cast<unsigned char>(state >> 24);
-    }
-    return out;
-}
-
 TEST(ArchiveTool, OutputFollowsTheWriterRules) {
     std::vector<arc::Entry> const entries = {
-        {"zoo/b.xml", Text(900)},      {"Zoo/A.xml", Noise(50)},  {"alpha.txt", Text(10)},
-        {"mid/deep/x.bin", Noise(20)}, {"Mid/c.xml", Text(3000)}, {"b.txt", {}},
+        {"zoo/b.xml", Text(900)},         {"Zoo/A.xml", Noise(50, 7)}, {"alpha.txt", Text(10)},
+        {"mid/deep/x.bin", Noise(20, 7)}, {"Mid/c.xml", Text(3000)},   {"b.txt", {}},
         {"ALPHA2.txt", Text(5)},
     };
     Bytes image;
