@@ -49,8 +49,7 @@ class GoldenFrameTest : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        ASSERT_TRUE(support::UseSampleTitle()) << GT_SAMPLE_DATA_DIR "data.arc";
-        m_pPlatform->m_sMissingImagePath = "stock/missingimage.png";
+        ASSERT_TRUE(support::UseSampleTitle(m_pPlatform)) << GT_SAMPLE_DATA_DIR "data.arc";
     }
     void TearDown() override {
         for (gfx::Texture* const texture : m_textures) {

@@ -25,8 +25,7 @@ class SampleDataTest : public textest::TextureTest {
 protected:
     void SetUp() override {
         textest::TextureTest::SetUp();
-        ASSERT_TRUE(support::UseSampleTitle()) << GT_SAMPLE_DATA_DIR "data.arc";
-        m_pPlatform->m_sMissingImagePath = "stock/missingimage.png";
+        ASSERT_TRUE(support::UseSampleTitle(m_pPlatform)) << GT_SAMPLE_DATA_DIR "data.arc";
     }
 };
 

@@ -47,8 +47,7 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(support::StartGl(m_pPlatform));
         startup::StartRenderList();
-        ASSERT_TRUE(support::UseSampleTitle()) << GT_SAMPLE_DATA_DIR "data.arc";
-        m_pPlatform->m_sMissingImagePath = "stock/missingimage.png";
+        ASSERT_TRUE(support::UseSampleTitle(m_pPlatform)) << GT_SAMPLE_DATA_DIR "data.arc";
         gfx::MaterialManager::LoadMaterials("materials/particles.xml", nullptr);
         std::srand(kSeed);
     }

@@ -31,8 +31,7 @@ class SceneGoldenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(support::StartGl(m_pPlatform));
-        ASSERT_TRUE(support::UseSampleTitle()) << GT_SAMPLE_DATA_DIR "data.arc";
-        m_pPlatform->m_sMissingImagePath = "stock/missingimage.png";
+        ASSERT_TRUE(support::UseSampleTitle(m_pPlatform)) << GT_SAMPLE_DATA_DIR "data.arc";
         startup::StartModels();
         gfx::MaterialManager::LoadMaterials("materials/models.xml", nullptr);
     }
