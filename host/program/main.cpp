@@ -1,8 +1,8 @@
 // The host program: brings up the GL surface stand-in and what of the engine exists and runs
 // the sample title through the engine: headless by default (two frames written as PNGs), played
 // from an input script, or in a window; what the title plays is written as a WAV file beside
-// the pictures, and heard in a window. It becomes the game module's loader once the module
-// exists.
+// the pictures, and heard in a window. The title's menu screen answers touches with calls that
+// the program reports. It becomes the game module's loader once the module exists.
 #include "GlobeScene.h"
 #include "HostSettings.h"
 #include "Play.h"
@@ -26,6 +26,9 @@
 #include "gfx/Texture.h"
 #include "gfx/TextureManager.h"
 #include "gfx/TexturedQuad.h"
+#include "gui/Event.h"
+#include "gui/View.h"
+#include "gui/ViewController.h"
 #include "io/IO_Archiver.h"
 #include "io/IO_Input.h"
 #include "io/IO_Keyboard.h"
@@ -55,8 +58,9 @@ constexpr char const kRunSound[] = "run.wav";
 constexpr double kRunSeconds = 5.0;
 
 // The sample title's first picture: the sea across the bottom, the compass and the flag on a
-// translucent panel, under the game's black fade at half.
-class SampleGame : public tobb::TobbGame {
+// translucent panel, under the game's black fade at half; over it all, the title's menu screen,
+// whose controller this is.
+class SampleGame : public tobb::TobbGame, public gui::ViewController {
 public:
     bool Load() {
         m_pSea = Picture("images/sea.png");
@@ -81,6 +85,13 @@ public:
         io::Keyboard::RegisterKeyDownHandler(OnKey, this);
         LoadText();
         StartSounds();
+        // ---- The menu: a screen from the title's layouts ----
+        m_pMenu = gui::View::LoadFromXml("xml/game/menu.xml");
+        if (m_pMenu == nullptr) {
+            std::fprintf(stderr, "globetrotter-host: the menu layout could not be loaded\n");
+            return false;
+        }
+        m_pMenu->m_pController = this;
         // ---- The windmill: an animated sprite from the title's sprite pack ----
         m_pMill = gfx::SpriteManager::m_pInstance->Create("sprites/windmill.anim");
         if (m_pMill != nullptr) {
@@ -151,6 +162,8 @@ public:
     // ---- End of sound ----
 
     void Release() {
+        delete m_pMenu;
+        m_pMenu = nullptr;
         StopSounds();
         m_globe.Release();
         io::Keyboard::UnregisterKeyDownHandler(OnKey, this);
@@ -177,6 +190,25 @@ public:
             m_pMill->Update(dt);
         }
         m_globe.Update(dt);
+        if (m_pMenu != nullptr) {
+            m_pMenu->Process(dt);
+        }
+    }
+
+    // The menu's "call" actions, one line each on standard output.
+    bool Call(char const* const function, gui::Param const* const params,
+              int const count) override {
+        std::string line = std::string(function) + "(";
+        for (int i = 0; i < count; ++i) {
+            char number[32];
+            std::snprintf(number, sizeof(number), "%g",
+                          static_cast<double>(params[i].m_fValue.ToFloat()));
+            line +=
+                (i != 0 ? ", " : "") +
+                std::string(params[i].m_iType == gui::Param::kString ? params[i].m_sText : number);
+        }
+        std::printf("globetrotter-host: menu calls %s)\n", line.c_str());
+        return true;
     }
 
     void Render3D(math::Fixed) override { m_globe.Render(); }
@@ -196,6 +228,11 @@ public:
             m_pWelcome->Draw();
         }
         FadeScreen::m_pInstance->Render();
+        // The menu stays readable above the sample's fade to black; its on-top badge is drawn
+        // by End2D.
+        if (m_pMenu != nullptr) {
+            m_pMenu->Render(true);
+        }
         // Where the screen is touched, above the fade.
         if (io::Input::s_bPointerDown) {
             m_touchMarker.m_vPosition = {io::Input::s_iPointerX - kMarkerSize / 2,
@@ -258,6 +295,7 @@ private:
     gfx::TextBox* m_pTitle = nullptr;
     gfx::TextBox* m_pWelcome = nullptr;
     gfx::Sprite* m_pMill = nullptr;
+    gui::View* m_pMenu = nullptr;
     gfx::ColorQuad m_touchMarker{kMarkerSize, kMarkerSize};
     bool m_bWasTouching = false;
     host::GlobeScene m_globe;
@@ -268,8 +306,8 @@ private:
 
 // The engine start-up as far as it exists: heap, platform object with its GL surface, state
 // cache, the button listener and the touch manager, the fades, the render list, the sprites and
-// the models, the sound channels, the title's archive. False, with the reason on standard error,
-// when the GL surface or the archive cannot be had.
+// the models, the sound channels, the view types, the title's archive. False, with the reason on
+// standard error, when the GL surface or the archive cannot be had.
 bool StartEngine() {
     startup::StartHeap(kMasterHeapSize);
     grelm::TobbPlatform* const platform = startup::StartPlatform(kMasterHeapSize);
@@ -286,6 +324,7 @@ bool StartEngine() {
     startup::StartSprites();
     startup::StartModels();
     startup::StartSound();
+    startup::StartViews();
     if (!io::Archiver::LoadArc("data.arc")) {
         std::fprintf(stderr, "globetrotter-host: the title's data.arc could not be loaded\n");
         return false;

@@ -16,6 +16,7 @@
 #include "gfx/State.h"
 #include "gfx/Texture.h"
 #include "gfx/TextureManager.h"
+#include "gui/View.h"
 #include "io/IO_Archiver.h"
 #include "io/IO_File.h"
 #include "io/IO_Input.h"
@@ -88,6 +89,10 @@ void StartScripts() {
     Interpreter::m_pInstance = new Interpreter;
 }
 
+void StartViews() {
+    gui::RegisterViewTypes();
+}
+
 void StopEngine() {
     delete FadeScreen::m_pInstance;
     FadeScreen::m_pInstance = nullptr;
@@ -105,6 +110,7 @@ void StopEngine() {
     io::TouchManager::m_pInstance = nullptr;
     delete Interpreter::m_pInstance;
     Interpreter::m_pInstance = nullptr;
+    gui::View::Cleanup();
     StopSound();
     grelm::TextTable::Unload();
     gfx::MaterialManager::Cleanup();

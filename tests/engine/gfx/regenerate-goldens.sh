@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/../../.." && pwd)
 build=${1:-$root/build/goldens}
 cd "$root"
 cmake --preset test -B "$build" >/dev/null
-cmake --build "$build" --target test_render test_text test_primitives test_pfx
+cmake --build "$build" --target test_render test_text test_primitives test_pfx test_gui_render
 LP_NUM_THREADS=1 GT_REGENERATE_GOLDENS=1 \
   "$build/tests/engine/gfx/test_render" --gtest_filter='GoldenFrameTest.*'
 LP_NUM_THREADS=1 GT_REGENERATE_GOLDENS=1 \
@@ -16,5 +16,7 @@ LP_NUM_THREADS=1 GT_REGENERATE_GOLDENS=1 \
   "$build/tests/engine/gfx/test_primitives" --gtest_filter='TrailGoldenTest.*'
 LP_NUM_THREADS=1 GT_REGENERATE_GOLDENS=1 \
   "$build/tests/engine/pfx/test_pfx" --gtest_filter='ParticleGoldenTest.*'
-echo "Look at every picture in $root/tests/engine/gfx/golden/ and $root/tests/engine/pfx/golden/"
-echo "before committing it."
+LP_NUM_THREADS=1 GT_REGENERATE_GOLDENS=1 \
+  "$build/tests/engine/gui/test_gui_render" --gtest_filter='RenderTest.Golden*'
+echo "Look at every picture in $root/tests/engine/gfx/golden/, $root/tests/engine/pfx/golden/"
+echo "and $root/tests/engine/gui/golden/ before committing it."

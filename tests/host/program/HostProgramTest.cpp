@@ -64,20 +64,24 @@ protected:
 };
 
 constexpr char const kTapScript[] =
-    "# A tap in the middle of the screen, a picture while it holds and one after.\n"
+    "# A tap in the middle of the screen, a picture while it holds and one after; once the\n"
+    "# menu's intro has played, a tap on its first button.\n"
     "0.20 tap 160 120\n"
     "0.25 shot touched\n"
     "0.30 press A\n"
     "0.35 release A\n"
     "0.40 key h\n"
     "0.50 shot after\n"
-    "0.50 quit\n";
+    "1.50 tap 160 90\n"
+    "1.60 quit\n";
 
 // The sample title reports the input each frame saw: the tap, the button and the key of
-// kTapScript reached the engine's input state.
+// kTapScript reached the engine's input state, and the tap on the menu's button reached the
+// view tree, whose handler called the controller.
 void ExpectTheTapScriptReachedTheEngine(std::string const& out) {
-    for (char const* const line : {"touch down at 160,120\n", "touch up at 160,120\n",
-                                   "pressed A\n", "key character 104\n"}) {
+    for (char const* const line :
+         {"touch down at 160,120\n", "touch up at 160,120\n", "pressed A\n", "key character 104\n",
+          "menu calls Choose(europe, 1)\n"}) {
         EXPECT_NE(out.find(line), std::string::npos) << line << " is missing from:\n" << out;
     }
 }
@@ -127,12 +131,12 @@ TEST_F(HostProgramTest, AScriptGivesTheSameFramesOnEveryRun) {
         capture::Image const second = Load(Path("second") + name);
         EXPECT_TRUE(capture::Compare(second, first, 0).Matches()) << name;
     }
-    // And the same sound: half a second of it, to the sample.
+    // And the same sound: the script's 1.6 seconds of it, to the sample.
     std::string const sound = ReadText(Path("first/run.wav"));
     EXPECT_EQ(ReadText(Path("second/run.wav")), sound);
     audiotest::Wav wav;
     ASSERT_TRUE(audiotest::ReadWav(Path("first/run.wav"), wav));
-    EXPECT_NEAR(static_cast<double>(wav.Frames()), 44100 / 2, 44100 / 60);
+    EXPECT_NEAR(static_cast<double>(wav.Frames()), 44100 * 1.6, 44100 / 60);
     // The touch shows on the frame while it holds.
     capture::Difference const touched =
         capture::Compare(Load(Path("first/touched.png")), Load(Path("first/after.png")), 0);

@@ -34,6 +34,8 @@ void StartSound();
 void StopSound();
 // The frame-script interpreter, without glue.
 void StartScripts();
+// The view types of layout files, with the on-top views' pass at the end of the 2D frame.
+void StartViews();
 
 // Everything above that exists, in the teardown's order, then what outlives it: the text table,
 // the materials, the file layer (StopFiles) and its texture hook, the platform object with its
