@@ -82,6 +82,10 @@ void StartSound() {
     audio::SoundManager::Init();
 }
 
+void StopSound() {
+    audio::SoundManager::Close();
+}
+
 void StartScripts() {
     Interpreter::m_pInstance = new Interpreter;
 }
@@ -110,7 +114,7 @@ void StopEngine() {
     gui::View::Cleanup();
     delete gui::Atlas::m_pInstance;
     gui::Atlas::m_pInstance = nullptr;
-    audio::SoundManager::Close();
+    StopSound();
     grelm::TextTable::Unload();
     gfx::MaterialManager::Cleanup();
     gfx::Texture::s_bKeepResident = false;

@@ -10,6 +10,7 @@
 #include "gfx/State.h"
 #include "platform/TobbPlatform.h"
 #include "startup/Engine.h"
+#include "support/GlContext.h"
 #include "support/SampleTitle.h"
 #include "vask/OpenGLConfig.h"
 
@@ -55,22 +56,9 @@ protected:
     // One 2D frame of the tree on a cleared screen, as the game's frame draws it: the normal
     // pass, then (in End2D) the on-top views and the render list. Compared with
     // golden/<name>.png.
-    void ExpectFrame(gui::View const* const root, char const* const name) {
-        gfx::State::SetClearColor(0, 0, 0, 1);
-        gfx::State::ClearFramebuffer(true);
-        gfx::State::Push();
-        gfx::State::Begin2D(math::Vec2D::ZERO, math::Matrix4::IDENTITY, true);
-        root->Render(true);
-        gfx::State::End2D(true);
-        gfx::State::Pop();
-        capture::Image frame;
-        ASSERT_TRUE(capture::ReadFrame(frame));
-        capture::MakeOpaque(frame);
-        std::string const golden = std::string(GT_GOLDEN_DIR) + "/" + name + ".png";
-        std::string const stem = std::string("golden_") + name;
-        capture::GoldenResult const result =
-            capture::CompareWithGolden(frame, golden.c_str(), kTolerance, stem.c_str());
-        EXPECT_TRUE(result.Matches()) << result.report;
+    static void ExpectFrame(gui::View const* const root, char const* const name) {
+        capture::Image const frame = support::DrawFrame([root] { root->Render(true); });
+        support::ExpectGolden(frame, GT_GOLDEN_DIR, name, kTolerance);
     }
 };
 
