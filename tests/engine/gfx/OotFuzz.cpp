@@ -11,8 +11,8 @@
 #include "gfx/TextureManager.h"
 #include "io/IO_Archiver.h"
 #include "io/IO_File.h"
-#include "platform/Platform.h"
 #include "startup/Engine.h"
+#include "support/BarePlatform.h"
 #include "support/DebugCaptureGuard.h"
 #include "support/FuzzHeap.h"
 #include "support/PackedArchive.h"
@@ -31,19 +31,6 @@ void Check(bool const condition) {
     }
 }
 
-// The platform the texture code asks for its missing image and residency modes.
-class FuzzPlatform final : public grelm::Platform {
-public:
-    int GetType() override { return 0; }
-    int GetNumScreens() override { return 1; }
-    bool HasTouchCapabilities() override { return true; }
-    bool HasDPad() override { return true; }
-    bool HasAnalogStick() override { return false; }
-    int GetNumButtons() override { return 4; }
-    int GetScreenWidth(int) override { return 320; }
-    int GetScreenHeight(int) override { return 240; }
-};
-
 // A 4 x 2 RGBA 4444 image standing in for files that cannot be read.
 void WriteMissingImage(support::ScratchTitle const& title) {
     unsigned char file[64 + 16] = {};
@@ -57,17 +44,18 @@ void WriteMissingImage(support::ScratchTitle const& title) {
     Check(title.WriteTitle("missing.oot", file, sizeof(file)));
 }
 
-FuzzPlatform& Prepare() {
-    static FuzzPlatform* const s_pPlatform = [] {
+// The platform the texture code asks for its missing image and residency modes.
+support::BarePlatform& Prepare() {
+    static support::BarePlatform* const s_pPlatform = [] {
         support::ScratchTitle const& title = support::FuzzTitle("fuzz_oot");
         WriteMissingImage(title);
         std::fflush(stdout);
         if (std::freopen("/dev/null", "w", stdout) == nullptr) {
             std::abort();
         }
-        FuzzPlatform* const platform = new FuzzPlatform;
+        // Never deleted: the platform serves the process to its end.
+        support::BarePlatform* const platform = new support::BarePlatform;
         platform->m_sMissingImagePath = "missing.png";
-        grelm::Platform::m_pPlatform = platform;
         return platform;
     }();
     return *s_pPlatform;
@@ -174,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     if (size == 0) {
         return 0;
     }
-    FuzzPlatform& platform = Prepare();
+    support::BarePlatform& platform = Prepare();
     support::ScratchTitle const& title = support::FuzzTitle("fuzz_oot");
     unsigned const modes = data[0];
     ++data;

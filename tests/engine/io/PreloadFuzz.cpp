@@ -9,6 +9,7 @@
 #include "io/IO_Archiver.h"
 #include "io/IO_File.h"
 #include "startup/Engine.h"
+#include "support/Bytes.h"
 #include "support/DebugCaptureGuard.h"
 #include "support/FuzzHeap.h"
 #include "support/ScratchTitle.h"
@@ -63,12 +64,7 @@ struct ArchiveTemplate {
 ArchiveTemplate const& Template() {
     static ArchiveTemplate const s_template = [] {
         ArchiveTemplate made;
-        std::vector<unsigned char> slot(kSlotBytes);
-        std::uint32_t state = 12345;
-        for (unsigned char& byte : slot) {
-            state = state * 1103515245u + 12345u;
-            byte = static_cast<unsigned char>(state >> 24);
-        }
+        support::Bytes const slot = support::Noise(kSlotBytes, 12345);
         std::string error;
         Check(arc::BuildArchive({{"zzz/fuzz.mtp", slot}, {"zzz/nested.mtp", NestedStream()}},
                                 made.m_aBytes, error));
