@@ -187,6 +187,11 @@ bool Texture::ResizeAndFilterToHeight(unsigned const height) {
     }
     std::uint64_t const scale = (static_cast<std::uint64_t>(height) << 16) / m_uiHeight;
     unsigned const width = static_cast<unsigned>((m_uiWidth * scale) >> 16);
+    if (width == 0) {
+        // A texture narrower than the shrink factor would have no pixels left.
+        DebugPrintf("WARNING: Texture '%s' cannot be resized\n", m_sName);
+        return false;
+    }
     tChannelLayout const layout = ChannelLayout(m_aChannelBits);
     std::size_t const cells = static_cast<std::size_t>(width) * height * layout.m_uiCount;
     std::int64_t* const sums = new std::int64_t[cells != 0 ? cells : 1]();

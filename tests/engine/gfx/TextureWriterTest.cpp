@@ -248,6 +248,23 @@ TEST_F(TextureWriterTest, ResizeAveragesBlocksByArea) {
     EXPECT_TRUE(texture->ResizeAndFilterToHeight(16)) << "same height: nothing to do";
 }
 
+// Fuzz finding: a texture narrower than the shrink factor became one of no pixels (width 0),
+// which Save wrote as a file that does not read back.
+TEST_F(TextureWriterTest, ResizeThatLeavesNoWidthIsRefused) {
+    Bytes const pixels = {1, 2, 3, 4, 5, 6};
+    std::unique_ptr<Texture> texture =
+        InMemory(1, 3, pixels, 16, Texture::kChannelsRGBA, {5, 5, 5, 1});
+    texture->SetName("thin.png");
+    support::ClearCaptured();
+    EXPECT_FALSE(texture->ResizeAndFilterToHeight(2));
+    EXPECT_EQ(support::Captured(), "WARNING: Texture 'thin.png' cannot be resized\n");
+    EXPECT_EQ(texture->m_uiWidth, 1u);
+    EXPECT_EQ(texture->m_uiHeight, 3u);
+    EXPECT_EQ(Bytes(texture->m_pData, texture->m_pData + 6), pixels);
+    EXPECT_TRUE(texture->ResizeAndFilterToHeight(6)) << "growing keeps a width";
+    EXPECT_EQ(texture->m_uiWidth, 2u);
+}
+
 TEST_F(TextureWriterTest, ResizeOfSixteenBitPixelsWorksPerChannel) {
     // RGB 565 pixels: white and black alternate by column; doubling spreads each over 2 x 2.
     Bytes pixels;
