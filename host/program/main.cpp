@@ -1,10 +1,12 @@
-// The host program: brings up the GL surface stand-in and what of the engine exists and runs
-// the sample title through the engine: headless by default (two frames written as PNGs), played
-// from an input script, or in a window; what the title plays is written as a WAV file beside
-// the pictures, and heard in a window. The title's menu screen answers touches with calls that
-// the program reports. It becomes the game module's loader once the module exists.
+// The host program. By default it is the device's application manager for the game module
+// (ModuleRun.cpp). With --engine-demo it runs the engine's own demo of the sample title: the GL
+// surface stand-in and the engine brought up here, headless (two frames written as PNGs),
+// played from an input script, or in a window; what the title plays is written as a WAV file
+// beside the pictures, and heard in a window. The title's menu screen answers touches with calls
+// that the program reports.
 #include "GlobeScene.h"
-#include "HostSettings.h"
+#include "HostSetup.h"
+#include "ModuleRun.h"
 #include "Play.h"
 #include "Speaker.h"
 #include "Window.h"
@@ -42,9 +44,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -402,8 +401,8 @@ struct Arguments {
 };
 
 constexpr char const kUsage[] =
-    "usage: globetrotter-host [output.png]\n"
-    "       globetrotter-host [--window [--scale N]] [--script FILE] [--out DIRECTORY]\n"
+    "usage: globetrotter-host --engine-demo [output.png]\n"
+    "       globetrotter-host --engine-demo [--window [--scale N]] [--script FILE] [--out D]\n"
     "  Without options: two frames of the sample title, headless, to output.png (default\n"
     "  out/frame.png) and its -later.png, and the run's sound to its .wav.\n"
     "  --window     show the title in a window: mouse = touch screen, arrow keys = d-pad,\n"
@@ -453,28 +452,13 @@ bool ParseArguments(int const argc, char** const argv, Arguments& arguments) {
     return true;
 }
 
-// The script's events; false, with the file and line on standard error, when it cannot be read.
-bool ReadScript(std::string const& path, std::vector<script::FrameEvent>& events) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        std::fprintf(stderr, "globetrotter-host: cannot read the script %s\n", path.c_str());
-        return false;
-    }
-    std::string const text((std::istreambuf_iterator<char>(file)),
-                           std::istreambuf_iterator<char>());
-    std::vector<script::Step> steps;
-    std::string error;
-    if (!script::Parse(text, steps, error)) {
-        std::fprintf(stderr, "globetrotter-host: %s: %s\n", path.c_str(), error.c_str());
-        return false;
-    }
-    events = script::Expand(steps);
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The game module is the program's run; the engine's own demo stays behind --engine-demo.
+    if (!host::TakeOption(argc, argv, "--engine-demo")) {
+        return host::RunModule(argc, argv);
+    }
     Arguments arguments;
     if (!ParseArguments(argc, argv, arguments)) {
         return 2;
@@ -482,39 +466,20 @@ int main(int argc, char** argv) {
     bool const playing = arguments.window || !arguments.script.empty();
     host::PlayOptions options;
     options.shotDirectory = arguments.outDirectory;
-    if (!arguments.script.empty() && !ReadScript(arguments.script, options.events)) {
+    if (!arguments.script.empty() && !host::ReadScript(arguments.script, options.events)) {
         return 2;
     }
-    // One rasteriser thread draws the same picture every run.
-    setenv("LP_NUM_THREADS", "1", 0);
-    // The title directory is the built sample title unless GT_TITLE_PATH names another.
-    if (std::getenv("GT_TITLE_PATH") == nullptr) {
-        HostSetTitlePath(GT_SAMPLE_DATA_DIR);
-    }
-    // Lines reach a pipe as they happen, not when the program ends.
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    host::PrepareHost();
     host::Window window;
-    if (arguments.window) {
-        std::string error;
-        if (!window.Open(arguments.scale, error)) {
-            std::fprintf(stderr, "globetrotter-host: --window needs a display: %s\n",
-                         error.c_str());
-            return 1;
-        }
-        options.window = &window;
-    }
     // A person at the window hears the title at the wall clock's pace; a script keeps the
     // virtual clock, so its sound is the same on every run, with or without a window.
     host::Speaker speaker;
     if (arguments.window) {
-        std::string error;
-        if (!speaker.Open(error)) {
-            std::printf("globetrotter-host: no sound device (%s); the sound goes to %s only\n",
-                        error.c_str(), kRunSound);
+        if (!host::OpenWindowAndSpeaker(arguments.scale, arguments.script.empty(), window,
+                                        speaker)) {
+            return 1;
         }
-        if (arguments.script.empty()) {
-            Halvorin::Vask::HostSetAudioClock(Halvorin::Vask::kAudioClockRealTime);
-        }
+        options.window = &window;
     }
     if (playing && !host::MakeDirectories(arguments.outDirectory)) {
         return 1;
