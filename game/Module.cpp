@@ -6,9 +6,11 @@
 #include "frontend/FrontendState.h"
 #include "shell/App.h"
 #include "shell/GameParts.h"
+#include "base/Debug.h"
 #include "shell/StartupState.h"
 
 #include <boost/shared_ptr.hpp>
+#include <boost/throw_exception.hpp>
 
 namespace {
 
@@ -32,6 +34,20 @@ public:
 ModuleParts l_cParts;
 
 }  // namespace
+
+// The module is built without exceptions: what Boost would throw (a shared pointer's count that
+// cannot be had) stops the program as any failed assertion does.
+namespace boost {
+
+void throw_exception(std::exception const& e) {
+    StopProgram(e.what());
+}
+
+void throw_exception(std::exception const& e, boost::source_location const&) {
+    StopProgram(e.what());
+}
+
+}  // namespace boost
 
 #ifdef __clang__
 #pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
