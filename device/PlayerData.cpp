@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr unsigned kMaxDirectory = 1000;
+// Any path the system can open (PATH_MAX less its terminator).
+constexpr unsigned kMaxDirectory = 4095;
 
 struct Player {
     int m_iID;

@@ -38,9 +38,9 @@ void HostSetCheats(bool enabled);
 // grade kHostDefaultGrade. At most kHostMaxPlayers players keep a grade of their own; further
 // ones are refused with a line on standard error.
 void HostSetPlayerGrade(int player, unsigned grade);
-// Downloadable content: one more installed directory for the player (kept up to 1,000
-// characters, at most kHostMaxDownloads per player; more is refused with a line on standard
-// error), or none for any player.
+// Downloadable content: one more installed directory for the player (any path the system can
+// open, up to 4,095 characters; at most kHostMaxDownloads per player; more is refused with a
+// line on standard error), or none for any player.
 void HostAddDownload(int player, char const* directory);
 void HostClearDownloads();
 // The badges recorded through CPlayerProfile::AddBadge for a player, in order.

@@ -40,7 +40,8 @@ Marker const l_aMarkers[] = {
 int ReadMarker(char const* const directory, Marker const& marker) {
     char path[kPackDirSize + 16];
     if (str::len(directory) + str::len(marker.m_sFile) >= static_cast<int>(sizeof(path))) {
-        DebugPrintf("GetMDLs: %s is too long a path; its content is not installed\n", directory);
+        DebugPrintf("GetMDLs: a download directory too long for its path is passed over: %s\n",
+                    directory);
         return -1;
     }
     str::cpy(path, sizeof(path), directory);
@@ -60,8 +61,8 @@ void ScanDirectory(char const* const directory) {
         }
         if (marker.m_pOwned == bPacksOwned) {
             if (str::len(directory) >= static_cast<int>(kPackDirSize)) {
-                DebugPrintf("GetMDLs: pack directory %s is too long; pack %d is not installed\n",
-                            directory, number);
+                DebugPrintf("GetMDLs: pack %d is passed over, its directory too long: %s\n", number,
+                            directory);
                 continue;
             }
             str::cpy(l_aPackDirs[number], kPackDirSize, directory);

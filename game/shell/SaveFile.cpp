@@ -93,6 +93,22 @@ char const* FindValue(xml::Element const* const root, char const* const key) {
     return found;
 }
 
+// Whether the text's last element is the closing tag of the root, white space after it allowed:
+// a file cut off anywhere before its last line fails this.
+bool EndsWithClosingTag(char const* const text, int const size, char const* const root) {
+    int end = size;
+    while (end > 0 && xml::Document::IsWhitespace(text[end - 1])) {
+        --end;
+    }
+    if (end == 0 || text[end - 1] != '>') {
+        return false;
+    }
+    int const length = str::len(root);
+    int const start = end - 1 - length - 2;
+    return start >= 0 && text[start] == '<' && text[start + 1] == '/' &&
+           str::ncmp(text + start + 2, root, length) == 0 && length > 0;
+}
+
 // A magic number as read, 0 when missing.
 int MagicNumber(xml::Element const* const root, char const* const key) {
     char const* const value = FindValue(root, key);
@@ -203,20 +219,27 @@ bool SaveWriter::Finish() {
 }
 
 SaveReader::SaveReader(SaveOwner const& owner, char const* const name)
-    : m_pDocument(nullptr), m_eResult(kMissing) {
+    : m_pText(nullptr), m_pDocument(nullptr), m_eResult(kMissing) {
     Check(owner, name);
 }
 
 SaveReader::~SaveReader() {
     delete m_pDocument;
+    delete[] m_pText;
 }
 
 void SaveReader::Check(SaveOwner const& owner, char const* const name) {
-    if (!io::File::ExistsOnDisk(name, true, false)) {
+    io::File* const file = io::File::ExistsOnDisk(name, true, false)
+                               ? io::File::Open(name, io::File::kReadBinary, true)
+                               : nullptr;
+    if (file == nullptr) {
         DebugPrintf("%s", owner.m_sNotFound);
         return;
     }
-    m_pDocument = new xml::Document(name, true);
+    int size = 0;
+    m_pText = file->ReadWholeFile(&size);
+    io::File::Close(file);
+    m_pDocument = new xml::Document(m_pText, size);
     xml::Element const* const root = m_pDocument->m_pRoot->m_pChild;
     if (root == nullptr) {
         DebugPrintf("%s", owner.m_sCorrupt);
@@ -227,13 +250,19 @@ void SaveReader::Check(SaveOwner const& owner, char const* const name) {
     bool const rootMatches = str::icmp(root->m_pName, owner.m_sRoot) == 0;
     int const first = rootMatches ? MagicNumber(root, "iMagicNumber") : 0;
     int const last = rootMatches ? MagicNumber(root, "iOtherMagicNumber") : 0;
-    if (first != 0 && first == last) {
+    bool const magic = first != 0 && first == last;
+    bool const whole = EndsWithClosingTag(m_pText, size, owner.m_sRoot);
+    if (magic && whole) {
         m_eResult = kGood;
         return;
     }
     m_eResult = kBadMagic;
-    DebugPrintf("%s: Magic numbers not as magic as you might like: %d %d\n", owner.m_sPrefix, first,
-                last);
+    if (!magic) {
+        DebugPrintf("%s: Magic numbers not as magic as you might like: %d %d\n", owner.m_sPrefix,
+                    first, last);
+    } else {
+        DebugPrintf("%s: %s is cut off before its closing tag\n", owner.m_sPrefix, name);
+    }
     DebugPrintf("%s: load failed: deleting %s; the other save files stay\n", owner.m_sPrefix, name);
     io::File::Delete(name, true);
 }

@@ -95,15 +95,17 @@ private:
 };
 
 // Reads one save file and checks it whole before any value is taken from it: present, parsed,
-// its root named as the owner's, both magic numbers non-zero and equal. A file that fails the
+// its root named as the owner's, both magic numbers non-zero and equal, and ending with the
+// root's closing tag. A file that fails the
 // magic check is deleted (that file only: the owner's other files and every other owner's stay)
 // and its owner keeps the values it had.
 class SaveReader {
 public:
     enum eResult {
-        kMissing,   // the owner's NOT FOUND line
-        kCorrupt,   // no element at all: the owner's CORRUPT line
-        kBadMagic,  // wrong root, or magic numbers missing, zero or unequal: two lines, deleted
+        kMissing,  // the owner's NOT FOUND line
+        kCorrupt,  // no element at all: the owner's CORRUPT line
+        // Wrong root, magic numbers missing, zero or unequal, or cut off: two lines, deleted.
+        kBadMagic,
         kGood,
     };
 
@@ -124,6 +126,8 @@ public:
 private:
     void Check(SaveOwner const& owner, char const* name);
 
+    // The file's bytes, kept for the document's life.
+    char* m_pText;
     xml::Document* m_pDocument;
     eResult m_eResult;
 };
