@@ -20,6 +20,8 @@ public:
     void Resume() override;
     void Render2D(math::Fixed dt) override;
     void Render3D(math::Fixed dt) override;
+    // The game's own start-up; the base's Init(int, int) stays reachable beside it.
+    using tobb::TobbGame::Init;
     virtual void Init();
 
     // The frame time as the game sees it: at most kMaxFrameTime; nothing raises a smaller one.

@@ -76,6 +76,9 @@ SaveOwner const* const SaveFile::kOwners[kOwnerCount] = {&kGame,  &kMission,  &k
 
 namespace {
 
+// What a value line adds to its key and value: "\t\t<", " value=\"" and "\"/>\n".
+constexpr int kLineOverhead = 15;
+
 void VariantName(SaveOwner const& owner, int const pack, char (&out)[SaveFile::kNameSize]) {
     str::print(out, sizeof(out), "%s_expan_%d", owner.m_sFile, pack);
 }
@@ -179,8 +182,9 @@ void SaveWriter::WriteUInt(char const* const key, unsigned const value) {
 
 bool SaveWriter::WriteText(char const* const key, char const* const value) {
     // The reader takes a value up to the next double quote, and nothing else in a text changes
-    // on the way back.
-    if (str::sub(value, "\"") != nullptr) {
+    // on the way back; a line longer than its buffer would be cut.
+    if (str::sub(value, "\"") != nullptr ||
+        str::len(key) + str::len(value) + kLineOverhead >= static_cast<int>(kLineSize) - 1) {
         DebugPrintf("Save: %s cannot be written so that it reads back; left out\n", key);
         return false;
     }

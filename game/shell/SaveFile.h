@@ -70,8 +70,9 @@ public:
     // "\t\t<key value=\"%d\"/>\n" and "...%u...".
     void WriteInt(char const* key, int value);
     void WriteUInt(char const* key, unsigned value);
-    // Only a text that reads back unchanged is written: one holding a double quote is left
-    // out, with a debug line, and false returned; its key then keeps its default when read.
+    // Only a text that reads back unchanged is written: one holding a double quote, or too long
+    // for its line, is left out, with a debug line, and false returned; its key then keeps its
+    // default when read.
     bool WriteText(char const* key, char const* value);
     // Adds the last magic line and the closing line, makes sure the player's save location
     // exists (unless guest) and writes the file. False, the old file staying as it was, when a

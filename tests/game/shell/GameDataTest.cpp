@@ -249,17 +249,30 @@ TEST_F(GameDataTest, OnlyTextsThatReadBackAreWritten) {
         EXPECT_STREQ(m_data.m_szHQLocation, text);
         m_data.CleanUp();
     }
-    // A double quote would end the value early: the entry is left out, the rest is saved.
-    m_data.m_szHQLocation = str::dup("the \"big\" one");
-    m_data.m_iCurrLevel = 2;
-    support::ClearCaptured();
+    // A double quote would end the value early, and a text too long for its line would be cut:
+    // the entry is left out, the rest is saved.
+    std::string const longest(SaveWriter::kLineSize - 30, 'n');
+    for (std::string const& text : {std::string("the \"big\" one"), longest + "n"}) {
+        m_data.m_szHQLocation = str::dup(text.c_str());
+        m_data.m_iCurrLevel = 2;
+        support::ClearCaptured();
+        ASSERT_TRUE(m_data.Save());
+        EXPECT_NE(Captured().find("strHQLocation cannot be written"), std::string::npos);
+        m_data.CleanUp();
+        GameData loaded;
+        loaded.Load();
+        EXPECT_EQ(loaded.m_szHQLocation, nullptr);
+        EXPECT_EQ(loaded.m_iCurrLevel, 2);
+        m_data.m_iCurrLevel = 0;
+    }
+    // The longest text that fits its line.
+    m_data.m_szHQLocation = str::dup(longest.c_str());
     ASSERT_TRUE(m_data.Save());
-    EXPECT_NE(Captured().find("strHQLocation cannot be written"), std::string::npos);
     m_data.CleanUp();
-    GameData loaded;
-    loaded.Load();
-    EXPECT_EQ(loaded.m_szHQLocation, nullptr);
-    EXPECT_EQ(loaded.m_iCurrLevel, 2);
+    m_data.Load();
+    ASSERT_NE(m_data.m_szHQLocation, nullptr);
+    EXPECT_EQ(m_data.m_szHQLocation, longest);
+    m_data.CleanUp();
 }
 
 // Active content is a number within its own kind: vehicles and themes 0 to 2, packs 0 to 3.
