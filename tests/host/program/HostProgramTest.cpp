@@ -1,6 +1,7 @@
 // The host program driven as a person or CI drives it: the headless run with its sound, input
 // scripts (bad lines, the same frames and sound on every run) and the window under Xvfb, whose
 // picture must be the engine's frame.
+#include "HostProgramFixture.h"
 #include "WavFile.h"
 #include "capture/Image.h"
 
@@ -26,54 +27,11 @@ extern char** environ;
 
 namespace {
 
-std::string ReadFile(std::string const& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-void WriteFile(std::string const& path, std::string const& text) {
-    std::ofstream(path) << text;
-}
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-class HostProgramTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/gt-host-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_sDirectory = pattern;
-    }
-    void TearDown() override {
-        if (!HasFailure()) {
-            std::system(("rm -rf '" + m_sDirectory + "'").c_str());
-        }
-    }
-
-    // The host program with these arguments (and environment assignments before them).
-    Outcome Host(std::string const& arguments, std::string const& environment = "") const {
-        std::string const out = m_sDirectory + "/stdout.txt";
-        std::string const err = m_sDirectory + "/stderr.txt";
-        std::string const command =
-            environment + " '" GT_HOST_PROGRAM "' " + arguments + " >'" + out + "' 2>'" + err + "'";
-        int const status = std::system(command.c_str());
-        Outcome run;
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = ReadFile(out);
-        run.err = ReadFile(err);
-        return run;
-    }
-
-    std::string Path(std::string const& name) const { return m_sDirectory + "/" + name; }
-
-    std::string m_sDirectory;
-};
+using hosttest::HostProgramTest;
+using hosttest::Load;
+using hosttest::Outcome;
+using hosttest::ReadFile;
+using hosttest::WriteFile;
 
 constexpr char const kTapScript[] =
     "# A tap in the middle of the screen, a picture while it holds and one after; once the\n"
@@ -96,12 +54,6 @@ void ExpectTheTapScriptReachedTheEngine(std::string const& out) {
           "menu calls Choose(europe, 1)\n"}) {
         EXPECT_NE(out.find(line), std::string::npos) << line << " is missing from:\n" << out;
     }
-}
-
-capture::Image Load(std::string const& path) {
-    capture::Image image;
-    EXPECT_TRUE(capture::ReadPng(path.c_str(), image)) << path;
-    return image;
 }
 
 // The default run: two frames and, beside them, five seconds of what the title played.
