@@ -37,7 +37,7 @@ struct ModuleArguments {
     // 0: as long as the script or the window goes on (headless without a script: the default).
     int frames = 0;
     std::string module = GT_MODULE_PATH;
-    std::string profiles = "profiles";
+    std::string profiles = "out/profiles";
     // What the command line overrides in the settings file, applied after it is read.
     std::vector<std::pair<std::string, std::string>> overrides;
 };
@@ -53,7 +53,7 @@ constexpr char const kUsage[] =
     "               inputs and shots at 60 frames a second; where shots and run.wav go)\n"
     "  --frames N   end the run after N frames; --seconds S after S seconds\n"
     "  --module M   the game module (default: the one built with this program)\n"
-    "  --profiles D the device's profile directory (default profiles): the players' saves,\n"
+    "  --profiles D the device's profile directory (default out/profiles): the saves,\n"
     "               and host-settings.txt, the device's state, made on the first run\n"
     "  For this run only, over host-settings.txt: --player N (3 is the guest), --grade G (the\n"
     "  player's grade), --locale L, --cheats on|off, --download DIR (repeatable: the\n"

@@ -12,7 +12,9 @@
 #include "memory/MEM_Heap.h"
 #include "platform/Platform.h"
 #include "shell/GameData.h"
+#include "gfx/TexturedQuad.h"
 #include "shell/GameParts.h"
+#include "shell/LoadingScreen.h"
 #include "shell/StateManager.h"
 #include "startup/Engine.h"
 #include "support/DebugCaptureGuard.h"
@@ -374,6 +376,33 @@ TEST_F(StateMachineTest, EndingTheGameStateSavesOnlyWhenAsked) {
     TakeLog();
     End(true);
     EXPECT_EQ(TakeLog(), Log_{});
+}
+
+// The animated loading screen's gears: where they sit on a 320x240 view, how far they turn, and
+// their wrap at a full turn however large the step.
+TEST_F(StateMachineTest, TheLoadingScreensGearsTurnAndWrap) {
+    OnTheHeap const on;
+    LoadingScreen screen;
+    gfx::TexturedQuad const& first = *screen.GetQuad(LoadingScreen::kFirstGear);
+    gfx::TexturedQuad const& second = *screen.GetQuad(LoadingScreen::kSecondGear);
+    gfx::TexturedQuad const& third = *screen.GetQuad(LoadingScreen::kThirdGear);
+    // A 64 by 64 gear: the corner of the first sits at (160 - 32 + 34, 120 - 32 - 50).
+    EXPECT_EQ(first.m_fWidth, 64);
+    EXPECT_EQ(first.m_vPosition.x, 162);
+    EXPECT_EQ(first.m_vPosition.y, 38);
+    for (int frame = 0; frame < 10; ++frame) {
+        screen.Update(0.1);
+    }
+    EXPECT_NEAR(first.m_fTilt.ToFloat(), 2.0, 0.001);
+    EXPECT_EQ(third.m_fTilt, first.m_fTilt);
+    EXPECT_NEAR(second.m_fTilt.ToFloat(), 6.283172 - 1.0, 0.001);
+    int const before = first.m_fTilt.Raw();
+    screen.Update(100);
+    EXPECT_GE(first.m_fTilt, 0);
+    EXPECT_LE(first.m_fTilt.Raw(), LoadingScreen::kTurn);
+    EXPECT_GE(second.m_fTilt, 0);
+    EXPECT_LE(second.m_fTilt.Raw(), LoadingScreen::kTurn);
+    EXPECT_EQ((before + math::Fixed(200).Raw() - first.m_fTilt.Raw()) % LoadingScreen::kTurn, 0);
 }
 
 }  // namespace
