@@ -37,4 +37,12 @@ $host --player 3 --script host/program/scripts/module.txt --out out/guest 2>&1 |
   grep -E 'GameData::Save|Clearing Save Data' | sed 's/^/  /'
 ls out/profiles/localdata/*/gamesave.save 2>/dev/null || echo "  no guest save in out/profiles/localdata"
 echo
-echo "To try the title in a window: $host --window (the engine's own demo: --engine-demo)"
+# The engine's own demo of the sample title, played from its input script (a tap, a button, a
+# drag, the passport screen with a name typed), headless.
+$host --engine-demo --script host/program/scripts/sample.txt --out out/demo
+echo "The engine demo's scripted frames are out/demo/tapped.png, out/demo/dragging.png,"
+echo "out/demo/settled.png, out/demo/chosen.png (the menu's first button chosen: see the \"menu"
+echo "calls\" line, which opens the passport), out/demo/passport.png (a name typed) and"
+echo "out/demo/done.png (its button: see the \"passport calls\" line); its sound is"
+echo "out/demo/run.wav. --language FRENCH shows the demo in French."
+echo "To try the title in a window: $host --window (the engine's demo: --engine-demo --window)"

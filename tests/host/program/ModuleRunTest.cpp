@@ -16,8 +16,8 @@ namespace {
 using hosttest::HostProgramTest;
 using hosttest::Load;
 using hosttest::Outcome;
-using hosttest::ReadFile;
-using hosttest::WriteFile;
+using support::ReadText;
+using support::WriteFile;
 
 bool Exists(std::string const& path) {
     struct stat info;
@@ -32,7 +32,7 @@ TEST_F(HostProgramTest, TheModuleRunsHeadlessAndWritesItsLastFrame) {
     EXPECT_EQ(frame.height, 240u);
     EXPECT_TRUE(Exists(Path("run/frame.wav")));
     // The first run made the settings file with the device's defaults.
-    std::string const settings = ReadFile(Path("profiles/host-settings.txt"));
+    std::string const settings = ReadText(Path("profiles/host-settings.txt"));
     EXPECT_NE(settings.find("\nplayer = 1\n"), std::string::npos) << settings;
     EXPECT_NE(settings.find("\ngrade 1 = 3\n"), std::string::npos) << settings;
     EXPECT_NE(run.err.find("Grade=3\n"), std::string::npos);
@@ -52,7 +52,7 @@ TEST_F(HostProgramTest, TheSampleScriptChoosesAHeadquartersThatTheNextStartReads
                   .differingPixels,
               0u);
     EXPECT_NE(run.out.find("globetrotter-host: the title left\n"), std::string::npos) << run.out;
-    std::string const save = ReadFile(Path("profiles/player1/gamesave.save"));
+    std::string const save = ReadText(Path("profiles/player1/gamesave.save"));
     EXPECT_NE(save.find("<strHQLocation value=\"europe\"/>"), std::string::npos) << save;
 
     Outcome const next = Module("'" + Path("next/frame.png") + "' --frames 10");
@@ -75,7 +75,6 @@ TEST_F(HostProgramTest, TheGuestLeavesNoSaveBehind) {
 }
 
 TEST_F(HostProgramTest, TheSettingsFileAndTheCommandLineSetTheDevice) {
-    ASSERT_EQ(::mkdir(Path("profiles").c_str(), 0755), 0);
     WriteFile(Path("profiles/host-settings.txt"),
               "# two players\nplayer = 2\ngrade 2 = 255\ngrade 5 = 0\nlocale = en-gb\n");
     Outcome const fromFile = Module("'" + Path("a/frame.png") + "' --frames 5");
@@ -86,7 +85,7 @@ TEST_F(HostProgramTest, TheSettingsFileAndTheCommandLineSetTheDevice) {
         Module("'" + Path("b/frame.png") + "' --frames 5 --player 5 --cheats on");
     ASSERT_EQ(overridden.status, 0) << overridden.err;
     EXPECT_NE(overridden.err.find("Grade=0\n"), std::string::npos) << overridden.err;
-    EXPECT_EQ(ReadFile(Path("profiles/host-settings.txt")).find("cheats"), std::string::npos);
+    EXPECT_EQ(ReadText(Path("profiles/host-settings.txt")).find("cheats"), std::string::npos);
 
     struct Case {
         char const* m_sArguments;
