@@ -4,9 +4,7 @@
 #include "base/Debug.h"
 #include "core/TextTable.h"
 #include "gfx/Texture.h"
-#include "gfx/TextureManager.h"
-#include "gfx/TexturedQuad.h"
-#include "gui/View.h"
+#include "gui/Image.h"
 #include "io/IO_Input.h"
 #include "io/IO_TouchManager.h"
 #include "platform/Platform.h"
@@ -15,31 +13,6 @@
 #include "shell/LoadingScreen.h"
 
 StateManager* StateManager::s_pInstance = nullptr;
-
-namespace {
-
-// The loading picture: a view of one whole picture at the screen's origin, as the GUI's image
-// view shows it. The GUI's image view takes its place once the engine has it.
-class LoadingPicture final : public gui::View {
-public:
-    explicit LoadingPicture(char const* const path)
-        : gui::View(nullptr, nullptr),
-          m_pTexture(gfx::TextureManager::CreateTexture(path, true, false, false)),
-          m_pQuad(new gfx::TexturedQuad(m_pTexture)) {
-        SetSize(m_pQuad->m_fWidth, m_pQuad->m_fHeight);
-    }
-    ~LoadingPicture() override {
-        delete m_pQuad;
-        gfx::TextureManager::ReleaseTexture(m_pTexture);
-    }
-    void Render(bool) const override { m_pQuad->Render(); }
-
-private:
-    gfx::Texture* const m_pTexture;
-    gfx::TexturedQuad* const m_pQuad;
-};
-
-}  // namespace
 
 StateManager::StateManager()
     : m_pLoadingScreen(nullptr),
@@ -143,7 +116,7 @@ void StateManager::Update(math::Fixed const dt) {
                 m_ePhase = kPhaseBuild;
             } else {
                 delete m_pLoadingPicture;
-                m_pLoadingPicture = new LoadingPicture(kLoadingPicture);
+                m_pLoadingPicture = new gui::Image(kLoadingPicture, nullptr, nullptr, false);
                 m_ePhase = kPhaseWaitForPicture;
             }
             break;
