@@ -131,25 +131,21 @@ void Manager::Update(math::Fixed const dt) {
 }
 
 void Manager::Render2D() {
-    if (m_pControllers == nullptr) {
-        return;
-    }
-    for (Wug::ListIterator i = m_pControllers->First(); !i.IsEnd(); ++i) {
-        Controller* const controller = static_cast<Controller*>(*i);
-        if (controller->m_bUpdated && controller->IsEnabled()) {
-            controller->Render2D();
-        }
-    }
+    Render(&Controller::Render2D);
 }
 
 void Manager::Render3D() {
+    Render(&Controller::Render3D);
+}
+
+void Manager::Render(void (Controller::*pass)()) {
     if (m_pControllers == nullptr) {
         return;
     }
     for (Wug::ListIterator i = m_pControllers->First(); !i.IsEnd(); ++i) {
         Controller* const controller = static_cast<Controller*>(*i);
         if (controller->m_bUpdated && controller->IsEnabled()) {
-            controller->Render3D();
+            (controller->*pass)();
         }
     }
 }

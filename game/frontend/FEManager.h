@@ -34,6 +34,10 @@ public:
 
     // Null before the first AddController and after Cleanup.
     static Wug::LinkedList* m_pControllers;
+
+private:
+    // One pass of the updated and enabled controllers, in list order.
+    static void Render(void (Controller::*pass)());
 };
 
 }  // namespace fe

@@ -114,33 +114,31 @@ void FrontendState::Update(math::Fixed) {
     if (s_eCurScreen == s_eNextScreen) {
         return;
     }
-    switch (s_eNextScreen) {
-        case kScreenStartMission:
-            StartMode(s_eNextScreen, kModeMission, true);
-            break;
-        case kScreenStartExplorer:
-            StartMode(s_eNextScreen, kModeExplorer, true);
-            break;
-        case kScreenStartQuiz:
-            StartMode(s_eNextScreen, kModeQuiz, true);
-            break;
-        case kScreenStartTraining:
-            StartMode(s_eNextScreen, kModeTraining, true);
-            break;
-        case kScreenStartDerby:
-            StartMode(s_eNextScreen, kModeDerby, true);
-            break;
-        case kScreenChooseHeadquarters:
-            StartMode(s_eNextScreen, kModeHeadquarters, false);
-            break;
-        case kScreenLeave:
-            if (FEConsole::s_bReady) {
-                CAppManager::Instance()->PopApp();
-                s_eCurScreen = kScreenLeave;
-            }
-            break;
-        default:
-            ShowMenu(s_eNextScreen);
-            break;
+    // The screens that start a game mode; only the headquarters choice does not wait for the
+    // hangar's launch.
+    struct Start {
+        FrontendScreen m_eScreen;
+        GameMode m_eMode;
+        bool m_bWaitPlane;
+    };
+    static Start const kStarts[] = {
+        {kScreenStartMission, kModeMission, true},
+        {kScreenStartExplorer, kModeExplorer, true},
+        {kScreenStartQuiz, kModeQuiz, true},
+        {kScreenStartTraining, kModeTraining, true},
+        {kScreenStartDerby, kModeDerby, true},
+        {kScreenChooseHeadquarters, kModeHeadquarters, false},
+    };
+    for (Start const& start : kStarts) {
+        if (start.m_eScreen == s_eNextScreen) {
+            StartMode(start.m_eScreen, start.m_eMode, start.m_bWaitPlane);
+            return;
+        }
+    }
+    if (s_eNextScreen != kScreenLeave) {
+        ShowMenu(s_eNextScreen);
+    } else if (FEConsole::s_bReady) {
+        CAppManager::Instance()->PopApp();
+        s_eCurScreen = kScreenLeave;
     }
 }

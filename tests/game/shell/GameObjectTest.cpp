@@ -110,6 +110,17 @@ protected:
         m_app.Exit();
         m_bEntered = false;
     }
+    // The first state built, then the game state requested and built.
+    void EnterTheGameState() {
+        Update();
+        Update();
+        mem::PopHeap();
+        StateManager::s_pInstance->RequestNewState(kStateGame, nullptr, nullptr);
+        mem::PushHeap(nullptr);
+        for (int frame = 0; frame < 3; ++frame) {
+            Update();
+        }
+    }
 
     support::DebugCaptureGuard const m_quiet;
     support::ScratchTitle const m_title{"game"};
@@ -157,16 +168,9 @@ TEST_F(GameObjectTest, TheGuestLeavesNoSaveBehind) {
     HostSetPlayerID(3);
     Enter();
     EXPECT_TRUE(GameData::s_pData->m_bGuest);
-    Update();
-    Update();
-    // The game state is current and a save was written during play.
-    mem::PopHeap();
-    StateManager::s_pInstance->RequestNewState(kStateGame, nullptr, nullptr);
-    mem::PushHeap(nullptr);
-    for (int frame = 0; frame < 3; ++frame) {
-        Update();
-    }
+    EnterTheGameState();
     ASSERT_EQ(StateManager::s_pInstance->GetCurrentStateType(), kStateGame);
+    // A save written during play.
     mem::PopHeap();
     GameData::s_pData->Save();
     mem::PushHeap(nullptr);
@@ -181,14 +185,7 @@ TEST_F(GameObjectTest, TheGuestLeavesNoSaveBehind) {
 
 TEST_F(GameObjectTest, APlayersGameStateIsSavedAtExit) {
     Enter();
-    Update();
-    Update();
-    mem::PopHeap();
-    StateManager::s_pInstance->RequestNewState(kStateGame, nullptr, nullptr);
-    mem::PushHeap(nullptr);
-    for (int frame = 0; frame < 3; ++frame) {
-        Update();
-    }
+    EnterTheGameState();
     Exit();
     struct stat info;
     EXPECT_EQ(stat(m_title.Profile("gamesave.save").c_str(), &info), 0);
