@@ -29,8 +29,8 @@ public:
     void Frame(math::Fixed dt) override;
     // The application left through CAppManager::PopApp.
     bool IsOver() const override;
-    void Suspend();
-    void Resume();
+    void Suspend() override;
+    void Resume() override;
     // Exit, the application object released, the module unloaded. Safe to call twice.
     void Stop();
 

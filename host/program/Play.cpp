@@ -76,6 +76,19 @@ bool WriteShot(std::string const& directory, std::string const& name, capture::I
     return capture::WritePng(windowPath.c_str(), shown);
 }
 
+// While the window is minimised the device sleeps: no frame runs. False when the window was
+// closed meanwhile.
+bool Sleep(FrameRunner& runner, Window& window, InputFeed& feed) {
+    runner.Suspend();
+    bool open = true;
+    while (open && window.IsMinimized()) {
+        SDL_Delay(1000 / script::kFramesPerSecond);
+        open = window.Poll(feed);
+    }
+    runner.Resume();
+    return open;
+}
+
 }  // namespace
 
 std::uint64_t Microseconds(math::Fixed const dt) {
@@ -134,6 +147,9 @@ bool Play(FrameRunner& runner, PlayOptions const& options) {
             quit = quit || options.events[next].kind == script::FrameEvent::kQuit;
         }
         if (window != nullptr && !window->Poll(feed)) {
+            break;
+        }
+        if (window != nullptr && window->IsMinimized() && !Sleep(runner, *window, feed)) {
             break;
         }
         // Every button change of this frame reaches the listener before the latch.

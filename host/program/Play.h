@@ -34,6 +34,9 @@ class FrameRunner {
 public:
     virtual void Frame(math::Fixed dt) = 0;
     virtual bool IsOver() const { return false; }
+    // The device goes to sleep (the window is minimised) and wakes; no frame runs between.
+    virtual void Suspend() {}
+    virtual void Resume() {}
 
 protected:
     ~FrameRunner() = default;
