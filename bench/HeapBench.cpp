@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <queue>
 #include <random>
 #include <vector>
@@ -112,6 +113,7 @@ void Replay(benchmark::State& state, double& nsPerReplay, AllocFn alloc, FreeFn 
 
 void BM_HeapTrace(benchmark::State& state) {
     unsigned char* const storage = static_cast<unsigned char*>(std::malloc(kMasterHeapSize));
+    std::memset(storage, 0, kMasterHeapSize);  // fault the pages in before timing
     {
         mem::Heap heap(storage, kMasterHeapSize);
         Replay(
