@@ -1,15 +1,21 @@
 // The XML reader against pugixml on design-file-like documents (many small elements with a
 // handful of attributes each, as in layouts and mission files). Prints the time ratios at exit.
+// Both readers parse from resident memory: our heap's storage is faulted in before timing, and
+// the C library is told to keep what pugixml frees instead of returning it to the kernel, which
+// it otherwise does after every parse of the large document (pugixml's copy of the text is
+// larger than the default mmap threshold), so that each parse would fault every page again.
 #include "memory/MEM_Heap.h"
 #include "xml/Document.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <pugixml.hpp>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -109,6 +115,7 @@ void Measure(benchmark::State& state, double& nsPerParse, Parse parse) {
 void BM_XmlDocument(benchmark::State& state) {
     unsigned char* const storage = static_cast<unsigned char*>(std::malloc(kHeapSize));
     {
+        std::memset(storage, 0, kHeapSize);
         mem::Heap heap(storage, kHeapSize);
         mem::PushHeap(&heap);
         Measure(state, l_aTimes[state.range(0)][0], [](std::string const& text) {
@@ -120,7 +127,18 @@ void BM_XmlDocument(benchmark::State& state) {
     std::free(storage);
 }
 
+// Blocks up to the largest mmap threshold the C library accepts come from its heap, and its
+// heap is not trimmed: pugixml's pages and text copy stay mapped between parses.
+void KeepFreedMemoryResident() {
+    static bool const s_bDone = mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024) != 0 &&
+                                mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024) != 0;
+    if (!s_bDone) {
+        std::fprintf(stderr, "XmlBench: mallopt refused, pugixml refaults its memory\n");
+    }
+}
+
 void BM_Pugixml(benchmark::State& state) {
+    KeepFreedMemoryResident();
     unsigned const options = state.range(1) != 0 ? pugi::parse_minimal : pugi::parse_default;
     Measure(state, l_aTimes[state.range(0)][state.range(1) + 1],
             [options](std::string const& text) {
