@@ -395,6 +395,32 @@ bool AddEntry(DirectoryBuilder& builder, unsigned char const* directory, unsigne
     return true;
 }
 
+// A packed entry is decoded with its content size known, so the decoder tells whether its stream
+// ends cleanly exactly there. A read of wanted bytes (toEnd: up to the entry's end) that got them
+// all must then see that clean end. A stream that fails, runs dry or goes on past the entry's
+// size is damaged (or cut short, which the stream cannot tell apart): the bytes of the read's
+// last decoding step are kept back, as the damage lies in them or before, and the entry reads
+// short with a debug line. Returns the bytes of the read that stand.
+unsigned CheckPackedRead(tArc* const arc, unsigned got, unsigned const wanted, bool const toEnd) {
+    unsigned const lastStep = arc->m_uiLastStep;
+    if (toEnd && got == wanted && !arc->m_bEnded) {
+        unsigned char past = 0;
+        if (Archiver::StreamDecode(arc, 1, &past) != 0) {
+            arc->m_bEnded = true;  // more bytes than the entry holds
+            arc->m_eResult = LZMA_DATA_ERROR;
+        }
+    }
+    if (!arc->m_bEnded || arc->m_eResult == LZMA_STREAM_END) {
+        return got;
+    }
+    got -= lastStep;
+    unsigned const node = arc->m_uiNode;
+    DebugPrintf("Archiver::ReadVirtualFile() : entry %u (%s) is damaged, %u of %u bytes read\n",
+                node, Archiver::s_strVirtual + Archiver::s_pVirtual[node].m_aWord[kNodeName],
+                arc->m_uiDelivered + got, Archiver::s_pVirtual[node].m_aWord[kFileSize]);
+    return got;
+}
+
 }  // namespace
 
 void* CustomAlloc(void*, std::size_t const count, std::size_t const size) {
@@ -411,14 +437,20 @@ void CustomFree(void*, void* const block) {
     }
 }
 
-lzma_stream* CreateDecoder() {
+lzma_stream* CreateDecoder(std::uint64_t const contentSize) {
     lzma_options_lzma options;
     std::memset(&options, 0, sizeof(options));
     options.dict_size = kLzmaDictionarySize;
     options.lc = kLzmaLiteralContextBits;
     options.lp = kLzmaLiteralPositionBits;
     options.pb = kLzmaPositionBits;
-    lzma_filter const filters[] = {{LZMA_FILTER_LZMA1, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+    lzma_vli filter = LZMA_FILTER_LZMA1;
+    if (contentSize != kUnknownContentSize) {
+        filter = LZMA_FILTER_LZMA1EXT;
+        options.ext_flags = LZMA_LZMA1EXT_ALLOW_EOPM;
+        lzma_set_ext_size(options, contentSize);
+    }
+    lzma_filter const filters[] = {{filter, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
     lzma_stream const initial = LZMA_STREAM_INIT;
     lzma_stream* decoder = new lzma_stream(initial);
     decoder->allocator = &l_cCustomMem;
@@ -580,7 +612,7 @@ bool Archiver::OpenVirtualFile(unsigned const node) {
     std::memset(arc, 0, sizeof(tArc));
     arc->m_uiNode = node;
     if (words[kFileStoredSize] < words[kFileSize]) {
-        arc->m_pDecoder = CreateDecoder();
+        arc->m_pDecoder = CreateDecoder(words[kFileSize]);
         if (arc->m_pDecoder == nullptr) {
             delete arc;
             return false;
@@ -607,7 +639,11 @@ unsigned Archiver::ReadVirtualFile(unsigned, unsigned const length, void* out) {
     }
     unsigned got = 0;
     if (arc->m_pDecoder != nullptr) {
+        bool const wasEnded = arc->m_bEnded;
         got = StreamDecode(arc, wanted, out);
+        if (!wasEnded) {
+            got = CheckPackedRead(arc, got, wanted, wanted == left);
+        }
     } else {
         int const read = s_pArchive->Read(out, static_cast<int>(wanted), static_cast<int>(wanted));
         got = read > 0 ? static_cast<unsigned>(read) : 0;

@@ -32,7 +32,9 @@ struct tArc {
     lzma_stream* m_pDecoder;       // null for a raw entry
     unsigned m_uiPackedRemaining;  // packed bytes not yet read from the archive file
     unsigned m_uiDelivered;        // content bytes handed out so far
-    bool m_bEnded;  // the decoder finished, failed or ran dry: it delivers nothing more
+    bool m_bEnded;          // the decoder finished, failed or ran dry: it delivers nothing more
+    lzma_ret m_eResult;     // the decoder's last word
+    unsigned m_uiLastStep;  // bytes of the current read's last decoding step
 };
 
 // One preload stream.
@@ -51,6 +53,8 @@ struct tMtp {
     unsigned m_uiEntrySize;  // content size of the pending or open entry
     unsigned m_uiEntryRead;  // bytes of the open entry read so far
     bool m_bEnded;
+    lzma_ret m_eResult;
+    unsigned m_uiLastStep;
 };
 
 // One node of the in-memory directory: five words whose meaning depends on the node's kind.

@@ -6,21 +6,29 @@
 
 #include <lzma.h>
 
+#include <cstdint>
+
 namespace io {
 
-// A raw LZMA1 decoder whose memory comes from l_cCustomMem; null when liblzma refuses.
-lzma_stream* CreateDecoder();
+// A raw LZMA1 decoder whose memory comes from l_cCustomMem; null when liblzma refuses. Told the
+// content size, it decodes exactly that many bytes and reports the end of the stream only when
+// the stream ends cleanly there, with or without an end marker.
+constexpr std::uint64_t kUnknownContentSize = LZMA_VLI_UNKNOWN;
+lzma_stream* CreateDecoder(std::uint64_t contentSize = kUnknownContentSize);
 void DestroyDecoder(lzma_stream*& decoder);
 
 // Decodes up to length bytes into out for a tArc or tMtp. Packed bytes come from refill
 // (unsigned refill(unsigned char* into, unsigned count), returning the bytes it read) in blocks
 // of kPackedBlockSize. Stops for good (m_bEnded) when the decoder reports anything but progress:
 // the end of the stream, an error, or no input and no output, which is how truncated data ends.
+// Records the decoder's last word (m_eResult) and the bytes of the last step that produced any
+// (m_uiLastStep).
 template <typename State, typename Refill>
 unsigned DecodeBlocks(State* state, unsigned const length, void* out, Refill refill) {
     unsigned char* const bytes = static_cast<unsigned char*>(out);
     state->m_uiProduced = 0;
     state->m_uiRequested = length;
+    state->m_uiLastStep = 0;
     while (!state->m_bEnded && state->m_uiProduced < state->m_uiRequested) {
         if (state->m_uiConsumed == state->m_uiFill && state->m_uiPackedRemaining > 0) {
             unsigned const remaining = state->m_uiPackedRemaining;
@@ -47,6 +55,8 @@ unsigned DecodeBlocks(State* state, unsigned const length, void* out, Refill ref
         unsigned const made = room - static_cast<unsigned>(decoder->avail_out);
         state->m_uiConsumed += used;
         state->m_uiProduced += made;
+        state->m_eResult = result;
+        state->m_uiLastStep = made != 0 ? made : state->m_uiLastStep;
         if (result != LZMA_OK || (used == 0 && made == 0)) {
             state->m_bEnded = true;
         }

@@ -346,6 +346,47 @@ TEST_F(ArchiveTest, DamagedDirectoriesLeaveNoArchive) {
     EXPECT_EQ(Archiver::s_uiVirtual, 1u);
 }
 
+// Packed entries are decoded to their content size, which the stream must end at: a damaged
+// byte anywhere in an entry's stored stream (written with or without the end marker) gives the
+// exact content or a short read with a debug line, never a whole read of wrong bytes.
+TEST_F(ArchiveTest, DamagedPackedEntriesReadShortNeverWholeAndWrong) {
+    Bytes const content = Compressible(2000, 81);
+    for (bool const endMarker : {false, true}) {
+        Bytes image;
+        std::string error;
+        ASSERT_TRUE(arc::BuildArchive({{"a.xml", content}, {"b.bin", Noise(50, 82)}}, image, error,
+                                      endMarker))
+            << error;
+        WriteBytes(Title("data.arc"), image);
+        ASSERT_TRUE(Archiver::LoadArc("data.arc"));
+        unsigned const node = Archiver::FindVirtualFile("a.xml");
+        ASSERT_TRUE(IsPacked(node));
+        unsigned const position = Words(node)[io::kFilePosition];
+        unsigned const stored = Words(node)[io::kFileStoredSize];
+        Halvorin::Vask::ClearDebugCapture();
+        EXPECT_TRUE(ReadAndClose(File::Open("a.xml", File::kReadBinary, false)) == content);
+        EXPECT_EQ(iotest::Captured(), "");
+        int cut = 0;
+        for (unsigned at = position; at < position + stored; ++at) {
+            Bytes damaged = image;
+            damaged[at] ^= static_cast<unsigned char>(1u << (at % 8));
+            WriteBytes(Title("data.arc"), damaged);
+            ASSERT_TRUE(Archiver::LoadArc("data.arc"));
+            Halvorin::Vask::ClearDebugCapture();
+            Bytes const got = ReadAndClose(File::Open("a.xml", File::kReadBinary, false));
+            if (got == content) {
+                continue;
+            }
+            ++cut;
+            ASSERT_LT(got.size(), content.size())
+                << "damage at " << at << ", end marker " << endMarker;
+            ASSERT_NE(iotest::Captured().find("(a.xml) is damaged"), std::string::npos)
+                << iotest::Captured();
+        }
+        EXPECT_GT(cut, 0);
+    }
+}
+
 // The directory as LoadArc always built it, kept as the reference: each node is inserted right
 // after its directory's earlier nodes of the same kind, every later node moving up, and each
 // path component is looked up among its directory's subdirectories by binary search.
