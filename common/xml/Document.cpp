@@ -349,15 +349,20 @@ int Document::ReadAttributes(int pos) {
             records[first - 1].m_pPrev = ToLink<Attribute>(attribute);
         }
         last = attribute;
-        pos = SkipSpace(text, size, end);
-        if (pos >= size || text[pos] != '=') {
-            return pos;
+        // Mostly the name runs straight into =", though whitespace may lie around the '='.
+        if (size - end >= 2 && text[end] == '=' && text[end + 1] == '"') {
+            pos = end + 2;
+        } else {
+            pos = SkipSpace(text, size, end);
+            if (pos >= size || text[pos] != '=') {
+                return pos;
+            }
+            pos = SkipSpace(text, size, pos + 1);
+            if (pos >= size || text[pos] != '"') {
+                return pos;
+            }
+            ++pos;
         }
-        pos = SkipSpace(text, size, pos + 1);
-        if (pos >= size || text[pos] != '"') {
-            return pos;
-        }
-        ++pos;
         int const quote = Find(text, size, pos, '"');
         if (quote >= size) {
             return size;  // the value runs off the end of the text: no value
