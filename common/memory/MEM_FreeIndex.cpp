@@ -31,8 +31,8 @@ FreeIndex* FreeIndex::Create(unsigned char const* const storage, unsigned const 
     while (leaves < buckets) {
         leaves *= 2;
     }
-    std::size_t const bytes =
-        sizeof(FreeIndex) + 3 * leaves * sizeof(FreeMemoryNode*) + 3 * leaves * sizeof(unsigned);
+    std::size_t const bytes = sizeof(FreeIndex) + 3 * leaves * sizeof(FreeMemoryNode*) +
+                              (3 * leaves + 1) * sizeof(unsigned);
     void* const block = std::malloc(bytes);
     if (block == nullptr) {
         return nullptr;
@@ -65,37 +65,35 @@ void FreeIndex::Clear() {
         m_pLargestNode[i] = nullptr;
         m_pOthers[i] = 0;
     }
-    for (unsigned i = 0; i < 2 * m_uiLeaves; ++i) {
+    for (unsigned i = 0; i <= 2 * m_uiLeaves; ++i) {
         m_pLargest[i] = 0;
     }
 }
 
+// The searches climb from a leaf until a sibling on the wanted side holds a large enough node,
+// then descend towards that side. Each level costs one branch that is taken once (the sibling's
+// side is tested without a branch: the tree has a spare 0 entry past its end for it), and the
+// descent none, since which way a search goes is as good as random.
 unsigned FreeIndex::LastBucketHolding(unsigned const end, unsigned const need) const {
     if (end == 0 || m_pLargest[1] < need) {
         return kNone;
     }
-    // Climb from the bucket before end until a left sibling holds one: the default search
-    // mostly ends within a few hundred KiB of the top, a few levels up.
+    // The default search mostly ends within a few hundred KiB of the top, a few levels up.
     unsigned const last = end < m_uiBuckets ? end : m_uiBuckets;
     unsigned i = m_uiLeaves + last - 1;
     if (m_pLargest[i] >= need) {
         return last - 1;
     }
-    for (;;) {
-        if ((i & 1) != 0 && m_pLargest[i - 1] >= need) {
-            --i;
-            break;
-        }
+    while (!(((i & 1) != 0) & (m_pLargest[i - 1] >= need))) {
         i /= 2;
         if (i <= 1) {
             return kNone;
         }
     }
+    --i;
     while (i < m_uiLeaves) {
         i = 2 * i + 1;
-        if (m_pLargest[i] < need) {
-            --i;
-        }
+        i -= m_pLargest[i] < need ? 1 : 0;
     }
     return i - m_uiLeaves;
 }
@@ -105,26 +103,19 @@ unsigned FreeIndex::FirstBucketHolding(unsigned const begin, unsigned const need
         return kNone;
     }
     unsigned i = m_uiLeaves + begin;
-    {
-        if (m_pLargest[i] >= need) {
-            return begin;
-        }
-        for (;;) {
-            if ((i & 1) == 0 && m_pLargest[i + 1] >= need) {
-                ++i;
-                break;
-            }
-            i /= 2;
-            if (i <= 1) {
-                return kNone;
-            }
+    if (m_pLargest[i] >= need) {
+        return begin;
+    }
+    while (!(((i & 1) == 0) & (m_pLargest[i + 1] >= need))) {
+        i /= 2;
+        if (i <= 1) {
+            return kNone;
         }
     }
+    ++i;
     while (i < m_uiLeaves) {
         i = 2 * i;
-        if (m_pLargest[i] < need) {
-            ++i;
-        }
+        i += m_pLargest[i] < need ? 1 : 0;
     }
     return i - m_uiLeaves;
 }

@@ -66,7 +66,7 @@ private:
     FreeMemoryNode** m_pLargestNode;  // null when not known
     unsigned* m_pOthers;  // bound on the nodes other than the largest, while that is known
     // Max tree of the bounds: entry 1 is the root, entries i * 2 and i * 2 + 1 its children,
-    // the leaves start at m_uiLeaves. 0 means no node.
+    // the leaves start at m_uiLeaves, and a spare entry follows them. 0 means no node.
     unsigned* m_pLargest;
 };
 
@@ -169,13 +169,13 @@ FreeMemoryNode* FreeIndex::Search(unsigned const need, Accept const& accept) {
             if (accept(node)) {
                 return node;
             }
-            if (node->m_uiSize >= largestSize) {
-                others = largestSize;
-                largestSize = node->m_uiSize;
-                largest = node;
-            } else if (node->m_uiSize > others) {
-                others = node->m_uiSize;
-            }
+            // Without branches: whether a node is the largest so far is as good as random.
+            unsigned const size = node->m_uiSize;
+            bool const larger = size >= largestSize;
+            unsigned const second = larger ? largestSize : size;
+            others = second > others ? second : others;
+            largest = larger ? node : largest;
+            largestSize = larger ? size : largestSize;
             if (node == last) {
                 break;
             }
