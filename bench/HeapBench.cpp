@@ -107,7 +107,10 @@ void Replay(benchmark::State& state, double& nsPerReplay, AllocFn alloc, FreeFn 
         ++replays;
     }
     auto const elapsed = std::chrono::steady_clock::now() - start;
-    nsPerReplay = std::chrono::duration<double, std::nano>(elapsed).count() / replays;
+    // The fastest of repeated runs (--benchmark_repetitions) goes into the ratio: other work on
+    // the machine only ever slows a run down.
+    double const ns = std::chrono::duration<double, std::nano>(elapsed).count() / replays;
+    nsPerReplay = nsPerReplay > 0 && nsPerReplay < ns ? nsPerReplay : ns;
     state.SetItemsProcessed(replays * static_cast<std::int64_t>(trace.m_aOps.size()));
 }
 

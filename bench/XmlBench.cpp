@@ -106,7 +106,10 @@ void Measure(benchmark::State& state, double& nsPerParse, Parse parse) {
         ++parses;
     }
     auto const elapsed = std::chrono::steady_clock::now() - start;
-    nsPerParse = std::chrono::duration<double, std::nano>(elapsed).count() / parses;
+    // The fastest of repeated runs (--benchmark_repetitions) goes into the ratio: other work on
+    // the machine only ever slows a run down.
+    double const ns = std::chrono::duration<double, std::nano>(elapsed).count() / parses;
+    nsPerParse = nsPerParse > 0 && nsPerParse < ns ? nsPerParse : ns;
     state.SetBytesProcessed(parses * static_cast<std::int64_t>(text.size()));
     state.SetLabel(GetCorpus(static_cast<int>(state.range(0))).m_pName);
 }
