@@ -15,4 +15,12 @@ echo
 # the engine (headless: Mesa's surfaceless EGL) and saves it.
 build/dev/host/program/globetrotter-host out/frame.png
 echo "The frames are in $(pwd)/out/frame.png and out/frame-later.png (320x240 PNG, a quarter"
-echo "second apart: the fade goes on and the windmill turns)."
+echo "second apart: the fade goes on and the windmill turns); the run's sound (music, a chime and"
+echo "two spoken lines, five seconds) is out/frame.wav."
+echo
+# The same title played from an input script (a tap, a button, a drag), headless.
+build/dev/host/program/globetrotter-host --script host/program/scripts/sample.txt --out out
+echo "The scripted frames are out/tapped.png, out/dragging.png, out/settled.png and"
+echo "out/chosen.png (the menu's first button chosen: see the \"menu calls\" line); its sound is"
+echo "out/run.wav (the tap chimes, the A button drops a coin, the drag's touch chimes again)."
+echo "To try the title in a window: build/dev/host/program/globetrotter-host --window"

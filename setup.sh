@@ -7,7 +7,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   liblzma-dev libboost-dev libglibmm-2.4-dev libpugixml-dev
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libpng-dev
-  libfreetype-dev fonts-dejavu-core
+  libfreetype-dev fonts-dejavu-core libjpeg-dev xplanet-images
+  libsdl2-dev libx11-dev xvfb
+  pkg-config libvorbis-dev vorbis-tools espeak-ng
 )
 
 missing=()

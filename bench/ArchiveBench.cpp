@@ -2,16 +2,13 @@
 // the archiver's bookkeeping on top) against liblzma decoding the same raw stream straight from
 // memory, and loading the directory of large archives. Prints the time ratio and the load times
 // after the run.
-#include "HostSettings.h"
 #include "archive/Archive.h"
 #include "io/IO_Archiver.h"
 #include "io/IO_File.h"
+#include "support/ScratchTitle.h"
 
 #include <benchmark/benchmark.h>
 #include <lzma.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -80,17 +77,13 @@ std::vector<unsigned char> BuildLoadImage(LoadCase const& load) {
     return image;
 }
 
+// The archives in a scratch title, which closes them and removes them at the end of the run.
 struct Fixture {
-    std::string m_sDirectory;
+    support::ScratchTitle m_title{"bench_io"};
     std::vector<unsigned char> m_aContent;
     std::vector<unsigned char> m_aPacked;
 
     Fixture() {
-        char pattern[] = "/tmp/gt_bench_io_XXXXXX";
-        if (mkdtemp(pattern) == nullptr) {
-            std::abort();
-        }
-        m_sDirectory = std::string(pattern) + "/";
         m_aContent = BuildContent();
         m_aPacked = arc::Compress(m_aContent.data(), m_aContent.size(), false);
         std::vector<unsigned char> image;
@@ -98,30 +91,14 @@ struct Fixture {
         if (!arc::BuildArchive({{"xml/design/hotspots.xml", m_aContent}}, image, error)) {
             std::abort();
         }
-        Write("data.arc", image);
         for (LoadCase const& load : l_aLoadCases) {
-            Write(load.m_pName, BuildLoadImage(load));
+            if (!m_title.WriteTitle(load.m_pName, BuildLoadImage(load))) {
+                std::abort();
+            }
         }
-        HostSetTitlePath(m_sDirectory.c_str());
-        if (!io::Archiver::LoadArc("data.arc")) {
+        if (!m_title.WriteTitle("data.arc", image) || !io::Archiver::LoadArc("data.arc")) {
             std::abort();
         }
-    }
-
-    ~Fixture() {
-        io::Archiver::DestroyArchive();
-        io::Archiver::CloseArchive();
-        std::remove((m_sDirectory + "data.arc").c_str());
-        for (LoadCase const& load : l_aLoadCases) {
-            std::remove((m_sDirectory + load.m_pName).c_str());
-        }
-        rmdir(m_sDirectory.c_str());
-    }
-
-    void Write(char const* name, std::vector<unsigned char> const& bytes) const {
-        FILE* const out = std::fopen((m_sDirectory + name).c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), out);
-        std::fclose(out);
     }
 };
 

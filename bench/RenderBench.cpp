@@ -1,12 +1,14 @@
 // The game thread's cost of a 2D frame of 500 textured quads: submitting them to the render
 // list and drawing the list (vertex work, batching, state changes and the GL calls), on the
 // host's GL surface stand-in. The draws per frame are counted by wrapping glDrawArrays.
+#include "GlBench.h"
 #include "gfx/RenderManager.h"
 #include "gfx/State.h"
 #include "gfx/Texture.h"
 #include "gfx/TexturedQuad.h"
 #include "gfx/VertexBuffer.h"
 #include "platform/TobbPlatform.h"
+#include "startup/Engine.h"
 #include "vask/OpenGLConfig.h"
 
 #include <benchmark/benchmark.h>
@@ -41,24 +43,10 @@ class Scene {
 public:
     Scene() {
         setenv("LP_NUM_THREADS", "1", 1);
-        grelm::TobbPlatform::Init(0, 60);
-        m_pPlatform = static_cast<grelm::TobbPlatform*>(grelm::Platform::m_pPlatform);
-        m_bReady = m_pPlatform->m_pGLConfig->GetFailure() == nullptr;
-        gfx::State::Init();
-        gfx::RenderManager::m_pInstance = new gfx::RenderManager;
-        gfx::RenderManager::m_pInstance->Init(gfx::RenderManager::kDefaultVertexBufferSize);
-        m_pTexture = new gfx::Texture;
-        m_pTexture->m_uiBpp = 32;
-        m_pTexture->m_uiChannelKind = gfx::Texture::kChannelsRGBA;
-        for (unsigned& bits : m_pTexture->m_aChannelBits) {
-            bits = 8;
-        }
-        unsigned char* const pixels = new unsigned char[kPicture * kPicture * 4];
-        for (unsigned i = 0; i < kPicture * kPicture * 4; ++i) {
-            pixels[i] = static_cast<unsigned char>(i * 7);
-        }
-        m_pTexture->ReplaceResident(pixels, kPicture, kPicture);
-        m_pTexture->VramUpload(false);
+        grelm::TobbPlatform* const platform = startup::StartPlatform(0);
+        m_bReady = platform->m_pGLConfig->GetFailure() == nullptr;
+        startup::StartRenderList();
+        m_pTexture = benchgl::UploadedPicture(kPicture, [](unsigned const i) { return i * 7; });
         for (int i = 0; i < kQuads; ++i) {
             m_quads.push_back(std::make_unique<gfx::TexturedQuad>(m_pTexture));
             m_quads.back()->m_vPosition = {(i * 13) % 300, (i * 7) % 220, 0};
@@ -67,11 +55,7 @@ public:
     ~Scene() {
         m_quads.clear();
         delete m_pTexture;
-        delete gfx::RenderManager::m_pInstance;
-        gfx::RenderManager::m_pInstance = nullptr;
-        grelm::TobbPlatform::Cleanup();
-        delete m_pPlatform;
-        grelm::Platform::m_pPlatform = nullptr;
+        startup::StopEngine();
     }
 
     bool IsReady() const { return m_bReady; }
@@ -83,7 +67,6 @@ public:
     }
 
 private:
-    grelm::TobbPlatform* m_pPlatform = nullptr;
     bool m_bReady = false;
     gfx::Texture* m_pTexture = nullptr;
     std::vector<std::unique_ptr<gfx::TexturedQuad>> m_quads;

@@ -1,26 +1,31 @@
 # Helpers shared by the test, fuzz and benchmark folders.
 
-# gt_add_test(<name> SOURCES <files...> LIBRARIES <targets...>)
-# One GoogleTest executable; its cases are discovered when ctest runs.
+# gt_add_test(<name> SOURCES <files...> LIBRARIES <targets...> [LABELS <labels...>])
+# One GoogleTest executable; its cases are discovered when ctest runs. The label tsan puts the
+# executable into the tsan_tests target, which the tsan preset builds and runs.
 function(gt_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "UBSAN_OPTIONS=print_stacktrace=1")
+    PROPERTIES ENVIRONMENT "UBSAN_OPTIONS=print_stacktrace=1" LABELS "${ARG_LABELS}")
+  if("tsan" IN_LIST ARG_LABELS)
+    set_property(GLOBAL APPEND PROPERTY GT_TSAN_TESTS ${name})
+  endif()
 endfunction()
 
-# gt_add_fuzzer(<name> SOURCES <files...> LIBRARIES <targets...> CORPUS <dir>)
+# gt_add_fuzzer(<name> SOURCES <files...> LIBRARIES <targets...> CORPUS <dir> [DICTIONARY <file>])
 # A fuzz target defining LLVMFuzzerTestOneInput. The fuzz preset links it with libFuzzer; every
 # other build links it with a replay driver and runs it over its seed corpus as a regression test.
+# A dictionary (libFuzzer's format) is handed to the fuzzer by tests/fuzz/run-fuzzers.sh.
 function(gt_add_fuzzer name)
-  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "CORPUS;DICTIONARY" "SOURCES;LIBRARIES" ${ARGN})
   if(GT_FUZZ)
     add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/fuzz)
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-    set_property(GLOBAL APPEND PROPERTY GT_FUZZERS "${name}:${ARG_CORPUS}")
+    set_property(GLOBAL APPEND PROPERTY GT_FUZZERS "${name}:${ARG_CORPUS}:${ARG_DICTIONARY}")
   elseif(GT_TESTS)
     add_executable(${name}_replay ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/FuzzReplay.cpp)
     target_include_directories(${name}_replay PRIVATE ${PROJECT_SOURCE_DIR}/tests/fuzz)

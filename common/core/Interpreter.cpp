@@ -2,8 +2,8 @@
 // output and parsing goes on, so a broken script in a sprite frame never stops the game.
 #include "core/Interpreter.h"
 
-#include "core/Debug.h"
-#include "core/Str.h"
+#include "base/Debug.h"
+#include "base/Str.h"
 
 #include <cstring>
 

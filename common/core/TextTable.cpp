@@ -2,8 +2,8 @@
 // end of the text, so a short row or a missing final line end never reads past the buffer.
 #include "core/TextTable.h"
 
-#include "core/Debug.h"
-#include "core/Str.h"
+#include "base/Debug.h"
+#include "base/Str.h"
 
 #include <cstring>
 

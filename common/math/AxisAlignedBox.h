@@ -1,6 +1,5 @@
 // Axis-aligned 3D box: the bounds of models and scene objects.
-#ifndef MATH_AXISALIGNEDBOX_H
-#define MATH_AXISALIGNEDBOX_H
+#pragma once
 
 #include "math/Vec3D.h"
 
@@ -42,10 +41,10 @@ public:
     }
 
     // Corner k takes max.x when bit 2 of k is set, max.y for bit 1 and max.z for bit 0.
-    constexpr void GetVertices(Vec3D* pOut) const {
+    constexpr void GetVertices(Vec3D* out) const {
         for (int k = 0; k < 8; ++k) {
-            pOut[k] = {(k & 4) ? m_vMax.x : m_vMin.x, (k & 2) ? m_vMax.y : m_vMin.y,
-                       (k & 1) ? m_vMax.z : m_vMin.z};
+            out[k] = {(k & 4) ? m_vMax.x : m_vMin.x, (k & 2) ? m_vMax.y : m_vMin.y,
+                      (k & 1) ? m_vMax.z : m_vMin.z};
         }
     }
 
@@ -60,5 +59,3 @@ private:
 };
 
 }  // namespace math
-
-#endif  // MATH_AXISALIGNEDBOX_H

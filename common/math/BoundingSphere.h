@@ -1,6 +1,5 @@
 // Bounding sphere of a model or scene object.
-#ifndef MATH_BOUNDINGSPHERE_H
-#define MATH_BOUNDINGSPHERE_H
+#pragma once
 
 #include "math/Vec3D.h"
 
@@ -12,8 +11,8 @@ public:
     Fixed m_fRadius;
 
     constexpr BoundingSphere() = default;
-    constexpr BoundingSphere(Vec3D const& centre, Fixed fRadius)
-        : m_vCentre(centre), m_fRadius(fRadius) {}
+    constexpr BoundingSphere(Vec3D const& centre, Fixed radius)
+        : m_vCentre(centre), m_fRadius(radius) {}
 
     // Spheres that only touch do not intersect. The distance is the library's vector length.
     bool Intersects(BoundingSphere const& o) const {
@@ -24,5 +23,3 @@ public:
 };
 
 }  // namespace math
-
-#endif  // MATH_BOUNDINGSPHERE_H

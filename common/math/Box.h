@@ -1,6 +1,5 @@
 // The plain 2D rectangle passed between the renderer, the GUI and the 2D scenes.
-#ifndef MATH_BOX_H
-#define MATH_BOX_H
+#pragma once
 
 #include "math/Fixed.h"
 
@@ -12,5 +11,3 @@ struct Box {
     math::Fixed right;
     math::Fixed bottom;
 };
-
-#endif  // MATH_BOX_H

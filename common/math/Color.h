@@ -1,6 +1,5 @@
 // Colour records of 16.16 channels, 1.0 (65536) being full intensity.
-#ifndef MATH_COLOR_H
-#define MATH_COLOR_H
+#pragma once
 
 #include "math/Fixed.h"
 
@@ -28,5 +27,3 @@ struct Color3 {
 };
 
 }  // namespace gfx
-
-#endif  // MATH_COLOR_H

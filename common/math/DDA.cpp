@@ -5,29 +5,29 @@
 
 namespace math {
 
-DDA::DDA(int iSteps, int iFrom, int iTo) {
-    if (iSteps < 1) {
-        iSteps = 1;
+DDA::DDA(int steps, int const from, int const to) {
+    if (steps < 1) {
+        steps = 1;
     }
     // The distance is taken in 64 bits: from and to may be any two ints.
-    const int64_t iDelta = static_cast<int64_t>(iTo) - iFrom;
-    m_iValue = iFrom;
-    m_iDenominator = iSteps;
-    m_iStepsLeft = iSteps - 1;
-    if (iDelta >= 0) {
-        m_iStep = static_cast<int>(iDelta / iSteps);
-        m_iNumerator = static_cast<int>(iDelta % iSteps);
+    int64_t const delta = static_cast<int64_t>(to) - from;
+    m_iValue = from;
+    m_iDenominator = steps;
+    m_iStepsLeft = steps - 1;
+    if (delta >= 0) {
+        m_iStep = static_cast<int>(delta / steps);
+        m_iNumerator = static_cast<int>(delta % steps);
         m_iNegative = 0;
         return;
     }
-    const int64_t iQuotient = -iDelta / iSteps;
-    const int64_t iRemainder = -iDelta % iSteps;
-    if (iRemainder == 0) {
-        m_iStep = static_cast<int>(-iQuotient);
+    int64_t const quotient = -delta / steps;
+    int64_t const remainder = -delta % steps;
+    if (remainder == 0) {
+        m_iStep = static_cast<int>(-quotient);
         m_iNumerator = 0;
     } else {
-        m_iStep = static_cast<int>(-iQuotient - 1);
-        m_iNumerator = static_cast<int>(iSteps - iRemainder);
+        m_iStep = static_cast<int>(-quotient - 1);
+        m_iNumerator = static_cast<int>(steps - remainder);
     }
     m_iNegative = 1;
 }

@@ -1,15 +1,14 @@
 // Integer line stepper (digital differential analyser) in Bresenham form: a whole step
 // rounded toward minus infinity plus a non-negative remainder fraction.
-#ifndef MATH_DDA_H
-#define MATH_DDA_H
+#pragma once
 
 namespace math {
 
 class DDA {
 public:
-    // Stepping from iFrom to iTo in iSteps equal integer steps. Fewer than one step is taken
+    // Stepping from `from` to `to` in `steps` equal integer steps. Fewer than one step is taken
     // as one step (the whole distance at once) rather than dividing by zero.
-    DDA(int iSteps, int iFrom, int iTo);
+    DDA(int steps, int from, int to);
 
     // How the fields are stepped is up to the user.
     int m_iValue;
@@ -21,5 +20,3 @@ public:
 };
 
 }  // namespace math
-
-#endif  // MATH_DDA_H

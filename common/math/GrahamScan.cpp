@@ -15,13 +15,13 @@ Fixed GrahamScan::Direction(Vec3D const& a, Vec3D const& b, Vec3D const& c) {
     return (a.x - b.x) * (c.z - b.z) - (c.x - b.x) * (a.z - b.z);
 }
 
-void GrahamScan::Sort(Vec3D* pPoints, int iCount) {
-    for (int iPass = 0; iPass < iCount - 1; ++iPass) {
-        for (int i = 0; i < iCount - 1 - iPass; ++i) {
-            if (ComesAfter(pPoints[i], pPoints[i + 1])) {
-                const Vec3D swap = pPoints[i];
-                pPoints[i] = pPoints[i + 1];
-                pPoints[i + 1] = swap;
+void GrahamScan::Sort(Vec3D* const points, int const count) {
+    for (int pass = 0; pass < count - 1; ++pass) {
+        for (int i = 0; i < count - 1 - pass; ++i) {
+            if (ComesAfter(points[i], points[i + 1])) {
+                Vec3D const swap = points[i];
+                points[i] = points[i + 1];
+                points[i + 1] = swap;
             }
         }
     }
@@ -40,54 +40,55 @@ void GrahamScan::PartitionPoints() {
     }
 }
 
-int GrahamScan::FindHalfHull(Vec3D* pSide, int iSideCount, Vec3D* pOut, int iDirection) const {
-    pSide[iSideCount++] = m_vRight;
-    pOut[0] = m_vLeft;
-    pOut[1] = pSide[0];
-    int iSize = 2;
-    for (int i = 1; i < iSideCount; ++i) {
-        Vec3D const& q = pSide[i];
-        pOut[iSize++] = q;
-        while (iSize >= 3) {
-            const Fixed fTurn = Direction(pOut[iSize - 3], q, pOut[iSize - 2]);
-            if ((iDirection < 0 ? -fTurn : fTurn) > 0) {
+int GrahamScan::FindHalfHull(Vec3D* const side, int sideCount, Vec3D* const out,
+                             int const direction) const {
+    side[sideCount++] = m_vRight;
+    out[0] = m_vLeft;
+    out[1] = side[0];
+    int size = 2;
+    for (int i = 1; i < sideCount; ++i) {
+        Vec3D const& q = side[i];
+        out[size++] = q;
+        while (size >= 3) {
+            Fixed const turn = Direction(out[size - 3], q, out[size - 2]);
+            if ((direction < 0 ? -turn : turn) > 0) {
                 break;
             }
-            pOut[iSize - 2] = q;
-            --iSize;
+            out[size - 2] = q;
+            --size;
         }
     }
-    return iSize;
+    return size;
 }
 
-int GrahamScan::FindHull(Vec3D const* pPoints, int iCount, Vec3D* pOut) {
-    if (iCount == 1) {
-        pOut[0] = pPoints[0];
+int GrahamScan::FindHull(Vec3D const* const points, int const count, Vec3D* const out) {
+    if (count == 1) {
+        out[0] = points[0];
         return 1;
     }
     // The work arrays have fixed room: no hull rather than writing past them.
-    if (iCount < 2 || iCount > kMaxPoints) {
+    if (count < 2 || count > kMaxPoints) {
         return 0;
     }
-    for (int i = 0; i < iCount; ++i) {
-        m_aPoints[i] = pPoints[i];
+    for (int i = 0; i < count; ++i) {
+        m_aPoints[i] = points[i];
     }
-    m_iCount = iCount;
+    m_iCount = count;
     Sort(m_aPoints, m_iCount);
     PartitionPoints();
     m_iFirstHalfCount = FindHalfHull(m_aSecondSide, m_iSecondSideCount, m_aFirstHalf, 1);
     m_iSecondHalfCount = FindHalfHull(m_aFirstSide, m_iFirstSideCount, m_aSecondHalf, -1);
 
-    int iSize = 0;
+    int size = 0;
     for (int i = 0; i < m_iFirstHalfCount; ++i) {
-        pOut[iSize++] = m_aFirstHalf[i];
+        out[size++] = m_aFirstHalf[i];
     }
     for (int i = m_iSecondHalfCount - 2; i > 0; --i) {
-        pOut[iSize++] = m_aSecondHalf[i];
+        out[size++] = m_aSecondHalf[i];
     }
     m_iCount = m_iFirstSideCount = m_iSecondSideCount = 0;
     m_iFirstHalfCount = m_iSecondHalfCount = 0;
-    return iSize;
+    return size;
 }
 
 }  // namespace math

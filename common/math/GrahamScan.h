@@ -1,6 +1,5 @@
 // Convex hull of up to 16 points in the x-z plane (Andrew's monotone chain over a sorted set).
-#ifndef MATH_GRAHAMSCAN_H
-#define MATH_GRAHAMSCAN_H
+#pragma once
 
 #include "math/Vec3D.h"
 
@@ -12,23 +11,23 @@ public:
 
     GrahamScan() = default;
 
-    // Writes the hull to pOut and returns its size: from the leftmost point (least x, then
+    // Writes the hull to `out` and returns its size: from the leftmost point (least x, then
     // least z) along the side where the turn is not negative to the rightmost point, then back
     // along the other side; collinear points are dropped. Counts outside 2 to 16 give no hull (0),
     // except that a single point is its own hull. Only x and z are looked at.
-    int FindHull(Vec3D const* pPoints, int iCount, Vec3D* pOut);
+    int FindHull(Vec3D const* points, int count, Vec3D* out);
 
     // The turn of a, b, c in the x-z plane (sign of the cross product of a - b and c - b).
     static Fixed Direction(Vec3D const& a, Vec3D const& b, Vec3D const& c);
 
     // Steps of FindHull.
     // Bubble sort by x, equal x by z; stable.
-    static void Sort(Vec3D* pPoints, int iCount);
+    static void Sort(Vec3D* points, int count);
     // Splits the middle points by their side of the line from the left to the right end.
     void PartitionPoints();
     // Appends the right end to the side list (which needs room for it) and builds the half
     // hull from the left end; returns its size, both ends included.
-    int FindHalfHull(Vec3D* pSide, int iSideCount, Vec3D* pOut, int iDirection) const;
+    int FindHalfHull(Vec3D* side, int sideCount, Vec3D* out, int direction) const;
 
 private:
     Vec3D m_aPoints[kMaxPoints];
@@ -46,5 +45,3 @@ private:
 };
 
 }  // namespace math
-
-#endif  // MATH_GRAHAMSCAN_H

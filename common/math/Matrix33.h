@@ -1,6 +1,5 @@
 // Three-by-three matrix of 16.16 numbers, used by the quaternion conversions.
-#ifndef MATH_MATRIX33_H
-#define MATH_MATRIX33_H
+#pragma once
 
 #include "math/Fixed.h"
 
@@ -25,5 +24,3 @@ struct Matrix33 {
 };
 
 }  // namespace math
-
-#endif  // MATH_MATRIX33_H

@@ -10,7 +10,7 @@ namespace math {
 namespace {
 
 // Element (r, c) of a x b: four separate 16.16 products, sums wrapping.
-Fixed ProductElement(Fixed const* a, Fixed const* b, int r, int c) {
+Fixed ProductElement(Fixed const* const a, Fixed const* const b, int const r, int const c) {
     return a[r] * b[4 * c] + a[4 + r] * b[4 * c + 1] + a[8 + r] * b[4 * c + 2] +
            a[12 + r] * b[4 * c + 3];
 }
@@ -18,10 +18,10 @@ Fixed ProductElement(Fixed const* a, Fixed const* b, int r, int c) {
 // The look-at builders normalise with a length taken in single-precision floating point,
 // rounded to 16.16, and the vector division (a multiplication by the truncated reciprocal).
 Vec3D FloatNormalized(Vec3D const& v) {
-    const float fX = v.x.ToFloat();
-    const float fY = v.y.ToFloat();
-    const float fZ = v.z.ToFloat();
-    return v / Fixed(std::sqrt(fX * fX + fY * fY + fZ * fZ));
+    float const x = v.x.ToFloat();
+    float const y = v.y.ToFloat();
+    float const z = v.z.ToFloat();
+    return v / Fixed(std::sqrt(x * x + y * y + z * z));
 }
 
 // Rows side, up and -forward, then the eye moved to the origin.
@@ -45,9 +45,9 @@ Matrix4 ZeroMatrix() {
 
 }  // namespace
 
-void Matrix4::SetMatrix(Fixed const* pElements) {
+void Matrix4::SetMatrix(Fixed const* const elements) {
     for (int i = 0; i < 16; ++i) {
-        m_aElements[i] = pElements[i];
+        m_aElements[i] = elements[i];
     }
 }
 
@@ -59,32 +59,32 @@ void Matrix4::SetIdentity() {
     *this = IDENTITY;
 }
 
-void Matrix4::SetTranslation(Fixed fX, Fixed fY, Fixed fZ) {
-    m_aElements[12] = fX;
-    m_aElements[13] = fY;
-    m_aElements[14] = fZ;
+void Matrix4::SetTranslation(Fixed const x, Fixed const y, Fixed const z) {
+    m_aElements[12] = x;
+    m_aElements[13] = y;
+    m_aElements[14] = z;
 }
 
 void Matrix4::SetTranslation(Vec3D const& v) {
     SetTranslation(v.x, v.y, v.z);
 }
 
-void Matrix4::Translate(Fixed fX, Fixed fY, Fixed fZ) {
-    m_aElements[12] += fX;
-    m_aElements[13] += fY;
-    m_aElements[14] += fZ;
+void Matrix4::Translate(Fixed const x, Fixed const y, Fixed const z) {
+    m_aElements[12] += x;
+    m_aElements[13] += y;
+    m_aElements[14] += z;
 }
 
 void Matrix4::Translate(Vec3D const& v) {
     Translate(v.x, v.y, v.z);
 }
 
-void Matrix4::AsFloatArray(float* pOut) const {
-    if (pOut == nullptr) {
+void Matrix4::AsFloatArray(float* const out) const {
+    if (out == nullptr) {
         return;
     }
     for (int i = 0; i < 16; ++i) {
-        pOut[i] = m_aElements[i].ToFloat();
+        out[i] = m_aElements[i].ToFloat();
     }
 }
 
@@ -137,33 +137,33 @@ void Matrix4::Transpose() {
 // its precision.
 Matrix4 Matrix4::GetInverse() const {
     Fixed const* e = m_aElements;
-    const Fixed aTerms[6] = {(e[0] * e[5]) * e[10],    (e[4] * e[9]) * e[2],
-                             (e[8] * e[1]) * e[6],     (-(e[5] * e[8])) * e[2],
-                             (-(e[4] * e[1])) * e[10], (-(e[0] * e[9])) * e[6]};
-    Fixed fPositive = 0;
-    Fixed fNegative = 0;
-    for (Fixed const fTerm : aTerms) {
-        if (fTerm >= 0) {
-            fPositive += fTerm;
+    Fixed const terms[6] = {(e[0] * e[5]) * e[10],    (e[4] * e[9]) * e[2],
+                            (e[8] * e[1]) * e[6],     (-(e[5] * e[8])) * e[2],
+                            (-(e[4] * e[1])) * e[10], (-(e[0] * e[9])) * e[6]};
+    Fixed positive = 0;
+    Fixed negative = 0;
+    for (Fixed const term : terms) {
+        if (term >= 0) {
+            positive += term;
         } else {
-            fNegative += fTerm;
+            negative += term;
         }
     }
-    const Fixed fDeterminant = fPositive + fNegative;
-    if (fDeterminant == 0) {
+    Fixed const determinant = positive + negative;
+    if (determinant == 0) {
         return *this;
     }
     // A negative ratio can only come from an overflow (of the division or of the absolute
     // value); every other non-zero determinant passes.
-    Fixed fRatio = fDeterminant / (fPositive - fNegative);
-    if (fRatio < 0) {
-        fRatio = -fRatio;
+    Fixed ratio = determinant / (positive - negative);
+    if (ratio < 0) {
+        ratio = -ratio;
     }
-    if (fRatio < 0) {
+    if (ratio < 0) {
         return *this;
     }
 
-    const Fixed r = Fixed(1) / fDeterminant;
+    Fixed const r = Fixed(1) / determinant;
     Matrix4 m;
     m[0] = (e[5] * e[10] - e[9] * e[6]) * r;
     m[1] = (e[9] * e[2] - e[10] * e[1]) * r;
@@ -186,9 +186,9 @@ void Matrix4::Inverse() {
     *this = GetInverse();
 }
 
-Matrix4 Matrix4::TranslationMatrix(Fixed fX, Fixed fY, Fixed fZ) {
+Matrix4 Matrix4::TranslationMatrix(Fixed const x, Fixed const y, Fixed const z) {
     Matrix4 m;
-    m.SetTranslation(fX, fY, fZ);
+    m.SetTranslation(x, y, z);
     return m;
 }
 
@@ -196,17 +196,17 @@ Matrix4 Matrix4::TranslationMatrix(Vec3D const& v) {
     return TranslationMatrix(v.x, v.y, v.z);
 }
 
-Matrix4 Matrix4::ScaleMatrix(Fixed fX, Fixed fY, Fixed fZ) {
+Matrix4 Matrix4::ScaleMatrix(Fixed const x, Fixed const y, Fixed const z) {
     Matrix4 m;
-    m[0] = fX;
-    m[5] = fY;
-    m[10] = fZ;
+    m[0] = x;
+    m[5] = y;
+    m[10] = z;
     return m;
 }
 
-Matrix4 Matrix4::RotateXMatrix(Fixed fAngle) {
-    const Fixed c = Cos(fAngle);
-    const Fixed s = Sin(fAngle);
+Matrix4 Matrix4::RotateXMatrix(Fixed const angle) {
+    Fixed const c = Cos(angle);
+    Fixed const s = Sin(angle);
     Matrix4 m;
     m[5] = c;
     m[6] = s;
@@ -215,9 +215,9 @@ Matrix4 Matrix4::RotateXMatrix(Fixed fAngle) {
     return m;
 }
 
-Matrix4 Matrix4::RotateYMatrix(Fixed fAngle) {
-    const Fixed c = Cos(fAngle);
-    const Fixed s = Sin(fAngle);
+Matrix4 Matrix4::RotateYMatrix(Fixed const angle) {
+    Fixed const c = Cos(angle);
+    Fixed const s = Sin(angle);
     Matrix4 m;
     m[0] = c;
     m[2] = -s;
@@ -226,9 +226,9 @@ Matrix4 Matrix4::RotateYMatrix(Fixed fAngle) {
     return m;
 }
 
-Matrix4 Matrix4::RotateZMatrix(Fixed fAngle) {
-    const Fixed c = Cos(fAngle);
-    const Fixed s = Sin(fAngle);
+Matrix4 Matrix4::RotateZMatrix(Fixed const angle) {
+    Fixed const c = Cos(angle);
+    Fixed const s = Sin(angle);
     Matrix4 m;
     m[0] = c;
     m[1] = s;
@@ -237,93 +237,94 @@ Matrix4 Matrix4::RotateZMatrix(Fixed fAngle) {
     return m;
 }
 
-Matrix4 Matrix4::RotateAxisMatrix(Vec3D const& axis, Fixed fAngle) {
-    const Fixed c = Cos(fAngle);
-    const Fixed s = Sin(fAngle);
-    const Fixed t = Fixed(1) - c;
-    const Fixed x = axis.x;
-    const Fixed y = axis.y;
-    const Fixed z = axis.z;
-    const Fixed fTX = t * x;
-    const Fixed fTY = t * y;
+Matrix4 Matrix4::RotateAxisMatrix(Vec3D const& axis, Fixed const angle) {
+    Fixed const c = Cos(angle);
+    Fixed const s = Sin(angle);
+    Fixed const t = Fixed(1) - c;
+    Fixed const x = axis.x;
+    Fixed const y = axis.y;
+    Fixed const z = axis.z;
+    Fixed const tx = t * x;
+    Fixed const ty = t * y;
     Matrix4 m;
     m[0] = c + (x * x) * t;
     m[5] = c + (y * y) * t;
     m[10] = c + (z * z) * t;
-    m[1] = y * fTX + s * z;
-    m[4] = y * fTX - s * z;
-    m[2] = z * fTX - s * y;
-    m[8] = z * fTX + s * y;
-    m[6] = z * fTY + s * x;
-    m[9] = z * fTY - s * x;
+    m[1] = y * tx + s * z;
+    m[4] = y * tx - s * z;
+    m[2] = z * tx - s * y;
+    m[8] = z * tx + s * y;
+    m[6] = z * ty + s * x;
+    m[9] = z * ty - s * x;
     return m;
 }
 
-Matrix4 Matrix4::PerspectiveMatrixRHS(Fixed fFovY, Fixed fAspect, Fixed fNear, Fixed fFar,
-                                      bool bRotate) {
-    if (bRotate) {
-        fAspect = Fixed(1) / fAspect;
+Matrix4 Matrix4::PerspectiveMatrixRHS(Fixed const fovY, Fixed aspect, Fixed const near,
+                                      Fixed const far, bool const rotate) {
+    if (rotate) {
+        aspect = Fixed(1) / aspect;
     }
-    const Fixed fHalf = fFovY * Fixed::FromRaw(0x8000);
-    const Fixed fCotangent = Fixed(1) / (Sin(fHalf) / Cos(fHalf));
-    const Fixed k = Fixed(1) / (fNear - fFar);
+    Fixed const half = fovY * Fixed::FromRaw(0x8000);
+    Fixed const cotangent = Fixed(1) / (Sin(half) / Cos(half));
+    Fixed const k = Fixed(1) / (near - far);
     Matrix4 m = ZeroMatrix();
-    m[0] = fCotangent / fAspect;
-    m[5] = fCotangent;
-    m[10] = (fFar + fNear) * k;
+    m[0] = cotangent / aspect;
+    m[5] = cotangent;
+    m[10] = (far + near) * k;
     m[11] = -1;
-    m[14] = ((Fixed(2) * fFar) * fNear) * k;
+    m[14] = ((Fixed(2) * far) * near) * k;
     // The perspective form turns by -102943, one less than the orthographic form's quarter.
-    return bRotate ? m * RotateZMatrix(Fixed::FromRaw(-102943)) : m;
+    return rotate ? m * RotateZMatrix(Fixed::FromRaw(-102943)) : m;
 }
 
-Matrix4 Matrix4::PerspectiveMatrixLHS(Fixed fFovY, Fixed fAspect, Fixed fNear, Fixed fFar,
-                                      bool bRotate) {
-    const Fixed fTangent(std::tan(fFovY.ToFloat() * 0.5f));
-    const Fixed fTwoNear = Fixed(2) * fNear;
-    const Fixed fHeight = fTwoNear * fTangent;
-    const Fixed k = Fixed(1) / (fNear - fFar);
+Matrix4 Matrix4::PerspectiveMatrixLHS(Fixed const fovY, Fixed const aspect, Fixed const near,
+                                      Fixed const far, bool const rotate) {
+    Fixed const tangent(std::tan(fovY.ToFloat() * 0.5f));
+    Fixed const twoNear = Fixed(2) * near;
+    Fixed const height = twoNear * tangent;
+    Fixed const k = Fixed(1) / (near - far);
     Matrix4 m = ZeroMatrix();
-    if (bRotate) {
-        m[1] = fTwoNear / (fHeight / fAspect);
-        m[4] = -fTwoNear / fHeight;
+    if (rotate) {
+        m[1] = twoNear / (height / aspect);
+        m[4] = -twoNear / height;
     } else {
-        m[0] = fTwoNear / (fHeight * fAspect);
-        m[5] = fTwoNear / fHeight;
+        m[0] = twoNear / (height * aspect);
+        m[5] = twoNear / height;
     }
-    m[10] = -((fFar + fNear) * k);
+    m[10] = -((far + near) * k);
     m[11] = 1;
-    m[14] = (fFar * k) * fTwoNear;
+    m[14] = (far * k) * twoNear;
     return m;
 }
 
 // Unlike the classic OpenGL matrix, e10 is +2 / (far - near).
-Matrix4 Matrix4::OrthographicMatrix(Fixed fLeft, Fixed fRight, Fixed fBottom, Fixed fTop,
-                                    Fixed fNear, Fixed fFar, bool bRotate) {
-    const Fixed fWidth = fRight - fLeft;
-    const Fixed fHeight = fTop - fBottom;
-    const Fixed fDepth = fFar - fNear;
+Matrix4 Matrix4::OrthographicMatrix(Fixed const left, Fixed const right, Fixed const bottom,
+                                    Fixed const top, Fixed const near, Fixed const far,
+                                    bool const rotate) {
+    Fixed const width = right - left;
+    Fixed const height = top - bottom;
+    Fixed const depth = far - near;
     Matrix4 m;
-    m[0] = Fixed(2) / fWidth;
-    m[5] = Fixed(2) / fHeight;
-    m[10] = Fixed(2) / fDepth;
-    m[12] = -(fLeft + fRight) / fWidth;
-    m[13] = -(fTop + fBottom) / fHeight;
-    m[14] = -(fFar + fNear) / fDepth;
-    return bRotate ? RotateZMatrix(-kHalfPi) * m : m;
+    m[0] = Fixed(2) / width;
+    m[5] = Fixed(2) / height;
+    m[10] = Fixed(2) / depth;
+    m[12] = -(left + right) / width;
+    m[13] = -(top + bottom) / height;
+    m[14] = -(far + near) / depth;
+    return rotate ? RotateZMatrix(-kHalfPi) * m : m;
 }
 
 Matrix4 Matrix4::LookAtMatrixRHS(Vec3D const& eye, Vec3D const& target, Vec3D const& up) {
-    const Vec3D forward = FloatNormalized(target - eye);
-    const Vec3D s = FloatNormalized(up.CrossProduct(forward));
-    const Vec3D u = FloatNormalized(forward.CrossProduct(s));
-    const Vec3D side = forward.CrossProduct(u);
+    Vec3D const forward = FloatNormalized(target - eye);
+    Vec3D const s = FloatNormalized(up.CrossProduct(forward));
+    Vec3D const u = FloatNormalized(forward.CrossProduct(s));
+    Vec3D const side = forward.CrossProduct(u);
     return LookAtFromAxes(side, side.CrossProduct(forward), forward, eye);
 }
 
 Matrix4 Matrix4::LookAtMatrixLHS(Vec3D const& eye, Vec3D const& target, Vec3D const& up) {
-    const Vec3D forward = FloatNormalized(eye - target);
-    const Vec3D side = forward.CrossProduct(FloatNormalized(up));
+    Vec3D const forward = FloatNormalized(eye - target);
+    Vec3D const side = forward.CrossProduct(FloatNormalized(up));
     return LookAtFromAxes(side, side.CrossProduct(forward), forward, eye);
 }
 

@@ -1,7 +1,6 @@
 // 4x4 transform of 16.16 numbers, stored column-major exactly as OpenGL ES's fixed-point
 // matrices so it can be loaded with glLoadMatrixx unchanged.
-#ifndef MATH_MATRIX4_H
-#define MATH_MATRIX4_H
+#pragma once
 
 #include "math/Fixed.h"
 #include "math/Vec3D.h"
@@ -13,7 +12,7 @@ public:
     // Element (row r, column c) is m_aElements[4c + r]; the translation is in 12, 13 and 14.
     Fixed m_aElements[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-    static const Matrix4 IDENTITY;
+    static Matrix4 const IDENTITY;
 
     // The identity.
     constexpr Matrix4() = default;
@@ -25,18 +24,18 @@ public:
 
     constexpr Fixed& operator[](int i) { return m_aElements[i]; }
     constexpr Fixed operator[](int i) const { return m_aElements[i]; }
-    constexpr Fixed At(int iRow, int iColumn) const { return m_aElements[4 * iColumn + iRow]; }
+    constexpr Fixed At(int row, int column) const { return m_aElements[4 * column + row]; }
     Fixed const* Data() const { return m_aElements; }
 
-    void SetMatrix(Fixed const* pElements);
+    void SetMatrix(Fixed const* elements);
     void SetMatrix(Matrix4 const& other);
     void SetIdentity();
-    void SetTranslation(Fixed fX, Fixed fY, Fixed fZ);
+    void SetTranslation(Fixed x, Fixed y, Fixed z);
     void SetTranslation(Vec3D const& v);
-    void Translate(Fixed fX, Fixed fY, Fixed fZ);
+    void Translate(Fixed x, Fixed y, Fixed z);
     void Translate(Vec3D const& v);
     // Each element / 65536 in single precision; nothing happens for a null array.
-    void AsFloatArray(float* pOut) const;
+    void AsFloatArray(float* out) const;
 
     // this x other: applied to a column vector, other acts first.
     Matrix4 operator*(Matrix4 const& other) const;
@@ -54,22 +53,22 @@ public:
     Matrix4 GetInverse() const;
     void Inverse();
 
-    static Matrix4 TranslationMatrix(Fixed fX, Fixed fY, Fixed fZ);
+    static Matrix4 TranslationMatrix(Fixed x, Fixed y, Fixed z);
     static Matrix4 TranslationMatrix(Vec3D const& v);
-    static Matrix4 ScaleMatrix(Fixed fX, Fixed fY, Fixed fZ);
-    static Matrix4 RotateXMatrix(Fixed fAngle);
-    static Matrix4 RotateYMatrix(Fixed fAngle);
-    static Matrix4 RotateZMatrix(Fixed fAngle);
+    static Matrix4 ScaleMatrix(Fixed x, Fixed y, Fixed z);
+    static Matrix4 RotateXMatrix(Fixed angle);
+    static Matrix4 RotateYMatrix(Fixed angle);
+    static Matrix4 RotateZMatrix(Fixed angle);
     // The axis is expected to have unit length.
-    static Matrix4 RotateAxisMatrix(Vec3D const& axis, Fixed fAngle);
+    static Matrix4 RotateAxisMatrix(Vec3D const& axis, Fixed angle);
 
-    // With bRotate set the picture is turned by a quarter turn for a rotated screen.
-    static Matrix4 PerspectiveMatrixRHS(Fixed fFovY, Fixed fAspect, Fixed fNear, Fixed fFar,
-                                        bool bRotate);
-    static Matrix4 PerspectiveMatrixLHS(Fixed fFovY, Fixed fAspect, Fixed fNear, Fixed fFar,
-                                        bool bRotate);
-    static Matrix4 OrthographicMatrix(Fixed fLeft, Fixed fRight, Fixed fBottom, Fixed fTop,
-                                      Fixed fNear, Fixed fFar, bool bRotate);
+    // With `rotate` set the picture is turned by a quarter turn for a rotated screen.
+    static Matrix4 PerspectiveMatrixRHS(Fixed fovY, Fixed aspect, Fixed near, Fixed far,
+                                        bool rotate);
+    static Matrix4 PerspectiveMatrixLHS(Fixed fovY, Fixed aspect, Fixed near, Fixed far,
+                                        bool rotate);
+    static Matrix4 OrthographicMatrix(Fixed left, Fixed right, Fixed bottom, Fixed top, Fixed near,
+                                      Fixed far, bool rotate);
     static Matrix4 LookAtMatrixRHS(Vec3D const& eye, Vec3D const& target, Vec3D const& up);
     static Matrix4 LookAtMatrixLHS(Vec3D const& eye, Vec3D const& target, Vec3D const& up);
 };
@@ -77,5 +76,3 @@ public:
 inline constexpr Matrix4 Matrix4::IDENTITY{};
 
 }  // namespace math
-
-#endif  // MATH_MATRIX4_H

@@ -1,6 +1,5 @@
 // Rectangle turned about its centre, with a point test.
-#ifndef MATH_ORIENTED2DBOX_H
-#define MATH_ORIENTED2DBOX_H
+#pragma once
 
 #include "math/Vec2D.h"
 
@@ -14,8 +13,8 @@ public:
     Fixed m_fAngle;  // radians
 
     constexpr Oriented2dBox() = default;
-    constexpr Oriented2dBox(Fixed fWidth, Fixed fHeight, Vec2D const& centre, Fixed fAngle)
-        : m_fWidth(fWidth), m_fHeight(fHeight), m_vCentre(centre), m_fAngle(fAngle) {}
+    constexpr Oriented2dBox(Fixed width, Fixed height, Vec2D const& centre, Fixed angle)
+        : m_fWidth(width), m_fHeight(height), m_vCentre(centre), m_fAngle(angle) {}
 
     // The point relative to the centre, turned back by the box's angle.
     Vec2D WorldToLocal(Vec2D const& p) const;
@@ -24,5 +23,3 @@ public:
 };
 
 }  // namespace math
-
-#endif  // MATH_ORIENTED2DBOX_H

@@ -1,6 +1,5 @@
 // Plane of the points p with normal . p + d = 0.
-#ifndef MATH_PLANE_H
-#define MATH_PLANE_H
+#pragma once
 
 #include "math/Vec3D.h"
 
@@ -24,5 +23,3 @@ public:
 };
 
 }  // namespace math
-
-#endif  // MATH_PLANE_H

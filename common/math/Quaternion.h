@@ -1,6 +1,5 @@
 // Rotation quaternion of 16.16 numbers, with conversions to and from 3x3 matrices.
-#ifndef MATH_QUATERNION_H
-#define MATH_QUATERNION_H
+#pragma once
 
 #include "math/Matrix33.h"
 #include "math/Vec3D.h"
@@ -16,11 +15,11 @@ public:
 
     // The identity.
     constexpr Quaternion() = default;
-    constexpr Quaternion(Fixed fW, Fixed fX, Fixed fY, Fixed fZ) : w(fW), x(fX), y(fY), z(fZ) {}
+    constexpr Quaternion(Fixed w, Fixed x, Fixed y, Fixed z) : w(w), x(x), y(y), z(z) {}
     // From three angles in radians.
-    Quaternion(Fixed fFirst, Fixed fSecond, Fixed fThird);
+    Quaternion(Fixed first, Fixed second, Fixed third);
     // The axis is expected to have unit length.
-    Quaternion(Vec3D const& axis, Fixed fAngle);
+    Quaternion(Vec3D const& axis, Fixed angle);
     explicit Quaternion(Matrix33 const& m);
 
     // Divides by the length from the library's square root; a zero quaternion stays zero.
@@ -42,10 +41,8 @@ public:
     explicit operator Matrix33() const;
 
     // Interpolation along the arc from this rotation (t = 0) to the target (t = 1.0); with
-    // bShortest set the target is negated when that makes the arc shorter.
-    Quaternion SlerpTo(Quaternion const& target, Fixed t, bool bShortest) const;
+    // `shortest` set the target is negated when that makes the arc shorter.
+    Quaternion SlerpTo(Quaternion const& target, Fixed t, bool shortest) const;
 };
 
 }  // namespace math
-
-#endif  // MATH_QUATERNION_H

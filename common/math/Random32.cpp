@@ -8,44 +8,44 @@ namespace math {
 namespace {
 
 // The linear congruential step that spreads one seed over the five state words.
-uint32_t NextSeed(uint32_t uiSeed) {
-    return uiSeed * 69069u + 362437u;
+uint32_t NextSeed(uint32_t const seed) {
+    return seed * 69069u + 362437u;
 }
 
 }  // namespace
 
-void Random32::GenerateSeeds(unsigned const* pSeed) {
-    uint32_t uiSeed = pSeed != nullptr ? *pSeed : static_cast<uint32_t>(std::time(nullptr));
-    for (uint32_t& uiWord : m_auiState) {
-        uiSeed = NextSeed(uiSeed);
-        uiWord = uiSeed;
+void Random32::GenerateSeeds(unsigned const* const seed) {
+    uint32_t next = seed != nullptr ? *seed : static_cast<uint32_t>(std::time(nullptr));
+    for (uint32_t& word : m_auiState) {
+        next = NextSeed(next);
+        word = next;
     }
 }
 
 uint32_t Random32::Generate() {
-    const uint32_t t = m_auiState[0] ^ (m_auiState[0] >> 7);
-    const uint32_t v = m_auiState[4] ^ (m_auiState[4] << 6) ^ t ^ (t << 13);
-    const uint32_t uiOutput = (2u * m_auiState[2] + 1u) * v;
+    uint32_t const t = m_auiState[0] ^ (m_auiState[0] >> 7);
+    uint32_t const v = m_auiState[4] ^ (m_auiState[4] << 6) ^ t ^ (t << 13);
+    uint32_t const output = (2u * m_auiState[2] + 1u) * v;
     m_auiState[0] = m_auiState[1];
     m_auiState[1] = m_auiState[2];
     m_auiState[2] = m_auiState[3];
     m_auiState[3] = m_auiState[4];
     m_auiState[4] = v;
-    return uiOutput;
+    return output;
 }
 
-int Random32::RouletteS32(Fixed const* pWeights, int n) {
-    Fixed fTotal = 0;
+int Random32::RouletteS32(Fixed const* const weights, int const n) {
+    Fixed total = 0;
     for (int i = 0; i < n; ++i) {
-        fTotal += pWeights[i];
+        total += weights[i];
     }
     // A draw from 0 to 1.0 out of the low 15 bits.
-    const Fixed fDraw =
+    Fixed const draw =
         Fixed::FromRaw(static_cast<int32_t>((Generate() & 0x7FFFu) << 16)) / Fixed(32767);
-    Fixed fTarget = fDraw * fTotal;
+    Fixed target = draw * total;
     for (int i = n - 1; i >= 0; --i) {
-        fTarget -= pWeights[i];
-        if (fTarget <= 0) {
+        target -= weights[i];
+        if (target <= 0) {
             return i;
         }
     }

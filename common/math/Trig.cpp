@@ -51,45 +51,45 @@ constexpr int32_t l_vAsinLookup[kTableSize] = {
 };
 
 // Table lookup with linear interpolation; the weight is a 16.16 fraction of the step.
-int32_t Interpolate(int32_t const* pTable, int iIndex, int32_t iWeight) {
-    const int64_t iStep = static_cast<int64_t>(pTable[iIndex + 1]) - pTable[iIndex];
-    return WrapToInt32(pTable[iIndex] + ((iStep * iWeight) >> 16));
+int32_t Interpolate(int32_t const* const table, int const index, int32_t const weight) {
+    int64_t const step = static_cast<int64_t>(table[index + 1]) - table[index];
+    return WrapToInt32(table[index] + ((step * weight) >> 16));
 }
 
-// Magnitude of the sine of a in [0, pi/2]. The index step is 512 raw units (1/128 radian).
-int32_t QuarterSine(int32_t iAngle) {
-    const int iIndex = iAngle >> 9;
-    if (iIndex > kTableSize - 2) {
+// Magnitude of the sine of an angle in [0, pi/2]. The index step is 512 raw units (1/128 radian).
+int32_t QuarterSine(int32_t const angle) {
+    int const index = angle >> 9;
+    if (index > kTableSize - 2) {
         return 0x10000;
     }
-    return Interpolate(l_vSinLookup, iIndex, (iAngle & 511) << 7);
+    return Interpolate(l_vSinLookup, index, (angle & 511) << 7);
 }
 
 // The angle reduced into [0, 2 pi). The whole turns come from a 64-bit 16.16 division, so
 // every 32-bit angle, negative ones included, reduces without overflow.
-int32_t ReduceAngle(Fixed fAngle) {
-    const int32_t iTurns = (fAngle / kTwoPi).Raw() >> 16;
-    int32_t iRest = WrapToInt32(fAngle.Raw() - static_cast<int64_t>(iTurns) * kTwoPi.Raw());
-    if (iRest < 0) {
-        iRest += kTwoPi.Raw();
+int32_t ReduceAngle(Fixed const angle) {
+    int32_t const turns = (angle / kTwoPi).Raw() >> 16;
+    int32_t rest = WrapToInt32(angle.Raw() - static_cast<int64_t>(turns) * kTwoPi.Raw());
+    if (rest < 0) {
+        rest += kTwoPi.Raw();
     }
-    return iRest;
+    return rest;
 }
 
 }  // namespace
 
-Fixed Sin(Fixed fAngle) {
-    const int32_t r = ReduceAngle(fAngle);
+Fixed Sin(Fixed const angle) {
+    int32_t const r = ReduceAngle(angle);
     if (r <= kPi.Raw()) {
-        const int32_t iQuarter = r <= kHalfPi.Raw() ? r : kPi.Raw() - r;
-        return Fixed::FromRaw(QuarterSine(iQuarter));
+        int32_t const quarter = r <= kHalfPi.Raw() ? r : kPi.Raw() - r;
+        return Fixed::FromRaw(QuarterSine(quarter));
     }
-    const int32_t iQuarter = r <= kThreeHalfPi.Raw() ? r - kPi.Raw() : kTwoPi.Raw() - r;
-    return Fixed::FromRaw(-QuarterSine(iQuarter));
+    int32_t const quarter = r <= kThreeHalfPi.Raw() ? r - kPi.Raw() : kTwoPi.Raw() - r;
+    return Fixed::FromRaw(-QuarterSine(quarter));
 }
 
-Fixed Cos(Fixed fAngle) {
-    const int32_t r = ReduceAngle(fAngle);
+Fixed Cos(Fixed const angle) {
+    int32_t const r = ReduceAngle(angle);
     if (r <= kHalfPi.Raw()) {
         return Fixed::FromRaw(QuarterSine(kHalfPi.Raw() - r));
     }
@@ -102,40 +102,40 @@ Fixed Cos(Fixed fAngle) {
     return Fixed::FromRaw(QuarterSine(r - kThreeHalfPi.Raw()));
 }
 
-Fixed ASin(Fixed fValue) {
+Fixed ASin(Fixed const value) {
     // Position in the table as a 16.16 number from 0 to 201.0.
-    const Fixed fPosition = ((fValue + 1) / 2) * 201;
-    const int32_t iIndex = fPosition.Raw() >> 16;
-    if (iIndex > kTableSize - 2) {
+    Fixed const position = ((value + 1) / 2) * 201;
+    int32_t const index = position.Raw() >> 16;
+    if (index > kTableSize - 2) {
         return Fixed::FromRaw(l_vAsinLookup[kTableSize - 1]);
     }
-    if (iIndex < 0) {
+    if (index < 0) {
         return Fixed::FromRaw(l_vAsinLookup[0]);
     }
-    return Fixed::FromRaw(Interpolate(l_vAsinLookup, iIndex, fPosition.Raw() - (iIndex << 16)));
+    return Fixed::FromRaw(Interpolate(l_vAsinLookup, index, position.Raw() - (index << 16)));
 }
 
-Fixed ACos(Fixed fValue) {
-    return kHalfPi - ASin(fValue);
+Fixed ACos(Fixed const value) {
+    return kHalfPi - ASin(value);
 }
 
-Fixed ATan2(Fixed fY, Fixed fX) {
+Fixed ATan2(Fixed const y, Fixed const x) {
     // The floor keeps the division defined at the origin.
     constexpr Fixed kMinLength = Fixed::FromRaw(66);
-    Fixed fLength = (fX * fX + fY * fY).Sqrt();
-    if (fLength < kMinLength) {
-        fLength = kMinLength;
+    Fixed length = (x * x + y * y).Sqrt();
+    if (length < kMinLength) {
+        length = kMinLength;
     }
-    const Fixed fSine = ASin(fY / fLength);
-    return fX > 0 ? fSine : kPi - fSine;
+    Fixed const sine = ASin(y / length);
+    return x > 0 ? sine : kPi - sine;
 }
 
-Fixed SinDeg(Fixed fDegrees) {
-    return Sin((fDegrees / 180) * kPi);
+Fixed SinDeg(Fixed const degrees) {
+    return Sin((degrees / 180) * kPi);
 }
 
-Fixed CosDeg(Fixed fDegrees) {
-    return Cos((fDegrees / 180) * kPi);
+Fixed CosDeg(Fixed const degrees) {
+    return Cos((degrees / 180) * kPi);
 }
 
 }  // namespace math

@@ -1,6 +1,5 @@
 // 2D vector of 16.16 numbers: screen positions, offsets, sizes and directions.
-#ifndef MATH_VEC2D_H
-#define MATH_VEC2D_H
+#pragma once
 
 #include "math/Fixed.h"
 
@@ -11,11 +10,11 @@ struct Vec2D {
     Fixed y;
 
     constexpr Vec2D() = default;
-    constexpr Vec2D(Fixed fX, Fixed fY) : x(fX), y(fY) {}
+    constexpr Vec2D(Fixed x, Fixed y) : x(x), y(y) {}
 
-    static const Vec2D ZERO;
-    static const Vec2D XAXIS;
-    static const Vec2D YAXIS;
+    static Vec2D const ZERO;
+    static Vec2D const XAXIS;
+    static Vec2D const YAXIS;
 
     constexpr Vec2D operator+(Vec2D const& b) const { return {x + b.x, y + b.y}; }
     constexpr Vec2D operator-(Vec2D const& b) const { return {x - b.x, y - b.y}; }
@@ -51,5 +50,3 @@ inline constexpr Vec2D Vec2D::XAXIS{1, 0};
 inline constexpr Vec2D Vec2D::YAXIS{0, 1};
 
 }  // namespace math
-
-#endif  // MATH_VEC2D_H

@@ -5,12 +5,12 @@ namespace math {
 
 Fixed Vec3D::Length() const {
     // 1/16 units keep the squares of components up to about 2896.0 inside 32 bits.
-    const int32_t iX = x.Raw() >> 12;
-    const int32_t iY = y.Raw() >> 12;
-    const int32_t iZ = z.Raw() >> 12;
-    const int32_t iSum =
-        WrappingAdd(WrappingAdd(WrappingMul(iX, iX), WrappingMul(iY, iY)), WrappingMul(iZ, iZ));
-    return Fixed::FromRaw(Fixed::FromRaw(iSum >> 4).Sqrt().Raw() << 6);
+    int32_t const x16 = x.Raw() >> 12;
+    int32_t const y16 = y.Raw() >> 12;
+    int32_t const z16 = z.Raw() >> 12;
+    int32_t const sum = WrappingAdd(WrappingAdd(WrappingMul(x16, x16), WrappingMul(y16, y16)),
+                                    WrappingMul(z16, z16));
+    return Fixed::FromRaw(Fixed::FromRaw(sum >> 4).Sqrt().Raw() << 6);
 }
 
 int Vec3D::IntLength() const {
@@ -18,22 +18,22 @@ int Vec3D::IntLength() const {
 }
 
 Fixed Vec3D::Normalize() {
-    const Fixed fLength = Length();
-    if (fLength != 0) {
-        *this *= Fixed(1) / fLength;
+    Fixed const length = Length();
+    if (length != 0) {
+        *this *= Fixed(1) / length;
     }
-    return fLength;
+    return length;
 }
 
 Vec3D Vec3D::Unit() const {
-    const Fixed fLength = Length();
-    if (fLength == 0) {
+    Fixed const length = Length();
+    if (length == 0) {
         return YAXIS;
     }
-    return *this * (Fixed(1) / fLength);
+    return *this * (Fixed(1) / length);
 }
 
-void Vec3D::Interpolate(Vec3D const& a, Vec3D const& b, Fixed t) {
+void Vec3D::Interpolate(Vec3D const& a, Vec3D const& b, Fixed const t) {
     *this = a + (b - a) * t;
 }
 

@@ -1,6 +1,5 @@
 // 3D vector of 16.16 numbers: world positions, offsets and directions.
-#ifndef MATH_VEC3D_H
-#define MATH_VEC3D_H
+#pragma once
 
 #include "math/Fixed.h"
 #include "math/Vec2D.h"
@@ -13,12 +12,12 @@ struct Vec3D {
     Fixed z;
 
     constexpr Vec3D() = default;
-    constexpr Vec3D(Fixed fX, Fixed fY, Fixed fZ) : x(fX), y(fY), z(fZ) {}
+    constexpr Vec3D(Fixed x, Fixed y, Fixed z) : x(x), y(y), z(z) {}
 
-    static const Vec3D ZERO;
-    static const Vec3D XAXIS;
-    static const Vec3D YAXIS;
-    static const Vec3D ZAXIS;
+    static Vec3D const ZERO;
+    static Vec3D const XAXIS;
+    static Vec3D const YAXIS;
+    static Vec3D const ZAXIS;
 
     constexpr Vec3D operator+(Vec3D const& b) const { return {x + b.x, y + b.y, z + b.z}; }
     constexpr Vec3D operator-(Vec3D const& b) const { return {x - b.x, y - b.y, z - b.z}; }
@@ -76,5 +75,3 @@ inline constexpr Vec3D Vec3D::YAXIS{0, 1, 0};
 inline constexpr Vec3D Vec3D::ZAXIS{0, 0, 1};
 
 }  // namespace math
-
-#endif  // MATH_VEC3D_H

@@ -3,8 +3,8 @@
 // master heap.
 #pragma once
 
-#include "core/Debug.h"
-#include "core/Mutex.h"
+#include "base/Debug.h"
+#include "base/Mutex.h"
 
 #include <cstddef>
 #include <cstdint>

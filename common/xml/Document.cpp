@@ -3,8 +3,8 @@
 // a complete, partial or empty document.
 #include "xml/Document.h"
 
-#include "core/Debug.h"
-#include "core/Str.h"
+#include "base/Debug.h"
+#include "base/Str.h"
 
 #include <cstring>
 

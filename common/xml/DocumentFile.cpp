@@ -1,6 +1,6 @@
 // The document's file side: reading a whole file through the file layer, and UpdateFile, which
 // writes the formatted text with one Write through the atomic writing of the file layer.
-#include "core/Debug.h"
+#include "base/Debug.h"
 #include "io/IO_File.h"
 #include "xml/Document.h"
 

@@ -1,7 +1,7 @@
 // The text UpdateFile writes: tab-indented elements, attributes as name="value", self-closing
 // when childless. Only what the reader reads back unchanged is written; anything else is refused.
-#include "core/Debug.h"
-#include "core/Str.h"
+#include "base/Debug.h"
+#include "base/Str.h"
 #include "xml/Document.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 // Lookups on parsed elements: linear walks of the child and attribute rings.
 #include "xml/Element.h"
 
-#include "core/Str.h"
+#include "base/Str.h"
 
 namespace xml {
 

@@ -1,8 +1,8 @@
 // Streaming XML output through io::File::Write, unescaped: what cannot be read back is refused.
 #include "xml/Writer.h"
 
-#include "core/Debug.h"
-#include "core/Str.h"
+#include "base/Debug.h"
+#include "base/Str.h"
 #include "io/IO_File.h"
 
 #include <cstring>

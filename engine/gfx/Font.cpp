@@ -1,8 +1,8 @@
 // Loading a font's page and metrics file, the code trie its lookups walk, and the size slots.
 #include "gfx/Font.h"
 
-#include "core/Debug.h"
-#include "core/Str.h"
+#include "base/Debug.h"
+#include "base/Str.h"
 #include "core/TextTable.h"
 #include "gfx/TextureManager.h"
 #include "io/IO_File.h"

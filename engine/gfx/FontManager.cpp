@@ -1,8 +1,8 @@
 // The registry that shares fonts by name with a reference count.
 #include "gfx/Font.h"
 
-#include "core/Debug.h"
-#include "core/Str.h"
+#include "base/Debug.h"
+#include "base/Str.h"
 
 namespace gfx {
 

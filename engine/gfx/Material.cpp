@@ -1,6 +1,6 @@
 // A material: its texture slots and the render states it applies through the state cache.
-#include "core/Debug.h"
-#include "core/Str.h"
+#include "base/Debug.h"
+#include "base/Str.h"
 #include "gfx/Material.h"
 #include "gfx/Texture.h"
 #include "gfx/TextureManager.h"

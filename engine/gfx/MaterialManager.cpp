@@ -1,7 +1,7 @@
 // The materials shared by name: read from material XML files, made on request for unknown
 // names, and the anonymous materials of quads and other drawables.
-#include "core/Debug.h"
-#include "core/Str.h"
+#include "base/Debug.h"
+#include "base/Str.h"
 #include "gfx/Material.h"
 #include "gfx/Texture.h"
 #include "xml/Document.h"

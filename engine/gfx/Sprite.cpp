@@ -2,7 +2,7 @@
 // operations forwarded to the sprite manager.
 #include "gfx/Sprite.h"
 
-#include "core/Str.h"
+#include "base/Str.h"
 #include "gfx/TexturedQuad.h"
 
 namespace gfx {

@@ -2,7 +2,7 @@
 // queries, placing the part quads, their look and material states, boxes and drawing.
 #include "gfx/SpriteManager.h"
 
-#include "core/Str.h"
+#include "base/Str.h"
 #include "gfx/BaseQuad.h"
 #include "gfx/Draw.h"
 #include "gfx/Material.h"

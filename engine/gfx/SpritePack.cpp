@@ -2,8 +2,8 @@
 // shared form of a pack, creating its page textures, and unloading packs.
 #include "gfx/SpriteManager.h"
 
-#include "core/Debug.h"
-#include "core/Str.h"
+#include "base/Debug.h"
+#include "base/Str.h"
 #include "gfx/Texture.h"
 #include "gfx/TextureManager.h"
 #include "gfx/Walk.h"

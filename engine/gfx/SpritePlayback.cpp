@@ -2,9 +2,9 @@
 // anim callbacks, frame scripts on frame changes, and the playback queries.
 #include "gfx/SpriteManager.h"
 
-#include "core/Debug.h"
+#include "base/Debug.h"
+#include "base/Str.h"
 #include "core/Interpreter.h"
-#include "core/Str.h"
 #include "gfx/Sprite.h"
 #include "gfx/TexturedQuad.h"
 

@@ -2,7 +2,7 @@
 // matrix stacks, and Begin2D/End2D around the pixel-space 2D pass.
 #include "gfx/State.h"
 
-#include "core/Debug.h"
+#include "base/Debug.h"
 #include "platform/Platform.h"
 
 #include <GLES/gl.h>

@@ -2,7 +2,7 @@
 // fit, placing one quad per glyph, drop shadows, the outline twin and the typewriter.
 #include "gfx/TextBox.h"
 
-#include "core/Str.h"
+#include "base/Str.h"
 #include "core/TextTable.h"
 #include "gfx/ColorQuad.h"
 #include "gfx/Material.h"

@@ -2,14 +2,15 @@
 // the upload list and GL.
 #include "gfx/Texture.h"
 
-#include "core/Debug.h"
-#include "core/Str.h"
+#include "base/Debug.h"
+#include "base/Str.h"
 #include "gfx/Draw.h"
 #include "gfx/TextureManager.h"
-#include "gfx/TexturePixels.h"
 #include "io/IO_File.h"
 #include "memory/MEM_Heap.h"
 #include "platform/Platform.h"
+
+#include "TexturePixels.h"
 
 #include <GLES/gl.h>
 
@@ -188,11 +189,12 @@ bool Texture::LoadFile(char const* const name, bool const fullPath) {
         return false;
     }
     char const* reason = "";
-    if (!ReadOot(file, &reason)) {
+    bool const read = ReadOot(file, &reason);
+    io::File::Close(file);
+    if (!read) {
         DebugPrintf("WARNING: '%s' is not a usable .oot file: %s\n", name, reason);
-        return false;
     }
-    return true;
+    return read;
 }
 
 void Texture::LoadMissingImage() {
@@ -236,7 +238,6 @@ bool Texture::ReadOot(io::File* const file, char const** const reason) {
         *reason = "data offset outside the file";
     }
     if (*reason != nullptr) {
-        io::File::Close(file);
         return false;
     }
     unsigned const bpp = l_aLayouts[format].m_uiBpp;
@@ -250,12 +251,10 @@ bool Texture::ReadOot(io::File* const file, char const** const reason) {
     }
     if (rows < height) {
         *reason = "pixel data shorter than the image";
-        io::File::Close(file);
         return false;
     }
     unsigned char* const pixels = texbuf::Alloc(static_cast<std::size_t>(dataSize));
     int const got = file->Read(pixels, static_cast<int>(dataSize), static_cast<int>(dataSize));
-    io::File::Close(file);
     if (got != static_cast<int>(dataSize)) {
         delete[] pixels;
         *reason = "pixel data cut short";

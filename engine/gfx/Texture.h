@@ -3,10 +3,10 @@
 // memory.
 #pragma once
 
+#include "base/Mutex.h"
 #include "core/List.h"
-#include "core/Mutex.h"
+#include "core/WugArray.h"
 #include "gfx/State.h"
-#include "gfx/WugArray.h"
 #include "math/Fixed.h"
 
 namespace io {
@@ -167,8 +167,8 @@ private:
 
     void ResetFields();
     void SetLayout(unsigned format);
-    // Reads and validates an open file and closes it; false (with the reason) leaves the
-    // texture without pixels.
+    // Reads and validates an open file, which stays open: the caller closes it. False (with the
+    // reason) leaves the texture without pixels.
     bool ReadOot(io::File* file, char const** reason);
     bool LoadFile(char const* name, bool fullPath);
     void LoadMissingImage();

@@ -1,7 +1,7 @@
 // The texture registry: textures shared by name with reference counts.
 #include "gfx/TextureManager.h"
 
-#include "core/Str.h"
+#include "base/Str.h"
 #include "gfx/Texture.h"
 #include "io/IO_File.h"
 #include "platform/Platform.h"
@@ -15,12 +15,6 @@ mem::Heap* TextureManager::m_aLoaderHeap[TextureManager::kLoaderHeapSlots] = {};
 int TextureManager::m_iHeapStackPtr = -1;
 
 namespace {
-
-// The file list writes the registry's texture list through this hook of the file layer.
-struct tDumpHook {
-    tDumpHook() { io::File::s_pDumpTextures = &TextureManager::DumpTextures; }
-};
-tDumpHook const l_dumpHook;
 
 // Index of the entry holding texture, or -1.
 int FindEntry(Texture const* const texture) {

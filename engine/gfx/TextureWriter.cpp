@@ -1,11 +1,12 @@
 // Writing a texture back as a .oot file, and the in-memory pixel operations: replacing the
 // pixels, converting channel widths and box-filtered resampling.
-#include "core/Debug.h"
-#include "core/Str.h"
+#include "base/Debug.h"
+#include "base/Str.h"
 #include "gfx/Texture.h"
-#include "gfx/TexturePixels.h"
 #include "io/IO_File.h"
 #include "memory/MEM_Heap.h"
+
+#include "TexturePixels.h"
 
 #include <cstdint>
 #include <cstring>

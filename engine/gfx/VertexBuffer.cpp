@@ -1,7 +1,7 @@
 // Collecting a batch of interleaved vertices and drawing it.
 #include "gfx/VertexBuffer.h"
 
-#include "core/Debug.h"
+#include "base/Debug.h"
 #include "gfx/Renderable.h"
 #include "platform/Platform.h"
 

@@ -2,11 +2,12 @@
 // or LZMA-packed entry at a time; also the decoder and its allocator.
 #include "io/IO_Archiver.h"
 
-#include "core/Debug.h"
-#include "core/Str.h"
+#include "base/Debug.h"
+#include "base/Str.h"
 #include "io/IO_File.h"
-#include "io/IO_Lzma.h"
 #include "memory/MEM_classic.h"
+
+#include "IO_Lzma.h"
 
 #include <cstdint>
 #include <cstring>
@@ -665,6 +666,10 @@ unsigned Archiver::GetVirtualFileSize(unsigned const node) {
     return s_pVirtual != nullptr && node != 0 && node < s_uiVirtual
                ? s_pVirtual[node].m_aWord[kFileSize]
                : 0;
+}
+
+unsigned Archiver::GetVirtualFileRead() {
+    return s_pArc != nullptr ? s_pArc->m_uiDelivered : 0;
 }
 
 unsigned Archiver::StreamDecode(tArc* arc, unsigned const length, void* out) {

@@ -5,10 +5,6 @@
 
 #include "core/List.h"
 
-#include <lzma.h>
-
-#include <cstddef>
-
 namespace io {
 
 class File;
@@ -21,41 +17,9 @@ constexpr unsigned kLzmaLiteralPositionBits = 0;
 constexpr unsigned kLzmaPositionBits = 2;
 constexpr unsigned kLzmaDictionarySize = 0x80000;
 
-// The one open archive entry.
-struct tArc {
-    unsigned char m_aInput[kPackedBlockSize];
-    unsigned m_uiConsumed;  // bytes of m_aInput already decoded
-    unsigned m_uiFill;      // bytes in m_aInput
-    unsigned m_uiProduced;  // bytes delivered by the current decode
-    unsigned m_uiRequested;
-    unsigned m_uiNode;
-    lzma_stream* m_pDecoder;       // null for a raw entry
-    unsigned m_uiPackedRemaining;  // packed bytes not yet read from the archive file
-    unsigned m_uiDelivered;        // content bytes handed out so far
-    bool m_bEnded;          // the decoder finished, failed or ran dry: it delivers nothing more
-    lzma_ret m_eResult;     // the decoder's last word
-    unsigned m_uiLastStep;  // bytes of the current read's last decoding step
-};
-
-// One preload stream.
-struct tMtp {
-    char* m_pHeader;      // lines of a type character, a name and a line feed
-    unsigned m_uiCursor;  // offset of the next header line
-    unsigned m_uiHeaderSize;
-    unsigned char m_aInput[kPackedBlockSize];
-    unsigned m_uiConsumed;
-    unsigned m_uiFill;
-    unsigned m_uiProduced;
-    unsigned m_uiRequested;
-    lzma_stream* m_pDecoder;  // freed once a nested stream line is reached
-    File* m_pFile;            // closed once its last packed bytes are read
-    unsigned m_uiPackedRemaining;
-    unsigned m_uiEntrySize;  // content size of the pending or open entry
-    unsigned m_uiEntryRead;  // bytes of the open entry read so far
-    bool m_bEnded;
-    lzma_ret m_eResult;
-    unsigned m_uiLastStep;
-};
+// The open archive entry and a preload stream: decoder state private to the archive's code.
+struct tArc;
+struct tMtp;
 
 // One node of the in-memory directory: five words whose meaning depends on the node's kind.
 struct tVirtualNode {
@@ -74,12 +38,6 @@ enum tVirtualWord {
     kFilePosition = 3,  // of the stored bytes in the archive file
     kFileSize = 4,      // content size
 };
-
-// The decoder's allocator: blocks on the current heap; running out of memory is the fatal
-// assertion of new[].
-void* CustomAlloc(void* opaque, std::size_t count, std::size_t size);
-void CustomFree(void* opaque, void* block);
-extern lzma_allocator const l_cCustomMem;
 
 class Archiver {
 public:
@@ -105,6 +63,8 @@ public:
     static unsigned ReadVirtualFile(unsigned node, unsigned length, void* out);
     static void CloseVirtualFile(unsigned node);
     static unsigned GetVirtualFileSize(unsigned node);
+    // Content bytes of the open entry handed out so far; 0 when none is open.
+    static unsigned GetVirtualFileRead();
     // Decode up to length bytes and return the number produced; a decoder that fails, finishes
     // or runs out of packed bytes delivers nothing more.
     static unsigned StreamDecode(tArc* arc, unsigned length, void* out);

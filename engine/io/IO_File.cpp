@@ -3,8 +3,8 @@
 
 #include "CSystemData.h"
 #include "Qorv/CSystem.h"
-#include "core/Debug.h"
-#include "core/Str.h"
+#include "base/Debug.h"
+#include "base/Str.h"
 #include "fopenAtomic.h"
 #include "io/IO_Archiver.h"
 
@@ -254,7 +254,7 @@ int File::GetCurrentOffset() {
         return static_cast<int>(Archiver::MtpGetRead());
     }
     if (m_uiArchiveEntry != 0) {
-        return Archiver::s_pArc != nullptr ? static_cast<int>(Archiver::s_pArc->m_uiDelivered) : 0;
+        return static_cast<int>(Archiver::GetVirtualFileRead());
     }
     return static_cast<int>(std::ftell(*m_pStdio));
 }

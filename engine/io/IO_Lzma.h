@@ -1,14 +1,58 @@
-// Internal to the file layer: the raw LZMA1 decoder with the archive's fixed properties, and
-// the block-wise decoding shared by archive entries and preload streams.
+// Private to the archive's code (IO_Archiver.cpp, IO_Preload.cpp): the state of the open entry
+// and of the preload streams, the raw LZMA1 decoder with the archive's fixed properties, and the
+// block-wise decoding shared by archive entries and preload streams.
 #pragma once
 
 #include "io/IO_Archiver.h"
 
 #include <lzma.h>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace io {
+
+// The one open archive entry.
+struct tArc {
+    unsigned char m_aInput[kPackedBlockSize];
+    unsigned m_uiConsumed;  // bytes of m_aInput already decoded
+    unsigned m_uiFill;      // bytes in m_aInput
+    unsigned m_uiProduced;  // bytes delivered by the current decode
+    unsigned m_uiRequested;
+    unsigned m_uiNode;
+    lzma_stream* m_pDecoder;       // null for a raw entry
+    unsigned m_uiPackedRemaining;  // packed bytes not yet read from the archive file
+    unsigned m_uiDelivered;        // content bytes handed out so far
+    bool m_bEnded;          // the decoder finished, failed or ran dry: it delivers nothing more
+    lzma_ret m_eResult;     // the decoder's last word
+    unsigned m_uiLastStep;  // bytes of the current read's last decoding step
+};
+
+// One preload stream.
+struct tMtp {
+    char* m_pHeader;      // lines of a type character, a name and a line feed
+    unsigned m_uiCursor;  // offset of the next header line
+    unsigned m_uiHeaderSize;
+    unsigned char m_aInput[kPackedBlockSize];
+    unsigned m_uiConsumed;
+    unsigned m_uiFill;
+    unsigned m_uiProduced;
+    unsigned m_uiRequested;
+    lzma_stream* m_pDecoder;  // freed once a nested stream line is reached
+    File* m_pFile;            // closed once its last packed bytes are read
+    unsigned m_uiPackedRemaining;
+    unsigned m_uiEntrySize;  // content size of the pending or open entry
+    unsigned m_uiEntryRead;  // bytes of the open entry read so far
+    bool m_bEnded;
+    lzma_ret m_eResult;
+    unsigned m_uiLastStep;
+};
+
+// The decoder's allocator: blocks on the current heap; running out of memory is the fatal
+// assertion of new[].
+void* CustomAlloc(void* opaque, std::size_t count, std::size_t size);
+void CustomFree(void* opaque, void* block);
+extern lzma_allocator const l_cCustomMem;
 
 // A raw LZMA1 decoder whose memory comes from l_cCustomMem; null when liblzma refuses. Told the
 // content size, it decodes exactly that many bytes and reports the end of the stream only when

@@ -1,10 +1,11 @@
 // io::Archiver's preload streams: a stack of LZMA streams, each a header of names followed by
 // the named files' contents in the order they will be opened; nested streams load in place.
-#include "core/Debug.h"
-#include "core/Str.h"
+#include "base/Debug.h"
+#include "base/Str.h"
 #include "io/IO_Archiver.h"
 #include "io/IO_File.h"
-#include "io/IO_Lzma.h"
+
+#include "IO_Lzma.h"
 
 #include <cstring>
 
@@ -151,7 +152,13 @@ void Archiver::SubloadMtp() {
         char name[File::MAX_FILENAME_LENGTH];
         LineName(mtp, name, sizeof(name));
         mtp->m_uiCursor = LineEnd(mtp, mtp->m_uiCursor);
+        // Nothing of the parent can follow a nested line: release its decoder and its file (an
+        // archive entry stays open until closed, and only one can be open at a time).
         DestroyDecoder(mtp->m_pDecoder);
+        if (mtp->m_pFile != nullptr) {
+            File::Close(mtp->m_pFile);
+            mtp->m_pFile = nullptr;
+        }
         LoadMtpStream(name);
     }
 }

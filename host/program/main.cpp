@@ -1,8 +1,18 @@
-// The host program: brings up the GL surface stand-in and what of the engine exists, draws
-// one frame of the sample title through the engine and writes it as a PNG. It becomes the game
-// module's loader once the module exists.
+// The host program: brings up the GL surface stand-in and what of the engine exists and runs
+// the sample title through the engine: headless by default (two frames written as PNGs), played
+// from an input script, or in a window; what the title plays is written as a WAV file beside
+// the pictures, and heard in a window. The title's menu screen answers touches with calls that
+// the program reports. It becomes the game module's loader once the module exists.
+#include "GlobeScene.h"
 #include "HostSettings.h"
+#include "Play.h"
+#include "Speaker.h"
+#include "Window.h"
+#include "audio/Sound.h"
+#include "audio/SoundManager.h"
 #include "capture/Image.h"
+#include "core/TextTable.h"
+#include "gamebase/TobbGame.h"
 #include "gfx/ColorQuad.h"
 #include "gfx/FadeManager.h"
 #include "gfx/FadeScreen.h"
@@ -16,19 +26,25 @@
 #include "gfx/Texture.h"
 #include "gfx/TextureManager.h"
 #include "gfx/TexturedQuad.h"
-#include "core/TextTable.h"
+#include "gui/Event.h"
+#include "gui/View.h"
+#include "gui/ViewController.h"
 #include "io/IO_Archiver.h"
-#include "memory/MEM_Heap.h"
-#include "platform/TobbGame.h"
+#include "io/IO_Input.h"
+#include "io/IO_Keyboard.h"
+#include "io/IO_TouchManager.h"
 #include "platform/TobbPlatform.h"
+#include "script/Script.h"
+#include "startup/Engine.h"
+#include "vask/AudioHost.h"
 #include "vask/OpenGLConfig.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -36,10 +52,15 @@ namespace {
 // The device's master heap: 7 MiB.
 constexpr int kMasterHeapSize = 7 * 1024 * 1024;
 constexpr char const kDefaultOutput[] = "out/frame.png";
+// The sound of a scripted or window run, in the shots' directory.
+constexpr char const kRunSound[] = "run.wav";
+// The headless run goes on after its two frames until the spoken lines are over.
+constexpr double kRunSeconds = 5.0;
 
 // The sample title's first picture: the sea across the bottom, the compass and the flag on a
-// translucent panel, under the game's black fade at half.
-class SampleGame : public tobb::TobbGame {
+// translucent panel, under the game's black fade at half; over it all, the title's menu screen,
+// whose controller this is.
+class SampleGame : public tobb::TobbGame, public gui::ViewController {
 public:
     bool Load() {
         m_pSea = Picture("images/sea.png");
@@ -60,14 +81,24 @@ public:
         m_panel.m_vPosition = {24, 16, 0};
         m_panel.SetColor({1, 1, 1, 0.35});
         FadeScreen::m_pInstance->SetFadeIn(true, 1);
+        m_touchMarker.SetColor({1, 0.85, 0, 1});
+        io::Keyboard::RegisterKeyDownHandler(OnKey, this);
         LoadText();
+        StartSounds();
+        // ---- The menu: a screen from the title's layouts ----
+        m_pMenu = gui::View::LoadFromXml("xml/game/menu.xml");
+        if (m_pMenu == nullptr) {
+            std::fprintf(stderr, "globetrotter-host: the menu layout could not be loaded\n");
+            return false;
+        }
+        m_pMenu->m_pController = this;
         // ---- The windmill: an animated sprite from the title's sprite pack ----
         m_pMill = gfx::SpriteManager::m_pInstance->Create("sprites/windmill.anim");
         if (m_pMill != nullptr) {
             m_pMill->m_fX = 270;
             m_pMill->m_fY = 200;
         }
-        return true;
+        return m_globe.Load();
     }
 
     // ---- Text: the title and a greeting from the text table, in the sample title's fonts ----
@@ -105,7 +136,37 @@ public:
     }
     // ---- End of text ----
 
+    // ---- Sound: the music loops quietly under a spoken welcome and a chime; a touch chimes and
+    // the A button drops a coin ----
+    void StartSounds() {
+        m_music.QueueOrPlay("audio/ogg/theme.ogg", "theme", true, true);
+        m_music.SetVolume(0.5);
+        m_voice.QueueOrPlay("audio/voice/welcome.ogg", "welcome", false, true);
+        m_effect.QueueOrPlay("audio/sfx/chime.wav", "chime", false, true);
+    }
+
+    // The spoken prompt follows the welcome.
+    void PromptToStart() { m_voice.QueueOrPlay("audio/voice/start.ogg", "start", false, true); }
+
+    // An effect cuts the one before it short.
+    void PlayEffect(char const* file, char const* name) {
+        m_effect.StopIfPlaying();
+        m_effect.QueueOrPlay(file, name, false, true);
+    }
+
+    void StopSounds() {
+        for (audio::Sound* const sound : {&m_music, &m_voice, &m_effect}) {
+            sound->StopIfPlaying();
+        }
+    }
+    // ---- End of sound ----
+
     void Release() {
+        delete m_pMenu;
+        m_pMenu = nullptr;
+        StopSounds();
+        m_globe.Release();
+        io::Keyboard::UnregisterKeyDownHandler(OnKey, this);
         delete m_pMill;
         m_pMill = nullptr;
         ReleaseText();
@@ -118,14 +179,39 @@ public:
     }
 
     void Update(math::Fixed const dt) override {
+        // The buttons are latched, then the touch queue drained, before anything reads them.
+        io::Input::Latch();
+        io::TouchManager::m_pInstance->Update(dt);
+        ReportInput();
+        audio::SoundManager::UpdateNoFadeOrPan(dt);
         gfx::Texture::UploadPreloaded();
         FadeScreen::m_pInstance->Update(dt);
         if (m_pMill != nullptr) {
             m_pMill->Update(dt);
         }
+        m_globe.Update(dt);
+        if (m_pMenu != nullptr) {
+            m_pMenu->Process(dt);
+        }
     }
 
-    void Render3D(math::Fixed) override {}
+    // The menu's "call" actions, one line each on standard output.
+    bool Call(char const* const function, gui::Param const* const params,
+              int const count) override {
+        std::string line = std::string(function) + "(";
+        for (int i = 0; i < count; ++i) {
+            char number[32];
+            std::snprintf(number, sizeof(number), "%g",
+                          static_cast<double>(params[i].m_fValue.ToFloat()));
+            line +=
+                (i != 0 ? ", " : "") +
+                std::string(params[i].m_iType == gui::Param::kString ? params[i].m_sText : number);
+        }
+        std::printf("globetrotter-host: menu calls %s)\n", line.c_str());
+        return true;
+    }
+
+    void Render3D(math::Fixed) override { m_globe.Render(); }
 
     void Render2D(math::Fixed) override {
         gfx::State::Push();
@@ -142,11 +228,53 @@ public:
             m_pWelcome->Draw();
         }
         FadeScreen::m_pInstance->Render();
+        // The menu stays readable above the sample's fade to black; its on-top badge is drawn
+        // by End2D.
+        if (m_pMenu != nullptr) {
+            m_pMenu->Render(true);
+        }
+        // Where the screen is touched, above the fade.
+        if (io::Input::s_bPointerDown) {
+            m_touchMarker.m_vPosition = {io::Input::s_iPointerX - kMarkerSize / 2,
+                                         io::Input::s_iPointerY - kMarkerSize / 2, 0};
+            m_touchMarker.Render();
+        }
         gfx::State::End2D(true);
         gfx::State::Pop();
     }
 
 private:
+    static constexpr int kMarkerSize = 8;
+    static constexpr unsigned kButtonA = 0x20;
+
+    // The input the frame saw, one line each on standard output.
+    void ReportInput() {
+        bool const touching = io::Input::s_bPointerDown;
+        if (touching != m_bWasTouching) {
+            std::printf("globetrotter-host: touch %s at %d,%d\n", touching ? "down" : "up",
+                        io::Input::s_iPointerX, io::Input::s_iPointerY);
+            m_bWasTouching = touching;
+            if (touching) {
+                PlayEffect("audio/sfx/chime.wav", "chime");
+            }
+        }
+        if ((io::Input::s_uiQueryPressed & kButtonA) != 0) {
+            PlayEffect("audio/sfx/coin.wav", "coin");
+        }
+        static char const* const kButtonNames[] = {"left", "right", "up",    "down", "Home", "A",
+                                                   "B",    "0x80",  "0x100", "Hint", "0x400"};
+        for (unsigned bit = 0; bit < sizeof(kButtonNames) / sizeof(kButtonNames[0]); ++bit) {
+            if ((io::Input::s_uiQueryPressed & (1u << bit)) != 0) {
+                std::printf("globetrotter-host: pressed %s\n", kButtonNames[bit]);
+            }
+        }
+    }
+
+    static void OnKey(io::Keyboard::KeyType const type, int const key, void*) {
+        static char const* const kTypes[] = {"character", "backspace", "enter"};
+        std::printf("globetrotter-host: key %s %d\n", kTypes[type], key);
+    }
+
     static gfx::Texture* Picture(char const* path) {
         gfx::Texture* const texture = gfx::TextureManager::CreateTexture(path, true, false, false);
         if (texture == nullptr || !texture->IsInVRAM()) {
@@ -167,17 +295,22 @@ private:
     gfx::TextBox* m_pTitle = nullptr;
     gfx::TextBox* m_pWelcome = nullptr;
     gfx::Sprite* m_pMill = nullptr;
+    gui::View* m_pMenu = nullptr;
+    gfx::ColorQuad m_touchMarker{kMarkerSize, kMarkerSize};
+    bool m_bWasTouching = false;
+    host::GlobeScene m_globe;
+    audio::Sound m_music{audio::SoundManager::kVolumePreset2};
+    audio::Sound m_voice{audio::SoundManager::kVolumePreset0};
+    audio::Sound m_effect{audio::SoundManager::kVolumePreset1};
 };
 
 // The engine start-up as far as it exists: heap, platform object with its GL surface, state
-// cache, the fades and the render list, the title's archive. False, with the reason on standard
-// error, when the GL surface or the archive cannot be had.
+// cache, the button listener and the touch manager, the fades, the render list, the sprites and
+// the models, the sound channels, the view types, the title's archive. False, with the reason on
+// standard error, when the GL surface or the archive cannot be had.
 bool StartEngine() {
-    if (mem::CreateMasterHeap(kMasterHeapSize)) {
-        mem::PushHeap(mem::g_pMasterHeap);
-    }
-    grelm::TobbPlatform::Init(kMasterHeapSize, 60);
-    auto* const platform = static_cast<grelm::TobbPlatform*>(grelm::Platform::m_pPlatform);
+    startup::StartHeap(kMasterHeapSize);
+    grelm::TobbPlatform* const platform = startup::StartPlatform(kMasterHeapSize);
     if (platform->m_pGLConfig->GetFailure() != nullptr) {
         std::fprintf(stderr, "globetrotter-host: no GL surface: %s\n",
                      platform->m_pGLConfig->GetFailure());
@@ -185,12 +318,13 @@ bool StartEngine() {
     }
     platform->m_sMissingImagePath = "stock/missingimage.png";
     platform->m_sMissingAudioPath = "audio/missingaudio.wav";
-    gfx::State::Init();
-    FadeScreen::m_pInstance = new FadeScreen;
-    gfx::FadeManager::m_pInstance = new gfx::FadeManager;
-    gfx::RenderManager::m_pInstance = new gfx::RenderManager;
-    gfx::RenderManager::m_pInstance->Init(gfx::RenderManager::kDefaultVertexBufferSize);
-    gfx::SpriteManager::m_pInstance = new gfx::SpriteManager;
+    startup::StartInput();
+    startup::StartFades();
+    startup::StartRenderList();
+    startup::StartSprites();
+    startup::StartModels();
+    startup::StartSound();
+    startup::StartViews();
     if (!io::Archiver::LoadArc("data.arc")) {
         std::fprintf(stderr, "globetrotter-host: the title's data.arc could not be loaded\n");
         return false;
@@ -198,42 +332,10 @@ bool StartEngine() {
     return true;
 }
 
-// In the teardown's order, then what outlives it; the heap goes last.
-void StopEngine() {
-    delete FadeScreen::m_pInstance;
-    FadeScreen::m_pInstance = nullptr;
-    delete gfx::FadeManager::m_pInstance;
-    gfx::FadeManager::m_pInstance = nullptr;
-    delete gfx::SpriteManager::m_pInstance;
-    gfx::SpriteManager::m_pInstance = nullptr;
-    gfx::Sprite::ReleaseEntityTypes();
-    delete gfx::RenderManager::m_pInstance;
-    gfx::RenderManager::m_pInstance = nullptr;
-    io::Archiver::CloseArchive();
-    io::Archiver::DestroyArchive();
-    gfx::MaterialManager::Cleanup();
-    grelm::TobbPlatform::Cleanup();
-    delete static_cast<grelm::TobbPlatform*>(grelm::Platform::m_pPlatform);
-    grelm::Platform::m_pPlatform = nullptr;
-    if (mem::g_pMasterHeap != nullptr) {
-        mem::PopHeap();
-        mem::DestroyMasterHeap();
-    }
-}
-
-// The directory part of path, made when missing (one level, as out/ is).
+// The directory part of path, made when missing.
 bool MakeParentDirectory(std::string const& path) {
     std::string::size_type const slash = path.rfind('/');
-    if (slash == std::string::npos || slash == 0) {
-        return true;
-    }
-    std::string const directory = path.substr(0, slash);
-    if (mkdir(directory.c_str(), 0755) == 0 || errno == EEXIST) {
-        return true;
-    }
-    std::fprintf(stderr, "globetrotter-host: cannot make %s: %s\n", directory.c_str(),
-                 std::strerror(errno));
-    return false;
+    return slash == std::string::npos || slash == 0 || host::MakeDirectories(path.substr(0, slash));
 }
 
 // The frame on screen, saved as the screen shows it (no alpha).
@@ -247,49 +349,199 @@ bool WriteFrame(std::string const& path) {
 }
 
 // The frame at half a second of a one-second fade (half brightness), and a quarter second later,
-// when the fade has gone on and the windmill's sails have turned two frames.
-bool DrawAndWrite(std::string const& output, std::string const& later) {
+// when the fade has gone on and the windmill's sails have turned two frames; the spoken prompt
+// is queued between them. The sound goes on at the fixed frame time until kRunSeconds, and the
+// WAV file holds the whole run.
+bool DrawAndWrite(std::string const& output, std::string const& later, std::string const& sound) {
+    bool const capturing =
+        MakeParentDirectory(sound) && Halvorin::Vask::HostStartAudioCapture(sound.c_str());
     SampleGame game;
     game.Init(0, 0);
     bool written = false;
     if (game.Load()) {
-        game.Update(0.5);
+        host::UpdateFrame(game, 0.5);
         game.Render(0.5);
         written = WriteFrame(output);
-        game.Update(0.25);
+        game.PromptToStart();
+        host::UpdateFrame(game, 0.25);
         game.Render(0.25);
         written = written && WriteFrame(later);
+        math::Fixed const frame = math::Fixed::FromRaw(65536 / script::kFramesPerSecond);
+        for (math::Fixed t = 0.75; t < kRunSeconds; t += frame) {
+            host::UpdateFrame(game, frame);
+        }
     }
     game.Release();
     game.Cleanup();
-    return written;
+    bool const captured = capturing && Halvorin::Vask::HostStopAudioCapture();
+    return written && captured;
+}
+
+// The sample title run by the frame loop, from a script, in a window, or both.
+bool PlayTitle(host::PlayOptions const& options) {
+    std::string const sound = options.shotDirectory + "/" + kRunSound;
+    bool const capturing = Halvorin::Vask::HostStartAudioCapture(sound.c_str());
+    SampleGame game;
+    game.Init(0, 0);
+    bool const played = game.Load() && host::Play(game, options);
+    game.Release();
+    game.Cleanup();
+    bool const captured = capturing && Halvorin::Vask::HostStopAudioCapture();
+    if (captured) {
+        std::printf("globetrotter-host: wrote %s\n", sound.c_str());
+    }
+    return played && captured;
+}
+
+struct Arguments {
+    bool window = false;
+    int scale = 0;
+    std::string script;
+    std::string outDirectory = "out";
+    std::string output = kDefaultOutput;
+};
+
+constexpr char const kUsage[] =
+    "usage: globetrotter-host [output.png]\n"
+    "       globetrotter-host [--window [--scale N]] [--script FILE] [--out DIRECTORY]\n"
+    "  Without options: two frames of the sample title, headless, to output.png (default\n"
+    "  out/frame.png) and its -later.png, and the run's sound to its .wav.\n"
+    "  --window     show the title in a window: mouse = touch screen, arrow keys = d-pad,\n"
+    "               Z = A, X = B, H = Hint, Escape = Home, typed characters = keyboard\n"
+    "  --scale N    window pixels per screen pixel, 1 to 8 (default: what fits, up to 4)\n"
+    "  --script F   play the timed inputs of F (\"0.50 tap 160 120\", \"1.00 press A\",\n"
+    "               \"1.10 release A\", \"2.00 drag 10 10 200 10 0.5\", \"3.00 key h\",\n"
+    "               \"4.00 shot NAME\", \"5.00 quit\") at 60 frames a second; each shot\n"
+    "               writes DIRECTORY/NAME.png (in a window also NAME-window.png)\n"
+    "  --out D      where the shots and the run's sound (run.wav) go (default out)\n";
+
+// False, with the usage on standard error, for arguments that make no sense.
+bool ParseArguments(int const argc, char** const argv, Arguments& arguments) {
+    int positional = 0;
+    bool options = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string const argument = argv[i];
+        bool const hasValue = i + 1 < argc;
+        if (argument == "--window") {
+            arguments.window = true;
+        } else if (argument == "--scale" && hasValue) {
+            char* end = nullptr;
+            long const scale = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || scale < 1 || scale > 8) {
+                std::fprintf(stderr, "globetrotter-host: --scale takes a whole number 1 to 8\n");
+                return false;
+            }
+            arguments.scale = static_cast<int>(scale);
+        } else if (argument == "--script" && hasValue) {
+            arguments.script = argv[++i];
+        } else if (argument == "--out" && hasValue) {
+            arguments.outDirectory = argv[++i];
+        } else if (argument.compare(0, 1, "-") != 0 && positional == 0) {
+            arguments.output = argument;
+            ++positional;
+            continue;
+        } else {
+            std::fprintf(stderr, "%s", kUsage);
+            return false;
+        }
+        options = true;
+    }
+    if (options && positional > 0) {
+        std::fprintf(stderr, "%s", kUsage);
+        return false;
+    }
+    return true;
+}
+
+// The script's events; false, with the file and line on standard error, when it cannot be read.
+bool ReadScript(std::string const& path, std::vector<script::FrameEvent>& events) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        std::fprintf(stderr, "globetrotter-host: cannot read the script %s\n", path.c_str());
+        return false;
+    }
+    std::string const text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    std::vector<script::Step> steps;
+    std::string error;
+    if (!script::Parse(text, steps, error)) {
+        std::fprintf(stderr, "globetrotter-host: %s: %s\n", path.c_str(), error.c_str());
+        return false;
+    }
+    events = script::Expand(steps);
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 2) {
-        std::fprintf(stderr, "usage: globetrotter-host [output.png]\n");
+    Arguments arguments;
+    if (!ParseArguments(argc, argv, arguments)) {
         return 2;
     }
-    char const* const output = argc == 2 ? argv[1] : kDefaultOutput;
+    bool const playing = arguments.window || !arguments.script.empty();
+    host::PlayOptions options;
+    options.shotDirectory = arguments.outDirectory;
+    if (!arguments.script.empty() && !ReadScript(arguments.script, options.events)) {
+        return 2;
+    }
     // One rasteriser thread draws the same picture every run.
     setenv("LP_NUM_THREADS", "1", 0);
     // The title directory is the built sample title unless GT_TITLE_PATH names another.
     if (std::getenv("GT_TITLE_PATH") == nullptr) {
         HostSetTitlePath(GT_SAMPLE_DATA_DIR);
     }
-    bool const started = StartEngine();
-    std::string const first = output;
-    std::string::size_type const dot = first.rfind('.');
-    std::string const later =
-        (dot == std::string::npos ? first : first.substr(0, dot)) + "-later.png";
-    bool const written = started && DrawAndWrite(first, later);
-    StopEngine();
-    if (!written) {
+    // Lines reach a pipe as they happen, not when the program ends.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    host::Window window;
+    if (arguments.window) {
+        std::string error;
+        if (!window.Open(arguments.scale, error)) {
+            std::fprintf(stderr, "globetrotter-host: --window needs a display: %s\n",
+                         error.c_str());
+            return 1;
+        }
+        options.window = &window;
+    }
+    // A person at the window hears the title at the wall clock's pace; a script keeps the
+    // virtual clock, so its sound is the same on every run, with or without a window.
+    host::Speaker speaker;
+    if (arguments.window) {
+        std::string error;
+        if (!speaker.Open(error)) {
+            std::printf("globetrotter-host: no sound device (%s); the sound goes to %s only\n",
+                        error.c_str(), kRunSound);
+        }
+        if (arguments.script.empty()) {
+            Halvorin::Vask::HostSetAudioClock(Halvorin::Vask::kAudioClockRealTime);
+        }
+    }
+    if (playing && !host::MakeDirectories(arguments.outDirectory)) {
         return 1;
     }
-    std::printf("globetrotter-host: wrote two frames of the sample title, %s and %s\n", output,
-                later.c_str());
+    bool const started = StartEngine();
+    bool done = false;
+    std::string later;
+    std::string sound;
+    if (playing) {
+        done = started && PlayTitle(options);
+    } else {
+        std::string const& first = arguments.output;
+        std::string::size_type const dot = first.rfind('.');
+        std::string const stem = dot == std::string::npos ? first : first.substr(0, dot);
+        later = stem + "-later.png";
+        sound = stem + ".wav";
+        done = started && DrawAndWrite(first, later, sound);
+    }
+    startup::StopEngine();
+    if (!done) {
+        return 1;
+    }
+    if (!playing) {
+        std::printf(
+            "globetrotter-host: wrote two frames of the sample title, %s and %s, and its "
+            "sound, %s\n",
+            arguments.output.c_str(), later.c_str(), sound.c_str());
+    }
     return 0;
 }

@@ -10,13 +10,16 @@ filter=${2:-}
 ./setup.sh
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
-while IFS=: read -r target corpus; do
+while IFS=: read -r target corpus dictionary; do
   [ -n "$target" ] || continue
   if [ -n "$filter" ] && [[ "$target" != *"$filter"* ]]; then continue; fi
   bin=$(find build/fuzz -type f -name "$target" -perm -u+x | head -n 1)
   work=build/fuzz/corpus/$target crashes=build/fuzz/crashes/$target
   mkdir -p "$work" "$crashes"
+  dict=()
+  [ -n "$dictionary" ] && dict=(-dict="$dictionary")
   echo "== $target for ${seconds}s"
   "$bin" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$crashes/" \
-    "$work" "$corpus" 2>&1 | grep -E 'stat::number_of_executed_units|ERROR|SUMMARY|Done' || true
+    "${dict[@]}" "$work" "$corpus" 2>&1 |
+    grep -E 'stat::number_of_executed_units|ERROR|SUMMARY|Done' || true
 done < build/fuzz/fuzzers.txt

@@ -2,7 +2,7 @@
 // archive image and preload streams.
 #include "archive/Archive.h"
 
-#include "core/Str.h"
+#include "base/Str.h"
 
 #include <dirent.h>
 #include <lzma.h>

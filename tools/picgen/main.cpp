@@ -86,6 +86,35 @@ Rgba Flag(unsigned const x, unsigned const) {
     return x < 32 ? Rgba{250, 210, 0, 255} : Rgba{0, 70, 180, 255};
 }
 
+// The sky box: deep blue shading to black, with stars where a hash of the pixel falls under
+// a threshold; the same on every face, so the edges meet.
+Rgba Sky(unsigned const x, unsigned const y) {
+    unsigned hash = x * 73856093u ^ y * 19349663u;
+    hash ^= hash >> 13;
+    hash *= 0x5bd1e995u;
+    hash ^= hash >> 15;
+    double const dx = x / 255.0 - 0.5;
+    double const dy = y / 255.0 - 0.5;
+    unsigned char const glow = static_cast<unsigned char>(40 * (1 - std::sqrt(dx * dx + dy * dy)));
+    if (hash % 97 == 0) {
+        unsigned char const star = static_cast<unsigned char>(150 + hash % 100);
+        return {star, star, static_cast<unsigned char>(star > 235 ? 255 : star + 20), 255};
+    }
+    return {static_cast<unsigned char>(glow / 4), static_cast<unsigned char>(glow / 3), glow, 255};
+}
+
+// 16 x 16 with alpha: a white spark for the particles, opaque at its centre and fading to
+// nothing at its rim, so that point sprites of any size and colour look round and soft.
+Rgba Spark(unsigned const x, unsigned const y) {
+    double const dx = x + 0.5 - 8.0;
+    double const dy = y + 0.5 - 8.0;
+    double const fade = 1.0 - std::sqrt(dx * dx + dy * dy) / 8.0;
+    if (fade <= 0.0) {
+        return {255, 255, 255, 0};
+    }
+    return {255, 255, 255, static_cast<unsigned char>(fade * fade * 255.0 + 0.5)};
+}
+
 struct Picture {
     char const* path;
     unsigned width;
@@ -98,6 +127,8 @@ constexpr Picture kPictures[] = {
     {"images/sea.png", 640, 96, Sea},
     {"images/compass.png", 64, 64, Compass},
     {"images/flag.png", 48, 32, Flag},
+    {"models/sky.png", 256, 256, Sky},
+    {"images/spark.png", 16, 16, Spark},
 };
 
 }  // namespace

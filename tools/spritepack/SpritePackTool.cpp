@@ -1,6 +1,6 @@
 // The sprite pack builder: description parsing, frame trimming, shelf packing onto pages, and
 // the pack's files in the byte layouts the sprite loader reads.
-#include "SpritePackTool.h"
+#include "spritepack/SpritePackTool.h"
 
 #include <sys/stat.h>
 

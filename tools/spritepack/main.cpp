@@ -1,7 +1,7 @@
 // spritepack <description> <frames folder> <output folder>: builds one sprite pack from the
 // description and the frame pictures it names, writing the pack's files (paths as in the data)
 // below the output folder. The page pictures are PNG; texconv turns them into textures.
-#include "SpritePackTool.h"
+#include "spritepack/SpritePackTool.h"
 
 #include <cstdio>
 #include <fstream>

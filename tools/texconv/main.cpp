@@ -1,10 +1,14 @@
-// texconv [--format auto|8888|4444|5551|565|a8] <in.png> <out.oot>: converts a picture into the
-// texture file the renderer reads, written by the engine's own texture writer.
+// texconv [--format auto|8888|4444|5551|565|a8] [--height N] <in.png|in.jpg> <out.oot>: converts
+// a picture into the texture file the renderer reads, written by the engine's own texture writer;
+// --height box-filters it down to that height first (the width follows).
 #include "capture/Image.h"
 #include "gfx/Texture.h"
 #include "io/IO_File.h"
 
+#include <jpeglib.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -48,7 +52,8 @@ int Usage() {
 
 // The picture as an RGBA 8888 texture in memory, then converted to the format's channel widths
 // and saved under out.
-bool Convert(capture::Image const& image, Format const& format, char const* const out) {
+bool Convert(capture::Image const& image, Format const& format, unsigned const height,
+             char const* const out) {
     gfx::Texture texture;
     texture.m_uiBpp = 32;
     texture.m_uiChannelKind = gfx::Texture::kChannelsRGBA;
@@ -58,6 +63,9 @@ bool Convert(capture::Image const& image, Format const& format, char const* cons
     unsigned char* const pixels = new unsigned char[image.rgba.size()];
     std::memcpy(pixels, image.rgba.data(), image.rgba.size());
     texture.ReplaceResident(pixels, image.width, image.height);
+    if (height != 0 && height < image.height && !texture.ResizeAndFilterToHeight(height)) {
+        return false;
+    }
     Wug::Array<unsigned, 4> bits{{format.bits[0], format.bits[1], format.bits[2], format.bits[3]}};
     if (!texture.ConvertBpp(bits, nullptr)) {
         return false;
@@ -69,28 +77,78 @@ bool Convert(capture::Image const& image, Format const& format, char const* cons
     return texture.Save();
 }
 
+// A baseline or progressive JPEG as opaque RGBA8; false with a line on standard error.
+bool ReadJpeg(char const* const path, capture::Image& out) {
+    FILE* const file = std::fopen(path, "rb");
+    if (file == nullptr) {
+        std::fprintf(stderr, "texconv: cannot read %s\n", path);
+        return false;
+    }
+    jpeg_decompress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    out.width = info.output_width;
+    out.height = info.output_height;
+    out.rgba.assign(static_cast<std::size_t>(out.width) * out.height * 4, 255);
+    std::string row(static_cast<std::size_t>(out.width) * 3, '\0');
+    while (info.output_scanline < info.output_height) {
+        unsigned const y = info.output_scanline;
+        JSAMPROW line = reinterpret_cast<JSAMPROW>(&row[0]);
+        jpeg_read_scanlines(&info, &line, 1);
+        for (unsigned x = 0; x < out.width; ++x) {
+            for (unsigned c = 0; c < 3; ++c) {
+                out.rgba[(static_cast<std::size_t>(y) * out.width + x) * 4 + c] =
+                    static_cast<unsigned char>(row[x * 3 + c]);
+            }
+        }
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    std::fclose(file);
+    return true;
+}
+
+bool EndsWith(std::string const& text, char const* const end) {
+    std::string const tail(end);
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string formatName = "auto";
+    unsigned height = 0;
     int arg = 1;
-    if (argc == 5 && std::strcmp(argv[1], "--format") == 0) {
-        formatName = argv[2];
-        arg = 3;
-    } else if (argc != 3) {
+    for (; arg + 1 < argc && std::strncmp(argv[arg], "--", 2) == 0; arg += 2) {
+        if (std::strcmp(argv[arg], "--format") == 0) {
+            formatName = argv[arg + 1];
+        } else if (std::strcmp(argv[arg], "--height") == 0) {
+            height = static_cast<unsigned>(std::strtoul(argv[arg + 1], nullptr, 10));
+        } else {
+            return Usage();
+        }
+    }
+    if (argc - arg != 2) {
         return Usage();
     }
     char const* const in = argv[arg];
     char const* const out = argv[arg + 1];
     capture::Image image;
-    if (!capture::ReadPng(in, image)) {
+    bool const jpeg = EndsWith(in, ".jpg") || EndsWith(in, ".jpeg");
+    if (!(jpeg ? ReadJpeg(in, image) : capture::ReadPng(in, image))) {
         return 1;
     }
     Format const* const format = FindFormat(formatName, image);
     if (format == nullptr) {
         return Usage();
     }
-    if (image.width == 0 || image.height == 0 || !Convert(image, *format, out)) {
+    if (image.width == 0 || image.height == 0 || !Convert(image, *format, height, out)) {
         std::fprintf(stderr, "texconv: %s could not be written\n", out);
         return 1;
     }

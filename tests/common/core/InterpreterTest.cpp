@@ -2,7 +2,7 @@
 // dispatch to the registered glue functions.
 #include "core/Interpreter.h"
 
-#include "CaptureTest.h"
+#include "support/DebugCaptureGuard.h"
 #include "memory/MEM_Heap.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-using coretest::Captured;
+using support::Captured;
 
 namespace {
 
@@ -50,15 +50,12 @@ std::string Error(char const* message, char const* context = "(no context)") {
 class InterpreterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Halvorin::Vask::SetDebugEcho(false);
-        Halvorin::Vask::ClearDebugCapture();
         g_calls.clear();
         m_cInterpreter.AddGlue("F", GlueF);
         m_cInterpreter.AddGlue("G", GlueG);
         m_cInterpreter.AddGlue("F", GlueSecondF);
     }
-    void TearDown() override { Halvorin::Vask::SetDebugEcho(true); }
-
+    support::DebugCaptureGuard const m_capture;
     Interpreter m_cInterpreter;
 };
 
@@ -102,7 +99,7 @@ TEST_F(InterpreterTest, StatementsCallTheirGlueOrReportExactErrors) {
     };
     for (Case const& c : cases) {
         g_calls.clear();
-        Halvorin::Vask::ClearDebugCapture();
+        support::ClearCaptured();
         m_cInterpreter.Call(c.script, "ctx");
         EXPECT_EQ(g_calls, c.calls) << c.script;
         EXPECT_EQ(Captured(), c.errors) << c.script;
@@ -112,7 +109,7 @@ TEST_F(InterpreterTest, StatementsCallTheirGlueOrReportExactErrors) {
 TEST_F(InterpreterTest, NullContextAndNullScript) {
     m_cInterpreter.Call("H();", nullptr);
     EXPECT_EQ(Captured(), Error(kUnknown));
-    Halvorin::Vask::ClearDebugCapture();
+    support::ClearCaptured();
     m_cInterpreter.Call(nullptr, "ctx");
     EXPECT_EQ(Captured(), "");
 }
@@ -165,12 +162,11 @@ TEST(InterpreterMemory, CallFreesEverythingItAllocates) {
     mem::Heap heap(s_aStorage, kSize);
     Interpreter interpreter;
     interpreter.AddGlue("F", GlueCount);
-    Halvorin::Vask::SetDebugEcho(false);
+    support::DebugCaptureGuard const quiet;
     unsigned const before = heap.GetBytesAvailable();
     mem::PushHeap(&heap);
     interpreter.Call("F(a,'long constant \\' with escapes',b);F(,x,);H(1);F('open", "ctx");
     mem::PopHeap();
-    Halvorin::Vask::SetDebugEcho(true);
     EXPECT_EQ(heap.GetBytesAvailable(), before);
     EXPECT_EQ(g_uiCount, 4u);
 }

@@ -1,10 +1,10 @@
 // Formatting and the assertion on an exhausted heap: neither may allocate, or the out-of-memory
 // assertion would recurse through its own message.
-#include "core/Debug.h"
-#include "core/Str.h"
+#include "base/Debug.h"
+#include "base/Str.h"
 #include "memory/MEM_Heap.h"
 
-#include "CaptureTest.h"
+#include "support/DebugCaptureGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +38,7 @@ void CountAssertion(char const*, char const*, int, char const*) {
 }
 
 TEST(OutOfMemoryTest, FormattingNumbersDoesNotAllocate) {
-    Halvorin::Vask::SetDebugEcho(false);
-    Halvorin::Vask::ClearDebugCapture();
+    support::DebugCaptureGuard const quiet;
     l_iAssertions = 0;
     RegisterAssertFunc(CountAssertion);
     char text[64];
@@ -53,11 +52,10 @@ TEST(OutOfMemoryTest, FormattingNumbersDoesNotAllocate) {
         DebugPrintfIndent(0, "%d\n", 8);
     }
     UnregisterAssertFunc();
-    Halvorin::Vask::SetDebugEcho(true);
     EXPECT_EQ(l_iAssertions, 0);
     EXPECT_STREQ(text, "-2147483648 42 BEEF 2.5 end");
     EXPECT_EQ(written, 27);
-    EXPECT_EQ(coretest::Captured(), "line 232\n7\n8\n");
+    EXPECT_EQ(support::Captured(), "line 232\n7\n8\n");
 }
 
 void DuplicateOnExhaustedHeap() {
@@ -68,8 +66,8 @@ void DuplicateOnExhaustedHeap() {
 TEST(OutOfMemoryDeathTest, AssertionOnAnExhaustedHeapPrintsAndExits) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(DuplicateOnExhaustedHeap(), ::testing::ExitedWithCode(1),
-                coretest::ExactRegex("*** ASSERT failed in \"memory/MEM_classic\" at line 254.\n"
-                                     "*** Expression: pResult Message: \"Out of memory!\"\n"));
+                support::ExactRegex("*** ASSERT failed in \"memory/MEM_classic\" at line 254.\n"
+                                    "*** Expression: pResult Message: \"Out of memory!\"\n"));
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 // Fuzz target of the text table: the input is a language name, a zero byte and a table file.
 // Loading must stay inside the buffer, and every key loaded must be looked up safely.
 #include "core/TextTable.h"
-#include "vask/DebugCapture.h"
+#include "support/DebugCaptureGuard.h"
 
 #include <cstdint>
 #include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
-    Halvorin::Vask::SetDebugEcho(false);
+    static support::DebugCaptureGuard const s_quiet;
     if (size > 1024 * 1024) {
         return 0;
     }

@@ -3,7 +3,7 @@
 // buffer of exactly its size, so a scan past the end is an AddressSanitizer error.
 #include "core/TextTable.h"
 
-#include "CaptureTest.h"
+#include "support/DebugCaptureGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <cstring>
 #include <string>
 
-using coretest::Captured;
 using grelm::TextTable;
+using support::Captured;
 
 namespace {
 
@@ -45,14 +45,9 @@ std::string Table(std::initializer_list<char const*> rows, char const* lineEnd, 
 
 class TextTableTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Halvorin::Vask::SetDebugEcho(false);
-        Halvorin::Vask::ClearDebugCapture();
-    }
-    void TearDown() override {
-        TextTable::Unload();
-        Halvorin::Vask::SetDebugEcho(true);
-    }
+    void TearDown() override { TextTable::Unload(); }
+
+    support::DebugCaptureGuard const m_capture;
 };
 
 TEST_F(TextTableTest, CommentColumnSeveralLanguagesAndEveryLineEnd) {
@@ -185,7 +180,7 @@ TEST_F(TextTableTest, MissingLanguageOrKeyColumnGivesAnEmptyTable) {
     for (Case const& c : cases) {
         LoadText("ID\tENGLISH\r\nA\told\r\n", "ENGLISH");
         ASSERT_EQ(Content("A"), "old");
-        Halvorin::Vask::ClearDebugCapture();
+        support::ClearCaptured();
         LoadText(c.text, c.language);
         EXPECT_EQ(TextTable::s_uiIds, 0u) << c.text;
         EXPECT_EQ(Content("A"), "<null>") << c.text;

@@ -31,10 +31,11 @@ TEST(Fixed, ConvertsFromAndToNumbers) {
 }
 
 TEST(Fixed, FloatsRoundHalfAwayFromZero) {
-    const struct {
-        float fIn;
-        int32_t iRaw;
-    } aCases[] = {
+    struct Case {
+        float in;
+        int32_t raw;
+    };
+    Case const cases[] = {
         {0.0f, 0},
         {1.0f, 0x10000},
         {-2.25f, -0x24000},
@@ -46,8 +47,8 @@ TEST(Fixed, FloatsRoundHalfAwayFromZero) {
         {-0.1f, -6554},
         {32767.0f, 32767 * 65536},
     };
-    for (auto const& c : aCases) {
-        EXPECT_EQ(Fixed(c.fIn).Raw(), c.iRaw) << c.fIn;
+    for (auto const& c : cases) {
+        EXPECT_EQ(Fixed(c.in).Raw(), c.raw) << c.in;
     }
     EXPECT_EQ(Fixed(0.5).Raw(), 0x8000);
 }
@@ -62,11 +63,12 @@ TEST(Fixed, FloatsOutOfRangeSaturate) {
 }
 
 TEST(Fixed, ProductsShiftTowardMinusInfinity) {
-    const struct {
+    struct Case {
         int32_t a;
         int32_t b;
-        int32_t iProduct;
-    } aCases[] = {
+        int32_t product;
+    };
+    Case const cases[] = {
         {0x20000, 0x30000, 0x60000},    // 2.0 x 3.0
         {-0x8000, 1, -1},               // -0.5 x raw 1
         {0x8000, 1, 0},                 // 0.5 x raw 1
@@ -75,17 +77,18 @@ TEST(Fixed, ProductsShiftTowardMinusInfinity) {
         {0x7FFFFFFF, 0x20000, -2},      // wraps in 32 bits
         {INT32_MIN, INT32_MIN, 0},
     };
-    for (auto const& c : aCases) {
-        EXPECT_EQ((Raw(c.a) * Raw(c.b)).Raw(), c.iProduct) << c.a << " x " << c.b;
+    for (auto const& c : cases) {
+        EXPECT_EQ((Raw(c.a) * Raw(c.b)).Raw(), c.product) << c.a << " x " << c.b;
     }
 }
 
 TEST(Fixed, QuotientsTruncateTowardZero) {
-    const struct {
+    struct Case {
         int32_t a;
         int32_t b;
-        int32_t iQuotient;
-    } aCases[] = {
+        int32_t quotient;
+    };
+    Case const cases[] = {
         {0x10000, 0x30000, 21845},
         {-0x10000, 0x30000, -21845},
         {0x10000, -0x30000, -21845},
@@ -95,8 +98,8 @@ TEST(Fixed, QuotientsTruncateTowardZero) {
         {INT32_MIN, -0x10000, INT32_MIN},  // the quotient 2^31 wraps
         {INT32_MIN, -1, 0},
     };
-    for (auto const& c : aCases) {
-        EXPECT_EQ((Raw(c.a) / Raw(c.b)).Raw(), c.iQuotient) << c.a << " / " << c.b;
+    for (auto const& c : cases) {
+        EXPECT_EQ((Raw(c.a) / Raw(c.b)).Raw(), c.quotient) << c.a << " / " << c.b;
     }
 }
 
@@ -132,10 +135,11 @@ TEST(Fixed, HeaderConstants) {
 // The root is exact only at powers of four and too large elsewhere; everything that measures
 // a length depends on these very values.
 TEST(Fixed, SqrtIsTheSystemsInexactRoot) {
-    const struct {
-        uint32_t uiIn;
-        int32_t iRoot;
-    } aCases[] = {
+    struct Case {
+        uint32_t in;
+        int32_t root;
+    };
+    Case const cases[] = {
         {0, 0},
         {0x10000, 0x10000},   // 1.0
         {0x40000, 0x20000},   // 4.0
@@ -149,35 +153,36 @@ TEST(Fixed, SqrtIsTheSystemsInexactRoot) {
         {0x80000000, 0xD3A500},  // negative values are taken as unsigned
         {0xFFFFFFFF, 0xFFFF00},
     };
-    for (auto const& c : aCases) {
-        const Fixed f = Raw(static_cast<int32_t>(c.uiIn));
-        EXPECT_EQ(f.Sqrt().Raw(), c.iRoot) << std::hex << c.uiIn;
-        EXPECT_EQ(math::Sqrt(f).Raw(), c.iRoot) << std::hex << c.uiIn;
+    for (auto const& c : cases) {
+        Fixed const f = Raw(static_cast<int32_t>(c.in));
+        EXPECT_EQ(f.Sqrt().Raw(), c.root) << std::hex << c.in;
+        EXPECT_EQ(math::Sqrt(f).Raw(), c.root) << std::hex << c.in;
     }
 }
 
 // The exact root at the result's precision: sqrt(raw) x 256, floored.
-uint32_t ExactRoot(uint32_t uiRaw) {
-    auto uiRoot = static_cast<uint32_t>(std::sqrt(static_cast<double>(uiRaw)));
-    while (static_cast<uint64_t>(uiRoot) * uiRoot > uiRaw) {
-        --uiRoot;
+uint32_t ExactRoot(uint32_t raw) {
+    auto root = static_cast<uint32_t>(std::sqrt(static_cast<double>(raw)));
+    while (static_cast<uint64_t>(root) * root > raw) {
+        --root;
     }
-    while (static_cast<uint64_t>(uiRoot + 1) * (uiRoot + 1) <= uiRaw) {
-        ++uiRoot;
+    while (static_cast<uint64_t>(root + 1) * (root + 1) <= raw) {
+        ++root;
     }
-    return uiRoot << 8;
+    return root << 8;
 }
 
 TEST(Fixed, SqrtIsExactAtPowersOfFourAndNeverBelowElsewhere) {
-    for (int iPower = 0; iPower < 16; ++iPower) {
-        const uint32_t uiRaw = 1u << (2 * iPower);
-        EXPECT_EQ(static_cast<uint32_t>(Raw(static_cast<int32_t>(uiRaw)).Sqrt().Raw()),
-                  ExactRoot(uiRaw))
-            << uiRaw;
+    for (int power = 0; power < 16; ++power) {
+        uint32_t const raw = 1u << (2 * power);
+        EXPECT_EQ(static_cast<uint32_t>(Raw(static_cast<int32_t>(raw)).Sqrt().Raw()),
+                  ExactRoot(raw))
+            << raw;
     }
-    for (uint32_t ui = 1; ui < 0xFFFF0000u; ui += 0x10001u * 97u) {
-        EXPECT_GE(static_cast<uint32_t>(Raw(static_cast<int32_t>(ui)).Sqrt().Raw()), ExactRoot(ui))
-            << ui;
+    for (uint32_t raw = 1; raw < 0xFFFF0000u; raw += 0x10001u * 97u) {
+        EXPECT_GE(static_cast<uint32_t>(Raw(static_cast<int32_t>(raw)).Sqrt().Raw()),
+                  ExactRoot(raw))
+            << raw;
     }
 }
 

@@ -24,8 +24,8 @@ Quaternion Q(int32_t w, int32_t x, int32_t y, int32_t z) {
 Matrix33 M(std::initializer_list<int32_t> values) {
     Matrix33 m;
     int i = 0;
-    for (const int32_t iValue : values) {
-        m[i++] = Fixed::FromRaw(iValue);
+    for (int32_t const value : values) {
+        m[i++] = Fixed::FromRaw(value);
     }
     return m;
 }
@@ -37,14 +37,15 @@ void ExpectQuaternion(Quaternion const& actual, Quaternion const& expected) {
     EXPECT_EQ(actual.z.Raw(), expected.z.Raw());
 }
 
-void ExpectNear(Quaternion const& actual, double w, double x, double y, double z, int32_t iTol) {
-    EXPECT_LE(std::abs(actual.w.Raw() - std::lround(w * F)), iTol) << actual.w.Raw();
-    EXPECT_LE(std::abs(actual.x.Raw() - std::lround(x * F)), iTol) << actual.x.Raw();
-    EXPECT_LE(std::abs(actual.y.Raw() - std::lround(y * F)), iTol) << actual.y.Raw();
-    EXPECT_LE(std::abs(actual.z.Raw() - std::lround(z * F)), iTol) << actual.z.Raw();
+void ExpectNear(Quaternion const& actual, double w, double x, double y, double z,
+                int32_t tolerance) {
+    EXPECT_LE(std::abs(actual.w.Raw() - std::lround(w * F)), tolerance) << actual.w.Raw();
+    EXPECT_LE(std::abs(actual.x.Raw() - std::lround(x * F)), tolerance) << actual.x.Raw();
+    EXPECT_LE(std::abs(actual.y.Raw() - std::lround(y * F)), tolerance) << actual.y.Raw();
+    EXPECT_LE(std::abs(actual.z.Raw() - std::lround(z * F)), tolerance) << actual.z.Raw();
 }
 
-const Quaternion kQuarterZ = Q(46351, 0, 0, 46351);
+Quaternion const kQuarterZ = Q(46351, 0, 0, 46351);
 
 TEST(Quaternion, Constructors) {
     ExpectQuaternion(Quaternion(), Q(F, 0, 0, 0));
@@ -52,19 +53,20 @@ TEST(Quaternion, Constructors) {
     // pi / 2.0 truncates to 102943, whose cosine is one raw unit.
     ExpectQuaternion(Quaternion(Vec3D::XAXIS, math::kPi), Q(1, F, 0, 0));
     // The first angle turns about y, the second about x, the third about z.
-    const struct {
+    struct Case {
         int32_t a1;
         int32_t a2;
         int32_t a3;
         Quaternion expected;
-    } aCases[] = {
+    };
+    Case const cases[] = {
         {0, 0, 0, Q(F, 0, 0, 0)},
         {102944, 0, 0, Q(46351, 0, 46351, 0)},
         {0, 102944, 0, Q(46351, 46351, 0, 0)},
         {0, 0, 102944, Q(46351, 0, 0, 46351)},
         {30000, -20000, 10000, Q(63083, -8558, 13918, 7064)},
     };
-    for (auto const& c : aCases) {
+    for (auto const& c : cases) {
         ExpectQuaternion(
             Quaternion(Fixed::FromRaw(c.a1), Fixed::FromRaw(c.a2), Fixed::FromRaw(c.a3)),
             c.expected);
@@ -72,15 +74,15 @@ TEST(Quaternion, Constructors) {
 }
 
 TEST(Quaternion, ProductWithEightMultiplications) {
-    const Quaternion a = Q(40000, -20000, 30000, 10000);
-    const Quaternion b = Q(-5000, 25000, -35000, 45000);
+    Quaternion const a = Q(40000, -20000, 30000, 10000);
+    Quaternion const b = Q(-5000, 25000, -35000, 45000);
     ExpectQuaternion(Quaternion() * a, a);
     ExpectQuaternion(a * Quaternion(), a);
     // One raw unit off the exact product: the halvings truncate.
     ExpectQuaternion(a * b, Q(13733, 42725, -6104, 25939));
     ExpectQuaternion(kQuarterZ * kQuarterZ, Q(-1, 0, 0, 65564));
-    const Quaternion qx = Q(46351, 46351, 0, 0);
-    const Quaternion qy = Q(46351, 0, 46351, 0);
+    Quaternion const qx = Q(46351, 46351, 0, 0);
+    Quaternion const qy = Q(46351, 0, 46351, 0);
     ExpectQuaternion(qx * qy, Q(32782, 32783, 32782, 32782));
     Quaternion c = a;
     c *= b;
@@ -92,16 +94,17 @@ TEST(Quaternion, ProductWithEightMultiplications) {
 }
 
 TEST(Quaternion, Normalize) {
-    const struct {
+    struct Case {
         Quaternion in;
         Quaternion out;
-    } aCases[] = {
+    };
+    Case const cases[] = {
         {Q(2 * F, 0, 0, 0), Q(F, 0, 0, 0)},
         {Q(F, F, F, F), Q(F / 2, F / 2, F / 2, F / 2)},
         {Q(40000, 0, 0, 40000), Q(40156, 0, 0, 40156)},  // the system's root of 0.49 is 0.70
         {Q(0, 0, 0, 0), Q(0, 0, 0, 0)},                  // nothing to divide by: stays zero
     };
-    for (auto const& c : aCases) {
+    for (auto const& c : cases) {
         Quaternion q = c.in;
         q.Normalize();
         ExpectQuaternion(q, c.out);
@@ -119,10 +122,11 @@ TEST(Quaternion, ToMatrix33) {
 }
 
 TEST(Quaternion, FromMatrix33PicksTheLargestDiagonalTerm) {
-    const struct {
+    struct Case {
         Matrix33 m;
         Quaternion expected;
-    } aCases[] = {
+    };
+    Case const cases[] = {
         {M({F, 0, 0, 0, F, 0, 0, 0, F}), Q(F, 0, 0, 0)},
         {M({F, 0, 0, 0, -F, 0, 0, 0, -F}), Q(0, F, 0, 0)},
         {M({-F, 0, 0, 0, F, 0, 0, 0, -F}), Q(0, 0, F, 0)},
@@ -130,13 +134,13 @@ TEST(Quaternion, FromMatrix33PicksTheLargestDiagonalTerm) {
         // The root of about 2.0 is the system's 1.65: the result is not of unit length.
         {kQuarterZ.ToMatrix33(), Q(39678, 0, 0, 54144)},
     };
-    for (auto const& c : aCases) {
+    for (auto const& c : cases) {
         ExpectQuaternion(Quaternion(c.m), c.expected);
     }
 }
 
 TEST(Quaternion, SlerpEndsAndMiddle) {
-    const Quaternion identity;
+    Quaternion const identity;
     ExpectQuaternion(identity.SlerpTo(kQuarterZ, 0, true), identity);
     ExpectQuaternion(identity.SlerpTo(kQuarterZ, 1, true), kQuarterZ);
     // Half way is the eighth turn about z.
@@ -147,8 +151,8 @@ TEST(Quaternion, SlerpEndsAndMiddle) {
 }
 
 TEST(Quaternion, SlerpShortestArc) {
-    const Quaternion identity;
-    const Quaternion negated = Q(-46351, 0, 0, -46351);  // the same rotation as kQuarterZ
+    Quaternion const identity;
+    Quaternion const negated = Q(-46351, 0, 0, -46351);  // the same rotation as kQuarterZ
     ExpectNear(identity.SlerpTo(negated, 0.5, true), std::cos(M_PI / 8), 0, 0, std::sin(M_PI / 8),
                300);
     // The long way round: three eighths of the way from 1 toward -q.
@@ -157,7 +161,7 @@ TEST(Quaternion, SlerpShortestArc) {
 }
 
 TEST(Quaternion, SlerpOfCloseRotationsBlends) {
-    const Quaternion identity;
+    Quaternion const identity;
     ExpectQuaternion(identity.SlerpTo(Q(F, 0, 0, 300), 0.5, true), Q(F, 0, 0, 150));
 }
 

@@ -15,12 +15,12 @@ Fixed Raw(int32_t i) {
 }
 
 struct AngleCase {
-    int32_t iAngle;
-    int32_t iResult;
+    int32_t angle;
+    int32_t result;
 };
 
 TEST(Trig, SinRawValues) {
-    const AngleCase aCases[] = {
+    AngleCase const cases[] = {
         {0, 0},
         {1, 1},
         {511, 511},
@@ -43,39 +43,39 @@ TEST(Trig, SinRawValues) {
         {INT32_MAX, 60484},
         {INT32_MIN, -60484},
     };
-    for (auto const& c : aCases) {
-        EXPECT_EQ(math::Sin(Raw(c.iAngle)).Raw(), c.iResult) << c.iAngle;
+    for (auto const& c : cases) {
+        EXPECT_EQ(math::Sin(Raw(c.angle)).Raw(), c.result) << c.angle;
     }
 }
 
 TEST(Trig, CosRawValues) {
-    const AngleCase aCases[] = {
+    AngleCase const cases[] = {
         {0, 65536},      {1, 65536},  {1000, 65528},      {51472, 46351},
         {102943, 1},     {102944, 0}, {205887, -65536},   {308831, 0},
         {411775, 65536}, {-1, 65536}, {INT32_MAX, 25258}, {INT32_MIN, 25257},
     };
-    for (auto const& c : aCases) {
-        EXPECT_EQ(math::Cos(Raw(c.iAngle)).Raw(), c.iResult) << c.iAngle;
+    for (auto const& c : cases) {
+        EXPECT_EQ(math::Cos(Raw(c.angle)).Raw(), c.result) << c.angle;
     }
 }
 
 // The four table entries that hold the neighbouring integer show at their exact angles: entry
 // i sits at angle i x 512.
 TEST(Trig, SinTableExceptionsAreKept) {
-    const AngleCase aCases[] = {
+    AngleCase const cases[] = {
         {64 * 512, 31429}, {100 * 512, 46159}, {147 * 512, 59787}, {174 * 512, 64082},
         {63 * 512, 30978}, {101 * 512, 46522}, {200 * 512, 65534},
     };
-    for (auto const& c : aCases) {
-        EXPECT_EQ(math::Sin(Raw(c.iAngle)).Raw(), c.iResult) << c.iAngle;
+    for (auto const& c : cases) {
+        EXPECT_EQ(math::Sin(Raw(c.angle)).Raw(), c.result) << c.angle;
     }
 }
 
 TEST(Trig, ReductionIsExactForEveryAngle) {
     constexpr int32_t kTurn = 411775;
     for (int64_t i = INT32_MIN; i <= INT32_MAX - kTurn; i += 7919 * 1021) {
-        const Fixed f = Raw(static_cast<int32_t>(i));
-        const Fixed g = Raw(static_cast<int32_t>(i + kTurn));
+        Fixed const f = Raw(static_cast<int32_t>(i));
+        Fixed const g = Raw(static_cast<int32_t>(i + kTurn));
         ASSERT_EQ(math::Sin(f), math::Sin(g)) << i;
         ASSERT_EQ(math::Cos(f), math::Cos(g)) << i;
     }
@@ -83,22 +83,22 @@ TEST(Trig, ReductionIsExactForEveryAngle) {
 
 TEST(Trig, SinAndCosStayCloseToTheTrueFunctions) {
     for (int32_t i = -1000000; i <= 1000000; i += 113) {
-        const double dAngle = i / 65536.0;
-        ASSERT_LE(std::abs(math::Sin(Raw(i)).Raw() - std::lround(65536.0 * std::sin(dAngle))), 12)
+        double const angle = i / 65536.0;
+        ASSERT_LE(std::abs(math::Sin(Raw(i)).Raw() - std::lround(65536.0 * std::sin(angle))), 12)
             << i;
-        ASSERT_LE(std::abs(math::Cos(Raw(i)).Raw() - std::lround(65536.0 * std::cos(dAngle))), 12)
+        ASSERT_LE(std::abs(math::Cos(Raw(i)).Raw() - std::lround(65536.0 * std::cos(angle))), 12)
             << i;
     }
 }
 
 TEST(Trig, ASinRawValues) {
-    const AngleCase aCases[] = {
+    AngleCase const cases[] = {
         {-65536, -102944},    {-32768, -34315}, {-1, -2},        {0, 0},          {1, 0},
         {32768, 34315},       {46341, 51472},   {65536, 102944}, {70000, 102944}, {-70000, -102944},
         {INT32_MAX, -102944},  // v + 1.0 wraps
     };
-    for (auto const& c : aCases) {
-        EXPECT_EQ(math::ASin(Raw(c.iAngle)).Raw(), c.iResult) << c.iAngle;
+    for (auto const& c : cases) {
+        EXPECT_EQ(math::ASin(Raw(c.angle)).Raw(), c.result) << c.angle;
     }
     EXPECT_EQ(math::ACos(Fixed(1)).Raw(), 0);
     EXPECT_EQ(math::ACos(Fixed(-1)).Raw(), 205888);
@@ -114,11 +114,12 @@ TEST(Trig, ASinUndoesSinAwayFromTheEnds) {
 // The length comes from the system's square root, so only lengths that root gets right give
 // exact angles.
 TEST(Trig, ATan2RawValues) {
-    const struct {
-        int32_t iY;
-        int32_t iX;
-        int32_t iAngle;
-    } aCases[] = {
+    struct Case {
+        int32_t y;
+        int32_t x;
+        int32_t angle;
+    };
+    Case const cases[] = {
         {0x10000, 0x10000, 42600},  // pi/4 would be 51472
         {0x10000, 0, 102943},       // x = 0 takes the second branch
         {0, 0, 205887},             // length floor 66
@@ -128,23 +129,24 @@ TEST(Trig, ATan2RawValues) {
         {-0x10000, -0x10000, 248488},
         {0x10000, -0x10000, 163287},
     };
-    for (auto const& c : aCases) {
-        EXPECT_EQ(math::ATan2(Raw(c.iY), Raw(c.iX)).Raw(), c.iAngle) << c.iY << ", " << c.iX;
+    for (auto const& c : cases) {
+        EXPECT_EQ(math::ATan2(Raw(c.y), Raw(c.x)).Raw(), c.angle) << c.y << ", " << c.x;
     }
 }
 
 TEST(Trig, DegreeForms) {
-    const struct {
-        int iDegrees;
-        int32_t iSin;
-        int32_t iCos;
-    } aCases[] = {
+    struct Case {
+        int degrees;
+        int32_t sine;
+        int32_t cosine;
+    };
+    Case const cases[] = {
         {0, 0, 65536},    {30, 32774, 56767}, {60, 56765, 32779}, {90, 65536, 1},
         {180, 0, -65536}, {-90, -65536, 0},   {360, -1, 65536},
     };
-    for (auto const& c : aCases) {
-        EXPECT_EQ(math::SinDeg(Fixed(c.iDegrees)).Raw(), c.iSin) << c.iDegrees;
-        EXPECT_EQ(math::CosDeg(Fixed(c.iDegrees)).Raw(), c.iCos) << c.iDegrees;
+    for (auto const& c : cases) {
+        EXPECT_EQ(math::SinDeg(Fixed(c.degrees)).Raw(), c.sine) << c.degrees;
+        EXPECT_EQ(math::CosDeg(Fixed(c.degrees)).Raw(), c.cosine) << c.degrees;
     }
 }
 

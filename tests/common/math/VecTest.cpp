@@ -17,10 +17,11 @@ Fixed Raw(int32_t i) {
 // Both vector types measure with the same reduction; a 2D vector and the 3D vector with z = 0
 // have the same length.
 TEST(Vec, LengthsOfTheSystemsRoot) {
-    const struct {
+    struct Case {
         Vec2D v;
-        int32_t iLength;
-    } aCases[] = {
+        int32_t length;
+    };
+    Case const cases[] = {
         {{1, 0}, 0x10000},         {{2, 0}, 0x20000},
         {{3, 4}, 360448},  // 5.5
         {{0, 5}, 360448},          {{-3, -4}, 360448},
@@ -29,10 +30,10 @@ TEST(Vec, LengthsOfTheSystemsRoot) {
         {{0.5, 0.5}, 49152},       {{2048, 0}, 2048 << 16},
         {{1500, 1500}, 143409152}, {{Raw(0x0FFF), Raw(-0x0FFF)}, 0},  // below 1/16
     };
-    for (auto const& c : aCases) {
-        EXPECT_EQ(c.v.Length().Raw(), c.iLength) << c.v.x.ToFloat() << ", " << c.v.y.ToFloat();
-        EXPECT_EQ(Vec3D(c.v.x, c.v.y, 0).Length().Raw(), c.iLength);
-        EXPECT_EQ(Vec3D(0, c.v.x, c.v.y).Length().Raw(), c.iLength);
+    for (auto const& c : cases) {
+        EXPECT_EQ(c.v.Length().Raw(), c.length) << c.v.x.ToFloat() << ", " << c.v.y.ToFloat();
+        EXPECT_EQ(Vec3D(c.v.x, c.v.y, 0).Length().Raw(), c.length);
+        EXPECT_EQ(Vec3D(0, c.v.x, c.v.y).Length().Raw(), c.length);
     }
     EXPECT_EQ(Vec3D(1, 1, 1).Length().Raw(), 114688);  // 1.75
     EXPECT_EQ(Vec3D(1000, 1000, 1000).Length().Raw(), 134201344);
@@ -49,11 +50,12 @@ TEST(Vec, IntLengthsUseIntegerParts) {
 }
 
 TEST(Vec, NormalizeScalesByTheTruncatedReciprocal) {
-    const struct {
+    struct Case {
         Vec3D v;
         Vec3D unit;
-        int32_t iLength;
-    } aCases[] = {
+        int32_t length;
+    };
+    Case const cases[] = {
         {{1, 1, 0}, {Raw(43690), Raw(43690), 0}, 98304},
         {{0, -2, 0}, {0, -1, 0}, 0x20000},
         {{10, 0, 0}, {Raw(58250), 0, 0}, 737280},
@@ -61,9 +63,9 @@ TEST(Vec, NormalizeScalesByTheTruncatedReciprocal) {
         {{1, 1, 1}, {Raw(37449), Raw(37449), Raw(37449)}, 114688},
         {{-3, 0, 0}, {Raw(-56172), 0, 0}, 229376},
     };
-    for (auto const& c : aCases) {
+    for (auto const& c : cases) {
         Vec3D v = c.v;
-        EXPECT_EQ(v.Normalize().Raw(), c.iLength);
+        EXPECT_EQ(v.Normalize().Raw(), c.length);
         EXPECT_EQ(v, c.unit);
         EXPECT_EQ(c.v.Unit(), c.unit);
         if (c.v.z == 0) {
@@ -76,7 +78,7 @@ TEST(Vec, NormalizeScalesByTheTruncatedReciprocal) {
 }
 
 TEST(Vec, ZeroLengthIsLeftAloneAndUnitFallsBackToY) {
-    const Vec3D tiny(Raw(0x0FFF), Raw(0x0FFF), Raw(-0x0FFF));
+    Vec3D const tiny(Raw(0x0FFF), Raw(0x0FFF), Raw(-0x0FFF));
     Vec3D v = tiny;
     EXPECT_EQ(v.Normalize(), Fixed(0));
     EXPECT_EQ(v, tiny);
@@ -132,8 +134,8 @@ TEST(Vec, DotAndCrossProducts) {
 }
 
 TEST(Vec, Interpolate) {
-    const Vec3D a(1, -2, 4);
-    const Vec3D b(3, 2, Raw(0x40001));
+    Vec3D const a(1, -2, 4);
+    Vec3D const b(3, 2, Raw(0x40001));
     Vec3D v;
     v.Interpolate(a, b, 0);
     EXPECT_EQ(v, a);

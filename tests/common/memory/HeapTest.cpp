@@ -2,6 +2,7 @@
 // sub-heaps, the master heap and the emptiness assertion.
 #include "memory/MEM_Heap.h"
 
+#include "support/DebugCaptureGuard.h"
 #include "vask/DebugCapture.h"
 
 #include <gtest/gtest.h>
@@ -378,12 +379,10 @@ TEST_F(HeapTest, OutOfMemoryCallbackNeedsUserData) {
 
 TEST_F(HeapTest, DefragOnlyWarns) {
     unsigned char* const p = Alloc(64);
-    Halvorin::Vask::SetDebugEcho(false);
-    Halvorin::Vask::ClearDebugCapture();
+    support::DebugCaptureGuard const quiet;
     m_cHeap.Defrag();
     char text[256];
     Halvorin::Vask::CopyDebugCapture(text, sizeof(text));
-    Halvorin::Vask::SetDebugEcho(true);
     EXPECT_STREQ(text,
                  "WARNING! Heap defrag not implemented yet! Heap is leak free though (0 defrag "
                  "blocks)!\n");
@@ -435,12 +434,10 @@ TEST(MasterHeap, CreateAndDestroy) {
 }
 
 TEST(MasterHeap, MissingStorageIsReported) {
-    Halvorin::Vask::SetDebugEcho(false);
-    Halvorin::Vask::ClearDebugCapture();
+    support::DebugCaptureGuard const quiet;
     bool const created = mem::CreateMasterHeap(-1);
     char text[256];
     Halvorin::Vask::CopyDebugCapture(text, sizeof(text));
-    Halvorin::Vask::SetDebugEcho(true);
     EXPECT_FALSE(created);
     EXPECT_EQ(mem::g_pMasterHeap, nullptr);
     EXPECT_STREQ(text, "Not enough mem to allocate master heap!");

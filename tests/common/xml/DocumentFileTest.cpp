@@ -1,21 +1,22 @@
 // Documents read through the file layer and written back with UpdateFile into the player's
 // profile directory; the text table loaded from its file. The host stand-in's directories point
-// into a fresh temporary directory.
+// into a scratch title tree.
 #include "HostSettings.h"
 #include "XmlTestUtil.h"
 #include "core/TextTable.h"
 #include "io/IO_File.h"
+#include "support/DebugCaptureGuard.h"
+#include "support/Files.h"
+#include "support/ScratchTitle.h"
 #include "xml/Document.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-using xmltest::Captured;
+using support::Captured;
+using support::ReadText;
+using support::WriteFile;
 using xmltest::DumpTop;
 using xmltest::Parse;
 
@@ -23,41 +24,8 @@ namespace {
 
 class DocumentFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Halvorin::Vask::SetDebugEcho(false);
-        Halvorin::Vask::ClearDebugCapture();
-        char pattern[] = "/tmp/gt_xml_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_sRoot = pattern;
-        std::filesystem::create_directories(m_sRoot + "/profiles/player1");
-        std::filesystem::create_directories(m_sRoot + "/title/Font");
-        HostSetProfilePath((m_sRoot + "/profiles/").c_str());
-        HostSetTitlePath((m_sRoot + "/title/").c_str());
-        HostSetPlayerID(1);
-    }
-    void TearDown() override {
-        HostResetSettings();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_sRoot, ignored);
-        Halvorin::Vask::SetDebugEcho(true);
-    }
-
-    std::string ProfileFile(char const* name) const {
-        return m_sRoot + "/profiles/player1/" + name;
-    }
-
-    static std::string ReadDisk(std::string const& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    static void WriteDisk(std::string const& path, std::string const& text) {
-        std::ofstream(path, std::ios::binary) << text;
-    }
-
-    std::string m_sRoot;
+    support::DebugCaptureGuard const m_capture;
+    support::ScratchTitle const m_title{"xml"};
 };
 
 char const kSave[] =
@@ -69,7 +37,7 @@ char const kSave[] =
     "</savegame>\n";
 
 TEST_F(DocumentFileTest, UpdateFileRoundTripInTheProfile) {
-    WriteDisk(ProfileFile("gamesave.save"), kSave);
+    WriteFile(m_title.Profile("gamesave.save"), kSave);
     xml::Document const document("gamesave.save", true);
     std::string const tree = DumpTop(document);
     EXPECT_EQ(tree,
@@ -77,7 +45,7 @@ TEST_F(DocumentFileTest, UpdateFileRoundTripInTheProfile) {
               "group(inner{flag=}) iOtherMagicNumber{value=1234})");
 
     ASSERT_TRUE(document.UpdateFile("copy.save", true));
-    EXPECT_EQ(ReadDisk(ProfileFile("copy.save")),
+    EXPECT_EQ(ReadText(m_title.Profile("copy.save")),
               "<savegame>\n"
               "\t<iMagicNumber value=\"1234\"/>\n"
               "\t<sName value=\"Ana &amp; Bo, 'ace' <pilot>\"/>\n"
@@ -93,7 +61,7 @@ TEST_F(DocumentFileTest, UpdateFileRoundTripInTheProfile) {
 // Values longer than any fixed formatting buffer are written whole.
 TEST_F(DocumentFileTest, LongValuesAreWrittenWhole) {
     std::string const value(5000, 'v');
-    WriteDisk(ProfileFile("long.save"),
+    WriteFile(m_title.Profile("long.save"),
               "<a name=\"" + std::string(2000, 'n') + "\" v=\"" + value + "\"/>");
     xml::Document const document("long.save", true);
     ASSERT_TRUE(document.UpdateFile("long.save", true));
@@ -103,12 +71,12 @@ TEST_F(DocumentFileTest, LongValuesAreWrittenWhole) {
 }
 
 TEST_F(DocumentFileTest, UpdateFileReportsFailureAndKeepsTheOldFile) {
-    WriteDisk(ProfileFile("keep.save"), kSave);
+    WriteFile(m_title.Profile("keep.save"), kSave);
     xml::Document const document("keep.save", true);
 
     // No directory for this player: the open fails.
     HostSetPlayerID(2);
-    Halvorin::Vask::ClearDebugCapture();
+    support::ClearCaptured();
     EXPECT_FALSE(document.UpdateFile("keep.save", true));
     EXPECT_EQ(Captured(), "XML: cannot open keep.save for writing\n");
     HostSetPlayerID(1);
@@ -116,12 +84,12 @@ TEST_F(DocumentFileTest, UpdateFileReportsFailureAndKeepsTheOldFile) {
     // A value the reader could not read back is refused before the file is touched.
     static char s_aQuoted[] = "say \"cheese\"";
     document.m_pRoot->m_pChild->m_pChild->m_pAttribute->m_pValue = s_aQuoted;
-    Halvorin::Vask::ClearDebugCapture();
+    support::ClearCaptured();
     EXPECT_FALSE(document.UpdateFile("keep.save", true));
     EXPECT_EQ(Captured(),
               "XML: attribute value of iMagicNumber cannot be written\n"
               "XML: keep.save not written\n");
-    EXPECT_EQ(ReadDisk(ProfileFile("keep.save")), kSave);
+    EXPECT_EQ(ReadText(m_title.Profile("keep.save")), kSave);
 }
 
 TEST_F(DocumentFileTest, MissingFilesGiveTheRootAlone) {
@@ -131,17 +99,17 @@ TEST_F(DocumentFileTest, MissingFilesGiveTheRootAlone) {
     EXPECT_EQ(missing.m_pRoot->FindChild("a"), nullptr);
     EXPECT_EQ(Captured(), "Failed to load none.xml\n");
 
-    Halvorin::Vask::ClearDebugCapture();
+    support::ClearCaptured();
     xml::Document const none(static_cast<io::File*>(nullptr));
     EXPECT_EQ(DumpTop(none), "");
     EXPECT_EQ(Captured(), "Failed to load file\n");
 }
 
 TEST_F(DocumentFileTest, ReadsTitleFilesAndOpenFiles) {
-    WriteDisk(m_sRoot + "/title/layout.xml", "<view name=\"main\"><image/></view>");
+    WriteFile(m_title.Title("layout.xml"), "<view name=\"main\"><image/></view>");
     EXPECT_EQ(DumpTop(xml::Document("layout.xml", false)), "view{name=main}(image)");
 
-    WriteDisk(m_sRoot + "/title/empty.xml", "");
+    WriteFile(m_title.Title("empty.xml"), "");
     EXPECT_EQ(DumpTop(xml::Document("empty.xml", false)), "");
 
     // An open file is read from its start and closed by the document.
@@ -153,7 +121,7 @@ TEST_F(DocumentFileTest, ReadsTitleFilesAndOpenFiles) {
 }
 
 TEST_F(DocumentFileTest, TextTableLoadsItsFile) {
-    WriteDisk(m_sRoot + "/title/Font/text.csv",
+    WriteFile(m_title.Title("Font/text.csv"),
               "Comment\tID\tENGLISH\tFRENCH\r\n\tBACK\tBack\tRetour\r\n\tPLAY\tPlay\tJouer");
     grelm::TextTable::Load("Font/text.csv", "FRENCH");
     EXPECT_STREQ(grelm::TextTable::GetContent("BACK"), "Retour");

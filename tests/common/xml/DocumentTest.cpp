@@ -3,14 +3,14 @@
 #include "xml/Document.h"
 
 #include "XmlTestUtil.h"
+#include "base/Str.h"
 #include "core/List.h"
-#include "core/Str.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-using xmltest::Captured;
+using support::Captured;
 using xmltest::DumpTop;
 using xmltest::Parse;
 
@@ -18,11 +18,7 @@ namespace {
 
 class DocumentTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Halvorin::Vask::SetDebugEcho(false);
-        Halvorin::Vask::ClearDebugCapture();
-    }
-    void TearDown() override { Halvorin::Vask::SetDebugEcho(true); }
+    support::DebugCaptureGuard const m_capture;
 };
 
 struct ParseCase {
@@ -87,7 +83,7 @@ ParseCase const kParseCases[] = {
 
 TEST_F(DocumentTest, ReadsWellFormedAndKeepsWhatPrecedesDamage) {
     for (ParseCase const& c : kParseCases) {
-        Halvorin::Vask::ClearDebugCapture();
+        support::ClearCaptured();
         auto const document = Parse(c.text);
         EXPECT_EQ(DumpTop(*document), c.tree) << c.text;
         EXPECT_EQ(Captured().rfind("XML: ", 0) == 0, c.damaged) << c.text << "\n" << Captured();
@@ -97,7 +93,7 @@ TEST_F(DocumentTest, ReadsWellFormedAndKeepsWhatPrecedesDamage) {
 TEST_F(DocumentTest, DamageIsReportedWithThePosition) {
     Parse("<a><b x='1'/></a>");
     EXPECT_EQ(Captured(), "XML: unreadable text at byte 8 of 17, parse stopped\n");
-    Halvorin::Vask::ClearDebugCapture();
+    support::ClearCaptured();
     Parse("<list><item/>");
     EXPECT_EQ(Captured(), "XML: text ends inside element list\n");
 }
@@ -221,7 +217,7 @@ TEST_F(DocumentTest, DeepNestingIsReadAndWritten) {
     auto const small = Parse(shallow);
     Wug::ExpList<char> out(1024);
     ASSERT_TRUE(small->Format(out));
-    Halvorin::Vask::ClearDebugCapture();
+    support::ClearCaptured();
     auto const again = Parse(std::string(out.m_pData, out.m_uiCount));
     EXPECT_EQ(Captured(), "");
     EXPECT_EQ(DumpTop(*again), DumpTop(*small));
@@ -254,7 +250,7 @@ TEST_F(DocumentTest, FormattedTextReadsBackToTheSameTree) {
     for (ParseCase const& c : kParseCases) {
         auto const document = Parse(c.text);
         std::string const text = Format(*document);
-        Halvorin::Vask::ClearDebugCapture();
+        support::ClearCaptured();
         auto const again = Parse(text);
         EXPECT_EQ(DumpTop(*again), DumpTop(*document)) << c.text << "\n" << text;
         EXPECT_EQ(Captured(), "") << text;
@@ -299,7 +295,7 @@ TEST_F(DocumentTest, FormatRefusesWhatCannotBeReadBack) {
     for (Case const& c : cases) {
         auto const document = Parse("<top><e x=\"1\" y=\"2\"/></top>");
         c.change(document->m_pRoot->m_pChild->m_pChild);
-        Halvorin::Vask::ClearDebugCapture();
+        support::ClearCaptured();
         Wug::ExpList<char> out(1024);
         EXPECT_FALSE(document->Format(out)) << c.what;
         EXPECT_EQ(Captured(), c.debug) << c.what;

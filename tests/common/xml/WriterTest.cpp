@@ -9,7 +9,7 @@
 
 #include <string>
 
-using xmltest::Captured;
+using support::Captured;
 using xmltest::DumpTop;
 using xmltest::Parse;
 
@@ -18,15 +18,12 @@ namespace {
 class WriterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Halvorin::Vask::SetDebugEcho(false);
-        Halvorin::Vask::ClearDebugCapture();
         m_pFile = io::File::OpenInMemory(io::File::kWriteBinary, 256);
         ASSERT_NE(m_pFile, nullptr);
     }
-    void TearDown() override {
-        io::File::Close(m_pFile);
-        Halvorin::Vask::SetDebugEcho(true);
-    }
+    void TearDown() override { io::File::Close(m_pFile); }
+
+    support::DebugCaptureGuard const m_capture;
 
     std::string Text() const {
         return std::string(reinterpret_cast<char const*>(m_pFile->GetMemFileBufferPtr()),

@@ -1,6 +1,6 @@
 // Fuzz target of the XML reader: any bytes must parse without a read past the buffer, a crash
 // or a hang, and whatever was built must be written by Format and read back to the same tree.
-#include "vask/DebugCapture.h"
+#include "support/DebugCaptureGuard.h"
 #include "xml/Document.h"
 
 #include <cstdint>
@@ -60,7 +60,7 @@ bool SameTree(xml::Document const& a, xml::Document const& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
-    Halvorin::Vask::SetDebugEcho(false);
+    static support::DebugCaptureGuard const s_quiet;
     if (size > 64 * 1024) {
         return 0;
     }

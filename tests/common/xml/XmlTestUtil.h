@@ -2,7 +2,7 @@
 // parsed tree to compare documents with.
 #pragma once
 
-#include "vask/DebugCapture.h"
+#include "support/DebugCaptureGuard.h"
 #include "xml/Document.h"
 
 #include <cstdlib>
@@ -57,10 +57,6 @@ inline std::string Dump(xml::Element const* element) {
 inline std::string DumpTop(xml::Document const& document) {
     std::string const all = Dump(document.m_pRoot);
     return all == "root" ? "" : all.substr(5, all.size() - 6);
-}
-
-inline std::string Captured() {
-    return Halvorin::Vask::CapturedDebugText();
 }
 
 }  // namespace xmltest

@@ -85,13 +85,10 @@ void Drawn(void* user, Fixed const opacity) {
 
 class FadeManagerTest : public RenderTest {
 protected:
+    // The render fixture's teardown ends the fade manager with the rest of the engine.
     void SetUp() override {
         RenderTest::SetUp();
         FadeManager::m_pInstance = new FadeManager;
-    }
-    void TearDown() override {
-        delete FadeManager::m_pInstance;
-        RenderTest::TearDown();
     }
     FadeManager& Fade() { return *FadeManager::m_pInstance; }
     // What the front-end menu controller does to fade out towards black from transparent.

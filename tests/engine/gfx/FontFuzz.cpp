@@ -2,15 +2,11 @@
 // auto-shrink, bit 1 drop shadow, bit 2 Japanese line breaking, bit 3 the same file as the
 // outline font, bits 4 to 7 the font size in steps of 4 from 8), one byte of box width, the
 // text length (16 bits, little-endian), the text, then the .fnt file.
-#include "FuzzTitle.h"
-#include "HostSettings.h"
 #include "core/TextTable.h"
 #include "gfx/Font.h"
 #include "gfx/TextBox.h"
-#include "vask/DebugCapture.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
+#include "support/DebugCaptureGuard.h"
+#include "support/ScratchTitle.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -22,11 +18,6 @@ namespace {
 constexpr std::size_t kPrefixBytes = 4;
 constexpr std::size_t kMaxText = 512;
 
-std::string const& TitleDirectory() {
-    static std::string const s_sDirectory = fuzz::MakeTitleDirectory("font");
-    return s_sDirectory;
-}
-
 void SetLanguage(char const* const language) {
     std::snprintf(grelm::TextTable::s_strLanguage, grelm::TextTable::kLanguageSize, "%s", language);
 }
@@ -37,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     if (size < kPrefixBytes) {
         return 0;
     }
-    std::string const directory = TitleDirectory();
+    support::ScratchTitle const& title = support::FuzzTitle("fuzz_font");
     unsigned const flags = data[0];
     int const width = data[1];
     std::size_t textLength = static_cast<std::size_t>(data[2]) | static_cast<std::size_t>(data[3])
@@ -53,14 +44,18 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     std::size_t const fontSize = size - kPrefixBytes - textLength;
 
     SetLanguage("ENGLISH");
-    fuzz::WriteFile(directory + "F_ENGLISH.fnt", font, fontSize);
-    std::string const outline = directory + "F_outline_ENGLISH.fnt";
+    if (!title.WriteTitle("F_ENGLISH.fnt", font, fontSize)) {
+        std::abort();
+    }
+    std::string const outline = title.Title("F_outline_ENGLISH.fnt");
     if ((flags & 8) != 0) {
-        fuzz::WriteFile(outline, font, fontSize);
+        if (!support::WriteFile(outline, font, fontSize)) {
+            std::abort();
+        }
     } else {
         std::remove(outline.c_str());
     }
-    Halvorin::Vask::ClearDebugCapture();
+    support::ClearCaptured();
 
     gfx::Font* const loaded = gfx::FontManager::CreateFont("F");
     for (unsigned const code : {0x20u, 0x41u, 0xE9u, 0x65E5u, 0xFFFFu}) {

@@ -2,7 +2,7 @@
 // outline font, and damaged or missing files.
 #include "TextFixture.h"
 
-#include "core/Str.h"
+#include "base/Str.h"
 #include "core/TextTable.h"
 #include "gfx/Font.h"
 #include "gfx/TextureManager.h"
@@ -274,7 +274,8 @@ TEST_F(FontTest, DamagedOrMissingMetricsFilesAreSafe) {
 
 TEST_F(FontTest, MissingMetricsFileIsReportedOnce) {
     Font font("Nowhere");
-    EXPECT_NE(DebugText().find("Nowhere_ENGLISH.fnt"), std::string::npos) << DebugText();
+    EXPECT_NE(support::Captured().find("Nowhere_ENGLISH.fnt"), std::string::npos)
+        << support::Captured();
     EXPECT_EQ(font.GetOutlineFont(), nullptr);
     Fixed scale;
     EXPECT_EQ(font.GetFontSizeIndex(16, &scale), 0);
@@ -296,7 +297,7 @@ TEST_F(FontTest, ReleasingAFontTheRegistryDoesNotHoldLeavesTheRegistryAlone) {
     Font stranger("R");
     FontManager::ReleaseFont(&stranger);
     EXPECT_EQ(FontManager::GetRefCount(held), 1);
-    EXPECT_NE(DebugText().find("does not hold"), std::string::npos);
+    EXPECT_NE(support::Captured().find("does not hold"), std::string::npos);
     FontManager::ReleaseFont(held);
     EXPECT_EQ(FontManager::s_pList, nullptr);
 }

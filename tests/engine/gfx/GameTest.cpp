@@ -1,7 +1,7 @@
 // The base game's frame: clear, the two passes in the chosen order with the same time, one
 // buffer swap; and its start and end checks.
 #include "RenderFixture.h"
-#include "platform/TobbGame.h"
+#include "gamebase/TobbGame.h"
 
 #include <GLES/gl.h>
 

@@ -1,15 +1,14 @@
 // Whole frames of the sample title's pictures drawn through the engine, the game's frame
 // included, compared with the golden pictures in golden/. GT_REGENERATE_GOLDENS=1 writes the
 // goldens instead (regenerate-goldens.sh); look at every one before committing it.
-#include "HostSettings.h"
 #include "RenderFixture.h"
 #include "capture/Image.h"
+#include "gamebase/TobbGame.h"
+#include "support/SampleTitle.h"
 #include "gfx/ColorQuad.h"
 #include "gfx/FadeScreen.h"
 #include "gfx/TextureManager.h"
 #include "gfx/TexturedQuad.h"
-#include "io/IO_Archiver.h"
-#include "platform/TobbGame.h"
 
 #include <cstdlib>
 #include <functional>
@@ -48,19 +47,13 @@ class GoldenFrameTest : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        HostSetTitlePath(GT_SAMPLE_DATA_DIR);
-        ASSERT_TRUE(io::Archiver::LoadArc("data.arc"));
+        ASSERT_TRUE(support::UseSampleTitle()) << GT_SAMPLE_DATA_DIR "data.arc";
         m_pPlatform->m_sMissingImagePath = "stock/missingimage.png";
     }
     void TearDown() override {
         for (gfx::Texture* const texture : m_textures) {
             gfx::TextureManager::ReleaseTexture(texture);
         }
-        delete FadeScreen::m_pInstance;
-        FadeScreen::m_pInstance = nullptr;
-        io::Archiver::DestroyArchive();
-        io::Archiver::CloseArchive();
-        HostResetSettings();
         RenderTest::TearDown();
     }
 

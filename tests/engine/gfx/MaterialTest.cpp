@@ -2,6 +2,13 @@
 // through the state cache, texture scrolling, and the manager's lists of shared materials.
 #include "TextureFixture.h"
 
+#include "HostSettings.h"
+#include "gfx/Material.h"
+#include "gfx/State.h"
+#include "io/IO_File.h"
+
+#include <GLES/gl.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -201,7 +208,7 @@ TEST_F(MaterialTest, ExtraTexturesAreIgnored) {
     EXPECT_STREQ(material->m_aTextures[7]->m_sName, "tex/t7.oot");
     EXPECT_EQ(material->m_eFilterMode, State::kFilterLinear) << "ignored elements set nothing";
     EXPECT_EQ(TextureManager::GetCount(), 8u);
-    std::string const log = textest::Captured();
+    std::string const log = support::Captured();
     EXPECT_NE(log.find("WARNING: Material 'Unnamed' already has 8 textures; 't8.png' is ignored"),
               std::string::npos)
         << log;
@@ -214,7 +221,7 @@ TEST_F(MaterialTest, ExtraTexturesAreIgnored) {
 TEST_F(MaterialTest, MissingFileGivesNoMaterials) {
     MaterialManager::LoadMaterials("absent.xml", nullptr);
     EXPECT_TRUE(MaterialManager::m_plLoadedMaterials->IsEmpty());
-    EXPECT_NE(textest::Captured().find("Failed to load absent.xml"), std::string::npos);
+    EXPECT_NE(support::Captured().find("Failed to load absent.xml"), std::string::npos);
 }
 
 // Apply binds the current tile of the first texture only and sets what the material says.

@@ -1,33 +1,19 @@
 // Fuzz target: a .oot file as the texture reader meets it. Input: the file. A file the reader
 // accepts is also tiled, cut into its padded upload copies (GL itself is absent and does
 // nothing) and written back.
-#include "FuzzTitle.h"
-#include "HostSettings.h"
 #include "gfx/Texture.h"
-#include "io/IO_File.h"
-#include "vask/DebugCapture.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
+#include "support/DebugCaptureGuard.h"
+#include "support/ScratchTitle.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
-
-namespace {
-
-std::string const& TitleDirectory() {
-    static std::string const s_sDirectory = fuzz::MakeTitleDirectory("oot");
-    return s_sDirectory;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
-    std::string const directory = TitleDirectory();
-    fuzz::WriteFile(directory + "in.oot", data, size);
-    Halvorin::Vask::ClearDebugCapture();
+    if (!support::FuzzTitle("fuzz_oot").WriteTitle("in.oot", data, size)) {
+        std::abort();
+    }
+    support::ClearCaptured();
     std::fflush(stdout);
     gfx::Texture texture("in.png", false, false);
     if (texture.m_pData == nullptr) {

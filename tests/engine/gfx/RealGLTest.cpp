@@ -6,6 +6,7 @@
 #include "capture/Image.h"
 #include "gfx/State.h"
 #include "platform/TobbPlatform.h"
+#include "startup/Engine.h"
 #include "vask/OpenGLConfig.h"
 
 #include <gtest/gtest.h>
@@ -24,12 +25,7 @@ using gfx::State;
 class RealGLTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(gltest::StartGl(m_pPlatform)); }
-    void TearDown() override {
-        grelm::TobbPlatform::Cleanup();
-        delete m_pPlatform;
-        grelm::Platform::m_pPlatform = nullptr;
-        State::ResetCache();
-    }
+    void TearDown() override { startup::StopEngine(); }
 
     static capture::Image Frame() {
         capture::Image image;

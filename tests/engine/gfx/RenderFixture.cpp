@@ -1,23 +1,11 @@
 // The render tests' GL context, render manager and .oot pictures.
 #include "GlContext.h"
+#include "OotFile.h"
 #include "RenderFixture.h"
 
-#include <cstdio>
-#include <cstdlib>
-
-#include <unistd.h>
+#include "startup/Engine.h"
 
 namespace rendertest {
-
-namespace {
-
-void PutWord(std::vector<std::uint8_t>& bytes, unsigned const word, std::uint32_t const value) {
-    for (unsigned i = 0; i < 4; ++i) {
-        bytes[word * 4 + i] = static_cast<std::uint8_t>(value >> (8 * i));
-    }
-}
-
-}  // namespace
 
 Picture MakePicture(unsigned const width, unsigned const height,
                     std::function<std::uint32_t(unsigned, unsigned)> const& rgbaOf) {
@@ -36,42 +24,18 @@ Picture MakePicture(unsigned const width, unsigned const height,
     return picture;
 }
 
-void WriteOot(std::string const& path, unsigned const width, unsigned const height,
-              unsigned const stride, unsigned const format, std::vector<std::uint8_t> const& rows) {
-    std::vector<std::uint8_t> bytes(gfx::oot::kHeaderBytes, 0);
-    PutWord(bytes, gfx::oot::kWordWidth, width);
-    PutWord(bytes, gfx::oot::kWordHeight, height);
-    PutWord(bytes, gfx::oot::kWordStride, stride);
-    PutWord(bytes, gfx::oot::kWordFormat, format);
-    PutWord(bytes, gfx::oot::kWordDataOffset, gfx::oot::kHeaderBytes);
-    bytes.insert(bytes.end(), rows.begin(), rows.end());
-    std::FILE* const file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr) << path;
-    EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
-    std::fclose(file);
-}
-
 void TextureDeleter::operator()(gfx::Texture* const texture) const {
     delete texture;
 }
 
 void RenderTest::SetUp() {
     ASSERT_NO_FATAL_FAILURE(gltest::StartGl(m_pPlatform));
-    gfx::RenderManager::m_pInstance = new gfx::RenderManager;
-    gfx::RenderManager::m_pInstance->Init(gfx::RenderManager::kDefaultVertexBufferSize);
+    startup::StartRenderList();
     gltest::ClearCalls();
 }
 
 void RenderTest::TearDown() {
-    delete gfx::RenderManager::m_pInstance;
-    gfx::RenderManager::m_pInstance = nullptr;
-    for (std::string const& file : m_files) {
-        std::remove(file.c_str());
-    }
-    grelm::TobbPlatform::Cleanup();
-    delete m_pPlatform;
-    grelm::Platform::m_pPlatform = nullptr;
-    gfx::State::ResetCache();
+    startup::StopEngine();
 }
 
 TexturePtr RenderTest::MakeTexture(Picture const& picture, bool const keepPixels) {
@@ -82,11 +46,10 @@ TexturePtr RenderTest::MakeTexture(Picture const& picture, bool const keepPixels
 TexturePtr RenderTest::MakeTexture(unsigned const width, unsigned const height,
                                    unsigned const stride, unsigned const format,
                                    std::vector<std::uint8_t> const& rows, bool const keepPixels) {
-    std::string const stem = ::testing::TempDir() + "render_test_" +
-                             std::to_string(m_files.size()) + "_" + std::to_string(getpid());
-    std::string const file = stem + ".oot";
-    WriteOot(file, width, height, stride, format, rows);
-    m_files.push_back(file);
+    std::string const stem = m_title.Title("picture" + std::to_string(m_uiTextures++));
+    EXPECT_TRUE(support::WriteFile(
+        stem + ".oot",
+        textest::MakeOot({width, height, stride, format, gfx::oot::kHeaderBytes}, rows)));
     std::string const png = stem + ".png";
     TexturePtr texture(new gfx::Texture(png.c_str(), false, true));
     if (!keepPixels) {

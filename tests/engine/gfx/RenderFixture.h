@@ -1,6 +1,6 @@
 // The render tests' world: a real OpenGL ES 1 context on the EGL surface stand-in, the state
 // cache started, a render manager with the engine's vertex buffer, the GL call log, and small
-// textures written as .oot files and uploaded.
+// textures written as .oot files into a scratch title and uploaded.
 #pragma once
 
 #include "GlRecorder.h"
@@ -10,6 +10,7 @@
 #include "gfx/Texture.h"
 #include "gfx/VertexBuffer.h"
 #include "platform/TobbPlatform.h"
+#include "support/ScratchTitle.h"
 #include "vask/OpenGLConfig.h"
 
 #include <gtest/gtest.h>
@@ -35,10 +36,6 @@ Picture MakePicture(unsigned width, unsigned height,
 inline std::uint32_t Rgba(unsigned r, unsigned g, unsigned b, unsigned a) {
     return (r << 24) | (g << 16) | (b << 8) | a;
 }
-
-// An .oot file of the given layout: the header, then the stored rows as they are.
-void WriteOot(std::string const& path, unsigned width, unsigned height, unsigned stride,
-              unsigned format, std::vector<std::uint8_t> const& rows);
 
 struct TextureDeleter {
     void operator()(gfx::Texture* texture) const;
@@ -67,10 +64,11 @@ protected:
     // The vertex counts of the draws logged since the log was cleared.
     static std::vector<long long> DrawnVertexCounts();
 
+    support::ScratchTitle const m_title{"render"};
     grelm::TobbPlatform* m_pPlatform = nullptr;
 
 private:
-    std::vector<std::string> m_files;
+    unsigned m_uiTextures = 0;
 };
 
 }  // namespace rendertest

@@ -2,8 +2,14 @@
 // sizes and layouts texconv chose, its material file names them, and one is drawn.
 #include "TextureFixture.h"
 
+#include "core/Shareable.h"
+#include "gfx/Material.h"
+#include "gfx/State.h"
 #include "math/Matrix4.h"
 #include "math/Vec2D.h"
+#include "support/SampleTitle.h"
+
+#include <GLES/gl.h>
 
 #include <string>
 
@@ -19,8 +25,7 @@ class SampleDataTest : public textest::TextureTest {
 protected:
     void SetUp() override {
         textest::TextureTest::SetUp();
-        HostSetTitlePath(GT_SAMPLE_DATA_DIR);
-        ASSERT_TRUE(io::Archiver::LoadArc("data.arc")) << GT_SAMPLE_DATA_DIR "data.arc";
+        ASSERT_TRUE(support::UseSampleTitle()) << GT_SAMPLE_DATA_DIR "data.arc";
         m_pPlatform->m_sMissingImagePath = "stock/missingimage.png";
     }
 };
@@ -47,7 +52,7 @@ TEST_F(SampleDataTest, PicturesBecomeTexturesOfTheirLayout) {
         EXPECT_EQ(texture->m_uiTileCount, c.tiles);
         TextureManager::ReleaseTexture(texture);
     }
-    EXPECT_EQ(textest::Captured(), "") << "nothing was missing";
+    EXPECT_EQ(support::Captured(), "") << "nothing was missing";
 }
 
 TEST_F(SampleDataTest, TheStockMissingImageStandsIn) {

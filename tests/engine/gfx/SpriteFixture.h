@@ -76,26 +76,15 @@ inline Bytes PageOot(unsigned const size = 64) {
 
 class SpriteTest : public textest::TextureTest {
 protected:
+    // The texture fixture's teardown ends the script interpreter, the sprites and the render
+    // list with the rest of the engine.
     void SetUp() override {
         textest::TextureTest::SetUp();
         Log().clear();
-        Interpreter::m_pInstance = new Interpreter;
+        startup::StartScripts();
         Interpreter::m_pInstance->AddGlue("log", LogGlue);
-        gfx::SpriteManager::m_pInstance = new gfx::SpriteManager;
-        gfx::RenderManager::m_pInstance = new gfx::RenderManager;
-        gfx::RenderManager::m_pInstance->Init(gfx::RenderManager::kDefaultVertexBufferSize);
-    }
-
-    void TearDown() override {
-        delete gfx::RenderManager::m_pInstance;
-        gfx::RenderManager::m_pInstance = nullptr;
-        delete gfx::SpriteManager::m_pInstance;
-        gfx::SpriteManager::m_pInstance = nullptr;
-        delete Interpreter::m_pInstance;
-        Interpreter::m_pInstance = nullptr;
-        gfx::Sprite::ReleaseEntityTypes();
-        gfx::Sprite::s_uiType = 1;
-        textest::TextureTest::TearDown();
+        startup::StartSprites();
+        startup::StartRenderList();
     }
 
     gfx::SpriteManager& Manager() { return *gfx::SpriteManager::m_pInstance; }

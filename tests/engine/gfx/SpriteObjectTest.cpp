@@ -1,7 +1,7 @@
 // Sprite objects: entity types, following the owner's position, hiding, the anim lookups of
 // part 0, properties, and the alpha hit test with and without resident page pixels.
 #include "SpriteFixture.h"
-#include "core/Str.h"
+#include "base/Str.h"
 #include "gfx/Texture.h"
 #include "gfx/TexturedQuad.h"
 

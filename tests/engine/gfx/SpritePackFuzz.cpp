@@ -3,17 +3,13 @@
 // byte of frame time (n + 1 sixty-fourths of a second), one byte of flags (bit 0 backwards,
 // bit 1 mirrored, bit 2 jump to half way, bits 3 to 5 an anim number to set, bit 6 zero
 // durations), then the map bytes, the anchor bytes and the description text.
-#include "FuzzTitle.h"
-#include "HostSettings.h"
 #include "core/Interpreter.h"
 #include "gfx/SpriteManager.h"
 #include "gfx/Texture.h"
 #include "gfx/TextureManager.h"
-#include "vask/DebugCapture.h"
+#include "startup/Engine.h"
+#include "support/ScratchTitle.h"
 #include "xml/Document.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -38,11 +34,11 @@ void Count(unsigned, int, void*, unsigned) {
 // debug channel quiet, and the texture layer's notes about missing pictures out of the way.
 void Prepare() {
     static bool const s_bReady = [] {
-        fuzz::MakeTitleDirectory("sprite");
+        support::FuzzTitle("fuzz_sprite");
         if (std::freopen("/dev/null", "w", stdout) == nullptr) {
             std::abort();
         }
-        Interpreter::m_pInstance = new Interpreter;
+        startup::StartScripts();
         Interpreter::m_pInstance->AddGlue("log", Glue);
         return true;
     }();

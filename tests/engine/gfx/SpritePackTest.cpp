@@ -1,7 +1,7 @@
 // Sprite packs: file names, parts and anims, shared frames, anchors, pages, atlas rectangles,
 // collision masks, unloading, and the damaged packs that must load safely.
 #include "SpriteFixture.h"
-#include "core/Str.h"
+#include "base/Str.h"
 #include "gfx/Texture.h"
 #include "gfx/Walk.h"
 #include "xml/Document.h"
@@ -17,7 +17,7 @@ using spritetest::MapBytes;
 using spritetest::MapRecord;
 using spritetest::SpriteTest;
 using spritetest::Text;
-using textest::Captured;
+using support::Captured;
 using SM = gfx::SpriteManager;
 
 class SpritePackTest : public SpriteTest {
@@ -252,7 +252,7 @@ TEST_F(SpritePackTest, DamagedPacksFallBackWithADebugLine) {
          AnchorBytes({{}}), "has no anim run"},
     };
     for (Case const& c : kCases) {
-        Halvorin::Vask::ClearDebugCapture();
+        support::ClearCaptured();
         WritePack("p/bad.anim", c.anim, c.map, c.anchors);
         unsigned const handle = Manager().CreateHandle("p/bad.anim");
         EXPECT_NE(Captured().find(c.line), std::string::npos) << c.what << "\n" << Captured();

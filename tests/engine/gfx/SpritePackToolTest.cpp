@@ -6,6 +6,7 @@
 #include "gfx/State.h"
 #include "gfx/Walk.h"
 #include "spritepack/SpritePackTool.h"
+#include "support/SampleTitle.h"
 
 #include <map>
 
@@ -184,8 +185,7 @@ TEST_F(PackToolTest, APackBuiltByOurToolsLoadsFromTheArchiveAndDraws) {
 }
 
 TEST_F(PackToolTest, TheSampleWindmillTurnsAsItsAnimSays) {
-    HostSetTitlePath(GT_SAMPLE_DATA_DIR);
-    ASSERT_TRUE(io::Archiver::LoadArc("data.arc")) << GT_SAMPLE_DATA_DIR "data.arc";
+    ASSERT_TRUE(support::UseSampleTitle()) << GT_SAMPLE_DATA_DIR "data.arc";
     gfx::Sprite* const mill = Manager().Create("sprites/windmill.anim");
     SM::tXML const& pack = *Manager().m_lPacks[0];
     ASSERT_EQ(pack.m_lParts.m_uiCount, 1u);

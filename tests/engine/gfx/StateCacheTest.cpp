@@ -2,7 +2,7 @@
 // skipped; the state stack and the matrix stacks.
 #include "StateFixture.h"
 
-#include "core/Debug.h"
+#include "base/Debug.h"
 #include "vask/DebugCapture.h"
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 // drop shadows, the outline twin, the typewriter and the drawing order.
 #include "TextFixture.h"
 
-#include "core/Str.h"
+#include "base/Str.h"
 #include "core/TextTable.h"
 #include "gfx/RenderManager.h"
 #include "gfx/TextBox.h"

@@ -1,23 +1,15 @@
 // The text tests' font files, test font, GL context and title directory.
 #include "GlContext.h"
+#include "OotFile.h"
 #include "TextFixture.h"
 
-#include "HostSettings.h"
 #include "core/TextTable.h"
 #include "gfx/RenderManager.h"
-#include "gfx/State.h"
 #include "gfx/Texture.h"
 #include "gfx/TexturedQuad.h"
-#include "vask/DebugCapture.h"
-#include "vask/OpenGLConfig.h"
-
-#include <ftw.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "startup/Engine.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -25,15 +17,7 @@ namespace texttest {
 
 namespace {
 
-void Put32(Bytes& bytes, std::size_t const at, std::uint32_t const value) {
-    for (unsigned i = 0; i < 4; ++i) {
-        bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-    }
-}
-
-int RemoveEntry(char const* path, struct stat const*, int, struct FTW*) {
-    return std::remove(path);
-}
+using textest::PutWord;
 
 std::string Utf8(unsigned const code) {
     std::string out;
@@ -62,28 +46,28 @@ Record Glyph(unsigned const code) {
 
 Bytes FontFile::ToBytes() const {
     Bytes bytes(gfx::Font::kHeaderBytes + records.size() * gfx::Font::kRecordBytes, 0);
-    Put32(bytes, gfx::Font::kSlotCountOffset,
-          static_cast<std::uint32_t>(slotCount >= 0 ? slotCount : slotSizes.size()));
+    PutWord(bytes, gfx::Font::kSlotCountOffset,
+            static_cast<std::uint32_t>(slotCount >= 0 ? slotCount : slotSizes.size()));
     for (std::size_t s = 0; s < slotSizes.size() && s < gfx::Font::kSlotCount; ++s) {
         bytes[gfx::Font::kSlotSizeOffset + s] = static_cast<std::uint8_t>(slotSizes[s]);
     }
-    Put32(bytes, gfx::Font::kRecordCountOffset,
-          static_cast<std::uint32_t>(recordCount >= 0 ? recordCount : records.size()));
+    PutWord(bytes, gfx::Font::kRecordCountOffset,
+            static_cast<std::uint32_t>(recordCount >= 0 ? recordCount : records.size()));
     bytes[gfx::Font::kOutlineFlag] = outline ? 1 : 0;
     for (unsigned c = 0; c < 3; ++c) {
         std::uint32_t bits;
         std::memcpy(&bits, &outlineColor[c], sizeof(bits));
-        Put32(bytes, gfx::Font::kOutlineColorOffset + 4 * c, bits);
+        PutWord(bytes, gfx::Font::kOutlineColorOffset + 4 * c, bits);
     }
     std::size_t at = gfx::Font::kHeaderBytes;
     for (Record const& record : records) {
         bytes[at] = static_cast<std::uint8_t>(record.code);
         bytes[at + 1] = static_cast<std::uint8_t>(record.code >> 8);
-        Put32(bytes, at + 2, record.slot);
+        PutWord(bytes, at + 2, record.slot);
         int const values[] = {record.u,       record.v,       record.width,  record.height,
                               record.xOffset, record.bearing, record.advance};
         for (unsigned i = 0; i < 7; ++i) {
-            Put32(bytes, at + 6 + 4 * i, static_cast<std::uint32_t>(values[i]));
+            PutWord(bytes, at + 6 + 4 * i, static_cast<std::uint32_t>(values[i]));
         }
         at += gfx::Font::kRecordBytes;
     }
@@ -118,54 +102,24 @@ unsigned CodeOfQuad(gfx::TexturedQuad const& quad) {
 
 void TextTest::SetUp() {
     ASSERT_NO_FATAL_FAILURE(gltest::StartGl(m_pPlatform));
-    gfx::RenderManager::m_pInstance = new gfx::RenderManager;
-    gfx::RenderManager::m_pInstance->Init(gfx::RenderManager::kDefaultVertexBufferSize);
-
-    char pattern[] = "/tmp/gt_text_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    m_sRoot = pattern;
-    m_sTitle = m_sRoot + "/";
-    HostSetTitlePath(m_sTitle.c_str());
+    startup::StartRenderList();
     LoadTable("ENGLISH", {});
-    Halvorin::Vask::SetDebugEcho(false);
-    Halvorin::Vask::ClearDebugCapture();
+    support::ClearCaptured();
 }
 
 void TextTest::TearDown() {
-    grelm::TextTable::Unload();
-    delete gfx::RenderManager::m_pInstance;
-    gfx::RenderManager::m_pInstance = nullptr;
-    grelm::TobbPlatform::Cleanup();
-    delete m_pPlatform;
-    grelm::Platform::m_pPlatform = nullptr;
-    gfx::State::ResetCache();
-    HostResetSettings();
-    Halvorin::Vask::SetDebugEcho(true);
-    nftw(m_sRoot.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+    startup::StopEngine();
 }
 
 void TextTest::WriteFile(std::string const& name, Bytes const& bytes) const {
-    std::string const path = TitlePath(name);
-    std::string::size_type const slash = path.rfind('/');
-    mkdir(path.substr(0, slash).c_str(), 0755);
-    std::FILE* const file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr) << path;
-    if (!bytes.empty()) {
-        EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
-    }
-    std::fclose(file);
+    EXPECT_TRUE(m_title.WriteTitle(name, bytes)) << name;
 }
 
 void TextTest::WriteAlphaPicture(std::string const& name, unsigned const width,
                                  unsigned const height) const {
-    Bytes bytes(gfx::oot::kHeaderBytes, 0);
-    Put32(bytes, 4 * gfx::oot::kWordWidth, width);
-    Put32(bytes, 4 * gfx::oot::kWordHeight, height);
-    Put32(bytes, 4 * gfx::oot::kWordStride, width);
-    Put32(bytes, 4 * gfx::oot::kWordFormat, gfx::oot::kAlpha8);
-    Put32(bytes, 4 * gfx::oot::kWordDataOffset, gfx::oot::kHeaderBytes);
-    bytes.resize(bytes.size() + static_cast<std::size_t>(width) * height, 0xFF);
-    WriteFile(name, bytes);
+    WriteFile(name,
+              textest::MakeOot({width, height, width, gfx::oot::kAlpha8, gfx::oot::kHeaderBytes},
+                               Bytes(static_cast<std::size_t>(width) * height, 0xFF)));
 }
 
 void TextTest::WriteFont(std::string const& name, FontFile const& font) const {
@@ -223,10 +177,6 @@ std::vector<gfx::Renderable*> TextTest::TakeRenderList() {
 capture::Image TextTest::DrawFrame(std::function<void()> const& submit, float const r,
                                    float const g, float const b) {
     return gltest::DrawFrame(submit, r, g, b);
-}
-
-std::string TextTest::DebugText() {
-    return Halvorin::Vask::CapturedDebugText();
 }
 
 }  // namespace texttest

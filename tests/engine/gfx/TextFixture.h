@@ -1,6 +1,6 @@
 // Shared by the font and text box tests: .fnt files built record by record, a small test font
 // whose glyph cells name their codes, and a fixture with a real GL context, a render manager
-// and a temporary title directory that fonts and pictures are written into.
+// and a scratch title that fonts and pictures are written into.
 #pragma once
 
 #include "capture/Image.h"
@@ -8,6 +8,8 @@
 #include "gfx/Renderable.h"
 #include "gfx/TextBox.h"
 #include "platform/TobbPlatform.h"
+#include "support/DebugCaptureGuard.h"
+#include "support/ScratchTitle.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +20,7 @@
 
 namespace texttest {
 
-using Bytes = std::vector<std::uint8_t>;
+using support::Bytes;
 
 struct Record {
     unsigned code;
@@ -60,8 +62,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Files in the temporary title directory.
-    std::string TitlePath(std::string const& name) const { return m_sTitle + name; }
+    // Files in the scratch title directory.
+    std::string TitlePath(std::string const& name) const { return m_title.Title(name); }
     void WriteFile(std::string const& name, Bytes const& bytes) const;
     // An .oot picture of the given size in the title directory: alpha only, every pixel set.
     void WriteAlphaPicture(std::string const& name, unsigned width, unsigned height) const;
@@ -79,11 +81,10 @@ protected:
     // One 2D pass on a screen cleared to the colour: what submit queues is drawn. Alpha is made
     // opaque as the display shows it.
     static capture::Image DrawFrame(std::function<void()> const& submit, float r, float g, float b);
-    static std::string DebugText();
 
+    support::DebugCaptureGuard const m_capture;
+    support::ScratchTitle const m_title{"text"};
     grelm::TobbPlatform* m_pPlatform = nullptr;
-    std::string m_sRoot;
-    std::string m_sTitle;
 };
 
 }  // namespace texttest

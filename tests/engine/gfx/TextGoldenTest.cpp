@@ -3,11 +3,10 @@
 // (regenerate-goldens.sh); look at the picture before committing it.
 #include "TextFixture.h"
 
-#include "HostSettings.h"
 #include "core/TextTable.h"
 #include "gfx/Font.h"
 #include "gfx/TextBox.h"
-#include "io/IO_Archiver.h"
+#include "support/SampleTitle.h"
 
 #include <gtest/gtest.h>
 
@@ -24,15 +23,8 @@ class TextGoldenTest : public TextTest {
 protected:
     void SetUp() override {
         TextTest::SetUp();
-        HostSetTitlePath(GT_SAMPLE_DATA_DIR);
-        ASSERT_TRUE(io::Archiver::LoadArc("data.arc")) << GT_SAMPLE_DATA_DIR "data.arc";
+        ASSERT_TRUE(support::UseSampleTitle()) << GT_SAMPLE_DATA_DIR "data.arc";
         grelm::TextTable::Load("Font/text.csv", "ENGLISH");
-    }
-    void TearDown() override {
-        grelm::TextTable::Unload();
-        io::Archiver::DestroyArchive();
-        io::Archiver::CloseArchive();
-        TextTest::TearDown();
     }
 
     void ExpectGolden(char const* const name, capture::Image const& frame) {

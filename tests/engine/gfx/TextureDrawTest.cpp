@@ -2,8 +2,12 @@
 // with its channels where they belong, and padded and tiled uploads put each texel in its place.
 #include "TextureFixture.h"
 
+#include "gfx/Material.h"
+#include "gfx/State.h"
 #include "math/Matrix4.h"
 #include "math/Vec2D.h"
+
+#include <GLES/gl.h>
 
 #include <cstdlib>
 #include <memory>

@@ -2,6 +2,8 @@
 // drain on creation, and the texture list of the file-list feature.
 #include "TextureFixture.h"
 
+#include "io/IO_File.h"
+
 #include <string>
 
 namespace {

@@ -3,6 +3,8 @@
 // faults that used to read freed pixels or leak GL names.
 #include "TextureFixture.h"
 
+#include <GLES/gl.h>
+
 #include <cstring>
 #include <memory>
 
@@ -53,7 +55,7 @@ TEST_F(TextureReadTest, ReadsTheOotOfThePngNameFromTheArchive) {
 
 TEST_F(TextureReadTest, FullPathReadsFromDiskPastTheArchive) {
     WriteTitle("loose/a.oot", ValidOot(4, 4, 4, 4, oot::kAlpha8));
-    std::string const path = m_sRoot + "loose/a.png";
+    std::string const path = m_title.Title("loose/a.png");
     std::unique_ptr<Texture> texture(new Texture(path.c_str(), false, true));
     EXPECT_EQ(texture->m_uiWidth, 4u);
     EXPECT_EQ(texture->m_uiBpp, 8u);
@@ -205,7 +207,7 @@ TEST_F(TextureReadTest, MissingFileGivesTheMissingImageUnderTheRequestedName) {
     EXPECT_EQ(texture->m_uiHeight, 4u);
     EXPECT_EQ(texture->m_uiBpp, 8u);
     EXPECT_EQ(out, "Note: Image file for maps/nowhere.oot could not be loaded!\n");
-    EXPECT_EQ(textest::Captured(),
+    EXPECT_EQ(support::Captured(),
               "WARNING: Failed to load .oot texture file 'maps/nowhere.oot'\n");
     EXPECT_EQ(Texture::GetPreloadedCount(), 1u);
     Texture::UploadPreloaded();
@@ -226,7 +228,7 @@ TEST_F(TextureReadTest, MissingFileWithoutAFallbackLeavesAnEmptyTexture) {
     };
     for (Case const& c : cases) {
         m_pPlatform->m_sMissingImagePath = c.missingPath;
-        Halvorin::Vask::ClearDebugCapture();
+        support::ClearCaptured();
         testing::internal::CaptureStdout();
         std::unique_ptr<Texture> texture(new Texture("nowhere.png", true, false));
         testing::internal::GetCapturedStdout();
@@ -235,7 +237,7 @@ TEST_F(TextureReadTest, MissingFileWithoutAFallbackLeavesAnEmptyTexture) {
         EXPECT_EQ(texture->m_uiTileRows * texture->m_uiTileCols, 0u);
         EXPECT_EQ(texture->GetPadX(), 1);
         EXPECT_EQ(Texture::GetPreloadedCount(), 0u);
-        EXPECT_NE(textest::Captured().find(c.warning), std::string::npos) << textest::Captured();
+        EXPECT_NE(support::Captured().find(c.warning), std::string::npos) << support::Captured();
         EXPECT_FALSE(texture->VramUpload(true));
         EXPECT_FALSE(texture->m_bInVRAM);
     }
@@ -281,7 +283,7 @@ TEST_F(TextureReadTest, DamagedFilesAreTreatedAsMissing) {
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
         WriteTitle("bad.oot", c.file);
-        Halvorin::Vask::ClearDebugCapture();
+        support::ClearCaptured();
         testing::internal::CaptureStdout();
         std::unique_ptr<Texture> texture(new Texture("bad.png", false, false));
         EXPECT_EQ(testing::internal::GetCapturedStdout(),
@@ -289,9 +291,9 @@ TEST_F(TextureReadTest, DamagedFilesAreTreatedAsMissing) {
         EXPECT_STREQ(texture->m_sName, "bad.oot");
         EXPECT_EQ(texture->m_uiWidth, 8u) << "the missing image stands in";
         EXPECT_EQ(texture->m_uiHeight, 4u);
-        EXPECT_NE(textest::Captured().find(std::string("is not a usable .oot file: ") + c.reason),
+        EXPECT_NE(support::Captured().find(std::string("is not a usable .oot file: ") + c.reason),
                   std::string::npos)
-            << textest::Captured();
+            << support::Captured();
     }
 }
 
@@ -312,7 +314,7 @@ TEST_F(TextureReadTest, RamOnlyMasksAreNeverUploaded) {
     Texture::UploadPreloaded();
     EXPECT_FALSE(texture->m_bInVRAM);
     EXPECT_NE(texture->m_pData, nullptr);
-    EXPECT_NE(textest::Captured().find("has no GL format"), std::string::npos);
+    EXPECT_NE(support::Captured().find("has no GL format"), std::string::npos);
 }
 
 // Uploading frees the pixels, so an unloaded texture cannot come back: it is not queued again,
@@ -330,7 +332,7 @@ TEST_F(TextureReadTest, UnloadAfterPixelsWereFreedDoesNotQueueAReupload) {
     EXPECT_EQ(Texture::GetVRAMUsage(), 0);
     EXPECT_EQ(Texture::GetPreloadedCount(), 0u);
     EXPECT_FALSE(texture->VramUpload(true));
-    EXPECT_NE(textest::Captured().find("WARNING: Texture 't.oot' has no pixel data"),
+    EXPECT_NE(support::Captured().find("WARNING: Texture 't.oot' has no pixel data"),
               std::string::npos);
 }
 

@@ -2,7 +2,7 @@
 // conversion and box-filtered resampling.
 #include "TextureFixture.h"
 
-#include "gfx/WugArray.h"
+#include "core/WugArray.h"
 
 #include <array>
 #include <cstring>
@@ -18,17 +18,7 @@ namespace oot = gfx::oot;
 class TextureWriterTest : public textest::TextureTest {
 protected:
     Bytes ReadTitle(std::string const& name) const {
-        Bytes out;
-        FILE* const file = std::fopen((m_sRoot + name).c_str(), "rb");
-        if (file == nullptr) {
-            return out;
-        }
-        int ch;
-        while ((ch = std::fgetc(file)) != EOF) {
-            out.push_back(static_cast<unsigned char>(ch));
-        }
-        std::fclose(file);
-        return out;
+        return support::ReadFile(m_title.Title(name));
     }
 };
 

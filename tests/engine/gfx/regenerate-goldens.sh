@@ -7,9 +7,16 @@ root=$(cd "$(dirname "$0")/../../.." && pwd)
 build=${1:-$root/build/goldens}
 cd "$root"
 cmake --preset test -B "$build" >/dev/null
-cmake --build "$build" --target test_render test_text
+cmake --build "$build" --target test_render test_text test_primitives test_pfx test_gui_render
 LP_NUM_THREADS=1 GT_REGENERATE_GOLDENS=1 \
   "$build/tests/engine/gfx/test_render" --gtest_filter='GoldenFrameTest.*'
 LP_NUM_THREADS=1 GT_REGENERATE_GOLDENS=1 \
   "$build/tests/engine/gfx/test_text" --gtest_filter='TextGoldenTest.*'
-echo "Look at every picture in $root/tests/engine/gfx/golden/ before committing it."
+LP_NUM_THREADS=1 GT_REGENERATE_GOLDENS=1 \
+  "$build/tests/engine/gfx/test_primitives" --gtest_filter='TrailGoldenTest.*'
+LP_NUM_THREADS=1 GT_REGENERATE_GOLDENS=1 \
+  "$build/tests/engine/pfx/test_pfx" --gtest_filter='ParticleGoldenTest.*'
+LP_NUM_THREADS=1 GT_REGENERATE_GOLDENS=1 \
+  "$build/tests/engine/gui/test_gui_render" --gtest_filter='RenderTest.Golden*'
+echo "Look at every picture in $root/tests/engine/gfx/golden/, $root/tests/engine/pfx/golden/"
+echo "and $root/tests/engine/gui/golden/ before committing it."

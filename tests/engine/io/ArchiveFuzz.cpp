@@ -1,16 +1,11 @@
 // Fuzz target: the input is a data.arc; it is loaded and every entry it lists is opened by its
 // path through io::File and read to its end.
-#include "FuzzTitle.h"
-#include "HostSettings.h"
 #include "io/IO_Archiver.h"
 #include "io/IO_File.h"
-#include "vask/DebugCapture.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
+#include "support/DebugCaptureGuard.h"
+#include "support/ScratchTitle.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -20,11 +15,6 @@ namespace {
 
 // Bounds the work one input can ask for (a packed entry may claim gigabytes).
 constexpr std::size_t kMaxBytesPerInput = 16u << 20;
-
-std::string const& TitleDirectory() {
-    static std::string const s_sDirectory = fuzz::MakeTitleDirectory("arc");
-    return s_sDirectory;
-}
 
 std::size_t ReadEntry(std::string const& path, std::size_t const budget) {
     io::File* const file = io::File::Open(path.c_str(), io::File::kReadBinary, false);
@@ -57,16 +47,10 @@ std::size_t ReadEntry(std::string const& path, std::size_t const budget) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
-    std::string const archive = TitleDirectory() + "data.arc";
-    FILE* const out = std::fopen(archive.c_str(), "wb");
-    if (out == nullptr) {
+    if (!support::FuzzTitle("fuzz_arc").WriteTitle("data.arc", data, size)) {
         std::abort();
     }
-    if (size != 0) {
-        std::fwrite(data, 1, size, out);
-    }
-    std::fclose(out);
-    Halvorin::Vask::ClearDebugCapture();
+    support::ClearCaptured();
 
     if (io::Archiver::LoadArc("data.arc")) {
         // Walk the directory tree; every file node is looked up again by its path.

@@ -1,7 +1,7 @@
 // The data archive: packer-built archives read back byte-exact through io::File, lookups,
 // raw and packed entries, the open-entry state, and damaged or truncated archives.
 #include "IoTestSupport.h"
-#include "core/Str.h"
+#include "base/Str.h"
 #include "memory/MEM_classic.h"
 
 #include <algorithm>
@@ -19,7 +19,6 @@ using iotest::Compressible;
 using iotest::Noise;
 using iotest::ReadAndClose;
 using iotest::ToBytes;
-using iotest::WriteBytes;
 
 class ArchiveTest : public iotest::IoTest {
 protected:
@@ -27,12 +26,7 @@ protected:
     std::map<std::string, Bytes> m_cSource;
 
     void AddSource(std::string const& path, Bytes const& content) {
-        std::string const full = m_sRoot + "/src/" + path;
-        for (std::size_t slash = full.find('/', m_sRoot.size() + 1); slash != std::string::npos;
-             slash = full.find('/', slash + 1)) {
-            mkdir(full.substr(0, slash).c_str(), 0755);
-        }
-        WriteBytes(full, content);
+        ASSERT_TRUE(support::WriteFile(m_title.Root() + "/src/" + path, content));
         m_cSource[path] = content;
     }
 
@@ -105,7 +99,7 @@ TEST_F(ArchiveTest, PackedDirectoryTreeReadsBackByteExact) {
     AddSource("Beta/b.bin", Compressible(1500, 8));
     AddSource("big/large.bin", Compressible(700000, 9));
     std::string error;
-    ASSERT_TRUE(arc::PackDirectory(m_sRoot + "/src", Title("data.arc"), error)) << error;
+    ASSERT_TRUE(arc::PackDirectory(m_title.Root() + "/src", Title("data.arc"), error)) << error;
     ASSERT_TRUE(Archiver::LoadArc("data.arc"));
 
     std::map<std::string, bool> const packed = {{"textures/noise.oot", false},
@@ -201,7 +195,7 @@ TEST_F(ArchiveTest, HandBuiltArchiveFollowsTheStoredSizeRules) {
     AppendEntry(directory, "dir\\a_raw.txt", 0, 5);
     AppendEntry(directory, "dir/b_packed.txt", 5, static_cast<std::uint32_t>(text.size()));
     data.insert(data.end(), packed.begin(), packed.end());
-    WriteBytes(Title("data.arc"), MakeImage(directory, data));
+    ASSERT_TRUE(support::WriteFile(Title("data.arc"), MakeImage(directory, data)));
     ASSERT_TRUE(Archiver::LoadArc("data.arc"));
 
     unsigned const raw = Archiver::FindVirtualFile("dir/a_raw.txt");
@@ -245,7 +239,7 @@ TEST_F(ArchiveTest, OneEntryIsOpenAtATime) {
     File* const first = File::Open("a.txt", File::kReadBinary, false);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(File::Open("b.txt", File::kReadBinary, false), nullptr);
-    EXPECT_NE(iotest::Captured().find("Archiver::OpenVirtualFile() : entry"), std::string::npos);
+    EXPECT_NE(support::Captured().find("Archiver::OpenVirtualFile() : entry"), std::string::npos);
     EXPECT_TRUE(ReadAndClose(first) == ToBytes("aaa"));
     EXPECT_TRUE(ReadAndClose(File::Open("b.txt", File::kReadBinary, false)) == ToBytes("bbb"));
 }
@@ -325,14 +319,14 @@ TEST_F(ArchiveTest, DamagedDirectoriesLeaveNoArchive) {
         {"component too long", MakeImage(entries({{std::string(1024, 'x'), 0}}), data),
          "path component too long"},
     };
-    WriteBytes(Title("a"), ToBytes("disk"));
+    ASSERT_TRUE(support::WriteFile(Title("a"), ToBytes("disk")));
     for (Case const& c : cases) {
-        Halvorin::Vask::ClearDebugCapture();
-        WriteBytes(Title("data.arc"), c.m_aImage);
+        support::ClearCaptured();
+        ASSERT_TRUE(support::WriteFile(Title("data.arc"), c.m_aImage));
         EXPECT_FALSE(Archiver::LoadArc("data.arc")) << c.m_sName;
         EXPECT_FALSE(Archiver::IsLoaded()) << c.m_sName;
         EXPECT_EQ(Archiver::s_pVirtual, nullptr) << c.m_sName;
-        std::string const line = iotest::Captured();
+        std::string const line = support::Captured();
         EXPECT_NE(line.find("Archiver::LoadArc() : data.arc is not a valid archive"),
                   std::string::npos)
             << c.m_sName << ": " << line;
@@ -341,7 +335,7 @@ TEST_F(ArchiveTest, DamagedDirectoriesLeaveNoArchive) {
         EXPECT_TRUE(ReadAndClose(File::Open("a", File::kReadBinary, false)) == ToBytes("disk"));
     }
     // A directory of no entries is a valid, empty archive.
-    WriteBytes(Title("data.arc"), MakeImage({}, {}));
+    ASSERT_TRUE(support::WriteFile(Title("data.arc"), MakeImage({}, {})));
     EXPECT_TRUE(Archiver::LoadArc("data.arc"));
     EXPECT_EQ(Archiver::s_uiVirtual, 1u);
 }
@@ -357,22 +351,22 @@ TEST_F(ArchiveTest, DamagedPackedEntriesReadShortNeverWholeAndWrong) {
         ASSERT_TRUE(arc::BuildArchive({{"a.xml", content}, {"b.bin", Noise(50, 82)}}, image, error,
                                       endMarker))
             << error;
-        WriteBytes(Title("data.arc"), image);
+        ASSERT_TRUE(support::WriteFile(Title("data.arc"), image));
         ASSERT_TRUE(Archiver::LoadArc("data.arc"));
         unsigned const node = Archiver::FindVirtualFile("a.xml");
         ASSERT_TRUE(IsPacked(node));
         unsigned const position = Words(node)[io::kFilePosition];
         unsigned const stored = Words(node)[io::kFileStoredSize];
-        Halvorin::Vask::ClearDebugCapture();
+        support::ClearCaptured();
         EXPECT_TRUE(ReadAndClose(File::Open("a.xml", File::kReadBinary, false)) == content);
-        EXPECT_EQ(iotest::Captured(), "");
+        EXPECT_EQ(support::Captured(), "");
         int cut = 0;
         for (unsigned at = position; at < position + stored; ++at) {
             Bytes damaged = image;
             damaged[at] ^= static_cast<unsigned char>(1u << (at % 8));
-            WriteBytes(Title("data.arc"), damaged);
+            ASSERT_TRUE(support::WriteFile(Title("data.arc"), damaged));
             ASSERT_TRUE(Archiver::LoadArc("data.arc"));
-            Halvorin::Vask::ClearDebugCapture();
+            support::ClearCaptured();
             Bytes const got = ReadAndClose(File::Open("a.xml", File::kReadBinary, false));
             if (got == content) {
                 continue;
@@ -380,8 +374,8 @@ TEST_F(ArchiveTest, DamagedPackedEntriesReadShortNeverWholeAndWrong) {
             ++cut;
             ASSERT_LT(got.size(), content.size())
                 << "damage at " << at << ", end marker " << endMarker;
-            ASSERT_NE(iotest::Captured().find("(a.xml) is damaged"), std::string::npos)
-                << iotest::Captured();
+            ASSERT_NE(support::Captured().find("(a.xml) is damaged"), std::string::npos)
+                << support::Captured();
         }
         EXPECT_GT(cut, 0);
     }
@@ -497,7 +491,7 @@ TEST_F(ArchiveTest, DirectoryBuildMatchesTheReference) {
         for (unsigned i = 0; i < listing.size(); ++i) {
             reference.Add(listing[i], dataStart + 3 * i, 10 + i, 3);
         }
-        WriteBytes(Title("data.arc"), image);
+        ASSERT_TRUE(support::WriteFile(Title("data.arc"), image));
         ASSERT_TRUE(Archiver::LoadArc("data.arc"));
         ASSERT_EQ(Archiver::s_uiVirtual, reference.m_aNodes.size());
         EXPECT_EQ(std::memcmp(Archiver::s_pVirtual, reference.m_aNodes.data(),
@@ -528,11 +522,11 @@ TEST_F(ArchiveTest, DirectoriesOverTheLimitsAreRefused) {
             std::string name = std::to_string(i);
             AppendEntry(directory, name + std::string(c.m_uiNameLength - name.size(), 'x'), 0, 1);
         }
-        WriteBytes(Title("data.arc"), MakeImage(directory, {}));
-        Halvorin::Vask::ClearDebugCapture();
+        ASSERT_TRUE(support::WriteFile(Title("data.arc"), MakeImage(directory, {})));
+        support::ClearCaptured();
         EXPECT_FALSE(Archiver::LoadArc("data.arc"));
-        EXPECT_NE(iotest::Captured().find(std::string("(") + c.m_sReason + ")"), std::string::npos)
-            << iotest::Captured();
+        EXPECT_NE(support::Captured().find(std::string("(") + c.m_sReason + ")"), std::string::npos)
+            << support::Captured();
     }
 }
 
@@ -558,7 +552,8 @@ TEST_F(ArchiveTest, TruncatedArchivesGiveShortReadsOrNoArchive) {
     ASSERT_TRUE(arc::BuildArchive(entries, image, error)) << error;
     int loaded = 0;
     for (std::size_t const cut : Positions(image)) {
-        WriteBytes(Title("data.arc"), Bytes(image.begin(), image.begin() + cut));
+        ASSERT_TRUE(
+            support::WriteFile(Title("data.arc"), Bytes(image.begin(), image.begin() + cut)));
         if (!Archiver::LoadArc("data.arc")) {
             continue;
         }
@@ -587,7 +582,7 @@ TEST_F(ArchiveTest, DamagedBytesNeverOverrunOrHang) {
     for (std::size_t const at : Positions(image)) {
         Bytes damaged = image;
         damaged[at] ^= static_cast<unsigned char>(0x5A + at);
-        WriteBytes(Title("data.arc"), damaged);
+        ASSERT_TRUE(support::WriteFile(Title("data.arc"), damaged));
         if (!Archiver::LoadArc("data.arc")) {
             continue;
         }

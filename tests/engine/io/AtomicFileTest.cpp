@@ -11,9 +11,8 @@
 namespace {
 
 using iotest::Bytes;
-using iotest::ReadBytes;
 using iotest::ToBytes;
-using iotest::WriteBytes;
+using support::ReadFile;
 
 class AtomicFileTest : public iotest::IoTest {
 protected:
@@ -45,14 +44,14 @@ TEST_F(AtomicFileTest, EachModeReplacesTheFileOnlyWhenClosed) {
     };
     for (Case const& c : cases) {
         std::string const path = Title("target.txt");
-        WriteBytes(path, ToBytes("oldest"));
+        ASSERT_TRUE(support::WriteFile(path, ToBytes("oldest")));
         FILE* const file = fopenAtomic(path.c_str(), c.m_sMode);
         ASSERT_NE(file, nullptr) << c.m_sMode;
         std::fputs(c.m_sWrite, file);
         std::fflush(file);
-        EXPECT_EQ(ReadBytes(path), ToBytes("oldest")) << c.m_sMode;
+        EXPECT_EQ(ReadFile(path), ToBytes("oldest")) << c.m_sMode;
         EXPECT_EQ(fcloseAtomic(file), 0) << c.m_sMode;
-        EXPECT_EQ(ReadBytes(path), ToBytes(c.m_sAfter)) << c.m_sMode;
+        EXPECT_EQ(ReadFile(path), ToBytes(c.m_sAfter)) << c.m_sMode;
         EXPECT_EQ(Listing(), std::vector<std::string>{"target.txt"}) << c.m_sMode;
     }
 }
@@ -64,20 +63,20 @@ TEST_F(AtomicFileTest, MissingTargetsAndReadModes) {
     EXPECT_EQ(errno, ENOENT);
     EXPECT_EQ(fopenAtomic(path.c_str(), "r"), nullptr);
     EXPECT_EQ(fopenAtomic(path.c_str(), "rb"), nullptr);
-    EXPECT_EQ(fopenAtomic((m_sRoot + "/no/such/dir.txt").c_str(), "w"), nullptr);
+    EXPECT_EQ(fopenAtomic((m_title.Root() + "/no/such/dir.txt").c_str(), "w"), nullptr);
     EXPECT_TRUE(Listing().empty());
 
     FILE* const file = fopenAtomic(path.c_str(), "a");
     ASSERT_NE(file, nullptr);
     std::fputs("first", file);
     EXPECT_EQ(fcloseAtomic(file), 0);
-    EXPECT_EQ(ReadBytes(path), ToBytes("first"));
+    EXPECT_EQ(ReadFile(path), ToBytes("first"));
 }
 
 TEST_F(AtomicFileTest, ACrashWhileWritingLeavesTheOldFileWhole) {
     std::string const path = Title("save.xml");
     Bytes const old = iotest::Compressible(100000, 1);
-    WriteBytes(path, old);
+    ASSERT_TRUE(support::WriteFile(path, old));
     for (char const* mode : {"wb", "ab", "rb+"}) {
         pid_t const child = fork();
         ASSERT_GE(child, 0);
@@ -90,7 +89,7 @@ TEST_F(AtomicFileTest, ACrashWhileWritingLeavesTheOldFileWhole) {
         }
         int status = 0;
         waitpid(child, &status, 0);
-        EXPECT_EQ(ReadBytes(path), old) << mode;
+        EXPECT_EQ(ReadFile(path), old) << mode;
     }
 }
 

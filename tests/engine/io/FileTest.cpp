@@ -1,5 +1,6 @@
 // io::File: memory files, disk files, path building, the lookup order across profile, preload
 // stream, archive and title directory, existence tests and the file list.
+#include "HostSettings.h"
 #include "IoTestSupport.h"
 
 #include <cstring>
@@ -9,9 +10,8 @@ namespace {
 using io::File;
 using iotest::Bytes;
 using iotest::ReadAndClose;
-using iotest::ReadBytes;
 using iotest::ToBytes;
-using iotest::WriteBytes;
+using support::ReadFile;
 
 class FileTest : public iotest::IoTest {};
 
@@ -58,8 +58,8 @@ TEST_F(FileTest, MemoryFileReadsWritesAndSeeks) {
 }
 
 TEST_F(FileTest, DiskGetSizeKeepsThePositionAndEmptyFilesReadAsOneZero) {
-    WriteBytes(Title("ten.bin"), ToBytes("0123456789"));
-    WriteBytes(Title("empty.txt"), {});
+    ASSERT_TRUE(support::WriteFile(Title("ten.bin"), ToBytes("0123456789")));
+    ASSERT_TRUE(support::WriteFile(Title("empty.txt"), Bytes{}));
     File* const file = File::Open("ten.bin", File::kReadBinary, false);
     ASSERT_NE(file, nullptr);
     char buffer[4];
@@ -96,7 +96,7 @@ TEST_F(FileTest, GetFullNameBuildsPathsAndHonoursSize) {
         {1, false, false, true, "pre/a.xml"},
         {1, false, false, false, Title("pre/a.xml")},
         {1, true, false, false, Profile("pre/a.xml")},
-        {7, true, false, false, m_sRoot + "/profiles/player7/pre/a.xml"},
+        {7, true, false, false, m_title.Root() + "/profiles/player7/pre/a.xml"},
         {3, true, false, false, Local("pre/a.xml")},  // the guest saves in local data
     };
     for (Case const& c : cases) {
@@ -141,12 +141,12 @@ TEST_F(FileTest, PrefixIsCutAt63Characters) {
 }
 
 TEST_F(FileTest, LookupOrderIsProfileThenStreamThenArchiveThenTitle) {
-    WriteBytes(Profile("shared.txt"), ToBytes("profile"));
-    WriteBytes(Title("shared.txt"), ToBytes("title"));
-    WriteBytes(Title("loose.txt"), ToBytes("loose"));
+    ASSERT_TRUE(support::WriteFile(Profile("shared.txt"), ToBytes("profile")));
+    ASSERT_TRUE(support::WriteFile(Title("shared.txt"), ToBytes("title")));
+    ASSERT_TRUE(support::WriteFile(Title("loose.txt"), ToBytes("loose")));
     // Loaded before the archive: while one is loaded, Exists looks for streams in it only.
-    WriteBytes(Title("zzz/level.mtp"),
-               arc::BuildPreloadStream({{'f', "SHARED.TXT", ToBytes("stream")}}));
+    ASSERT_TRUE(support::WriteFile(
+        Title("zzz/level.mtp"), arc::BuildPreloadStream({{'f', "SHARED.TXT", ToBytes("stream")}})));
     ASSERT_TRUE(io::Archiver::LoadMtp("level"));
     LoadArchive({{"shared.txt", ToBytes("archive")}, {"inner.txt", ToBytes("only archive")}});
 
@@ -170,8 +170,8 @@ TEST_F(FileTest, LookupOrderIsProfileThenStreamThenArchiveThenTitle) {
 }
 
 TEST_F(FileTest, ExistsAnswersForDataFilesWhileAnArchiveIsLoaded) {
-    WriteBytes(Title("audio.ogg"), ToBytes("loose audio"));
-    WriteBytes(Profile("save.xml"), ToBytes("<a/>"));
+    ASSERT_TRUE(support::WriteFile(Title("audio.ogg"), ToBytes("loose audio")));
+    ASSERT_TRUE(support::WriteFile(Profile("save.xml"), ToBytes("<a/>")));
     LoadArchive({{"xml/design.xml", ToBytes("<d/>")}});
 
     EXPECT_TRUE(File::Exists("xml/design.xml", false));
@@ -182,7 +182,7 @@ TEST_F(FileTest, ExistsAnswersForDataFilesWhileAnArchiveIsLoaded) {
     EXPECT_TRUE(File::ExistsOnDisk(Title("audio.ogg").c_str(), false, true));
     EXPECT_TRUE(File::Exists("save.xml", true));
     EXPECT_FALSE(File::Exists("save.xml", false));
-    EXPECT_NE(iotest::Captured().find("File::ExistsOnDisk() : Full Path = " + Title("audio.ogg")),
+    EXPECT_NE(support::Captured().find("File::ExistsOnDisk() : Full Path = " + Title("audio.ogg")),
               std::string::npos);
 
     // Without an open archive the title directory answers again.
@@ -203,7 +203,7 @@ TEST_F(FileTest, ProfileWritesGoToThePlayerOrTheGuestDirectory) {
         ASSERT_NE(file, nullptr);
         EXPECT_EQ(file->Write("saved", 5), 5);
         EXPECT_TRUE(File::Close(file));
-        EXPECT_EQ(ReadBytes(c.m_sPath), ToBytes("saved"));
+        EXPECT_EQ(ReadFile(c.m_sPath), ToBytes("saved"));
         EXPECT_TRUE(File::ExistsOnDisk("game.save", true, false));
         File::Delete("game.save", true);
         EXPECT_FALSE(File::ExistsOnDisk("game.save", true, false));
@@ -211,21 +211,21 @@ TEST_F(FileTest, ProfileWritesGoToThePlayerOrTheGuestDirectory) {
 }
 
 TEST_F(FileTest, CloseReportsAWriteThatCouldNotBeCommitted) {
-    WriteBytes(Profile("slot.save"), ToBytes("old"));
+    ASSERT_TRUE(support::WriteFile(Profile("slot.save"), ToBytes("old")));
     File* const file = File::Open("slot.save", File::kWriteBinary, true);
     ASSERT_NE(file, nullptr);
     file->Write("new", 3);
     // The target turns into a non-empty directory: the rename over it must fail.
     ASSERT_EQ(std::remove(Profile("slot.save").c_str()), 0);
     ASSERT_EQ(mkdir(Profile("slot.save").c_str(), 0755), 0);
-    WriteBytes(Profile("slot.save/keep"), ToBytes("k"));
+    ASSERT_TRUE(support::WriteFile(Profile("slot.save/keep"), ToBytes("k")));
     EXPECT_FALSE(File::Close(file));
-    EXPECT_EQ(ReadBytes(Profile("slot.save/keep")), ToBytes("k"));
+    EXPECT_EQ(ReadFile(Profile("slot.save/keep")), ToBytes("k"));
 }
 
 TEST_F(FileTest, FileListRecordsReadsOutsideProfileAndStream) {
-    WriteBytes(Title("a.txt"), ToBytes("a"));
-    WriteBytes(Profile("p.txt"), ToBytes("p"));
+    ASSERT_TRUE(support::WriteFile(Title("a.txt"), ToBytes("a")));
+    ASSERT_TRUE(support::WriteFile(Profile("p.txt"), ToBytes("p")));
     LoadArchive({{"b.txt", ToBytes("b")}});
     static int s_iDumps = 0;
     File::s_pDumpTextures = [](File* list) {
@@ -243,22 +243,23 @@ TEST_F(FileTest, FileListRecordsReadsOutsideProfileAndStream) {
 
     EXPECT_EQ(File::s_pFileList, nullptr);
     EXPECT_EQ(s_iDumps, 1);
-    EXPECT_EQ(ReadBytes(Title("filelist.txt")), ToBytes("slevel1\nfa.txt\nfb.txt\n"));
-    EXPECT_EQ(ReadBytes(Title("level1.txt")), ToBytes("textures\n"));
+    EXPECT_EQ(ReadFile(Title("filelist.txt")), ToBytes("slevel1\nfa.txt\nfb.txt\n"));
+    EXPECT_EQ(ReadFile(Title("level1.txt")), ToBytes("textures\n"));
 }
 
 TEST_F(FileTest, OpenFullPathAndBadModes) {
-    WriteBytes(Title("full.txt"), ToBytes("full"));
+    ASSERT_TRUE(support::WriteFile(Title("full.txt"), ToBytes("full")));
     EXPECT_EQ(ReadText(File::OpenFullPath(Title("full.txt").c_str(), File::kReadBinary)), "full");
-    EXPECT_NE(iotest::Captured().find("IO_File::OpenFullPath() : Full Path = " + Title("full.txt")),
-              std::string::npos);
+    EXPECT_NE(
+        support::Captured().find("IO_File::OpenFullPath() : Full Path = " + Title("full.txt")),
+        std::string::npos);
     EXPECT_EQ(File::Open("full.txt", static_cast<File::FileMode>(8), false), nullptr);
     EXPECT_EQ(File::Open("full.txt", static_cast<File::FileMode>(-1), false), nullptr);
     EXPECT_EQ(File::Open(nullptr, File::kReadBinary, false), nullptr);
 }
 
 TEST_F(FileTest, AppendAndUpdateModesKeepTheOldBytes) {
-    WriteBytes(Title("log.txt"), ToBytes("one\n"));
+    ASSERT_TRUE(support::WriteFile(Title("log.txt"), ToBytes("one\n")));
     File* const append = File::Open("log.txt", File::kAppend, false);
     ASSERT_NE(append, nullptr);
     append->Write("two\n", 4);
@@ -271,7 +272,7 @@ TEST_F(FileTest, AppendAndUpdateModesKeepTheOldBytes) {
     update->Write("ONE", 3);
     update->Flush(true);
     EXPECT_TRUE(File::Close(update));
-    EXPECT_EQ(ReadBytes(Title("log.txt")), ToBytes("ONE\ntwo\n"));
+    EXPECT_EQ(ReadFile(Title("log.txt")), ToBytes("ONE\ntwo\n"));
 }
 
 }  // namespace

@@ -1,17 +1,14 @@
 // Fuzz target: the input is a preload stream "zzz/fuzz.mtp"; it is loaded and its entries are
 // opened in turn, alternately read whole and closed early. A valid nested stream
 // "zzz/nested.mtp" is there for 'm' lines to name, and "fuzz" names the input itself.
-#include "FuzzTitle.h"
-#include "HostSettings.h"
 #include "archive/Archive.h"
 #include "io/IO_Archiver.h"
 #include "io/IO_File.h"
-#include "vask/DebugCapture.h"
-
-#include <sys/stat.h>
+#include "startup/Engine.h"
+#include "support/DebugCaptureGuard.h"
+#include "support/ScratchTitle.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -21,23 +18,26 @@ namespace {
 constexpr int kMaxEntries = 512;
 constexpr std::size_t kMaxBytesPerEntry = 1u << 20;
 
-std::string const& StreamDirectory() {
-    static std::string const s_sDirectory = [] {
-        std::string const title = fuzz::MakeTitleDirectory("mtp");
-        mkdir((title + "zzz").c_str(), 0755);
-        std::vector<unsigned char> const nested =
-            arc::BuildPreloadStream({{'f', "n1.xml", {'<', 'n', '/', '>'}}, {'f', "n2.xml", {}}});
-        fuzz::WriteFile(title + "zzz/nested.mtp", nested.data(), nested.size());
-        return title + "zzz/";
+support::ScratchTitle const& StreamTitle() {
+    static support::ScratchTitle const& s_title = []() -> support::ScratchTitle const& {
+        support::ScratchTitle const& title = support::FuzzTitle("fuzz_mtp");
+        if (!title.WriteTitle("zzz/nested.mtp",
+                              arc::BuildPreloadStream(
+                                  {{'f', "n1.xml", {'<', 'n', '/', '>'}}, {'f', "n2.xml", {}}}))) {
+            std::abort();
+        }
+        return title;
     }();
-    return s_sDirectory;
+    return s_title;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
-    fuzz::WriteFile(StreamDirectory() + "fuzz.mtp", data, size);
-    Halvorin::Vask::ClearDebugCapture();
+    if (!StreamTitle().WriteTitle("zzz/fuzz.mtp", data, size)) {
+        std::abort();
+    }
+    support::ClearCaptured();
     io::Archiver::LoadMtp("fuzz");
     for (int entry = 0; entry < kMaxEntries && io::Archiver::IsMtpPending(); ++entry) {
         if (io::Archiver::GetMtpPending() == 0) {
@@ -62,11 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         io::File::Close(file);
     }
     // Entries left after the cap are drained the way the tests do.
-    while (io::Archiver::s_lMtp != nullptr) {
-        if (!io::Archiver::s_bMtp) {
-            io::Archiver::MtpOpen(io::Archiver::GetMtpPending());
-        }
-        io::Archiver::MtpClose();
-    }
+    startup::StopFiles();
     return 0;
 }

@@ -8,6 +8,7 @@ using io::Archiver;
 using io::File;
 using iotest::Bytes;
 using iotest::Compressible;
+using iotest::Noise;
 using iotest::ReadAndClose;
 using iotest::ToBytes;
 
@@ -15,8 +16,8 @@ class PreloadTest : public iotest::IoTest {
 protected:
     void WriteStream(std::string const& name, std::vector<arc::PreloadLine> const& lines,
                      bool const endMarker = false) {
-        iotest::WriteBytes(Title("zzz/" + name + ".mtp"),
-                           arc::BuildPreloadStream(lines, endMarker));
+        ASSERT_TRUE(support::WriteFile(Title("zzz/" + name + ".mtp"),
+                                       arc::BuildPreloadStream(lines, endMarker)));
     }
 
     std::string Pending() {
@@ -85,14 +86,14 @@ TEST_F(PreloadTest, EntriesAfterANestedStreamAreDropped) {
     ASSERT_TRUE(Archiver::LoadMtp("parent"));
     EXPECT_EQ(Drain(), std::vector<std::string>{"c=C"});
     EXPECT_EQ(Archiver::s_lMtp, nullptr);
-    EXPECT_NE(iotest::Captured().find("stream cannot deliver"), std::string::npos);
+    EXPECT_NE(support::Captured().find("stream cannot deliver"), std::string::npos);
 }
 
 TEST_F(PreloadTest, AStreamThatNamesItselfStopsAtTheDepthLimit) {
     WriteStream("loop", {{'m', "loop", {}}});
     ASSERT_TRUE(Archiver::LoadMtp("loop"));
     EXPECT_EQ(Archiver::s_lMtp, nullptr);
-    EXPECT_NE(iotest::Captured().find("nested too deep"), std::string::npos);
+    EXPECT_NE(support::Captured().find("nested too deep"), std::string::npos);
 }
 
 TEST_F(PreloadTest, ClosingAnEntryEarlySkipsToTheNextOne) {
@@ -125,6 +126,26 @@ TEST_F(PreloadTest, PendingEntriesComeFromTheArchiveToo) {
     EXPECT_EQ(Drain(), std::vector<std::string>{"x.xml=from archive stream"});
 }
 
+// A parent stream whose file is not read to its end when it hands over to a nested stream (its
+// packed data spans several blocks and bytes follow the end of its stream): its archive entry
+// must not stay open, or the nested stream's entry is refused and its files are lost.
+TEST_F(PreloadTest, NestedStreamInsideTheArchiveAfterALargeEntry) {
+    for (Bytes const& large : {Noise(3000, 17), Compressible(3000, 5)}) {
+        SCOPED_TRACE(large == Noise(3000, 17) ? "packs badly" : "packs well");
+        Bytes parent = arc::BuildPreloadStream({{'f', "large", large}, {'m', "child", {}}}, true);
+        Bytes const trailer = Noise(2000, 3);
+        parent.insert(parent.end(), trailer.begin(), trailer.end());
+        LoadArchive({{"zzz/child.mtp", arc::BuildPreloadStream({{'f', "c", ToBytes("child c")}})},
+                     {"zzz/parent.mtp", parent}});
+        ASSERT_TRUE(Archiver::LoadMtp("parent"));
+        std::vector<std::string> const seen = Drain();
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_TRUE(seen[0] == "large=" + std::string(large.begin(), large.end()));
+        EXPECT_EQ(seen[1], "c=child c");
+        EXPECT_EQ(Archiver::s_lMtp, nullptr);
+    }
+}
+
 // Every prefix and every single damaged byte of a stream: loading and draining it ends, and
 // the stream is gone afterwards.
 TEST_F(PreloadTest, DamagedStreamsEnd) {
@@ -139,7 +160,7 @@ TEST_F(PreloadTest, DamagedStreamsEnd) {
         variants.back()[at] ^= static_cast<unsigned char>(0x33 + at);
     }
     for (std::size_t i = 0; i < variants.size(); ++i) {
-        iotest::WriteBytes(Title("zzz/level.mtp"), variants[i]);
+        ASSERT_TRUE(support::WriteFile(Title("zzz/level.mtp"), variants[i]));
         Archiver::LoadMtp("level");
         for (int guard = 0; guard < 1000 && Archiver::IsMtpPending(); ++guard) {
             File* const file = File::Open(Pending().c_str(), File::kReadBinary, false);

@@ -1,7 +1,7 @@
 // The packer's output checked against the archive format with liblzma alone: directory order,
 // back-to-back stored bytes, packing only when smaller, and the paths it refuses.
 #include "archive/Archive.h"
-#include "core/Str.h"
+#include "base/Str.h"
 
 #include <lzma.h>
 

@@ -1,0 +1,61 @@
+// One frame of the 3D pass of a scene with the globe, its ring and 50 multi-actor copies of the
+// plane: our own work per frame (animation, matrices, state cache, the copies' CPU placement and
+// the draw calls' set-up). No GL context is current, so GL itself does nothing and is not timed.
+#include "HostSettings.h"
+#include "gfx/3D/Light.h"
+#include "gfx/3D/ModelManager.h"
+#include "gfx/Material.h"
+#include "gfx/State.h"
+#include "io/IO_Archiver.h"
+#include "platform/TobbPlatform.h"
+#include "scene/3D/Entity.h"
+#include "scene/3D/MultiActor.h"
+#include "scene/3D/Scene3D.h"
+#include "vask/DebugCapture.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr unsigned kCopies = 50;
+
+void BM_ScenePass(benchmark::State& state) {
+    Halvorin::Vask::SetDebugEcho(false);
+    grelm::TobbPlatform platform(60);
+    grelm::Platform::m_pPlatform = &platform;
+    HostSetTitlePath(GT_SAMPLE_DATA_DIR);
+    if (!io::Archiver::LoadArc("data.arc")) {
+        state.SkipWithError("no sample title");
+        return;
+    }
+    gfx::ModelManager::m_pInstance = new gfx::ModelManager;
+    gfx::LightManager::Init();
+    gfx::MaterialManager::LoadMaterials("materials/models.xml", nullptr);
+    {
+        scene::Scene3D scene;
+        scene.Initialize("scenes/globe.xml");
+        scene.TurnOnAllLights();
+        scene::MultiActor flock("models/plane.xml", kCopies);
+        for (unsigned i = 0; i < kCopies; ++i) {
+            flock.GetCopy(i).m_vPosition = {static_cast<int>(i % 10) - 5, 2,
+                                            static_cast<int>(i / 10) - 3};
+        }
+        for (auto _ : state) {
+            scene.Process(math::Fixed::FromRaw(0x444));  // 1/60 s
+            flock.m_fRotationY += math::Fixed::FromRaw(0x444);
+            flock.Update(0);
+            scene.Render();
+            flock.Render();
+        }
+    }
+    gfx::MaterialManager::UnloadMaterials("materials/models.xml");
+    delete gfx::ModelManager::m_pInstance;
+    gfx::ModelManager::m_pInstance = nullptr;
+    gfx::LightManager::Cleanup();
+    io::Archiver::DestroyArchive();
+    io::Archiver::CloseArchive();
+    grelm::Platform::m_pPlatform = nullptr;
+}
+BENCHMARK(BM_ScenePass)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,67 @@
+// Host-only controls of the audio service stand-in: its clock, the WAV capture of what it mixes
+// and the playback sink a window can hand the mix to.
+#pragma once
+
+#include "vask/AudioVun.h"
+
+#include <cstdint>
+
+namespace Halvorin {
+namespace Vask {
+
+// The mix: interleaved stereo 16-bit samples at this rate.
+constexpr unsigned kAudioMixRate = 44100;
+constexpr unsigned kAudioMixChannels = 2;
+
+enum tAudioClock {
+    // Time passes only through HostAdvanceAudioClock: runs and their captures are reproducible.
+    // The default, for tests and scripted runs with a fixed frame time.
+    kAudioClockVirtual = 0,
+    // The service's thread follows the wall clock by itself, as a device does.
+    kAudioClockRealTime = 1,
+};
+
+void HostSetAudioClock(tAudioClock clock);
+tAudioClock HostGetAudioClock();
+
+// Virtual clock only (ignored otherwise): mixes the next microseconds of audio and returns once
+// the completions that fall in them have been delivered. Blocks while the service's thread
+// notifies listeners, so it must not be called from a listener or while holding a lock that a
+// listener takes.
+void HostAdvanceAudioClock(std::uint64_t microseconds);
+// Frames mixed since the service first ran.
+std::uint64_t HostGetAudioFrames();
+
+// Writes everything mixed from now on into a WAV file (44.1 kHz, 16-bit, stereo), replacing
+// the capture running before. False, with a line on standard error, when the file cannot be
+// made.
+bool HostStartAudioCapture(char const* path);
+// Completes the file's header and closes it; false when no capture ran or writing failed.
+bool HostStopAudioCapture();
+
+// Receives each mixed block on the service's thread (frames are stereo pairs), e.g. to queue
+// it on a sound card. The sink must not call the service. Null removes it.
+typedef void (*tAudioSink)(void* user, std::int16_t const* samples, unsigned frames);
+void HostSetAudioSink(tAudioSink sink, void* user);
+
+// Stops every play without messages, withdraws undelivered completions and forgets the cached
+// decodes. The clock and a running capture go on.
+void HostResetAudio();
+// Plays not yet finished or stopped.
+unsigned HostGetPlayingCount();
+
+// What the service holds for one play, for tests and diagnostics.
+struct tAudioPlayState {
+    tAudioVolume m_uiVolume;
+    tAudioPan m_iPan;
+    bool m_bPaused;
+    bool m_bLooped;
+    std::uint32_t m_uiPosition;  // frames of the mix played so far (within the current loop)
+    std::uint32_t m_uiLength;    // the sound's length in frames of the mix
+    char m_sPath[1024];          // the file, as found
+};
+// False when the id is not playing.
+bool HostGetAudioPlayState(tAudioID id, tAudioPlayState& state);
+
+}  // namespace Vask
+}  // namespace Halvorin

@@ -1,0 +1,24 @@
+// Decimal text of 16.16 numbers for property files: written with the fewest fraction digits that
+// read back to the same value, and read back exactly (to the nearest 16.16 value).
+#pragma once
+
+#include "math/Fixed.h"
+
+namespace ent {
+
+// At most five fraction digits, trailing zeros dropped, no point when none is left: 1.5, 320,
+// 0.33333, -0.25. Returns the characters written (the text is cut to size - 1 and terminated).
+int FormatFixed(char* buffer, unsigned size, math::Fixed value);
+
+// Skips white space, then reads an optional sign, integer digits and, after a point, fraction
+// digits, rounding to the nearest 16.16 value (halves away from zero) and saturating beyond the
+// 16.16 range. Returns the text after the number, or null (value untouched) when no digit was
+// found.
+char const* ParseFixed(char const* text, math::Fixed& value);
+
+// Components separated by a comma and optional white space ("1.5, -2"), as written with
+// FormatFixed and ", ". Components after the first that cannot be read keep their values.
+// Returns the number of components read.
+int ParseFixedList(char const* text, math::Fixed* const* components, int count);
+
+}  // namespace ent

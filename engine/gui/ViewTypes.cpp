@@ -1,0 +1,14 @@
+// The view types of layout files, registered in the order the layout reader tries them.
+#include "gfx/State.h"
+#include "gui/View.h"
+
+namespace gui {
+
+// The widget types follow "view" in this order as they are built: "image", "textbox",
+// "textedit", "sprite".
+void RegisterViewTypes() {
+    View::RegisterType("view", View::CreateFromXML);
+    gfx::State::s_pRenderTopViews = View::RenderTopViews;
+}
+
+}  // namespace gui

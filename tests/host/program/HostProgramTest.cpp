@@ -1,0 +1,270 @@
+// The host program driven as a person or CI drives it: the headless run with its sound, input
+// scripts (bad lines, the same frames and sound on every run) and the window under Xvfb, whose
+// picture must be the engine's frame.
+#include "WavFile.h"
+#include "capture/Image.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+extern char** environ;
+
+namespace {
+
+std::string ReadFile(std::string const& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void WriteFile(std::string const& path, std::string const& text) {
+    std::ofstream(path) << text;
+}
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class HostProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/gt-host-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_sDirectory = pattern;
+    }
+    void TearDown() override {
+        if (!HasFailure()) {
+            std::system(("rm -rf '" + m_sDirectory + "'").c_str());
+        }
+    }
+
+    // The host program with these arguments (and environment assignments before them).
+    Outcome Host(std::string const& arguments, std::string const& environment = "") const {
+        std::string const out = m_sDirectory + "/stdout.txt";
+        std::string const err = m_sDirectory + "/stderr.txt";
+        std::string const command =
+            environment + " '" GT_HOST_PROGRAM "' " + arguments + " >'" + out + "' 2>'" + err + "'";
+        int const status = std::system(command.c_str());
+        Outcome run;
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.out = ReadFile(out);
+        run.err = ReadFile(err);
+        return run;
+    }
+
+    std::string Path(std::string const& name) const { return m_sDirectory + "/" + name; }
+
+    std::string m_sDirectory;
+};
+
+constexpr char const kTapScript[] =
+    "# A tap in the middle of the screen, a picture while it holds and one after; once the\n"
+    "# menu's intro has played, a tap on its first button.\n"
+    "0.20 tap 160 120\n"
+    "0.25 shot touched\n"
+    "0.30 press A\n"
+    "0.35 release A\n"
+    "0.40 key h\n"
+    "0.50 shot after\n"
+    "1.50 tap 160 90\n"
+    "1.60 quit\n";
+
+// The sample title reports the input each frame saw: the tap, the button and the key of
+// kTapScript reached the engine's input state, and the tap on the menu's button reached the
+// view tree, whose handler called the controller.
+void ExpectTheTapScriptReachedTheEngine(std::string const& out) {
+    for (char const* const line :
+         {"touch down at 160,120\n", "touch up at 160,120\n", "pressed A\n", "key character 104\n",
+          "menu calls Choose(europe, 1)\n"}) {
+        EXPECT_NE(out.find(line), std::string::npos) << line << " is missing from:\n" << out;
+    }
+}
+
+capture::Image Load(std::string const& path) {
+    capture::Image image;
+    EXPECT_TRUE(capture::ReadPng(path.c_str(), image)) << path;
+    return image;
+}
+
+// The default run: two frames and, beside them, five seconds of what the title played.
+TEST_F(HostProgramTest, TheHeadlessRunWritesItsFramesAndItsSound) {
+    Outcome const run = Host("'" + Path("run/frame.png") + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    Load(Path("run/frame.png"));
+    Load(Path("run/frame-later.png"));
+    audiotest::Wav wav;
+    ASSERT_TRUE(audiotest::ReadWav(Path("run/frame.wav"), wav));
+    EXPECT_EQ(wav.m_uiRate, 44100u);
+    EXPECT_EQ(wav.m_uiChannels, 2u);
+    EXPECT_NEAR(static_cast<double>(wav.Frames()), 5 * 44100, 44100 / 30);
+    // The music, the welcome and a chime start at once; the music still loops at the end.
+    EXPECT_GT(audiotest::Peak(wav, 0, 0.1), 4000);
+    EXPECT_GT(audiotest::Peak(wav, 4.5, 5), 1000);
+}
+
+TEST_F(HostProgramTest, ABadScriptLineIsReportedWithItsNumber) {
+    WriteFile(Path("bad.txt"), "0.5 tap 160 120\n\n1.0 press Q\n");
+    Outcome const run = Host("--script '" + Path("bad.txt") + "' --out '" + Path("shots") + "'");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("bad.txt: line 3: unknown button \"Q\""), std::string::npos) << run.err;
+
+    EXPECT_EQ(Host("--script '" + Path("missing.txt") + "'").status, 2);
+    EXPECT_EQ(Host("--scale 0 --window").status, 2);
+    EXPECT_EQ(Host("--bogus").status, 2);
+}
+
+TEST_F(HostProgramTest, AScriptGivesTheSameFramesOnEveryRun) {
+    WriteFile(Path("tap.txt"), kTapScript);
+    for (char const* const out : {"first", "second"}) {
+        Outcome const run = Host("--script '" + Path("tap.txt") + "' --out '" + Path(out) + "'");
+        ASSERT_EQ(run.status, 0) << run.err;
+        ExpectTheTapScriptReachedTheEngine(run.out);
+    }
+    for (char const* const name : {"/touched.png", "/after.png"}) {
+        capture::Image const first = Load(Path("first") + name);
+        capture::Image const second = Load(Path("second") + name);
+        EXPECT_TRUE(capture::Compare(second, first, 0).Matches()) << name;
+    }
+    // And the same sound: the script's 1.6 seconds of it, to the sample.
+    std::string const sound = ReadFile(Path("first/run.wav"));
+    EXPECT_EQ(ReadFile(Path("second/run.wav")), sound);
+    audiotest::Wav wav;
+    ASSERT_TRUE(audiotest::ReadWav(Path("first/run.wav"), wav));
+    EXPECT_NEAR(static_cast<double>(wav.Frames()), 44100 * 1.6, 44100 / 60);
+    // The touch shows on the frame while it holds.
+    capture::Difference const touched =
+        capture::Compare(Load(Path("first/touched.png")), Load(Path("first/after.png")), 0);
+    EXPECT_GT(touched.differingPixels, 0u);
+}
+
+// Finds a program on the PATH.
+bool OnPath(char const* const program) {
+    char const* const path = std::getenv("PATH");
+    std::stringstream directories(path != nullptr ? path : "");
+    std::string directory;
+    while (std::getline(directories, directory, ':')) {
+        if (access((directory + "/" + program).c_str(), X_OK) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// An X server of its own for the test, on a display number it picks itself.
+class Xvfb {
+public:
+    bool Start() {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return false;
+        }
+        std::string const fd = std::to_string(fds[1]);
+        char const* const argv[] = {"Xvfb",       "-displayfd", fd.c_str(), "-screen", "0",
+                                    "800x600x24", "-nolisten",  "tcp",      nullptr};
+        int const spawned =
+            posix_spawnp(&m_pid, "Xvfb", nullptr, nullptr, const_cast<char* const*>(argv), environ);
+        close(fds[1]);
+        if (spawned != 0) {
+            m_pid = -1;
+            close(fds[0]);
+            return false;
+        }
+        // Xvfb writes the display number once it accepts connections.
+        std::string number;
+        pollfd wait{fds[0], POLLIN, 0};
+        char c = 0;
+        while (poll(&wait, 1, 20000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') {
+            number += c;
+        }
+        close(fds[0]);
+        m_sDisplay = ":" + number;
+        return !number.empty();
+    }
+    ~Xvfb() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    std::string const& Display() const { return m_sDisplay; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_sDisplay;
+};
+
+TEST_F(HostProgramTest, TheWindowShowsTheEnginesFrameAndTakesAScriptedClick) {
+    if (!OnPath("Xvfb")) {
+        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): the window test is skipped";
+    }
+    Xvfb server;
+    ASSERT_TRUE(server.Start()) << "Xvfb did not start";
+    WriteFile(Path("tap.txt"), kTapScript);
+
+    Outcome const headless =
+        Host("--script '" + Path("tap.txt") + "' --out '" + Path("headless") + "'");
+    ASSERT_EQ(headless.status, 0) << headless.err;
+    Outcome const window =
+        Host("--window --scale 2 --script '" + Path("tap.txt") + "' --out '" + Path("window") + "'",
+             "DISPLAY=" + server.Display() + " LSAN_OPTIONS=suppressions='" GT_WINDOW_LEAKS "'" +
+                 " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + Path("speaker.raw") + "'");
+    ASSERT_EQ(window.status, 0) << window.err;
+    // The click went through the window's mouse events to the engine's touch state.
+    ExpectTheTapScriptReachedTheEngine(window.out);
+
+    // The script keeps the virtual clock in the window too: the same sound as headless. The
+    // window also played it: SDL's file-writing audio driver stands in for a sound card.
+    EXPECT_EQ(ReadFile(Path("window/run.wav")), ReadFile(Path("headless/run.wav")));
+    std::string const played = ReadFile(Path("speaker.raw"));
+    int loudest = 0;
+    for (std::size_t i = 0; i + 1 < played.size(); i += 2) {
+        int const sample = static_cast<std::int16_t>(
+            static_cast<unsigned char>(played[i]) | static_cast<unsigned char>(played[i + 1]) << 8);
+        loudest = std::max(loudest, std::abs(sample));
+    }
+    EXPECT_GT(loudest, 4000) << played.size() << " bytes reached the audio device";
+
+    for (char const* const name : {"touched", "after"}) {
+        std::string const stem = Path("window/") + name;
+        capture::Image const frame = Load(stem + ".png");
+        // The same script gives the same frames in the window as headless.
+        EXPECT_TRUE(capture::Compare(frame, Load(Path("headless/") + name + ".png"), 0).Matches())
+            << name;
+        // What the X server shows is the frame, each pixel a 2x2 block.
+        capture::Image const shown = Load(stem + "-window.png");
+        ASSERT_EQ(shown.width, frame.width * 2) << name;
+        ASSERT_EQ(shown.height, frame.height * 2) << name;
+        capture::Image reduced = frame;
+        for (unsigned y = 0; y < frame.height; ++y) {
+            for (unsigned x = 0; x < frame.width; ++x) {
+                for (unsigned c = 0; c < 4; ++c) {
+                    reduced.rgba[(y * frame.width + x) * 4 + c] =
+                        shown.Pixel(x * 2 + (x + y) % 2, y * 2 + 1)[c];
+                }
+            }
+        }
+        capture::Difference const difference = capture::Compare(reduced, frame, 0);
+        EXPECT_TRUE(difference.Matches()) << name << ": " << difference.differingPixels
+                                          << " pixels differ, worst by " << difference.worstChannel;
+    }
+}
+
+}  // namespace

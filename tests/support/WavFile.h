@@ -1,0 +1,63 @@
+// Reading back a WAV file that the audio service wrote (44-byte header, 16-bit samples), for
+// the tests that check what was mixed.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace audiotest {
+
+// A 16-bit WAV file read back: interleaved samples.
+struct Wav {
+    unsigned m_uiRate = 0;
+    unsigned m_uiChannels = 0;
+    unsigned m_uiBits = 0;
+    std::vector<std::int16_t> m_aSamples;
+
+    std::size_t Frames() const { return m_uiChannels != 0 ? m_aSamples.size() / m_uiChannels : 0; }
+};
+
+// Reads the canonical 44-byte-header layout the service writes.
+inline bool ReadWav(std::string const& path, Wav& wav) {
+    FILE* const file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    unsigned char header[44];
+    bool ok = std::fread(header, 1, sizeof(header), file) == sizeof(header);
+    auto u16 = [&](int at) { return static_cast<unsigned>(header[at] | header[at + 1] << 8); };
+    auto u32 = [&](int at) { return u16(at) | u16(at + 2) << 16; };
+    if (ok) {
+        wav.m_uiChannels = u16(22);
+        wav.m_uiRate = u32(24);
+        wav.m_uiBits = u16(34);
+        wav.m_aSamples.resize(u32(40) / 2);
+        ok = std::fread(wav.m_aSamples.data(), 2, wav.m_aSamples.size(), file) ==
+             wav.m_aSamples.size();
+    }
+    std::fclose(file);
+    return ok;
+}
+
+// The largest sample magnitude between two times in seconds, on one channel or (-1) on all.
+inline int Peak(Wav const& wav, double const from, double const to, int const channel = -1) {
+    int peak = 0;
+    std::size_t const first = static_cast<std::size_t>(std::lround(from * wav.m_uiRate));
+    std::size_t const last =
+        std::min(wav.Frames(), static_cast<std::size_t>(std::lround(to * wav.m_uiRate)));
+    for (std::size_t frame = first; frame < last; ++frame) {
+        for (unsigned c = 0; c < wav.m_uiChannels; ++c) {
+            if (channel < 0 || static_cast<unsigned>(channel) == c) {
+                int const sample = wav.m_aSamples[frame * wav.m_uiChannels + c];
+                peak = std::max(peak, sample < 0 ? -sample : sample);
+            }
+        }
+    }
+    return peak;
+}
+
+}  // namespace audiotest

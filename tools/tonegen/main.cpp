@@ -1,0 +1,70 @@
+// tonegen: writes one of the sample title's generated sounds as a PCM WAV file.
+//   tonegen <sound> <output.wav>
+// The sounds use different WAV layouts on purpose, so that the title exercises each one the
+// audio service reads.
+#include "Tone.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct Sound {
+    char const* m_sName;
+    tone::WavFormat m_format;
+    std::vector<tone::Note> m_aNotes;
+    double m_dLeft;  // stereo gains; unused for mono
+    double m_dRight;
+};
+
+// Equal-tempered pitches in hertz.
+constexpr double kC5 = 523.25, kE5 = 659.26, kG5 = 783.99, kA4 = 440.0, kA5 = 880.0;
+constexpr double kD5 = 587.33, kE6 = 1318.51, kB6 = 1975.53, kC6 = 1046.50;
+
+std::vector<Sound> const& Sounds() {
+    static std::vector<Sound> const s_aSounds = {
+        // Played in place of a sound file that cannot be found: two falling beeps.
+        {"missingaudio", {22050, 1, 16}, {{kA5, 0.15, 0.6}, {0, 0.05, 0}, {kA4, 0.2, 0.6}}, 1, 1},
+        // A coin: two quick rising notes, 8-bit at a low rate.
+        {"coin", {11025, 1, 8}, {{kE6, 0.07, 0.5}, {kB6, 0.18, 0.5}}, 1, 1},
+        // A chime, louder on the left.
+        {"chime", {44100, 2, 16}, {{kC5, 0.2, 0.5}, {kE5, 0.2, 0.5}, {kG5, 0.4, 0.5}}, 1.0, 0.6},
+        // The music's source: a short tune that loops.
+        {"theme",
+         {22050, 1, 16},
+         {{kC5, 0.3, 0.4},
+          {kE5, 0.3, 0.4},
+          {kG5, 0.3, 0.4},
+          {kC6, 0.6, 0.4},
+          {kA4, 0.3, 0.4},
+          {kD5, 0.3, 0.4},
+          {kG5, 0.6, 0.4},
+          {0, 0.3, 0}},
+         1,
+         1},
+    };
+    return s_aSounds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3) {
+        for (Sound const& sound : Sounds()) {
+            if (std::strcmp(sound.m_sName, argv[1]) != 0) {
+                continue;
+            }
+            std::vector<double> samples = tone::Melody(sound.m_format.m_uiRate, sound.m_aNotes);
+            if (sound.m_format.m_uiChannels == 2) {
+                samples = tone::Stereo(samples, sound.m_dLeft, sound.m_dRight);
+            }
+            return tone::WriteFile(argv[2], tone::WavBytes(sound.m_format, samples)) ? 0 : 1;
+        }
+    }
+    std::fprintf(stderr, "usage: tonegen <sound> <output.wav>; sounds:");
+    for (Sound const& sound : Sounds()) {
+        std::fprintf(stderr, " %s", sound.m_sName);
+    }
+    std::fprintf(stderr, "\n");
+    return 2;
+}
