@@ -1,5 +1,5 @@
 // The free-list index of large heaps: bucket ends and a max tree kept in step with the list.
-#include "memory/MEM_FreeIndex.h"
+#include "MEM_FreeIndex.h"
 
 #include <cstdlib>
 #include <new>

@@ -1,7 +1,7 @@
 // The heap allocator, the heap stack globals and the master heap.
 #include "memory/MEM_Heap.h"
 
-#include "memory/MEM_FreeIndex.h"
+#include "MEM_FreeIndex.h"
 
 #include <cstdlib>
 #include <cstring>
