@@ -97,25 +97,6 @@ inline void CopyName(char* const to, char const* const from, unsigned const n) {
     }
 }
 
-// Appends record `index` (already at `added`) as the last of a ring of siblings whose first
-// record's link is held in `head`; the first record's previous link names the last.
-template <typename T, typename Get>
-void AppendToRing(T*& head, T* const added, unsigned const index, Get const get) {
-    unsigned const first = FromLink(head);
-    if (first == 0) {
-        head = ToLink<T>(index);
-        added->m_pPrev = ToLink<T>(index);
-        added->m_pNext = ToLink<T>(index);
-        return;
-    }
-    T* const firstRecord = get(first);
-    unsigned const last = FromLink(firstRecord->m_pPrev);
-    get(last)->m_pNext = ToLink<T>(index);
-    added->m_pPrev = ToLink<T>(last);
-    added->m_pNext = ToLink<T>(first);
-    firstRecord->m_pPrev = ToLink<T>(index);
-}
-
 // Short tokens (the gaps between tags, names, values) are scanned byte by byte.
 inline int SkipSpace(char const* const text, int const size, int pos) {
     while (pos < size && l_classes.Is(text[pos], kSpace)) {
@@ -381,20 +362,36 @@ void Document::CloseCurrent() {
     m_uiCurrent = parent != 0 ? parent : 1;
 }
 
+// The new element is appended as the last child of the current one: the first child's previous
+// link names the last. The records are reached from the new one, whose array cannot move here.
 inline unsigned Document::AddElement(unsigned const name) {
     Element* const added = NewSlot(m_lElements);
+    unsigned const index = m_lElements.m_uiCount;
+    Element* const records = added - (index - 1);  // records[i - 1] is element i
+    unsigned const current = m_uiCurrent;
     added->m_pName = ToLink<char>(name);
     added->m_pPrev = nullptr;
     added->m_pNext = nullptr;
     added->m_pChild = nullptr;
-    added->m_pParent = ToLink<Element>(m_uiCurrent);
+    added->m_pParent = ToLink<Element>(current);
     added->m_pAttribute = nullptr;
-    unsigned const index = m_lElements.m_uiCount;
-    Element* const parent = GetTag(m_uiCurrent);
-    if (parent == nullptr) {
+    if (current == 0) {
+        return index;  // the root
+    }
+    Element* const parent = records + (current - 1);
+    unsigned const first = FromLink(parent->m_pChild);
+    if (first == 0) {
+        parent->m_pChild = ToLink<Element>(index);
+        added->m_pPrev = ToLink<Element>(index);
+        added->m_pNext = ToLink<Element>(index);
         return index;
     }
-    AppendToRing(parent->m_pChild, added, index, [this](unsigned i) { return GetTag(i); });
+    Element* const firstRecord = records + (first - 1);
+    unsigned const last = FromLink(firstRecord->m_pPrev);
+    records[last - 1].m_pNext = ToLink<Element>(index);
+    added->m_pPrev = ToLink<Element>(last);
+    added->m_pNext = ToLink<Element>(first);
+    firstRecord->m_pPrev = ToLink<Element>(index);
     return index;
 }
 
