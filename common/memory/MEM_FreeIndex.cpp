@@ -11,7 +11,7 @@ namespace {
 // Below this the list is short enough to walk.
 constexpr unsigned kIndexMinStorage = 16 * 1024;
 // Buckets of at least 64 bytes, and at most 1,024 of them: a 7 MiB heap gets 8 KiB buckets and
-// an index of 24 KiB (on a 64-bit host).
+// an index of 36 KiB (on a 64-bit host).
 constexpr unsigned kMinShift = 6;
 constexpr unsigned kMaxBuckets = 1024;
 
