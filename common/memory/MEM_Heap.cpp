@@ -132,7 +132,7 @@ void* Heap::Alloc(unsigned const size, unsigned const flags, unsigned const tag)
     return block;
 }
 
-void* Heap::InitializeAllocation(unsigned char* const header, unsigned const blockSize,
+inline void* Heap::InitializeAllocation(unsigned char* const header, unsigned const blockSize,
                                  unsigned const flags, unsigned) {
     AllocationHeader* const h = reinterpret_cast<AllocationHeader*>(header);
     h->m_pOwner = this;
@@ -184,7 +184,7 @@ struct Heap::Fit {
 
 // need includes the header and may grow by a remainder too small to stay free. Returns the
 // header address, or null when no region fits.
-unsigned char* Heap::FindFreeMemory(unsigned& need, unsigned const flags) {
+inline unsigned char* Heap::FindFreeMemory(unsigned& need, unsigned const flags) {
     unsigned const alignIndex = flags & kAllocAlignMask;
     if (alignIndex >= kAlignCount) {
         return nullptr;
