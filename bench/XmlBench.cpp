@@ -1,5 +1,6 @@
 // The XML reader against pugixml on design-file-like documents (many small elements with a
-// handful of attributes each, as in layouts and mission files). Prints the time ratios at exit.
+// handful of attributes each, as in layouts and mission files). Prints the time ratios at exit,
+// from parses that the readers take in turn.
 // Both readers parse from resident memory: our heap's storage is faulted in before timing, and
 // the C library is told to keep what pugixml frees instead of returning it to the kernel, which
 // it otherwise does after every parse of the large document (pugixml's copy of the text is
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace {
@@ -78,58 +80,6 @@ Corpus const& GetCorpus(int const index) {
 constexpr int kCorpusCount = 3;
 constexpr unsigned kHeapSize = 64 * 1024 * 1024;
 
-// Nanoseconds per parse: [document][reader], reader 0 ours, 1 pugixml default, 2 minimal.
-double l_aTimes[kCorpusCount][3];
-
-struct Report {
-    ~Report() {
-        std::printf("\nXmlBench: time ratio of xml::Document to pugixml per parse\n");
-        std::printf("%-24s %12s %14s %14s\n", "document", "bytes", "/ pugi default",
-                    "/ pugi minimal");
-        for (int i = 0; i < kCorpusCount; ++i) {
-            if (l_aTimes[i][0] > 0 && l_aTimes[i][1] > 0 && l_aTimes[i][2] > 0) {
-                std::printf("%-24s %12zu %14.2f %14.2f\n", GetCorpus(i).m_pName,
-                            GetCorpus(i).m_sText.size(), l_aTimes[i][0] / l_aTimes[i][1],
-                            l_aTimes[i][0] / l_aTimes[i][2]);
-            }
-        }
-    }
-} l_cReport;
-
-template <typename Parse>
-void Measure(benchmark::State& state, double& nsPerParse, Parse parse) {
-    std::string const& text = GetCorpus(static_cast<int>(state.range(0))).m_sText;
-    std::int64_t parses = 0;
-    auto const start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        parse(text);
-        ++parses;
-    }
-    auto const elapsed = std::chrono::steady_clock::now() - start;
-    // The fastest of repeated runs (--benchmark_repetitions) goes into the ratio: other work on
-    // the machine only ever slows a run down.
-    double const ns = std::chrono::duration<double, std::nano>(elapsed).count() / parses;
-    nsPerParse = nsPerParse > 0 && nsPerParse < ns ? nsPerParse : ns;
-    state.SetBytesProcessed(parses * static_cast<std::int64_t>(text.size()));
-    state.SetLabel(GetCorpus(static_cast<int>(state.range(0))).m_pName);
-}
-
-// The document's arrays come from a heap, as on the device.
-void BM_XmlDocument(benchmark::State& state) {
-    unsigned char* const storage = static_cast<unsigned char*>(std::malloc(kHeapSize));
-    {
-        std::memset(storage, 0, kHeapSize);
-        mem::Heap heap(storage, kHeapSize);
-        mem::PushHeap(&heap);
-        Measure(state, l_aTimes[state.range(0)][0], [](std::string const& text) {
-            xml::Document const document(text.data(), static_cast<int>(text.size()));
-            benchmark::DoNotOptimize(document.m_pRoot->m_pChild);
-        });
-        mem::PopHeap();
-    }
-    std::free(storage);
-}
-
 // Blocks up to the largest mmap threshold the C library accepts come from its heap, and its
 // heap is not trimmed: pugixml's pages and text copy stay mapped between parses.
 void KeepFreedMemoryResident() {
@@ -140,31 +90,115 @@ void KeepFreedMemoryResident() {
     }
 }
 
-void BM_Pugixml(benchmark::State& state) {
+// Our heap over faulted-in storage, current while it lives, as on the device.
+class BenchHeap {
+public:
+    BenchHeap() : m_pStorage(static_cast<unsigned char*>(std::malloc(kHeapSize))) {
+        std::memset(m_pStorage, 0, kHeapSize);
+        m_pHeap = new (m_aObject) mem::Heap(m_pStorage, kHeapSize);
+        mem::PushHeap(m_pHeap);
+    }
+    ~BenchHeap() {
+        mem::PopHeap();
+        m_pHeap->~Heap();
+        std::free(m_pStorage);
+    }
+    BenchHeap(BenchHeap const&) = delete;
+    BenchHeap& operator=(BenchHeap const&) = delete;
+
+private:
+    unsigned char* m_pStorage;
+    alignas(mem::Heap) unsigned char m_aObject[sizeof(mem::Heap)];
+    mem::Heap* m_pHeap;
+};
+
+// The readers: 0 ours, 1 pugixml with its default options, 2 with its minimal ones.
+constexpr int kReaders = 3;
+void ParseWith(int const reader, std::string const& text) {
+    if (reader == 0) {
+        xml::Document const document(text.data(), static_cast<int>(text.size()));
+        benchmark::DoNotOptimize(document.m_pRoot->m_pChild);
+        return;
+    }
+    pugi::xml_document document;
+    unsigned const options = reader == 1 ? pugi::parse_default : pugi::parse_minimal;
+    benchmark::DoNotOptimize(document.load_buffer(text.data(), text.size(), options).status);
+}
+
+// Fastest single parse in nanoseconds: [document][reader], from the side-by-side benchmark.
+double l_aFastest[kCorpusCount][kReaders];
+
+struct Report {
+    ~Report() {
+        std::printf(
+            "\nXmlBench: time ratio of xml::Document to pugixml per parse (fastest of the "
+            "parses taken in turn)\n");
+        std::printf("%-24s %12s %14s %14s\n", "document", "bytes", "/ pugi default",
+                    "/ pugi minimal");
+        for (int i = 0; i < kCorpusCount; ++i) {
+            double const* const fastest = l_aFastest[i];
+            if (fastest[0] > 0 && fastest[1] > 0 && fastest[2] > 0) {
+                std::printf("%-24s %12zu %14.2f %14.2f\n", GetCorpus(i).m_pName,
+                            GetCorpus(i).m_sText.size(), fastest[0] / fastest[1],
+                            fastest[0] / fastest[2]);
+            }
+        }
+    }
+} l_cReport;
+
+// Each reader on its own: its throughput.
+void BM_Parse(benchmark::State& state) {
     KeepFreedMemoryResident();
-    unsigned const options = state.range(1) != 0 ? pugi::parse_minimal : pugi::parse_default;
-    Measure(state, l_aTimes[state.range(0)][state.range(1) + 1],
-            [options](std::string const& text) {
-                pugi::xml_document document;
-                benchmark::DoNotOptimize(
-                    document.load_buffer(text.data(), text.size(), options).status);
-            });
+    BenchHeap const heap;
+    std::string const& text = GetCorpus(static_cast<int>(state.range(0))).m_sText;
+    int const reader = static_cast<int>(state.range(1));
+    for (auto _ : state) {
+        ParseWith(reader, text);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+    state.SetLabel(std::string(GetCorpus(static_cast<int>(state.range(0))).m_pName) +
+                   (reader == 0   ? ", ours"
+                    : reader == 1 ? ", pugi default"
+                                  : ", pugi minimal"));
 }
 
-void Documents(benchmark::internal::Benchmark* benchmark) {
+// The three readers take turns on one document: in each turn a reader parses it once untimed
+// (its own data back in the caches) and then a few times timed, about a megabyte in all. The
+// ratios printed at exit are of each reader's fastest timed parse, so other work on a shared
+// machine, which only ever slows a parse down, touches the readers alike.
+void BM_SideBySide(benchmark::State& state) {
+    KeepFreedMemoryResident();
+    BenchHeap const heap;
+    int const document = static_cast<int>(state.range(0));
+    std::string const& text = GetCorpus(document).m_sText;
+    std::size_t const timed = 1 + (1u << 20) / text.size();
+    double* const fastest = l_aFastest[document];
+    for (auto _ : state) {
+        for (int reader = 0; reader < kReaders; ++reader) {
+            ParseWith(reader, text);
+            for (std::size_t i = 0; i < timed; ++i) {
+                auto const start = std::chrono::steady_clock::now();
+                ParseWith(reader, text);
+                double const ns = std::chrono::duration<double, std::nano>(
+                                      std::chrono::steady_clock::now() - start)
+                                      .count();
+                fastest[reader] =
+                    fastest[reader] > 0 && fastest[reader] < ns ? fastest[reader] : ns;
+            }
+        }
+    }
+    state.SetLabel(GetCorpus(document).m_pName);
+}
+
+void DocumentsAndReaders(benchmark::internal::Benchmark* benchmark) {
     for (int i = 0; i < kCorpusCount; ++i) {
-        benchmark->Args({i, 0});
+        for (int reader = 0; reader < kReaders; ++reader) {
+            benchmark->Args({i, reader});
+        }
     }
 }
 
-void DocumentsAndOptions(benchmark::internal::Benchmark* benchmark) {
-    for (int i = 0; i < kCorpusCount; ++i) {
-        benchmark->Args({i, 0});
-        benchmark->Args({i, 1});
-    }
-}
-
-BENCHMARK(BM_XmlDocument)->Apply(Documents)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Pugixml)->Apply(DocumentsAndOptions)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Parse)->Apply(DocumentsAndReaders)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SideBySide)->DenseRange(0, kCorpusCount - 1)->MinTime(3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
