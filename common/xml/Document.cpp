@@ -300,7 +300,8 @@ int Document::ReadOpeningTag(int pos) {
 
 // Reads attributes into the current element, which is new, until a name is empty (at '>' or
 // '/', say) or an attribute is left without a value, and returns where the tag should then end.
-// The ends of the element's attribute ring are kept in locals.
+// The attributes are chained as they come; the ring is closed (the last's next link naming the
+// first, the first's previous link the last) once, when the list ends.
 int Document::ReadAttributes(int pos) {
     char const* const text = m_pText;
     int const size = m_iTextSize;
@@ -309,25 +310,20 @@ int Document::ReadAttributes(int pos) {
     for (;;) {
         int const end = NameEnd(text, size, pos, kAttributeNameEnd);
         if (end == pos) {
-            return pos;
+            break;
         }
         unsigned const name = AddName(text, size, pos, end);
         // Only this array grows here until the next attribute: the record stays where it is.
         Attribute* const added = NewSlot(m_lAttributes);
-        Attribute* const records = added - (m_lAttributes.m_uiCount - 1);
         unsigned const attribute = m_lAttributes.m_uiCount;
         added->m_pName = ToLink<char>(name);
         added->m_pValue = ToLink<char>(kNoValue);
         if (first == 0) {
             first = attribute;
-            added->m_pNext = ToLink<Attribute>(attribute);
-            added->m_pPrev = ToLink<Attribute>(attribute);
             GetTag(m_uiCurrent)->m_pAttribute = ToLink<Attribute>(attribute);
         } else {
-            added->m_pNext = ToLink<Attribute>(first);
             added->m_pPrev = ToLink<Attribute>(last);
-            records[last - 1].m_pNext = ToLink<Attribute>(attribute);
-            records[first - 1].m_pPrev = ToLink<Attribute>(attribute);
+            (added - 1)->m_pNext = ToLink<Attribute>(attribute);  // the last is the one before
         }
         last = attribute;
         // Mostly the name runs straight into =", though whitespace may lie around the '='.
@@ -336,25 +332,32 @@ int Document::ReadAttributes(int pos) {
         } else {
             pos = SkipSpace(text, size, end);
             if (pos >= size || text[pos] != '=') {
-                return pos;
+                break;
             }
             pos = SkipSpace(text, size, pos + 1);
             if (pos >= size || text[pos] != '"') {
-                return pos;
+                break;
             }
             ++pos;
         }
         int const quote = Find(text, size, pos, '"');
         if (quote >= size) {
-            return size;  // the value runs off the end of the text: no value
+            pos = size;  // the value runs off the end of the text: no value
+            break;
         }
         // Offset 0 is the root's name, so a value's offset is never 0.
         added->m_pValue = ToLink<char>(AddName(text, size, pos, quote));
         pos = SkipSpace(text, size, quote + 1);
         if (pos >= size) {
-            return pos;
+            break;
         }
     }
+    if (first != 0) {
+        Attribute* const records = m_lAttributes.m_pData - 1;  // records[i] is attribute i
+        records[last].m_pNext = ToLink<Attribute>(first);
+        records[first].m_pPrev = ToLink<Attribute>(last);
+    }
+    return pos;
 }
 
 void Document::CloseCurrent() {
