@@ -353,9 +353,8 @@ int Document::ReadAttributes(int pos) {
         }
     }
     if (first != 0) {
-        Attribute* const records = m_lAttributes.m_pData - 1;  // records[i] is attribute i
-        records[last].m_pNext = ToLink<Attribute>(first);
-        records[first].m_pPrev = ToLink<Attribute>(last);
+        GetAtt(last)->m_pNext = ToLink<Attribute>(first);
+        GetAtt(first)->m_pPrev = ToLink<Attribute>(last);
     }
     return pos;
 }
