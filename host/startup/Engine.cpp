@@ -81,6 +81,10 @@ void StartSound() {
     audio::SoundManager::Init();
 }
 
+void StopSound() {
+    audio::SoundManager::Close();
+}
+
 void StartScripts() {
     Interpreter::m_pInstance = new Interpreter;
 }
@@ -107,7 +111,7 @@ void StopEngine() {
     delete Interpreter::m_pInstance;
     Interpreter::m_pInstance = nullptr;
     gui::View::Cleanup();
-    audio::SoundManager::Close();
+    StopSound();
     grelm::TextTable::Unload();
     gfx::MaterialManager::Cleanup();
     gfx::Texture::s_bKeepResident = false;

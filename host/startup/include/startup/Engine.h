@@ -30,6 +30,8 @@ void StartModels();
 void StopModels();
 // The sound channels.
 void StartSound();
+// The sound channels closed again (StopEngine does this too).
+void StopSound();
 // The frame-script interpreter, without glue.
 void StartScripts();
 // The view types of layout files, with the on-top views' pass at the end of the 2D frame.
