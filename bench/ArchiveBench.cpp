@@ -5,6 +5,7 @@
 #include "archive/Archive.h"
 #include "io/IO_Archiver.h"
 #include "io/IO_File.h"
+#include "support/Bytes.h"
 #include "support/ScratchTitle.h"
 
 #include <benchmark/benchmark.h>
@@ -50,12 +51,6 @@ struct LoadCase {
 LoadCase const l_aLoadCases[] = {{10000, 100, "load10000.arc"}, {99500, 499, "load99500.arc"}};
 constexpr int kLoadCases = 2;
 
-void PutWord(std::vector<unsigned char>& out, unsigned const value) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        out.push_back(static_cast<unsigned char>(value >> shift));
-    }
-}
-
 // An archive of empty entries "NNN/NNNNN.x" (short names: 1 MiB holds them all), listed in the
 // packer's order.
 std::vector<unsigned char> BuildLoadImage(LoadCase const& load) {
@@ -65,14 +60,13 @@ std::vector<unsigned char> BuildLoadImage(LoadCase const& load) {
         int const n = std::snprintf(path, sizeof(path), "%03u/%05u.x",
                                     i * load.m_uiDirectories / load.m_uiFiles, i);
         directory.insert(directory.end(), path, path + n + 1);
-        PutWord(directory, 0);
-        PutWord(directory, 0);
+        directory.resize(directory.size() + 8);  // offset 0, size 0
     }
     std::vector<unsigned char> const packed =
         arc::Compress(directory.data(), directory.size(), false);
-    std::vector<unsigned char> image;
-    PutWord(image, static_cast<unsigned>(directory.size()));
-    PutWord(image, static_cast<unsigned>(packed.size()));
+    support::Bytes image(8);
+    support::PutWord(image, 0, static_cast<std::uint32_t>(directory.size()));
+    support::PutWord(image, 4, static_cast<std::uint32_t>(packed.size()));
     image.insert(image.end(), packed.begin(), packed.end());
     return image;
 }
