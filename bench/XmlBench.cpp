@@ -125,14 +125,15 @@ void ParseWith(int const reader, std::string const& text) {
     benchmark::DoNotOptimize(document.load_buffer(text.data(), text.size(), options).status);
 }
 
-// Fastest single parse in nanoseconds: [document][reader], from the side-by-side benchmark.
+// Nanoseconds per parse in the fastest block: [document][reader], from the side-by-side
+// benchmark.
 double l_aFastest[kCorpusCount][kReaders];
 
 struct Report {
     ~Report() {
         std::printf(
             "\nXmlBench: time ratio of xml::Document to pugixml per parse (fastest of the "
-            "parses taken in turn)\n");
+            "blocks of parses taken in turn)\n");
         std::printf("%-24s %12s %14s %14s\n", "document", "bytes", "/ pugi default",
                     "/ pugi minimal");
         for (int i = 0; i < kCorpusCount; ++i) {
@@ -163,28 +164,28 @@ void BM_Parse(benchmark::State& state) {
 }
 
 // The three readers take turns on one document: in each turn a reader parses it once untimed
-// (its own data back in the caches) and then a few times timed, about a megabyte in all. The
-// ratios printed at exit are of each reader's fastest timed parse, so other work on a shared
-// machine, which only ever slows a parse down, touches the readers alike.
+// (its own data back in the caches) and then a block of parses timed together, about 8 MB of
+// text. The ratios printed at exit are of each reader's fastest block, so other work on a
+// shared machine, which only ever slows a block down, touches the readers alike.
 void BM_SideBySide(benchmark::State& state) {
     KeepFreedMemoryResident();
     BenchHeap const heap;
     int const document = static_cast<int>(state.range(0));
     std::string const& text = GetCorpus(document).m_sText;
-    std::size_t const timed = 1 + (1u << 20) / text.size();
+    std::size_t const block = 1 + (8u << 20) / text.size();
     double* const fastest = l_aFastest[document];
     for (auto _ : state) {
         for (int reader = 0; reader < kReaders; ++reader) {
             ParseWith(reader, text);
-            for (std::size_t i = 0; i < timed; ++i) {
-                auto const start = std::chrono::steady_clock::now();
+            auto const start = std::chrono::steady_clock::now();
+            for (std::size_t i = 0; i < block; ++i) {
                 ParseWith(reader, text);
-                double const ns = std::chrono::duration<double, std::nano>(
-                                      std::chrono::steady_clock::now() - start)
-                                      .count();
-                fastest[reader] =
-                    fastest[reader] > 0 && fastest[reader] < ns ? fastest[reader] : ns;
             }
+            double const ns =
+                std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
+                    .count() /
+                static_cast<double>(block);
+            fastest[reader] = fastest[reader] > 0 && fastest[reader] < ns ? fastest[reader] : ns;
         }
     }
     state.SetLabel(GetCorpus(document).m_pName);
@@ -199,6 +200,9 @@ void DocumentsAndReaders(benchmark::internal::Benchmark* benchmark) {
 }
 
 BENCHMARK(BM_Parse)->Apply(DocumentsAndReaders)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SideBySide)->DenseRange(0, kCorpusCount - 1)->MinTime(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SideBySide)
+    ->DenseRange(0, kCorpusCount - 1)
+    ->MinTime(3)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
