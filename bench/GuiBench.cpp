@@ -4,6 +4,7 @@
 #include "gfx/RenderManager.h"
 #include "gui/View.h"
 #include "io/IO_TouchManager.h"
+#include "services/EngineServices.h"
 #include "support/RenderListVertices.h"
 #include "vask/DebugCapture.h"
 #include "xml/Document.h"
@@ -63,17 +64,14 @@ class Services {
 public:
     Services() {
         Halvorin::Vask::SetDebugEcho(false);
-        gui::RegisterViewTypes();
-        io::TouchManager::m_pInstance = new io::TouchManager;
-        gfx::RenderManager::m_pInstance = new gfx::RenderManager;
-        gfx::RenderManager::m_pInstance->Init(gfx::RenderManager::kDefaultVertexBufferSize);
+        grelm::StartService(grelm::kViewTypes);
+        grelm::StartService(grelm::kTouchManager);
+        grelm::StartService(grelm::kRenderManager);
     }
     ~Services() {
-        delete gfx::RenderManager::m_pInstance;
-        gfx::RenderManager::m_pInstance = nullptr;
-        delete io::TouchManager::m_pInstance;
-        io::TouchManager::m_pInstance = nullptr;
-        gui::View::Cleanup();
+        grelm::StopService(grelm::kRenderManager);
+        grelm::StopService(grelm::kTouchManager);
+        grelm::StopService(grelm::kViewTypes);
     }
 };
 

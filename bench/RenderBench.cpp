@@ -8,6 +8,7 @@
 #include "gfx/TexturedQuad.h"
 #include "gfx/VertexBuffer.h"
 #include "platform/TobbPlatform.h"
+#include "services/EngineServices.h"
 #include "startup/Engine.h"
 #include "vask/OpenGLConfig.h"
 
@@ -45,7 +46,7 @@ public:
         setenv("LP_NUM_THREADS", "1", 1);
         grelm::TobbPlatform* const platform = startup::StartPlatform(0);
         m_bReady = platform->m_pGLConfig->GetFailure() == nullptr;
-        startup::StartRenderList();
+        grelm::StartService(grelm::kRenderManager);
         m_pTexture = benchgl::UploadedPicture(kPicture, [](unsigned const i) { return i * 7; });
         for (int i = 0; i < kQuads; ++i) {
             m_quads.push_back(std::make_unique<gfx::TexturedQuad>(m_pTexture));

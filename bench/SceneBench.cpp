@@ -2,8 +2,6 @@
 // plane: our own work per frame (animation, matrices, state cache, the copies' CPU placement and
 // the draw calls' set-up). No GL context is current, so GL itself does nothing and is not timed.
 #include "HostSettings.h"
-#include "gfx/3D/Light.h"
-#include "gfx/3D/ModelManager.h"
 #include "gfx/Material.h"
 #include "gfx/State.h"
 #include "io/IO_Archiver.h"
@@ -11,6 +9,7 @@
 #include "scene/3D/Entity.h"
 #include "scene/3D/MultiActor.h"
 #include "scene/3D/Scene3D.h"
+#include "services/EngineServices.h"
 #include "vask/DebugCapture.h"
 
 #include <benchmark/benchmark.h>
@@ -28,8 +27,7 @@ void BM_ScenePass(benchmark::State& state) {
         state.SkipWithError("no sample title");
         return;
     }
-    gfx::ModelManager::m_pInstance = new gfx::ModelManager;
-    gfx::LightManager::Init();
+    grelm::StartService(grelm::kModelManager);
     gfx::MaterialManager::LoadMaterials("materials/models.xml", nullptr);
     {
         scene::Scene3D scene;
@@ -49,9 +47,7 @@ void BM_ScenePass(benchmark::State& state) {
         }
     }
     gfx::MaterialManager::UnloadMaterials("materials/models.xml");
-    delete gfx::ModelManager::m_pInstance;
-    gfx::ModelManager::m_pInstance = nullptr;
-    gfx::LightManager::Cleanup();
+    grelm::StopService(grelm::kModelManager);
     io::Archiver::DestroyArchive();
     io::Archiver::CloseArchive();
     grelm::Platform::m_pPlatform = nullptr;

@@ -350,8 +350,8 @@ private:
     static bool s_bChainReported;
 };
 
-// Registers the view types with their XML tags, in the order the layout reader tries them, and
-// hooks the on-top pass into the end of the 2D frame. The engine build calls it; the widget
+// Registers the view types with their XML tags, in the order the layout reader tries them. The
+// engine build calls it (and hooks RenderTopViews into the end of the 2D frame); the widget
 // types join the list after "view" as they come.
 void RegisterViewTypes();
 

@@ -1,5 +1,4 @@
 // The view types of layout files, registered in the order the layout reader tries them.
-#include "gfx/State.h"
 #include "gui/View.h"
 
 namespace gui {
@@ -8,7 +7,6 @@ namespace gui {
 // "textedit", "sprite".
 void RegisterViewTypes() {
     View::RegisterType("view", View::CreateFromXML);
-    gfx::State::s_pRenderTopViews = View::RenderTopViews;
 }
 
 }  // namespace gui

@@ -9,6 +9,7 @@
 #include "gfx/FadeScreen.h"
 #include "gfx/TextureManager.h"
 #include "gfx/TexturedQuad.h"
+#include "services/EngineServices.h"
 
 #include <cstdlib>
 #include <functional>
@@ -215,7 +216,7 @@ TEST_F(GoldenFrameTest, BatchedRunsAreCountedDraws) {
 
 // The textured scene under the game's black fade at half opacity.
 TEST_F(GoldenFrameTest, FadeAtHalf) {
-    FadeScreen::m_pInstance = new FadeScreen;
+    grelm::StartService(grelm::kFadeScreen);
     FadeScreen::m_pInstance->SetFadeIn(true, 1);
     FadeScreen::m_pInstance->Update(0.5);
     auto const backdrop = Backdrop();

@@ -3,6 +3,7 @@
 #include "OotFile.h"
 #include "RenderFixture.h"
 
+#include "services/EngineServices.h"
 #include "startup/Engine.h"
 
 namespace rendertest {
@@ -30,7 +31,7 @@ void TextureDeleter::operator()(gfx::Texture* const texture) const {
 
 void RenderTest::SetUp() {
     ASSERT_NO_FATAL_FAILURE(gltest::StartGl(m_pPlatform));
-    startup::StartRenderList();
+    grelm::StartService(grelm::kRenderManager);
     gltest::ClearCalls();
 }
 

@@ -7,6 +7,7 @@
 #include "gui/View.h"
 #include "gui/ViewController.h"
 #include "io/IO_TouchManager.h"
+#include "services/EngineServices.h"
 #include "support/RenderListVertices.h"
 #include "vask/DebugCapture.h"
 #include "vask/InputInjection.h"
@@ -47,10 +48,9 @@ void StartOnce() {
     }
     s_bStarted = true;
     Halvorin::Vask::SetDebugEcho(false);
-    gui::RegisterViewTypes();
-    io::TouchManager::m_pInstance = new io::TouchManager;
-    gfx::RenderManager::m_pInstance = new gfx::RenderManager;
-    gfx::RenderManager::m_pInstance->Init(gfx::RenderManager::kDefaultVertexBufferSize);
+    grelm::StartService(grelm::kViewTypes);
+    grelm::StartService(grelm::kTouchManager);
+    grelm::StartService(grelm::kRenderManager);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "io/IO_Archiver.h"
 #include "pfx/ParticleEmitter.h"
 #include "pfx/ParticleSystem.h"
+#include "services/EngineServices.h"
 #include "startup/Engine.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ class ParticleGoldenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(gltest::StartGl(m_pPlatform));
-        startup::StartRenderList();
+        grelm::StartService(grelm::kRenderManager);
         HostSetTitlePath(GT_SAMPLE_DATA_DIR);
         ASSERT_TRUE(io::Archiver::LoadArc("data.arc"));
         m_pPlatform->m_sMissingImagePath = "stock/missingimage.png";

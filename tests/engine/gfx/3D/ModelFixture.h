@@ -5,8 +5,8 @@
 #include "HostSettings.h"
 #include "PodWriter.h"
 #include "gfx/3D/ModelManager.h"
-#include "startup/Engine.h"
 #include "gfx/Material.h"
+#include "services/EngineServices.h"
 #include "vask/DebugCapture.h"
 
 #include <ftw.h>
@@ -31,11 +31,11 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_directory = std::string(pattern) + "/";
         HostSetTitlePath(m_directory.c_str());
-        startup::StartModels();
+        grelm::StartService(grelm::kModelManager);
         Halvorin::Vask::ClearDebugCapture();
     }
     void TearDown() override {
-        startup::StopModels();
+        grelm::StopService(grelm::kModelManager);
         gfx::MaterialManager::Cleanup();
         HostResetSettings();
         nftw(m_directory.c_str(), Remove, 8, FTW_DEPTH | FTW_PHYS);

@@ -22,13 +22,11 @@ protected:
     void SetUp() override {
         ModelTest::SetUp();
         grelm::Platform::m_pPlatform = &m_platform;
-        gfx::LightManager::Init();
         WriteScene("ball.pod", pod::SingleMesh(pod::UvSphere(1, 8, 4), "ball", "plain", ""));
         WriteText("ball.xml",
                   "<model model=\"ball.pod\"><anim name=\"roll\" start=\"0\" end=\"0\"/></model>");
     }
     void TearDown() override {
-        gfx::LightManager::Cleanup();
         grelm::Platform::m_pPlatform = nullptr;
         ModelTest::TearDown();
     }

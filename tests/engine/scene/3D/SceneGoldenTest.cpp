@@ -7,12 +7,12 @@
 #include "capture/Image.h"
 #include "gfx/3D/Light.h"
 #include "gfx/3D/ModelManager.h"
-#include "startup/Engine.h"
 #include "gfx/Material.h"
 #include "io/IO_Archiver.h"
 #include "scene/3D/Entity.h"
 #include "scene/3D/Light.h"
 #include "scene/3D/Scene3D.h"
+#include "services/EngineServices.h"
 
 #include <GLES/gl.h>
 
@@ -35,21 +35,14 @@ protected:
         HostSetTitlePath(GT_SAMPLE_DATA_DIR);
         ASSERT_TRUE(io::Archiver::LoadArc("data.arc"));
         m_pPlatform->m_sMissingImagePath = "stock/missingimage.png";
-        startup::StartModels();
+        grelm::StartService(grelm::kModelManager);
         gfx::MaterialManager::LoadMaterials("materials/models.xml", nullptr);
     }
     void TearDown() override {
         delete m_pScene;
         gfx::MaterialManager::UnloadMaterials("materials/models.xml");
-        startup::StopModels();
-        gfx::MaterialManager::Cleanup();
-        io::Archiver::DestroyArchive();
-        io::Archiver::CloseArchive();
+        startup::StopEngine();
         HostResetSettings();
-        grelm::TobbPlatform::Cleanup();
-        delete m_pPlatform;
-        grelm::Platform::m_pPlatform = nullptr;
-        gfx::State::ResetCache();
     }
 
     // A scene with one camera at eye looking at the origin and the sun light.
