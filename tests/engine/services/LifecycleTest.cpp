@@ -4,7 +4,6 @@
 // GL stays off (Mesa must not allocate on the system's heaps), and GoogleTest's own blocks,
 // which may outlive the master heap, come from the C library (OffTheHeap).
 #include "HostSettings.h"
-#include "audio/Sound.h"
 #include "audio/SoundManager.h"
 #include "core/Interpreter.h"
 #include "gfx/3D/Light.h"
@@ -28,7 +27,7 @@
 #include "services/EngineServices.h"
 #include "startup/Engine.h"
 #include "support/DebugCaptureGuard.h"
-#include "vask/AudioHost.h"
+#include "support/ServiceUse.h"
 #include "vask/OpenGLConfig.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +40,6 @@ namespace {
 
 // The device's master heap.
 constexpr int kMasterHeapSize = 7 * 1024 * 1024;
-constexpr math::Fixed kFrame = math::Fixed::FromRaw(0x444);  // 1/60 s
 
 // While one lives, `new` takes its blocks from the C library: for the test's own strings and
 // GoogleTest's failure messages, which must not land on the heap under test.
@@ -134,14 +132,6 @@ Service const kTeardownOrder[] = {
     kTouchManager,  kArchiveFile, kSoundChannels,  kMaterialLists,
 };
 
-void NoGlue(Wug::List<char*> const&) {}
-
-gfx::Sprite* NoSprite(char const*) {
-    return nullptr;
-}
-
-void NoRegistration() {}
-
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -165,32 +155,6 @@ protected:
     static void Enter() {
         grelm::Platform::Init(kMasterHeapSize, 60, true, true);
         ASSERT_TRUE(io::Archiver::LoadArc("data.arc"));
-    }
-
-    // A state's worth of use of every service, all of it left for the teardown to end: a screen
-    // processed and queued for drawing, a sound and a fade running, script glue, an entity type,
-    // material lists.
-    static void UseTheServices() {
-        gui::View* const screen = gui::View::LoadFromXml("xml/game/menu.xml");
-        ASSERT_NE(screen, nullptr);
-        for (int frame = 0; frame < 30; ++frame) {
-            screen->Process(kFrame);
-        }
-        screen->Render(true);
-        gfx::RenderManager::m_pInstance->Render();
-        delete screen;
-        {
-            audio::Sound music(audio::SoundManager::kVolumePreset2);
-            music.QueueOrPlay("audio/ogg/theme.ogg", "theme", true, true);
-            Halvorin::Vask::HostAdvanceAudioClock(100000);
-            audio::SoundManager::Update(kFrame);
-        }
-        FadeScreen::m_pInstance->SetFadeIn(true, 1);
-        FadeScreen::m_pInstance->Update(kFrame);
-        Interpreter::m_pInstance->AddGlue("log", NoGlue);
-        gfx::Sprite::AddEntityType("Sprite", NoSprite, NoRegistration);
-        Wug::sptr<gfx::Material> const material = gfx::MaterialManager::CreateAutoMaterial();
-        ASSERT_NE(material, nullptr);
     }
 
     static std::vector<std::string> ViewTypes() {
@@ -226,7 +190,7 @@ TEST_F(LifecycleTest, EveryCycleRebuildsEveryServiceAndGivesTheMasterHeapBack) {
     unsigned const startUpFree = mem::g_pMasterHeap->GetBytesAvailable();
 
     for (int cycle = 1; cycle <= 3; ++cycle) {
-        ASSERT_NO_FATAL_FAILURE(UseTheServices());
+        ASSERT_TRUE(support::UseTheServices());
         support::ClearCaptured();
         grelm::Platform::DefragHeap();
         unsigned const free = mem::g_pMasterHeap->GetBytesAvailable();
@@ -288,7 +252,7 @@ TEST_F(LifecycleTest, TheBuildMakesTheServicesInItsOrder) {
 
 TEST_F(LifecycleTest, TheTeardownEndsTheServicesInItsOrder) {
     ASSERT_NO_FATAL_FAILURE(Enter());
-    ASSERT_NO_FATAL_FAILURE(UseTheServices());
+    ASSERT_TRUE(support::UseTheServices());
     static_assert(std::size(kTeardownOrder) == grelm::kTeardownSteps, "one expectation per step");
     for (int step = 0; step < grelm::kTeardownSteps; ++step) {
         grelm::StopService(grelm::g_aTeardownOrder[step]);
