@@ -4,10 +4,10 @@
 #include "PVRTModelPOD.h"
 #include "gfx/3D/Model.h"
 #include "gfx/Material.h"
-#include "gfx/State.h"
 #include "io/IO_Archiver.h"
 #include "io/IO_File.h"
 #include "platform/TobbPlatform.h"
+#include "startup/Engine.h"
 #include "vask/DebugCapture.h"
 #include "vask/OpenGLConfig.h"
 
@@ -27,10 +27,7 @@ public:
     Title() {
         setenv("LP_NUM_THREADS", "1", 1);
         Halvorin::Vask::SetDebugEcho(false);
-        grelm::TobbPlatform::Init(0, 60);
-        auto* const platform = static_cast<grelm::TobbPlatform*>(grelm::Platform::m_pPlatform);
-        m_bReady = platform->m_pGLConfig->GetFailure() == nullptr;
-        gfx::State::Init();
+        m_bReady = startup::StartPlatform(0)->m_pGLConfig->GetFailure() == nullptr;
         HostSetTitlePath(GT_SAMPLE_DATA_DIR);
         m_bReady = m_bReady && io::Archiver::LoadArc("data.arc");
         io::File* const file = io::File::Open("models/globe.pod", io::File::kReadBinary, false);

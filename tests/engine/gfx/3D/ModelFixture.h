@@ -36,7 +36,7 @@ protected:
     }
     void TearDown() override {
         grelm::StopService(grelm::kModelManager);
-        gfx::MaterialManager::Cleanup();
+        grelm::StopService(grelm::kMaterialLists);
         HostResetSettings();
         nftw(m_directory.c_str(), Remove, 8, FTW_DEPTH | FTW_PHYS);
     }
