@@ -228,6 +228,24 @@ TEST_F(LifecycleTest, TheViewTypesAreRegisteredInTheirOrder) {
     }
 }
 
+// Runs the engine's steps one by one; after each, the services of the steps run so far must be
+// in the state a step leaves them in, the others still in the state before.
+using ServiceState = bool (*Service::*)();
+template <std::size_t N>
+void ExpectStepByStep(grelm::EngineService const (&order)[N], Service const (&expected)[N],
+                      void (*const run)(grelm::EngineService), ServiceState const after,
+                      ServiceState const before) {
+    for (std::size_t step = 0; step < N; ++step) {
+        run(order[step]);
+        OffTheHeap const off;
+        SCOPED_TRACE("after step " + std::to_string(step + 1));
+        for (std::size_t i = 0; i < N; ++i) {
+            Service const& service = expected[i];
+            EXPECT_TRUE(i <= step ? (service.*after)() : (service.*before)()) << service.m_sName;
+        }
+    }
+}
+
 TEST_F(LifecycleTest, TheBuildMakesTheServicesInItsOrder) {
     ASSERT_NO_FATAL_FAILURE(Enter());
     grelm::Platform::PreDefrag();
@@ -238,31 +256,15 @@ TEST_F(LifecycleTest, TheBuildMakesTheServicesInItsOrder) {
         }
         EXPECT_EQ(io::Archiver::FindVirtualFile("xml/game/menu.xml"), 0u);
     }
-    static_assert(std::size(kBuildOrder) == grelm::kBuildSteps, "one expectation per step");
-    for (int step = 0; step < grelm::kBuildSteps; ++step) {
-        grelm::StartService(grelm::g_aBuildOrder[step]);
-        OffTheHeap const off;
-        SCOPED_TRACE("after step " + std::to_string(step + 1));
-        for (int i = 0; i < grelm::kBuildSteps; ++i) {
-            Service const& service = kBuildOrder[i];
-            EXPECT_TRUE(i <= step ? service.m_pBuilt() : service.m_pGone()) << service.m_sName;
-        }
-    }
+    ExpectStepByStep(grelm::g_aBuildOrder, kBuildOrder, grelm::StartService, &Service::m_pBuilt,
+                     &Service::m_pGone);
 }
 
 TEST_F(LifecycleTest, TheTeardownEndsTheServicesInItsOrder) {
     ASSERT_NO_FATAL_FAILURE(Enter());
     ASSERT_TRUE(support::UseTheServices());
-    static_assert(std::size(kTeardownOrder) == grelm::kTeardownSteps, "one expectation per step");
-    for (int step = 0; step < grelm::kTeardownSteps; ++step) {
-        grelm::StopService(grelm::g_aTeardownOrder[step]);
-        OffTheHeap const off;
-        SCOPED_TRACE("after step " + std::to_string(step + 1));
-        for (int i = 0; i < grelm::kTeardownSteps; ++i) {
-            Service const& service = kTeardownOrder[i];
-            EXPECT_TRUE(i <= step ? service.m_pGone() : service.m_pBuilt()) << service.m_sName;
-        }
-    }
+    ExpectStepByStep(grelm::g_aTeardownOrder, kTeardownOrder, grelm::StopService, &Service::m_pGone,
+                     &Service::m_pBuilt);
 }
 
 // The render list's vertex buffer takes the size set for the next build, or 0xFFFF for none.
