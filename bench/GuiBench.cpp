@@ -5,8 +5,9 @@
 #include "gui/View.h"
 #include "io/IO_TouchManager.h"
 #include "services/EngineServices.h"
+#include "startup/Engine.h"
+#include "support/DebugCaptureGuard.h"
 #include "support/RenderListVertices.h"
-#include "vask/DebugCapture.h"
 #include "xml/Document.h"
 
 #include <benchmark/benchmark.h>
@@ -58,21 +59,20 @@ gui::View* Build(std::string const& text) {
     return gui::View::CreateFromDocument(document);
 }
 
-// The view types, the touch manager the views poll, and a render manager whose list the views
-// fill, for the whole run.
+// The view types, the input with the touch manager the views poll, and a render manager whose
+// list the views fill, for the whole run.
 class Services {
 public:
     Services() {
-        Halvorin::Vask::SetDebugEcho(false);
         grelm::StartService(grelm::kViewTypes);
+        grelm::StartService(grelm::kButtonListener);
         grelm::StartService(grelm::kTouchManager);
         grelm::StartService(grelm::kRenderManager);
     }
-    ~Services() {
-        grelm::StopService(grelm::kRenderManager);
-        grelm::StopService(grelm::kTouchManager);
-        grelm::StopService(grelm::kViewTypes);
-    }
+    ~Services() { startup::StopEngine(); }
+
+private:
+    support::DebugCaptureGuard const m_quiet;
 };
 
 Services& TheServices() {

@@ -1,16 +1,16 @@
 // One frame of the 3D pass of a scene with the globe, its ring and 50 multi-actor copies of the
 // plane: our own work per frame (animation, matrices, state cache, the copies' CPU placement and
 // the draw calls' set-up). No GL context is current, so GL itself does nothing and is not timed.
-#include "HostSettings.h"
 #include "gfx/Material.h"
 #include "gfx/State.h"
-#include "io/IO_Archiver.h"
-#include "platform/TobbPlatform.h"
 #include "scene/3D/Entity.h"
 #include "scene/3D/MultiActor.h"
 #include "scene/3D/Scene3D.h"
 #include "services/EngineServices.h"
-#include "vask/DebugCapture.h"
+#include "startup/Engine.h"
+#include "support/BarePlatform.h"
+#include "support/DebugCaptureGuard.h"
+#include "support/SampleTitle.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,11 +19,9 @@ namespace {
 constexpr unsigned kCopies = 50;
 
 void BM_ScenePass(benchmark::State& state) {
-    Halvorin::Vask::SetDebugEcho(false);
-    grelm::TobbPlatform platform(60);
-    grelm::Platform::m_pPlatform = &platform;
-    HostSetTitlePath(GT_SAMPLE_DATA_DIR);
-    if (!io::Archiver::LoadArc("data.arc")) {
+    support::DebugCaptureGuard const quiet;
+    support::BarePlatform const platform;
+    if (!support::UseSampleTitle()) {
         state.SkipWithError("no sample title");
         return;
     }
@@ -48,9 +46,7 @@ void BM_ScenePass(benchmark::State& state) {
     }
     gfx::MaterialManager::UnloadMaterials("materials/models.xml");
     grelm::StopService(grelm::kModelManager);
-    io::Archiver::DestroyArchive();
-    io::Archiver::CloseArchive();
-    grelm::Platform::m_pPlatform = nullptr;
+    startup::StopFiles();
 }
 BENCHMARK(BM_ScenePass)->Unit(benchmark::kMicrosecond);
 

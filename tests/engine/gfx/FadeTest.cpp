@@ -86,9 +86,10 @@ void Drawn(void* user, Fixed const opacity) {
 
 class FadeManagerTest : public RenderTest {
 protected:
-    // The render fixture's teardown ends the fade manager with the rest of the engine.
+    // The render fixture's teardown ends the fades with the rest of the engine.
     void SetUp() override {
         RenderTest::SetUp();
+        grelm::StartService(grelm::kFadeScreen);
         grelm::StartService(grelm::kFadeManager);
     }
     FadeManager& Fade() { return *FadeManager::m_pInstance; }

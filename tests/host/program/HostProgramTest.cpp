@@ -1,8 +1,10 @@
 // The host program driven as a person or CI drives it: the headless run with its sound, input
 // scripts (bad lines, the same frames and sound on every run) and the window under Xvfb, whose
 // picture must be the engine's frame.
-#include "WavFile.h"
 #include "capture/Image.h"
+#include "support/Files.h"
+#include "support/ScratchTitle.h"
+#include "support/WavFile.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -18,24 +20,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 extern char** environ;
 
 namespace {
 
-std::string ReadFile(std::string const& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-void WriteFile(std::string const& path, std::string const& text) {
-    std::ofstream(path) << text;
-}
+using support::ReadText;
+using support::WriteFile;
 
 struct Outcome {
     int status = -1;
@@ -45,34 +37,30 @@ struct Outcome {
 
 class HostProgramTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/gt-host-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_sDirectory = pattern;
-    }
+    // A failed test's directory stays for a person to look at.
     void TearDown() override {
-        if (!HasFailure()) {
-            std::system(("rm -rf '" + m_sDirectory + "'").c_str());
+        if (HasFailure()) {
+            m_title.Keep();
         }
     }
 
     // The host program with these arguments (and environment assignments before them).
     Outcome Host(std::string const& arguments, std::string const& environment = "") const {
-        std::string const out = m_sDirectory + "/stdout.txt";
-        std::string const err = m_sDirectory + "/stderr.txt";
+        std::string const out = Path("stdout.txt");
+        std::string const err = Path("stderr.txt");
         std::string const command =
             environment + " '" GT_HOST_PROGRAM "' " + arguments + " >'" + out + "' 2>'" + err + "'";
         int const status = std::system(command.c_str());
         Outcome run;
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = ReadFile(out);
-        run.err = ReadFile(err);
+        run.out = ReadText(out);
+        run.err = ReadText(err);
         return run;
     }
 
-    std::string Path(std::string const& name) const { return m_sDirectory + "/" + name; }
+    std::string Path(std::string const& name) const { return m_title.Root() + "/" + name; }
 
-    std::string m_sDirectory;
+    support::ScratchTitle m_title{"host"};
 };
 
 constexpr char const kTapScript[] =
@@ -144,8 +132,8 @@ TEST_F(HostProgramTest, AScriptGivesTheSameFramesOnEveryRun) {
         EXPECT_TRUE(capture::Compare(second, first, 0).Matches()) << name;
     }
     // And the same sound: the script's 1.6 seconds of it, to the sample.
-    std::string const sound = ReadFile(Path("first/run.wav"));
-    EXPECT_EQ(ReadFile(Path("second/run.wav")), sound);
+    std::string const sound = ReadText(Path("first/run.wav"));
+    EXPECT_EQ(ReadText(Path("second/run.wav")), sound);
     audiotest::Wav wav;
     ASSERT_TRUE(audiotest::ReadWav(Path("first/run.wav"), wav));
     EXPECT_NEAR(static_cast<double>(wav.Frames()), 44100 * 1.6, 44100 / 60);
@@ -232,8 +220,8 @@ TEST_F(HostProgramTest, TheWindowShowsTheEnginesFrameAndTakesAScriptedClick) {
 
     // The script keeps the virtual clock in the window too: the same sound as headless. The
     // window also played it: SDL's file-writing audio driver stands in for a sound card.
-    EXPECT_EQ(ReadFile(Path("window/run.wav")), ReadFile(Path("headless/run.wav")));
-    std::string const played = ReadFile(Path("speaker.raw"));
+    EXPECT_EQ(ReadText(Path("window/run.wav")), ReadText(Path("headless/run.wav")));
+    std::string const played = ReadText(Path("speaker.raw"));
     int loudest = 0;
     for (std::size_t i = 0; i + 1 < played.size(); i += 2) {
         int const sample = static_cast<std::int16_t>(
