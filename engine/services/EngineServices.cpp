@@ -13,6 +13,7 @@
 #include "gfx/Sprite.h"
 #include "gfx/SpriteManager.h"
 #include "gfx/State.h"
+#include "gui/Atlas.h"
 #include "gui/View.h"
 #include "io/IO_Archiver.h"
 #include "io/IO_Input.h"
@@ -29,7 +30,7 @@ EngineService const g_aBuildOrder[kBuildSteps] = {
 EngineService const g_aTeardownOrder[kTeardownSteps] = {
     kFadeScreen,    kFadeManager,       kButtonListener, kEntityTypes,   kSpriteManager,
     kRenderManager, kScriptInterpreter, kBillboards,     kViewTypes,     kModelManager,
-    kTouchManager,  kArchiveFile,       kSoundChannels,  kMaterialLists,
+    kTouchManager,  kArchiveFile,       kSoundChannels,  kMaterialLists, kAtlas,
 };
 
 namespace {
@@ -113,6 +114,7 @@ void StartService(EngineService const service) {
             break;
         case kEntityTypes:
         case kMaterialLists:
+        case kAtlas:
         case kEngineServiceCount:
             break;
     }
@@ -166,6 +168,9 @@ void StopService(EngineService const service) {
             break;
         case kMaterialLists:
             gfx::MaterialManager::Cleanup();
+            break;
+        case kAtlas:
+            Delete(gui::Atlas::m_pInstance);
             break;
         case kEngineServiceCount:
             break;

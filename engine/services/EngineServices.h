@@ -8,7 +8,7 @@
 namespace grelm {
 
 // What the engine build makes and its teardown ends. A service that its users make on demand
-// (the entity-type registry, the material lists) is only ended here.
+// (the entity-type registry, the material lists, the atlas cache) is only ended here.
 enum EngineService {
     kArchiveFile,        // data.arc's file, open while a directory is loaded
     kButtonListener,     // io::Input's listener on the button service
@@ -24,11 +24,12 @@ enum EngineService {
     kSoundChannels,      // audio::SoundManager
     kViewTypes,          // the layout files' view types, with the on-top views drawn by End2D
     kMaterialLists,      // gfx::MaterialManager's lists
+    kAtlas,              // gui::Atlas, the image views' cache of atlas files
     kEngineServiceCount
 };
 
 constexpr int kBuildSteps = 12;
-constexpr int kTeardownSteps = 14;
+constexpr int kTeardownSteps = 15;
 // The engine build (PostDefrag) and the teardown (PreDefrag), first step first.
 extern EngineService const g_aBuildOrder[kBuildSteps];
 extern EngineService const g_aTeardownOrder[kTeardownSteps];

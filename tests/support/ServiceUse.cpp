@@ -4,6 +4,7 @@
 #include "audio/Sound.h"
 #include "audio/SoundManager.h"
 #include "core/Interpreter.h"
+#include "core/TextTable.h"
 #include "gfx/FadeScreen.h"
 #include "gfx/Material.h"
 #include "gfx/RenderManager.h"
@@ -27,10 +28,9 @@ gfx::Sprite* NoSprite(char const*) {
 
 void NoRegistration() {}
 
-}  // namespace
-
-bool UseTheServices() {
-    gui::View* const screen = gui::View::LoadFromXml("xml/game/menu.xml");
+// Loaded, run for half a second, queued and drawn, then deleted. False when it cannot be loaded.
+bool ShowScreen(char const* const path) {
+    gui::View* const screen = gui::View::LoadFromXml(path);
     if (screen == nullptr) {
         return false;
     }
@@ -40,6 +40,19 @@ bool UseTheServices() {
     screen->Render(true);
     gfx::RenderManager::m_pInstance->Render();
     delete screen;
+    return true;
+}
+
+}  // namespace
+
+bool UseTheServices() {
+    // The game loads the text table for every state and unloads it before the teardown.
+    grelm::TextTable::Load("Font/text.csv", "ENGLISH");
+    bool const shown = ShowScreen("xml/game/menu.xml") && ShowScreen("xml/game/passport.xml");
+    grelm::TextTable::Unload();
+    if (!shown) {
+        return false;
+    }
     {
         audio::Sound music(audio::SoundManager::kVolumePreset2);
         music.QueueOrPlay("audio/ogg/theme.ogg", "theme", true, true);

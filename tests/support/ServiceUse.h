@@ -4,10 +4,11 @@
 
 namespace support {
 
-// Needs the engine built and the sample title's archive loaded (UseSampleTitle). The sample
-// menu screen loaded, run for half a second, queued and drawn, then deleted; the theme music
+// Needs the engine built and the sample title's archive loaded (UseSampleTitle). With the text
+// table loaded, as a state has it, the sample menu and passport screens (every widget, the atlas
+// cache) each loaded, run for half a second, queued and drawn, then deleted; the theme music
 // started and left to play; the screen fade under way; script glue, an entity type and an
-// automatic material made. False when the screen cannot be loaded.
+// automatic material made. False when a screen cannot be loaded.
 bool UseTheServices();
 
 }  // namespace support

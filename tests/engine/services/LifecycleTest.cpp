@@ -17,6 +17,7 @@
 #include "gfx/SpriteManager.h"
 #include "gfx/State.h"
 #include "gfx/VertexBuffer.h"
+#include "gui/Atlas.h"
 #include "gui/View.h"
 #include "io/IO_Archiver.h"
 #include "io/IO_File.h"
@@ -32,7 +33,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -120,6 +120,9 @@ Service const kMaterialLists{"material lists",
                                         gfx::MaterialManager::m_plLoadedMaterials == nullptr;
                              }};
 
+Service const kAtlas{"atlas cache", [] { return gui::Atlas::m_pInstance != nullptr; },
+                     [] { return gui::Atlas::m_pInstance == nullptr; }};
+
 // The engine build, first step first.
 Service const kBuildOrder[] = {
     kArchiveFile,  kButtonListener, kBillboards,  kInterpreter,   kSpriteManager, kModelManager,
@@ -129,7 +132,7 @@ Service const kBuildOrder[] = {
 Service const kTeardownOrder[] = {
     kFadeScreen,    kFadeManager, kButtonListener, kEntityTypes,   kSpriteManager,
     kRenderManager, kInterpreter, kBillboards,     kViewTypes,     kModelManager,
-    kTouchManager,  kArchiveFile, kSoundChannels,  kMaterialLists,
+    kTouchManager,  kArchiveFile, kSoundChannels,  kMaterialLists, kAtlas,
 };
 
 class LifecycleTest : public ::testing::Test {
@@ -200,7 +203,9 @@ TEST_F(LifecycleTest, EveryCycleRebuildsEveryServiceAndGivesTheMasterHeapBack) {
         for (Service const& service : kBuildOrder) {
             EXPECT_TRUE(service.m_pBuilt()) << service.m_sName;
         }
-        EXPECT_TRUE(kEntityTypes.m_pGone()) << "the registry outlived the teardown";
+        for (Service const& onDemand : {kEntityTypes, kAtlas}) {
+            EXPECT_TRUE(onDemand.m_pGone()) << onDemand.m_sName << " outlived the teardown";
+        }
         EXPECT_EQ(ViewTypes(), types);
         EXPECT_NE(io::Archiver::FindVirtualFile("xml/game/menu.xml"), 0u);
         EXPECT_EQ(support::Captured(),
@@ -209,10 +214,9 @@ TEST_F(LifecycleTest, EveryCycleRebuildsEveryServiceAndGivesTheMasterHeapBack) {
     }
 }
 
-// The view types come in the order the layout reader tries them, the plain view first, at
-// start-up and at every rebuild.
+// The five view types come in the order the layout reader tries them, at start-up and at every
+// rebuild.
 TEST_F(LifecycleTest, TheViewTypesAreRegisteredInTheirOrder) {
-    char const* const kTypes[] = {"view", "image", "textbox", "textedit", "sprite"};
     ASSERT_NO_FATAL_FAILURE(Enter());
     for (int cycle = 0; cycle <= 2; ++cycle) {
         if (cycle > 0) {
@@ -220,11 +224,9 @@ TEST_F(LifecycleTest, TheViewTypesAreRegisteredInTheirOrder) {
         }
         std::vector<std::string> const types = ViewTypes();
         OffTheHeap const off;
-        ASSERT_FALSE(types.empty());
-        ASSERT_LE(types.size(), std::size(kTypes));
-        for (std::size_t i = 0; i < types.size(); ++i) {
-            EXPECT_EQ(types[i], kTypes[i]) << "cycle " << cycle;
-        }
+        EXPECT_EQ(types,
+                  std::vector<std::string>({"view", "image", "textbox", "textedit", "sprite"}))
+            << "cycle " << cycle;
     }
 }
 
