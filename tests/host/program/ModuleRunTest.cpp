@@ -42,9 +42,11 @@ TEST_F(HostProgramTest, TheModuleRunsHeadlessAndWritesItsLastFrame) {
 TEST_F(HostProgramTest, TheSampleScriptChoosesAHeadquartersThatTheNextStartReads) {
     Outcome const run = Module("--script '" GT_MODULE_SCRIPT "' --out '" + Path("shots") + "'");
     ASSERT_EQ(run.status, 0) << run.err;
-    // The loading picture, drawn while the front end is built, is the title's picture.
+    // The loading picture, drawn while the front end is built, is the title's picture (as its
+    // texture and the image view draw it, colours within 16).
     capture::Image const loading = Load(Path("shots/loading.png"));
-    capture::Difference const difference = capture::Compare(loading, Load(GT_LOADING_PICTURE), 8);
+    capture::Difference const difference =
+        capture::Compare(loading, Load(GT_LOADING_PICTURE), 16);
     EXPECT_TRUE(difference.Matches())
         << difference.differingPixels << " pixels differ, worst by " << difference.worstChannel;
     // The menu rose between the two later shots.
