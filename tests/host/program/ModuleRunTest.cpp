@@ -45,8 +45,7 @@ TEST_F(HostProgramTest, TheSampleScriptChoosesAHeadquartersThatTheNextStartReads
     // The loading picture, drawn while the front end is built, is the title's picture (as its
     // texture and the image view draw it, colours within 16).
     capture::Image const loading = Load(Path("shots/loading.png"));
-    capture::Difference const difference =
-        capture::Compare(loading, Load(GT_LOADING_PICTURE), 16);
+    capture::Difference const difference = capture::Compare(loading, Load(GT_LOADING_PICTURE), 16);
     EXPECT_TRUE(difference.Matches())
         << difference.differingPixels << " pixels differ, worst by " << difference.worstChannel;
     // The menu rose between the two later shots.
