@@ -10,6 +10,12 @@ namespace ent {
 // 0.33333, -0.25. Returns the characters written (the text is cut to size - 1 and terminated).
 int FormatFixed(char* buffer, unsigned size, math::Fixed value);
 
+// Of the values from low to high (both included), the one whose FormatFixed text is shortest:
+// 0 when the range holds it, else the one of fewest fraction digits nearest to 0. Writers of
+// numbers that a reader converts further (degrees into radians, a duration into a speed) hand
+// it the range that converts to the value they keep.
+math::Fixed ShortestIn(math::Fixed low, math::Fixed high);
+
 // Skips white space, then reads an optional sign, integer digits and, after a point, fraction
 // digits, rounding to the nearest 16.16 value (halves away from zero) and saturating beyond the
 // 16.16 range. Returns the text after the number, or null (value untouched) when no digit was

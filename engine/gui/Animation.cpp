@@ -14,9 +14,6 @@ using layout::DataOf;
 
 namespace {
 
-// What SetDuration takes a duration of 0 for: about a millisecond, so the first step ends it.
-constexpr math::Fixed kShortestDuration = math::Fixed::FromRaw(66);
-
 typedef Wug::sptr<Animation> AnimationRef;
 
 // Counts one pass of a loop or toggle; true when the count is used up. -1 means endless, and a
