@@ -70,11 +70,17 @@ void Animation::ChainAnim(Wug::sptr<Animation> const& next) {
     }
 }
 
-void Animation::SetDuration(math::Fixed duration) {
-    if (duration == 0) {
+void Animation::SetDuration(math::Fixed const duration) {
+    m_fSpeed = SpeedOf(duration);
+}
+
+math::Fixed Animation::SpeedOf(math::Fixed duration) {
+    if (duration < 0 && duration > -kShortestDuration) {
+        duration = -kShortestDuration;
+    } else if (duration >= 0 && duration < kShortestDuration) {
         duration = kShortestDuration;
     }
-    m_fSpeed = math::Fixed(1) / duration;
+    return math::Fixed(1) / duration;
 }
 
 void Animation::RemoveChain(Wug::sptr<Animation> const& animation) {

@@ -81,8 +81,7 @@ public:
     virtual void SetRepeatCount(int count) { m_iRepeatCount = count; }
     virtual int GetRepeatCount() const { return m_iRepeatCount; }
     virtual void SetSpeed(math::Fixed speed) { m_fSpeed = speed; }
-    // Seconds; the speed becomes 1 / duration. 0 is taken as 66/65536 s, so that the animation
-    // ends at its first step.
+    // Seconds; the speed becomes SpeedOf(duration).
     virtual void SetDuration(math::Fixed duration);
     virtual math::Fixed GetSpeed() const { return m_fSpeed; }
     // Fills the instance's start and end values for the view.
@@ -101,6 +100,11 @@ public:
     // The chain as its "chain" attribute gives it back: the chain text, or, for a chain built
     // in code, the names of the chained animations.
     void GetChainText(char* buffer, unsigned size) const;
+
+    // 1 / duration. A duration shorter than kShortestDuration (0 among them) is taken as it,
+    // with its sign, so that the animation ends at its first step: 1 / d of the very shortest
+    // would not fit 16.16 (1 / (1/65536) wraps to 0, a speed that never ends).
+    static math::Fixed SpeedOf(math::Fixed duration);
 
     void SetName(char const* name);
     char const* GetName() const { return m_sName; }

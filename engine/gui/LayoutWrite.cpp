@@ -25,8 +25,7 @@ constexpr std::int64_t kPiRaw = kPi.Raw();
 // Degrees / 180 cuts the raw degrees into steps of this many, each giving one radian value.
 constexpr std::int64_t kDegreeRange = 180;
 constexpr std::int64_t kOneOverRaw = std::int64_t{1} << 32;  // 1.0 / d is this / d raw
-// Durations up to 2 raw wrap the speed (2^32 / 1 is 0, 2^32 / 2 is INT32_MIN).
-constexpr std::int64_t kFirstPlainDuration = 3;
+constexpr std::int64_t kShortestRaw = Animation::kShortestDuration.Raw();
 
 std::int64_t Clamp32(std::int64_t const value) {
     return value > INT32_MAX ? INT32_MAX : (value < INT32_MIN ? INT32_MIN : value);
@@ -74,33 +73,33 @@ math::Fixed RadiansToDegrees(math::Fixed const radians, bool& exact) {
 }
 
 math::Fixed SpeedToDuration(math::Fixed const speed, bool& exact) {
+    // Every duration up to the shortest gives its speed; 0 is the shortest text.
+    if (speed == Animation::SpeedOf(0)) {
+        exact = true;
+        return 0;
+    }
     std::int64_t const s = speed.Raw();
-    std::int64_t low = 0;
-    std::int64_t high = 0;
-    if (s == 0) {
-        low = high = 1;
-    } else if (s == INT32_MIN) {
-        low = high = 2;
-    } else {
+    std::int64_t const magnitude = std::llabs(s);
+    std::int64_t low = INT32_MAX;
+    std::int64_t high = INT32_MAX;
+    if (magnitude != 0) {
         // 1 / d cut toward zero is s for d from 2^32 / (s + 1) (excluded) to 2^32 / s.
-        std::int64_t const magnitude = std::llabs(s);
-        low = std::max(kOneOverRaw / (magnitude + 1) + 1, kFirstPlainDuration);
+        low = kOneOverRaw / (magnitude + 1) + 1;
         high = kOneOverRaw / magnitude;
         if (low > high) {
             // No duration gives this speed: the nearest one.
-            low = high = std::max((kOneOverRaw + magnitude / 2) / magnitude, kFirstPlainDuration);
+            low = high = (kOneOverRaw + magnitude / 2) / magnitude;
         }
-        low = Clamp32(low);
-        high = Clamp32(high);
-        if (s < 0) {
-            std::swap(low, high);
-            low = -low;
-            high = -high;
-        }
+        low = Clamp32(std::max(low, kShortestRaw));
+        high = Clamp32(std::max(high, kShortestRaw));
+    }
+    if (s < 0) {
+        std::swap(low, high);
+        low = -low;
+        high = -high;
     }
     math::Fixed const duration = ent::ShortestIn(Raw(low), Raw(high));
-    math::Fixed const taken = duration == 0 ? Animation::kShortestDuration : duration;
-    exact = math::Fixed(1) / taken == speed;
+    exact = Animation::SpeedOf(duration) == speed;
     return duration;
 }
 
