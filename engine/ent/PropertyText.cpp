@@ -60,26 +60,31 @@ int FormatFixed(char* const buffer, unsigned const size, math::Fixed const value
             break;
         }
     }
+    return FormatDecimal(buffer, size, raw < 0, whole * PowerOfTen(digits) + fraction, digits);
+}
+
+int FormatDecimal(char* const buffer, unsigned const size, bool const negative,
+                  std::uint64_t magnitude, int digits) {
     // Trailing zeros go (a carry into the whole part leaves only zeros).
-    while (digits > 0 && fraction % 10 == 0) {
-        fraction /= 10;
+    while (digits > 0 && magnitude % 10 == 0) {
+        magnitude /= 10;
         --digits;
     }
     char text[32];
     char* end = text + sizeof(text);
     *--end = '\0';
     for (int i = 0; i < digits; ++i) {
-        *--end = static_cast<char>('0' + fraction % 10);
-        fraction /= 10;
+        *--end = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
     }
     if (digits > 0) {
         *--end = '.';
     }
     do {
-        *--end = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-    } while (whole != 0);
-    if (raw < 0) {
+        *--end = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative) {
         *--end = '-';
     }
     if (size == 0) {

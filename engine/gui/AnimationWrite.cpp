@@ -52,6 +52,13 @@ void SerializeNames(Animation* const animation, ent::PropertyStream* const strea
     }
 }
 
+// The kind's start and end values, both of one property type.
+void SerializeExtents(ent::PropertyStream* const stream, ent::E_PropertyType const type,
+                      void* const start, void* const end) {
+    stream->Serialize(type, "start", start, nullptr);
+    stream->Serialize(type, "end", end, nullptr);
+}
+
 void SerializeChain(Animation* const animation, ent::PropertyStream* const stream) {
     ent::Property::Params params;
     params.m_uiMaxLength = Animation::kChainSize;
@@ -165,8 +172,7 @@ void Animation::Serialize(ent::PropertyStream* const stream) {
 
 void FadeAnim::Serialize(ent::PropertyStream* const stream) {
     Animation::Serialize(stream);
-    stream->Serialize(ent::kPropertyFloat, "start", &m_fStart, nullptr);
-    stream->Serialize(ent::kPropertyFloat, "end", &m_fEnd, nullptr);
+    SerializeExtents(stream, ent::kPropertyFloat, &m_fStart, &m_fEnd);
 }
 
 void FadeAnim::SaveAttributes(xml::Writer::Element* const element) {
@@ -176,8 +182,7 @@ void FadeAnim::SaveAttributes(xml::Writer::Element* const element) {
 
 void SlideAnim::Serialize(ent::PropertyStream* const stream) {
     Animation::Serialize(stream);
-    stream->Serialize(ent::kPropertyVec2D, "start", &m_vStart, nullptr);
-    stream->Serialize(ent::kPropertyVec2D, "end", &m_vEnd, nullptr);
+    SerializeExtents(stream, ent::kPropertyVec2D, &m_vStart, &m_vEnd);
 }
 
 void SlideAnim::SaveAttributes(xml::Writer::Element* const element) {
@@ -187,8 +192,7 @@ void SlideAnim::SaveAttributes(xml::Writer::Element* const element) {
 
 void ScaleAnim::Serialize(ent::PropertyStream* const stream) {
     Animation::Serialize(stream);
-    stream->Serialize(ent::kPropertyVec2D, "start", &m_vStart, nullptr);
-    stream->Serialize(ent::kPropertyVec2D, "end", &m_vEnd, nullptr);
+    SerializeExtents(stream, ent::kPropertyVec2D, &m_vStart, &m_vEnd);
 }
 
 // Both as pairs: an "end" with a comma makes the reader take "start" as a pair too.

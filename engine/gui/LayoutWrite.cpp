@@ -117,31 +117,9 @@ char const* NameIn(xml::Writer::Element const* const element) {
     return "";
 }
 
-// n / 10^digits in decimal, without trailing zeros after the point.
-void FormatScaled(char* const buffer, unsigned const size, std::int64_t const n, int digits) {
-    char text[40];
-    char* end = text + sizeof(text);
-    *--end = '\0';
-    std::uint64_t magnitude = static_cast<std::uint64_t>(n < 0 ? -n : n);
-    while (digits > 0 && magnitude % 10 == 0) {
-        magnitude /= 10;
-        --digits;
-    }
-    for (int i = 0; i < digits; ++i) {
-        *--end = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    }
-    if (digits > 0) {
-        *--end = '.';
-    }
-    do {
-        *--end = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (n < 0) {
-        *--end = '-';
-    }
-    str::cpy(buffer, size, end);
+// n / 10^digits in decimal.
+void FormatScaled(char* const buffer, unsigned const size, std::int64_t const n, int const digits) {
+    ent::FormatDecimal(buffer, size, n < 0, static_cast<std::uint64_t>(n < 0 ? -n : n), digits);
 }
 
 // The shortest text of one colour channel that the colour reader (0 to 255 scale) turns back

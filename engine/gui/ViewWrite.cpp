@@ -100,6 +100,23 @@ bool ChainResolves(View const* const view, Animation const* const animation) {
     return same && link.IsEnd();
 }
 
+// One axis of the position: the alignment, when the reader takes it on this axis, and the
+// offset from the place it gives (aligned); without one, the position itself.
+math::Fixed SaveAxis(xml::Writer::Element* const element, char const* const name,
+                     View::eAlignment const alignment, View::eAlignment const (&accepted)[3],
+                     math::Fixed const pos, math::Fixed const aligned) {
+    for (View::eAlignment const known : accepted) {
+        if (alignment == known) {
+            AddAttribute(element, name, g_strViewAlignmentLiterals[alignment]);
+            return pos - aligned;
+        }
+    }
+    if (alignment != View::kAlignNone) {
+        RefuseAttribute(element, name, "the reader does not align this axis so");
+    }
+    return pos;
+}
+
 }  // namespace
 
 void View::Save(xml::Writer* const writer) {
@@ -182,21 +199,13 @@ void View::SaveAttributes(xml::Writer::Element* const element) {
 }
 
 void View::SavePosition(xml::Writer::Element* const element) const {
-    math::Fixed x = m_vPos.x;
-    if (m_eAlignX == kAlignLeft || m_eAlignX == kAlignRight || m_eAlignX == kAlignCenter) {
-        AddAttribute(element, "align_x", g_strViewAlignmentLiterals[m_eAlignX]);
-        x = m_vPos.x - AlignedX(m_eAlignX, m_vPos.x);
-    } else if (m_eAlignX != kAlignNone) {
-        RefuseAttribute(element, "align_x", "the reader aligns x only left, right or center");
-    }
-    math::Fixed y = m_vPos.y;
-    if (m_eAlignY == kAlignTop || m_eAlignY == kAlignBottom || m_eAlignY == kAlignCenter) {
-        AddAttribute(element, "align_y", g_strViewAlignmentLiterals[m_eAlignY]);
-        y = m_vPos.y - AlignedY(m_eAlignY, m_vPos.y);
-    } else if (m_eAlignY != kAlignNone) {
-        RefuseAttribute(element, "align_y", "the reader aligns y only top, bottom or center");
-    }
-    math::Fixed const pos[] = {x, y};
+    static eAlignment const kHorizontal[] = {kAlignLeft, kAlignRight, kAlignCenter};
+    static eAlignment const kVertical[] = {kAlignTop, kAlignBottom, kAlignCenter};
+    math::Fixed const pos[] = {
+        SaveAxis(element, "align_x", m_eAlignX, kHorizontal, m_vPos.x,
+                 AlignedX(m_eAlignX, m_vPos.x)),
+        SaveAxis(element, "align_y", m_eAlignY, kVertical, m_vPos.y, AlignedY(m_eAlignY, m_vPos.y)),
+    };
     AddDecimals(element, "pos", pos, 2);
     AddDecimal(element, "z", m_vPos.z);
 }

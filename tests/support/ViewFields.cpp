@@ -106,34 +106,27 @@ std::string ChainText(Animation const& animation) {
     return text;
 }
 
+template <typename T, typename V>
+void CheckPair(Diff& diff, Animation const& a, Animation const& b, bool const start,
+               V T::*const from, V T::*const to) {
+    if (start) {
+        diff.Check("start", As<T>(a).*from, As<T>(b).*from);
+    }
+    diff.Check("end", As<T>(a).*to, As<T>(b).*to);
+}
+
 // The start and end values of the kinds that have them.
 void CheckExtents(Diff& diff, Animation const& a, Animation const& b, bool const start) {
     if (Is(a, "fade")) {
-        if (start) {
-            diff.Check("start", As<gui::FadeAnim>(a).m_fStart, As<gui::FadeAnim>(b).m_fStart);
-        }
-        diff.Check("end", As<gui::FadeAnim>(a).m_fEnd, As<gui::FadeAnim>(b).m_fEnd);
+        CheckPair(diff, a, b, start, &gui::FadeAnim::m_fStart, &gui::FadeAnim::m_fEnd);
     } else if (Is(a, "slide")) {
-        if (start) {
-            diff.Check("start", As<gui::SlideAnim>(a).m_vStart, As<gui::SlideAnim>(b).m_vStart);
-        }
-        diff.Check("end", As<gui::SlideAnim>(a).m_vEnd, As<gui::SlideAnim>(b).m_vEnd);
+        CheckPair(diff, a, b, start, &gui::SlideAnim::m_vStart, &gui::SlideAnim::m_vEnd);
     } else if (Is(a, "scale")) {
-        if (start) {
-            diff.Check("start", As<gui::ScaleAnim>(a).m_vStart, As<gui::ScaleAnim>(b).m_vStart);
-        }
-        diff.Check("end", As<gui::ScaleAnim>(a).m_vEnd, As<gui::ScaleAnim>(b).m_vEnd);
+        CheckPair(diff, a, b, start, &gui::ScaleAnim::m_vStart, &gui::ScaleAnim::m_vEnd);
     } else if (Is(a, "rotate")) {
-        if (start) {
-            diff.Check("start", As<gui::RotateAnim>(a).m_fStart, As<gui::RotateAnim>(b).m_fStart);
-        }
-        diff.Check("end", As<gui::RotateAnim>(a).m_fEnd, As<gui::RotateAnim>(b).m_fEnd);
+        CheckPair(diff, a, b, start, &gui::RotateAnim::m_fStart, &gui::RotateAnim::m_fEnd);
     } else if (Is(a, "color_blend")) {
-        if (start) {
-            diff.Check("start", As<gui::ColorBlendAnim>(a).m_start,
-                       As<gui::ColorBlendAnim>(b).m_start);
-        }
-        diff.Check("end", As<gui::ColorBlendAnim>(a).m_end, As<gui::ColorBlendAnim>(b).m_end);
+        CheckPair(diff, a, b, start, &gui::ColorBlendAnim::m_start, &gui::ColorBlendAnim::m_end);
     }
 }
 
@@ -170,6 +163,19 @@ void LayoutAnimation(Diff& diff, Animation const& a, Animation const& b) {
     CheckSpriteName(diff, a, b);
 }
 
+// Where and how the view is drawn: what both the layout writer and the property streams carry.
+void CheckPlacement(Diff& diff, View const& a, View const& b) {
+    diff.Check("size", math::Vec2D(a.m_fWidth, a.m_fHeight), math::Vec2D(b.m_fWidth, b.m_fHeight));
+    diff.Check("pos", a.m_vPos, b.m_vPos);
+    diff.Check("rotation", a.m_vRotation.z, b.m_vRotation.z);
+    diff.Check("align_x", static_cast<int>(a.m_eAlignX), static_cast<int>(b.m_eAlignX));
+    diff.Check("align_y", static_cast<int>(a.m_eAlignY), static_cast<int>(b.m_eAlignY));
+    diff.Check("color", a.m_color, b.m_color);
+    diff.Check("bg_color", a.m_bgColor, b.m_bgColor);
+    diff.Check("pivot", a.m_vPivot, b.m_vPivot);
+    diff.Check("scroll_height", a.m_fScrollHeight, b.m_fScrollHeight);
+}
+
 void LayoutView(Differences& out, std::string const& where, View const& a, View const& b) {
     Diff diff(out, where);
     diff.Check("type", std::string(a.GetTypeName()), std::string(b.GetTypeName()));
@@ -197,16 +203,8 @@ void LayoutView(Differences& out, std::string const& where, View const& a, View 
         diff.Check(flag.m_sName, a.*flag.m_pField, b.*flag.m_pField);
     }
     diff.Check("depth", a.m_iDepth, b.m_iDepth);
-    diff.Check("size", math::Vec2D(a.m_fWidth, a.m_fHeight), math::Vec2D(b.m_fWidth, b.m_fHeight));
-    diff.Check("rotation", a.m_vRotation.z, b.m_vRotation.z);
-    diff.Check("align_x", static_cast<int>(a.m_eAlignX), static_cast<int>(b.m_eAlignX));
-    diff.Check("align_y", static_cast<int>(a.m_eAlignY), static_cast<int>(b.m_eAlignY));
-    diff.Check("pos", a.m_vPos, b.m_vPos);
-    diff.Check("color", a.m_color, b.m_color);
-    diff.Check("bg_color", a.m_bgColor, b.m_bgColor);
-    diff.Check("pivot", a.m_vPivot, b.m_vPivot);
+    CheckPlacement(diff, a, b);
     diff.Check("scale", a.m_vScale, b.m_vScale);
-    diff.Check("scroll_height", a.m_fScrollHeight, b.m_fScrollHeight);
 
     diff.Check("animations", a.m_lLoadedAnims.GetCount(), b.m_lLoadedAnims.GetCount());
     for (unsigned i = 0; a.GetLoadedAnimation(i) != nullptr && b.GetLoadedAnimation(i) != nullptr;
@@ -244,19 +242,11 @@ Differences StreamDifferences(View const& a, View const& b) {
     diff.Check("visible", a.m_bVisible, b.m_bVisible);
     diff.Check("disabled", a.m_bDisabled, b.m_bDisabled);
     diff.Check("is_root", a.m_bIsRoot, b.m_bIsRoot);
-    diff.Check("size", math::Vec2D(a.m_fWidth, a.m_fHeight), math::Vec2D(b.m_fWidth, b.m_fHeight));
-    diff.Check("pos", a.m_vPos, b.m_vPos);
-    diff.Check("rotation", a.m_vRotation.z, b.m_vRotation.z);
-    diff.Check("align_x", static_cast<int>(a.m_eAlignX), static_cast<int>(b.m_eAlignX));
-    diff.Check("align_y", static_cast<int>(a.m_eAlignY), static_cast<int>(b.m_eAlignY));
-    diff.Check("color", a.m_color, b.m_color);
-    diff.Check("bg_color", a.m_bgColor, b.m_bgColor);
-    diff.Check("pivot", a.m_vPivot, b.m_vPivot);
+    CheckPlacement(diff, a, b);
     diff.Check("spring_x", a.m_bSpringX, b.m_bSpringX);
     diff.Check("spring_y", a.m_bSpringY, b.m_bSpringY);
     diff.Check("scroll_x", a.m_bScrollX, b.m_bScrollX);
     diff.Check("scroll_y", a.m_bScrollY, b.m_bScrollY);
-    diff.Check("scroll_height", a.m_fScrollHeight, b.m_fScrollHeight);
     return out;
 }
 
