@@ -20,7 +20,9 @@ echo "two spoken lines, five seconds) is out/frame.wav."
 echo
 # The same title played from an input script (a tap, a button, a drag), headless.
 build/dev/host/program/globetrotter-host --script host/program/scripts/sample.txt --out out
-echo "The scripted frames are out/tapped.png, out/dragging.png, out/settled.png and"
-echo "out/chosen.png (the menu's first button chosen: see the \"menu calls\" line); its sound is"
-echo "out/run.wav (the tap chimes, the A button drops a coin, the drag's touch chimes again)."
+echo "The scripted frames are out/tapped.png, out/dragging.png, out/settled.png,"
+echo "out/chosen.png (the menu's first button chosen: see the \"menu calls\" line, which opens the"
+echo "passport), out/passport.png (a name typed) and out/done.png (its button: see the"
+echo "\"passport calls\" line); its sound is out/run.wav (the tap chimes, the A button drops a"
+echo "coin, the drag's touch chimes again). --language FRENCH shows the title in French."
 echo "To try the title in a window: build/dev/host/program/globetrotter-host --window"

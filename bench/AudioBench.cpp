@@ -1,19 +1,14 @@
 // The audio service stand-in's mixer: 16 plays looping at once, one second of the mix per
 // iteration. The counter mix_time_per_audio_time is the share of the audio's duration that the
 // mixing takes (shown with an SI prefix: 1.3m is 0.0013, one second of sound mixed in 1.3 ms).
-#include "HostSettings.h"
 #include "Tone.h"
+#include "support/ScratchTitle.h"
 #include "vask/AudioHost.h"
 #include "vask/AudioVun.h"
 
 #include <benchmark/benchmark.h>
 
-#include <ftw.h>
-#include <stdlib.h>
-
 #include <chrono>
-#include <chrono>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -21,30 +16,21 @@ namespace {
 
 constexpr int kPlays = 16;
 
-int RemoveEntry(char const* path, struct stat const*, int, struct FTW*) {
-    return std::remove(path);
-}
-
 void BM_MixSixteenPlays(benchmark::State& state) {
     using namespace Halvorin::Vask;
-    char pattern[] = "/tmp/gt_audio_bench_XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
-        state.SkipWithError("no temporary directory");
-        return;
-    }
-    std::string const directory = pattern;
+    support::ScratchTitle const title("audio_bench");
     CAudioVun audio;
     std::vector<tAudioID> ids;
     // Different lengths and layouts, so the plays wrap at different points.
     for (int i = 0; i < kPlays; ++i) {
-        std::string const path = directory + "/tone" + std::to_string(i) + ".wav";
+        std::string const path = title.Title("tone" + std::to_string(i) + ".wav");
         tone::WavFormat const format = {i % 2 == 0 ? 44100u : 22050u, 1u + i % 2, 16};
         std::vector<double> samples =
             tone::Melody(format.m_uiRate, {{220.0 + 40 * i, 0.7 + 0.1 * i, 0.05}});
         if (format.m_uiChannels == 2) {
             samples = tone::Stereo(samples, 1, 0.5);
         }
-        tone::WriteFile(path, tone::WavBytes(format, samples));
+        support::WriteFile(path, tone::WavBytes(format, samples));
         ids.push_back(audio.StartAudio(path.c_str(), 100, 255, static_cast<tAudioPan>(i * 12 - 90),
                                        nullptr, 0, kAudioOptionsLooped));
     }
@@ -62,7 +48,6 @@ void BM_MixSixteenPlays(benchmark::State& state) {
     for (tAudioID const id : ids) {
         audio.StopAudio(id, 1);
     }
-    nftw(directory.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
 BENCHMARK(BM_MixSixteenPlays)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -4,8 +4,9 @@
 #include "gfx/RenderManager.h"
 #include "gui/View.h"
 #include "io/IO_TouchManager.h"
+#include "startup/Engine.h"
+#include "support/DebugCaptureGuard.h"
 #include "support/RenderListVertices.h"
-#include "vask/DebugCapture.h"
 #include "xml/Document.h"
 
 #include <benchmark/benchmark.h>
@@ -57,24 +58,19 @@ gui::View* Build(std::string const& text) {
     return gui::View::CreateFromDocument(document);
 }
 
-// The view types, the touch manager the views poll, and a render manager whose list the views
-// fill, for the whole run.
+// The view types, the input with the touch manager the views poll, and a render manager whose
+// list the views fill, for the whole run.
 class Services {
 public:
     Services() {
-        Halvorin::Vask::SetDebugEcho(false);
-        gui::RegisterViewTypes();
-        io::TouchManager::m_pInstance = new io::TouchManager;
-        gfx::RenderManager::m_pInstance = new gfx::RenderManager;
-        gfx::RenderManager::m_pInstance->Init(gfx::RenderManager::kDefaultVertexBufferSize);
+        startup::StartViews();
+        startup::StartInput();
+        startup::StartRenderList();
     }
-    ~Services() {
-        delete gfx::RenderManager::m_pInstance;
-        gfx::RenderManager::m_pInstance = nullptr;
-        delete io::TouchManager::m_pInstance;
-        io::TouchManager::m_pInstance = nullptr;
-        gui::View::Cleanup();
-    }
+    ~Services() { startup::StopEngine(); }
+
+private:
+    support::DebugCaptureGuard const m_quiet;
 };
 
 Services& TheServices() {

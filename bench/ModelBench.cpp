@@ -1,38 +1,33 @@
 // Loading the sample title's globe model (POD read and GL buffer upload, on the host's GL
 // surface stand-in), and the POD reader's throughput against reading the same bytes from disk.
-#include "HostSettings.h"
 #include "PVRTModelPOD.h"
 #include "gfx/3D/Model.h"
 #include "gfx/Material.h"
-#include "gfx/State.h"
-#include "io/IO_Archiver.h"
 #include "io/IO_File.h"
 #include "platform/TobbPlatform.h"
-#include "vask/DebugCapture.h"
+#include "startup/Engine.h"
+#include "support/DebugCaptureGuard.h"
+#include "support/Files.h"
+#include "support/GlSurface.h"
+#include "support/SampleTitle.h"
+#include "support/ScratchTitle.h"
 #include "vask/OpenGLConfig.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
 // The GL surface and the sample title's archive for the whole run; the globe's bytes also as a
-// loose file in a directory of its own.
+// loose file in a scratch directory of its own.
 class Title {
 public:
     Title() {
-        setenv("LP_NUM_THREADS", "1", 1);
-        Halvorin::Vask::SetDebugEcho(false);
-        grelm::TobbPlatform::Init(0, 60);
-        auto* const platform = static_cast<grelm::TobbPlatform*>(grelm::Platform::m_pPlatform);
-        m_bReady = platform->m_pGLConfig->GetFailure() == nullptr;
-        gfx::State::Init();
-        HostSetTitlePath(GT_SAMPLE_DATA_DIR);
-        m_bReady = m_bReady && io::Archiver::LoadArc("data.arc");
+        m_bReady = support::StartGlSurface()->m_pGLConfig->GetFailure() == nullptr;
+        m_bReady = m_bReady && support::UseSampleTitle();
         io::File* const file = io::File::Open("models/globe.pod", io::File::kReadBinary, false);
         if (file == nullptr) {
             m_bReady = false;
@@ -43,15 +38,15 @@ public:
         m_bytes.assign(bytes, bytes + size);
         delete[] bytes;
         io::File::Close(file);
-        m_loose = std::string(std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "/tmp") +
-                  "/gt_bench_globe.pod";
-        FILE* const out = std::fopen(m_loose.c_str(), "wb");
-        m_bReady = m_bReady && out != nullptr &&
-                   std::fwrite(m_bytes.data(), 1, m_bytes.size(), out) == m_bytes.size();
-        if (out != nullptr) {
-            std::fclose(out);
-        }
+        m_loose = m_scratch.Root() + "/globe.pod";
+        m_bReady = m_bReady && support::WriteFile(m_loose, m_bytes.data(), m_bytes.size());
     }
+    ~Title() { startup::StopEngine(); }
+
+    support::DebugCaptureGuard const m_quiet;
+    // Holds the loose copy; made first, so that the sample title then replaces it as the title
+    // directory.
+    support::ScratchTitle const m_scratch{"bench_models"};
     bool m_bReady = false;
     std::vector<char> m_bytes;
     std::string m_loose;

@@ -9,6 +9,7 @@
 #include "pfx/ParticleSystem.h"
 #include "platform/TobbPlatform.h"
 #include "startup/Engine.h"
+#include "support/GlSurface.h"
 #include "vask/OpenGLConfig.h"
 
 #include <benchmark/benchmark.h>
@@ -29,8 +30,7 @@ constexpr math::Fixed kFrameTime = math::Fixed::FromRaw(2185);  // 1/30 s
 class Scene {
 public:
     Scene() {
-        setenv("LP_NUM_THREADS", "1", 1);
-        m_bReady = startup::StartPlatform(0)->m_pGLConfig->GetFailure() == nullptr;
+        m_bReady = support::StartGlSurface()->m_pGLConfig->GetFailure() == nullptr;
         m_pTexture =
             benchgl::UploadedPicture(kPicture, [](unsigned const i) { return 255 - (i % 64) * 4; });
         Wug::sptr<gfx::Material> const material = gfx::MaterialManager::CreateAutoMaterial();

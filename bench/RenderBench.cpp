@@ -9,13 +9,13 @@
 #include "gfx/VertexBuffer.h"
 #include "platform/TobbPlatform.h"
 #include "startup/Engine.h"
+#include "support/GlSurface.h"
 #include "vask/OpenGLConfig.h"
 
 #include <benchmark/benchmark.h>
 
 #include <GLES/gl.h>
 
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -42,9 +42,7 @@ constexpr unsigned kPicture = 32;
 class Scene {
 public:
     Scene() {
-        setenv("LP_NUM_THREADS", "1", 1);
-        grelm::TobbPlatform* const platform = startup::StartPlatform(0);
-        m_bReady = platform->m_pGLConfig->GetFailure() == nullptr;
+        m_bReady = support::StartGlSurface()->m_pGLConfig->GetFailure() == nullptr;
         startup::StartRenderList();
         m_pTexture = benchgl::UploadedPicture(kPicture, [](unsigned const i) { return i * 7; });
         for (int i = 0; i < kQuads; ++i) {

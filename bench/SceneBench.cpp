@@ -1,17 +1,15 @@
 // One frame of the 3D pass of a scene with the globe, its ring and 50 multi-actor copies of the
 // plane: our own work per frame (animation, matrices, state cache, the copies' CPU placement and
 // the draw calls' set-up). No GL context is current, so GL itself does nothing and is not timed.
-#include "HostSettings.h"
-#include "gfx/3D/Light.h"
-#include "gfx/3D/ModelManager.h"
 #include "gfx/Material.h"
 #include "gfx/State.h"
-#include "io/IO_Archiver.h"
-#include "platform/TobbPlatform.h"
 #include "scene/3D/Entity.h"
 #include "scene/3D/MultiActor.h"
 #include "scene/3D/Scene3D.h"
-#include "vask/DebugCapture.h"
+#include "startup/Engine.h"
+#include "support/BarePlatform.h"
+#include "support/DebugCaptureGuard.h"
+#include "support/SampleTitle.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,16 +18,13 @@ namespace {
 constexpr unsigned kCopies = 50;
 
 void BM_ScenePass(benchmark::State& state) {
-    Halvorin::Vask::SetDebugEcho(false);
-    grelm::TobbPlatform platform(60);
-    grelm::Platform::m_pPlatform = &platform;
-    HostSetTitlePath(GT_SAMPLE_DATA_DIR);
-    if (!io::Archiver::LoadArc("data.arc")) {
+    support::DebugCaptureGuard const quiet;
+    support::BarePlatform const platform;
+    if (!support::UseSampleTitle()) {
         state.SkipWithError("no sample title");
         return;
     }
-    gfx::ModelManager::m_pInstance = new gfx::ModelManager;
-    gfx::LightManager::Init();
+    startup::StartModels();
     gfx::MaterialManager::LoadMaterials("materials/models.xml", nullptr);
     {
         scene::Scene3D scene;
@@ -49,12 +44,8 @@ void BM_ScenePass(benchmark::State& state) {
         }
     }
     gfx::MaterialManager::UnloadMaterials("materials/models.xml");
-    delete gfx::ModelManager::m_pInstance;
-    gfx::ModelManager::m_pInstance = nullptr;
-    gfx::LightManager::Cleanup();
-    io::Archiver::DestroyArchive();
-    io::Archiver::CloseArchive();
-    grelm::Platform::m_pPlatform = nullptr;
+    startup::StopModels();
+    startup::StopFiles();
 }
 BENCHMARK(BM_ScenePass)->Unit(benchmark::kMicrosecond);
 

@@ -184,7 +184,8 @@ void TexturedQuad::WriteTile(unsigned const tile) {
     math::Fixed const tileSize = size;
     int const width = m_fWidth.ToInt();
     int const height = m_fHeight.ToInt();
-    int const columns = (width - 1) / size + 1;
+    // A quad of no width or height or less (a mirrored rectangle) is one tile of its own size.
+    int const columns = width > 0 ? (width - 1) / size + 1 : 1;
     int const column = static_cast<int>(tile % static_cast<unsigned>(columns));
     int const row = static_cast<int>(tile / static_cast<unsigned>(columns));
     Texture const* const texture = GetTexture();
@@ -199,14 +200,14 @@ void TexturedQuad::WriteTile(unsigned const tile) {
     math::Fixed tileWidth = tileSize;
     math::Fixed u1 = math::FIXED_ONE;
     if ((tile + 1) % static_cast<unsigned>(columns) == 0) {
-        tileWidth = math::Fixed((width - 1) % size + 1);
+        tileWidth = width > 0 ? math::Fixed((width - 1) % size + 1) : m_fWidth;
         u1 = columns == 1 || texture == nullptr ? m_fU1 : texture->GetPadX();
         centreX -= (tileSize - tileWidth) / 2;
     }
     math::Fixed tileHeight = tileSize;
     math::Fixed v1 = math::FIXED_ONE;
-    if (row == (height - 1) / size) {
-        tileHeight = math::Fixed((height - 1) % size + 1);
+    if (height <= 0 || row == (height - 1) / size) {
+        tileHeight = height > 0 ? math::Fixed((height - 1) % size + 1) : m_fHeight;
         // The number of columns decides here too.
         v1 = columns == 1 || texture == nullptr ? m_fV1 : texture->GetPadY();
         centreY -= (tileSize - tileHeight) / 2;

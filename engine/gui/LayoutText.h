@@ -8,7 +8,17 @@
 #include "math/Fixed.h"
 #include "xml/Element.h"
 
+#include <cstdlib>
+
+namespace gfx {
+class Font;
+class TextBox;
+}  // namespace gfx
+
 namespace gui {
+
+class View;
+
 namespace layout {
 
 // pi in 16.16.
@@ -70,6 +80,28 @@ void ForEachChainWord(char const* const chain, F const& f) {
         }
     }
 }
+
+// Names for debug lines: "" for none.
+char const* NameOf(View const* view);
+inline char const* NameOf(xml::Element const* const element) {
+    char const* const name = element->GetAttribute("name");
+    return name != nullptr ? name : "";
+}
+
+// A new gfx::TextBox of the text views: the font (one reference, into *font) at the integer part
+// of size, white, with both alignments and the text (a text-table key or a literal).
+gfx::TextBox* MakeTextBox(char const* fontPath, math::Fixed size, int alignX, int alignY,
+                          char const* text, gfx::Font** font);
+// Deletes the box, then gives its font back; both become null.
+void FreeTextBox(gfx::TextBox** box, gfx::Font** font);
+
+// The words of the text views' "text_align_x" ("left", "center", "right") and "text_align_y"
+// ("top", "center", "bottom"), any case, as gfx::TextBox alignments; any other word leaves the
+// value as it was.
+void ReadTextAlignment(xml::Element const* element, int* alignX, int* alignY);
+
+// "text_size": a decimal above 0; otherwise the default, with a debug line naming the view.
+math::Fixed ReadTextSize(xml::Element const* element, char const* view);
 
 template <typename T>
 T* DataOf(Wug::ListIterator const& it) {

@@ -310,9 +310,9 @@ public:
     static Wug::LinkedList* m_plDestroyed;           // of View*, waiting for deletion
     static bool m_bRenderingTopViews;
 
-private:
+protected:
     // Counts the views processing, firing events or ending animations; the outermost to finish
-    // deletes what Destroy set aside.
+    // deletes what Destroy set aside. A widget holds one across its own work after the view's.
     class Dispatch {
     public:
         Dispatch();
@@ -321,6 +321,7 @@ private:
         Dispatch& operator=(Dispatch const&) = delete;
     };
 
+private:
     // The defaults, under parent.
     explicit View(View* parent);
     void Init();
@@ -380,9 +381,9 @@ private:
     static bool s_bChainReported;
 };
 
-// Registers the view types with their XML tags, in the order the layout reader tries them, and
-// hooks the on-top pass into the end of the 2D frame. The engine build calls it; the widget
-// types join the list after "view" as they come.
+// Registers the view types with their XML tags, in the order the layout reader tries them
+// ("view", "image", "textbox", "textedit", "sprite"), and hooks the on-top pass into the end of
+// the 2D frame. The engine build calls it.
 void RegisterViewTypes();
 
 template <typename F>

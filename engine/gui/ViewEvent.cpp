@@ -12,6 +12,11 @@ namespace gui {
 
 using layout::DataOf;
 using layout::Is;
+using layout::NameOf;
+
+char const* layout::NameOf(View const* const view) {
+    return view->GetName() != nullptr ? view->GetName() : "";
+}
 
 namespace {
 
@@ -21,10 +26,6 @@ namespace {
 // frame.
 constexpr int kMaxChainDepth = 16;
 constexpr int kMaxChainFirings = 256;
-
-char const* NameOf(View const* const view) {
-    return view->GetName() != nullptr ? view->GetName() : "";
-}
 
 bool IsNumberStart(char const ch) {
     return (ch >= '0' && ch <= '9') || ch == '-' || ch == '.';

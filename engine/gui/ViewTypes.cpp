@@ -1,13 +1,19 @@
 // The view types of layout files, registered in the order the layout reader tries them.
 #include "gfx/State.h"
+#include "gui/Image.h"
+#include "gui/SpriteView.h"
+#include "gui/TextBox.h"
+#include "gui/TextEdit.h"
 #include "gui/View.h"
 
 namespace gui {
 
-// The widget types follow "view" in this order as they are built: "image", "textbox",
-// "textedit", "sprite".
 void RegisterViewTypes() {
     View::RegisterType("view", View::CreateFromXML);
+    View::RegisterType("image", Image::CreateFromXML);
+    View::RegisterType("textbox", TextBox::CreateFromXML);
+    View::RegisterType("textedit", TextEdit::CreateFromXML);
+    View::RegisterType("sprite", SpriteView::CreateFromXML);
     gfx::State::s_pRenderTopViews = View::RenderTopViews;
 }
 

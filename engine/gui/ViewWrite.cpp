@@ -13,6 +13,7 @@
 namespace gui {
 
 using layout::DataOf;
+using layout::NameOf;
 
 namespace {
 
@@ -45,10 +46,6 @@ void AddFlags(View const* const view, xml::Writer::Element* const element,
 
 bool IsApplying(ent::PropertyStream const* const stream) {
     return stream->m_iMode == ent::PropertyStream::kApply;
-}
-
-char const* NameOf(View const* const view) {
-    return view->GetName() != nullptr ? view->GetName() : "";
 }
 
 // The reader rebuilds children from their tags compared exactly.

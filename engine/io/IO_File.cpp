@@ -8,6 +8,7 @@
 #include "fopenAtomic.h"
 #include "io/IO_Archiver.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -130,6 +131,12 @@ File* File::OpenDiskPath(char const* path, FileMode const mode) {
     FILE* const stdio =
         atomic ? fopenAtomic(path, l_aModeText[mode]) : std::fopen(path, l_aModeText[mode]);
     if (stdio == nullptr) {
+        return nullptr;
+    }
+    // A directory opens for reading on Linux and reports a size near the largest long.
+    struct stat status;
+    if (!atomic && (fstat(fileno(stdio), &status) != 0 || S_ISDIR(status.st_mode))) {
+        std::fclose(stdio);
         return nullptr;
     }
     File* const file = new File;

@@ -5,6 +5,7 @@
 // the program reports. It becomes the game module's loader once the module exists.
 #include "GlobeScene.h"
 #include "HostSettings.h"
+#include "PassportScreen.h"
 #include "Play.h"
 #include "Speaker.h"
 #include "Window.h"
@@ -48,6 +49,9 @@
 #include <string>
 
 namespace {
+
+// The text table's language: "--language", ENGLISH by default.
+std::string l_sLanguage = "ENGLISH";
 
 // The device's master heap: 7 MiB.
 constexpr int kMasterHeapSize = 7 * 1024 * 1024;
@@ -103,7 +107,7 @@ public:
 
     // ---- Text: the title and a greeting from the text table, in the sample title's fonts ----
     void LoadText() {
-        grelm::TextTable::Load("Font/text.csv", "ENGLISH");
+        grelm::TextTable::Load("Font/text.csv", l_sLanguage.c_str());
         m_pTitleFont = gfx::FontManager::CreateFont("Font/KivCurry");
         m_pBodyFont = gfx::FontManager::CreateFont("Font/Sans");
         // The title shrinks until it fits beside the compass.
@@ -164,6 +168,7 @@ public:
     void Release() {
         delete m_pMenu;
         m_pMenu = nullptr;
+        m_passport.Close();
         StopSounds();
         m_globe.Release();
         io::Keyboard::UnregisterKeyDownHandler(OnKey, this);
@@ -193,6 +198,7 @@ public:
         if (m_pMenu != nullptr) {
             m_pMenu->Process(dt);
         }
+        m_passport.Update(dt);
     }
 
     // The menu's "call" actions, one line each on standard output.
@@ -208,8 +214,19 @@ public:
                 std::string(params[i].m_iType == gui::Param::kString ? params[i].m_sText : number);
         }
         std::printf("globetrotter-host: menu calls %s)\n", line.c_str());
+        if (std::strcmp(function, "Choose") == 0) {
+            OpenPassport();
+        }
         return true;
     }
+
+    // ---- The passport: a choice on the menu opens it in the menu's place ----
+    void OpenPassport() {
+        gui::View::Destroy(m_pMenu);
+        m_pMenu = nullptr;
+        m_passport.Open();
+    }
+    // ---- End of the passport ----
 
     void Render3D(math::Fixed) override { m_globe.Render(); }
 
@@ -233,6 +250,7 @@ public:
         if (m_pMenu != nullptr) {
             m_pMenu->Render(true);
         }
+        m_passport.Render();
         // Where the screen is touched, above the fade.
         if (io::Input::s_bPointerDown) {
             m_touchMarker.m_vPosition = {io::Input::s_iPointerX - kMarkerSize / 2,
@@ -299,6 +317,7 @@ private:
     gfx::ColorQuad m_touchMarker{kMarkerSize, kMarkerSize};
     bool m_bWasTouching = false;
     host::GlobeScene m_globe;
+    host::PassportScreen m_passport;
     audio::Sound m_music{audio::SoundManager::kVolumePreset2};
     audio::Sound m_voice{audio::SoundManager::kVolumePreset0};
     audio::Sound m_effect{audio::SoundManager::kVolumePreset1};
@@ -404,6 +423,7 @@ struct Arguments {
 constexpr char const kUsage[] =
     "usage: globetrotter-host [output.png]\n"
     "       globetrotter-host [--window [--scale N]] [--script FILE] [--out DIRECTORY]\n"
+    "                         [--language LANGUAGE]\n"
     "  Without options: two frames of the sample title, headless, to output.png (default\n"
     "  out/frame.png) and its -later.png, and the run's sound to its .wav.\n"
     "  --window     show the title in a window: mouse = touch screen, arrow keys = d-pad,\n"
@@ -413,7 +433,8 @@ constexpr char const kUsage[] =
     "               \"1.10 release A\", \"2.00 drag 10 10 200 10 0.5\", \"3.00 key h\",\n"
     "               \"4.00 shot NAME\", \"5.00 quit\") at 60 frames a second; each shot\n"
     "               writes DIRECTORY/NAME.png (in a window also NAME-window.png)\n"
-    "  --out D      where the shots and the run's sound (run.wav) go (default out)\n";
+    "  --out D      where the shots and the run's sound (run.wav) go (default out)\n"
+    "  --language L the text table's language: ENGLISH (default) or FRENCH\n";
 
 // False, with the usage on standard error, for arguments that make no sense.
 bool ParseArguments(int const argc, char** const argv, Arguments& arguments) {
@@ -436,6 +457,10 @@ bool ParseArguments(int const argc, char** const argv, Arguments& arguments) {
             arguments.script = argv[++i];
         } else if (argument == "--out" && hasValue) {
             arguments.outDirectory = argv[++i];
+        } else if (argument == "--language" && hasValue) {
+            // Goes with the default run too.
+            l_sLanguage = argv[++i];
+            continue;
         } else if (argument.compare(0, 1, "-") != 0 && positional == 0) {
             arguments.output = argument;
             ++positional;

@@ -16,6 +16,7 @@
 #include "gfx/State.h"
 #include "gfx/Texture.h"
 #include "gfx/TextureManager.h"
+#include "gui/Atlas.h"
 #include "gui/View.h"
 #include "io/IO_Archiver.h"
 #include "io/IO_File.h"
@@ -81,6 +82,10 @@ void StartSound() {
     audio::SoundManager::Init();
 }
 
+void StopSound() {
+    audio::SoundManager::Close();
+}
+
 void StartScripts() {
     Interpreter::m_pInstance = new Interpreter;
 }
@@ -107,7 +112,9 @@ void StopEngine() {
     delete Interpreter::m_pInstance;
     Interpreter::m_pInstance = nullptr;
     gui::View::Cleanup();
-    audio::SoundManager::Close();
+    delete gui::Atlas::m_pInstance;
+    gui::Atlas::m_pInstance = nullptr;
+    StopSound();
     grelm::TextTable::Unload();
     gfx::MaterialManager::Cleanup();
     gfx::Texture::s_bKeepResident = false;

@@ -1,26 +1,19 @@
 // The audio service stand-in: decoding, completions from its own thread, stopping, looping, and
 // the WAV capture of its mix.
-#include "AudioFixture.h"
-
+#include "support/AudioFixture.h"
+#include "support/Files.h"
 #include "vask/AudioDecode.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
 using namespace Halvorin::Vask;
 using audiotest::AudioTest;
 using audiotest::MixFrames;
-
-std::vector<unsigned char> ReadBytes(std::string const& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
-}
 
 // ---- Decoders ----
 
@@ -120,7 +113,7 @@ TEST(DecodeRefusal, TruncatedWavPlaysWhatItHolds) {
 // Encoded by oggenc from 5,500 samples of a tone at 22,050 Hz; the corpus keeps it.
 TEST(DecodeOgg, VorbisKeepsItsLength) {
     std::vector<unsigned char> const bytes =
-        ReadBytes(std::string(GT_AUDIO_CORPUS) + "/tone_mono_22050.ogg");
+        support::ReadFile(std::string(GT_AUDIO_CORPUS) + "/tone_mono_22050.ogg");
     ASSERT_FALSE(bytes.empty());
     DecodedAudio audio;
     char const* reason = nullptr;

@@ -3,23 +3,19 @@
 // delivered them, and reading a WAV capture back.
 #pragma once
 
-#include "HostSettings.h"
-#include "WavFile.h"
 #include "Tone.h"
+#include "support/DebugCaptureGuard.h"
+#include "support/ScratchTitle.h"
+#include "support/WavFile.h"
 #include "vask/AudioHost.h"
 #include "vask/AudioVun.h"
-#include "vask/DebugCapture.h"
 
-#include <ftw.h>
 #include <pthread.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -27,15 +23,6 @@
 namespace audiotest {
 
 constexpr unsigned kRate = Halvorin::Vask::kAudioMixRate;
-
-inline int RemoveEntry(char const* path, struct stat const*, int, struct FTW*) {
-    return std::remove(path);
-}
-
-// Removes a directory with everything in it.
-inline void RemoveTree(std::string const& directory) {
-    nftw(directory.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
-}
 
 // Frames of the mix in a length of seconds, as the service counts them.
 inline std::uint32_t MixFrames(double const seconds) {
@@ -71,67 +58,46 @@ private:
     std::vector<Completion> m_aCompletions;
 };
 
-// A title directory of its own, the service reset and on its virtual clock, debug echo off.
+// A scratch title of its own, the service reset and on its virtual clock, debug echo off.
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/gt_audio_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_sRoot = std::string(pattern) + "/";
-        HostSetTitlePath(m_sRoot.c_str());
         Halvorin::Vask::HostSetAudioClock(Halvorin::Vask::kAudioClockVirtual);
         Halvorin::Vask::HostResetAudio();
-        Halvorin::Vask::SetDebugEcho(false);
-        Halvorin::Vask::ClearDebugCapture();
     }
 
-    void TearDown() override {
-        Halvorin::Vask::HostResetAudio();
-        HostResetSettings();
-        Halvorin::Vask::SetDebugEcho(true);
-        RemoveTree(m_sRoot);
-    }
+    void TearDown() override { Halvorin::Vask::HostResetAudio(); }
 
     // Writes a sine tone into the title directory (sub-directories made) and returns its
     // name relative to the title directory.
     std::string Tone(std::string const& name, double const seconds,
                      tone::WavFormat const format = {kRate, 1, 16}, double const frequency = 440,
                      double const amplitude = 0.5) {
-        MakeDirectories(name);
         std::vector<double> samples =
             tone::Melody(format.m_uiRate, {{frequency, seconds, amplitude}});
         if (format.m_uiChannels == 2) {
             samples = tone::Stereo(samples, 1, 1);
         }
-        EXPECT_TRUE(tone::WriteFile(m_sRoot + name, tone::WavBytes(format, samples)));
+        EXPECT_TRUE(m_title.WriteTitle(name, tone::WavBytes(format, samples))) << name;
         return name;
     }
 
     // A file that exists but is no sound.
     std::string Broken(std::string const& name) {
-        MakeDirectories(name);
-        std::vector<unsigned char> const text = {'n', 'o', 't', ' ', 'a', ' ',
-                                                 's', 'o', 'u', 'n', 'd'};
-        EXPECT_TRUE(tone::WriteFile(m_sRoot + name, text));
+        support::Bytes const text = {'n', 'o', 't', ' ', 'a', ' ', 's', 'o', 'u', 'n', 'd'};
+        EXPECT_TRUE(m_title.WriteTitle(name, text)) << name;
         return name;
     }
 
-    std::string Title(std::string const& name = "") const { return m_sRoot + name; }
+    std::string Title(std::string const& name = "") const { return m_title.Title(name); }
 
     static void Advance(double const seconds) {
         Halvorin::Vask::HostAdvanceAudioClock(
             static_cast<std::uint64_t>(std::lround(seconds * 1e6)));
     }
 
-    std::string m_sRoot;
-
-private:
-    void MakeDirectories(std::string const& name) const {
-        for (std::size_t slash = name.find('/'); slash != std::string::npos;
-             slash = name.find('/', slash + 1)) {
-            mkdir((m_sRoot + name.substr(0, slash)).c_str(), 0755);
-        }
-    }
+    support::DebugCaptureGuard const m_capture;
+    support::ScratchTitle const m_title{"audio"};
 };
 
 }  // namespace audiotest

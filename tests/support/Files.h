@@ -1,13 +1,12 @@
 // Whole files as bytes, for the tests, the fuzz targets and the benchmarks.
 #pragma once
 
+#include "support/Bytes.h"
+
 #include <cstddef>
 #include <string>
-#include <vector>
 
 namespace support {
-
-using Bytes = std::vector<unsigned char>;
 
 // The file's bytes; empty when it cannot be read.
 Bytes ReadFile(std::string const& path);

@@ -47,7 +47,11 @@ ScratchTitle::ScratchTitle(char const* const tag) {
 ScratchTitle::~ScratchTitle() {
     startup::StopFiles();
     HostResetSettings();
-    nftw(m_sRoot.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+    if (m_bKeep) {
+        std::fprintf(stderr, "ScratchTitle: kept %s\n", m_sRoot.c_str());
+    } else {
+        nftw(m_sRoot.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+    }
 }
 
 ScratchTitle const& FuzzTitle(char const* const tag) {

@@ -3,7 +3,7 @@
 // there, so that fuzzing writes to memory) and set into the device stand-in as the title, profile
 // and local-data directories, with player 1 and package "pkg" current. When it goes, the file
 // layer is closed (startup::StopFiles), the stand-in's settings return to their defaults and the
-// tree is removed with everything in it.
+// tree is removed with everything in it (unless it is to be kept).
 #pragma once
 
 #include "support/Files.h"
@@ -22,6 +22,9 @@ public:
     ScratchTitle& operator=(ScratchTitle const&) = delete;
 
     std::string const& Root() const { return m_sRoot; }
+    // Leaves the tree on disk when the title goes, and names it on standard error: for a person
+    // to look at what a failed test wrote.
+    void Keep() { m_bKeep = true; }
     // Paths in the title, the current player's profile and the package's local data.
     std::string Title(std::string const& name = "") const { return m_sRoot + "/title/" + name; }
     std::string Profile(std::string const& name = "") const {
@@ -39,6 +42,7 @@ public:
 
 private:
     std::string m_sRoot;
+    bool m_bKeep = false;
 };
 
 // The scratch title of a fuzz process, made by the first call (whose tag names it) with the debug

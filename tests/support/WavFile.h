@@ -2,10 +2,12 @@
 // the tests that check what was mixed.
 #pragma once
 
+#include "support/Files.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,26 +23,28 @@ struct Wav {
     std::size_t Frames() const { return m_uiChannels != 0 ? m_aSamples.size() / m_uiChannels : 0; }
 };
 
-// Reads the canonical 44-byte-header layout the service writes.
+// Reads the canonical 44-byte-header layout the service writes; false when the file is shorter
+// than its header says.
 inline bool ReadWav(std::string const& path, Wav& wav) {
-    FILE* const file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
+    constexpr std::size_t kHeaderBytes = 44;
+    support::Bytes const bytes = support::ReadFile(path);
+    if (bytes.size() < kHeaderBytes) {
         return false;
     }
-    unsigned char header[44];
-    bool ok = std::fread(header, 1, sizeof(header), file) == sizeof(header);
-    auto u16 = [&](int at) { return static_cast<unsigned>(header[at] | header[at + 1] << 8); };
+    auto u16 = [&](int at) { return static_cast<unsigned>(bytes[at] | bytes[at + 1] << 8); };
     auto u32 = [&](int at) { return u16(at) | u16(at + 2) << 16; };
-    if (ok) {
-        wav.m_uiChannels = u16(22);
-        wav.m_uiRate = u32(24);
-        wav.m_uiBits = u16(34);
-        wav.m_aSamples.resize(u32(40) / 2);
-        ok = std::fread(wav.m_aSamples.data(), 2, wav.m_aSamples.size(), file) ==
-             wav.m_aSamples.size();
+    wav.m_uiChannels = u16(22);
+    wav.m_uiRate = u32(24);
+    wav.m_uiBits = u16(34);
+    wav.m_aSamples.resize(u32(40) / 2);
+    std::size_t const sampleBytes = wav.m_aSamples.size() * 2;
+    if (bytes.size() - kHeaderBytes < sampleBytes) {
+        return false;
     }
-    std::fclose(file);
-    return ok;
+    if (sampleBytes > 0) {
+        std::memcpy(wav.m_aSamples.data(), bytes.data() + kHeaderBytes, sampleBytes);
+    }
+    return true;
 }
 
 // The largest sample magnitude between two times in seconds, on one channel or (-1) on all.

@@ -115,6 +115,75 @@ Rgba Spark(unsigned const x, unsigned const y) {
     return {255, 255, 255, static_cast<unsigned char>(fade * fade * 255.0 + 0.5)};
 }
 
+// The passport screen's atlas page, 128 x 64 with alpha, one per language; the atlas files
+// (data/atlas/passport_<LANGUAGE>.xml) name these rectangles:
+//   badge   0,0 to 48,48: a gold compass rose on a blue disc with a gold rim
+//   flag    56,0 to 104,32: the language's flag
+//   button  56,36 to 104,60: a green button with rounded corners
+// Everything else is transparent.
+Rgba Badge(unsigned const x, unsigned const y) {
+    double const dx = x + 0.5 - 24.0;
+    double const dy = y + 0.5 - 24.0;
+    double const distance = std::sqrt(dx * dx + dy * dy);
+    if (distance >= 23.0) {
+        return {0, 0, 0, 0};
+    }
+    Rgba const gold = {245, 195, 50, 255};
+    double const ax = std::fabs(dx);
+    double const ay = std::fabs(dy);
+    // Two diamonds across each other make the rose's four points.
+    if (distance >= 20.0 || ax + 3.5 * ay < 19.0 || 3.5 * ax + ay < 19.0) {
+        return gold;
+    }
+    return {30, 60, 130, 255};
+}
+
+// England's flag: a red cross on white.
+Rgba FlagEnglish(unsigned const x, unsigned const y) {
+    bool const cross = (x >= 20 && x < 28) || (y >= 12 && y < 20);
+    return cross ? Rgba{200, 16, 46, 255} : Rgba{255, 255, 255, 255};
+}
+
+// France's flag: blue, white and red bands.
+Rgba FlagFrench(unsigned const x, unsigned const) {
+    if (x < 16) {
+        return {0, 85, 164, 255};
+    }
+    return x < 32 ? Rgba{255, 255, 255, 255} : Rgba{239, 65, 53, 255};
+}
+
+Rgba Button(unsigned const x, unsigned const y) {
+    // Corners rounded with a radius of 6 pixels.
+    double const cx = x < 6 ? 6.0 - (x + 0.5) : (x >= 42 ? x + 0.5 - 42.0 : 0.0);
+    double const cy = y < 6 ? 6.0 - (y + 0.5) : (y >= 18 ? y + 0.5 - 18.0 : 0.0);
+    if (cx * cx + cy * cy > 36.0) {
+        return {0, 0, 0, 0};
+    }
+    bool const rim = x == 0 || y == 0 || x == 47 || y == 23 || cx * cx + cy * cy > 25.0;
+    return rim ? Rgba{20, 90, 40, 255} : Rgba{60, 170, 80, 255};
+}
+
+Rgba PassportPage(unsigned const x, unsigned const y, Painter const flag) {
+    if (x < 48 && y < 48) {
+        return Badge(x, y);
+    }
+    if (x >= 56 && x < 104 && y < 32) {
+        return flag(x - 56, y);
+    }
+    if (x >= 56 && x < 104 && y >= 36 && y < 60) {
+        return Button(x - 56, y - 36);
+    }
+    return {0, 0, 0, 0};
+}
+
+Rgba PassportEnglish(unsigned const x, unsigned const y) {
+    return PassportPage(x, y, FlagEnglish);
+}
+
+Rgba PassportFrench(unsigned const x, unsigned const y) {
+    return PassportPage(x, y, FlagFrench);
+}
+
 struct Picture {
     char const* path;
     unsigned width;
@@ -129,6 +198,8 @@ constexpr Picture kPictures[] = {
     {"images/flag.png", 48, 32, Flag},
     {"models/sky.png", 256, 256, Sky},
     {"images/spark.png", 16, 16, Spark},
+    {"atlas/passport_ENGLISH.png", 128, 64, PassportEnglish},
+    {"atlas/passport_FRENCH.png", 128, 64, PassportFrench},
 };
 
 }  // namespace

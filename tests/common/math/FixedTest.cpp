@@ -1,5 +1,6 @@
 // 16.16 arithmetic: conversions, rounding of products and quotients, wrapping, the root.
 #include "math/Fixed.h"
+#include "RawFixed.h"
 
 #include <cmath>
 #include <limits>
@@ -9,10 +10,7 @@
 namespace {
 
 using math::Fixed;
-
-Fixed Raw(int32_t i) {
-    return Fixed::FromRaw(i);
-}
+using mathtest::Raw;
 
 TEST(Fixed, ConvertsFromAndToNumbers) {
     EXPECT_EQ(Fixed(1).Raw(), 0x10000);

@@ -11,16 +11,14 @@
 #include "math/Oriented2dBox.h"
 #include "math/Plane.h"
 #include "math/Trig.h"
+#include "RawFixed.h"
 
 namespace {
 
 using math::Fixed;
 using math::Vec2D;
 using math::Vec3D;
-
-Fixed Raw(int32_t i) {
-    return Fixed::FromRaw(i);
-}
+using mathtest::Raw;
 
 TEST(Box, IsAPlainRectangle) {
     Box const box{1, 2, 3, 4};

@@ -6,18 +6,16 @@
 #include <gtest/gtest.h>
 
 #include "math/Trig.h"
+#include "RawFixed.h"
 
 namespace {
 
 using math::Fixed;
 using math::Matrix4;
 using math::Vec3D;
+using mathtest::Raw;
 
 constexpr int32_t F = 0x10000;
-
-Fixed Raw(int32_t i) {
-    return Fixed::FromRaw(i);
-}
 
 Matrix4 FromRaw(std::initializer_list<int32_t> values) {
     Matrix4 m;

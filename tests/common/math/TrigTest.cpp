@@ -1,5 +1,6 @@
 // Table trigonometry: exact raw results, reduction of any 32-bit angle, inverse functions.
 #include "math/Trig.h"
+#include "RawFixed.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -9,10 +10,7 @@
 namespace {
 
 using math::Fixed;
-
-Fixed Raw(int32_t i) {
-    return Fixed::FromRaw(i);
-}
+using mathtest::Raw;
 
 struct AngleCase {
     int32_t angle;

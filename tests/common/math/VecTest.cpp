@@ -1,6 +1,7 @@
 // 2D and 3D vectors: lengths from the system's square root, normalisation, products.
 #include "math/Vec2D.h"
 #include "math/Vec3D.h"
+#include "RawFixed.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,7 @@ namespace {
 using math::Fixed;
 using math::Vec2D;
 using math::Vec3D;
-
-Fixed Raw(int32_t i) {
-    return Fixed::FromRaw(i);
-}
+using mathtest::Raw;
 
 // Both vector types measure with the same reduction; a 2D vector and the 3D vector with z = 0
 // have the same length.

@@ -4,13 +4,13 @@
 // clock run before the game thread issues posted starts.
 #pragma once
 
-#include "AudioFixture.h"
-
 #include "audio/Sound.h"
 #include "audio/SoundManager.h"
 #include "base/Debug.h"
 #include "memory/MEM_Heap.h"
-#include "platform/TobbPlatform.h"
+#include "startup/Engine.h"
+#include "support/AudioFixture.h"
+#include "support/BarePlatform.h"
 
 #include <cstdlib>
 #include <string>
@@ -35,20 +35,16 @@ protected:
     void SetUp() override {
         AudioTest::SetUp();
         Tone(kMissingAudio, 0.05);
-        m_pPlatform = new grelm::TobbPlatform(60);
-        m_pPlatform->m_sMissingAudioPath = kMissingAudio;
-        grelm::Platform::m_pPlatform = m_pPlatform;
+        m_platform.m_sMissingAudioPath = kMissingAudio;
         m_uiFreeAtStart = TestHeap()->GetBytesAvailable();
         mem::PushHeap(TestHeap());
-        audio::SoundManager::Init();
+        startup::StartSound();
     }
 
     void TearDown() override {
-        audio::SoundManager::Close();
+        startup::StopSound();
         mem::PopHeap();
         EXPECT_EQ(TestHeap()->GetBytesAvailable(), m_uiFreeAtStart) << "the channels leaked";
-        grelm::Platform::m_pPlatform = nullptr;
-        delete m_pPlatform;
         UnregisterAssertFunc();
         AudioTest::TearDown();
     }
@@ -87,7 +83,8 @@ protected:
             return "";
         }
         std::string const path = state.m_sPath;
-        return path.compare(0, m_sRoot.size(), m_sRoot) == 0 ? path.substr(m_sRoot.size()) : path;
+        std::string const title = Title();
+        return path.compare(0, title.size(), title) == 0 ? path.substr(title.size()) : path;
     }
 
     // Runs frames until the channel has played what it plays and then nothing (or until the
@@ -109,7 +106,7 @@ protected:
         return plays;
     }
 
-    grelm::TobbPlatform* m_pPlatform = nullptr;
+    support::BarePlatform m_platform;
     unsigned m_uiFreeAtStart = 0;
 };
 

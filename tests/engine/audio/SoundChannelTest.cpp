@@ -4,7 +4,6 @@
 
 #include "core/LinkedList.h"
 #include "base/Str.h"
-#include "vask/DebugCapture.h"
 
 namespace {
 
@@ -12,10 +11,7 @@ using audio::Sound;
 using audio::SoundManager;
 using audiotest::ChannelTest;
 using Halvorin::Vask::tAudioPlayState;
-
-std::string Captured() {
-    return Halvorin::Vask::CapturedDebugText();
-}
+using support::Captured;
 
 // ---- Loops and queues ----
 
@@ -410,7 +406,7 @@ char l_sAssertMessage[64];
 // Without a missing-audio path a missing file stops the program; with the assertion caught,
 // the start fails and nothing is left behind.
 TEST_F(ChannelTest, MissingFileWithoutMissingAudioPathAsserts) {
-    m_pPlatform->m_sMissingAudioPath = nullptr;
+    m_platform.m_sMissingAudioPath = nullptr;
     l_iAssertLine = 0;
     RegisterAssertFunc([](char const* message, char const* file, int line, char const*) {
         l_iAssertLine = std::string(file) == "SoundManager" ? line : -1;

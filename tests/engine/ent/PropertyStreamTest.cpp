@@ -2,7 +2,7 @@
 // the round trip of an object through a file, with what cannot be written refused and reported.
 #include "PropertyFixture.h"
 
-#include "vask/DebugCapture.h"
+#include "support/DebugCaptureGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -15,21 +15,18 @@ using proptest::ReadBack;
 using proptest::ReadStream;
 using proptest::Thing;
 using proptest::WriteStream;
+using support::Captured;
 
 class PropertyStreamTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Halvorin::Vask::SetDebugEcho(false);
-        Halvorin::Vask::ClearDebugCapture();
-    }
-    void TearDown() override { Halvorin::Vask::SetDebugEcho(true); }
-
     static std::string Written(ent::PropertyStream& stream) {
         bool ok = false;
         std::string const text = WriteStream(stream, ok);
         EXPECT_TRUE(ok);
         return text;
     }
+
+    support::DebugCaptureGuard const m_capture;
 };
 
 TEST_F(PropertyStreamTest, CollectedEntityIsWrittenAsFourElements) {
@@ -83,8 +80,7 @@ TEST_F(PropertyStreamTest, ApplyingFindsTheFirstExactName) {
         read.stream->Serialize(ent::kPropertyVec2D, c.name, &field, nullptr);
         EXPECT_EQ(field, c.expected) << c.name << " " << c.mode;
     }
-    EXPECT_NE(Halvorin::Vask::CapturedDebugText().find("size is stored as string, not vec2d"),
-              std::string::npos);
+    EXPECT_NE(Captured().find("size is stored as string, not vec2d"), std::string::npos);
 }
 
 TEST_F(PropertyStreamTest, AnObjectRoundTripsThroughAFile) {
@@ -136,8 +132,7 @@ TEST_F(PropertyStreamTest, AQuoteInAValueIsRefusedAndReported) {
     std::string const text = WriteStream(stream, ok);
     EXPECT_FALSE(ok);
     EXPECT_EQ(text, "<properties>\r\n\t<int name=\"Id\" value=\"3\" />\r\n</properties>\r\n");
-    EXPECT_NE(Halvorin::Vask::CapturedDebugText().find("name holds a double quote, not written"),
-              std::string::npos);
+    EXPECT_NE(Captured().find("name holds a double quote, not written"), std::string::npos);
 }
 
 TEST_F(PropertyStreamTest, UnknownElementsAndValuelessOnesAreSkipped) {

@@ -3,7 +3,7 @@
 #include "ent/Property.h"
 #include "ent/PropertyText.h"
 
-#include "vask/DebugCapture.h"
+#include "support/DebugCaptureGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 namespace {
 
 using math::Fixed;
+using support::Captured;
 
 std::unique_ptr<ent::Property> Make(char const* type) {
     return std::unique_ptr<ent::Property>(ent::Property::CreateFromTypeName(type));
@@ -33,11 +34,7 @@ std::string Format(Fixed const value) {
 
 class PropertyTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Halvorin::Vask::SetDebugEcho(false);
-        Halvorin::Vask::ClearDebugCapture();
-    }
-    void TearDown() override { Halvorin::Vask::SetDebugEcho(true); }
+    support::DebugCaptureGuard const m_capture;
 };
 
 TEST_F(PropertyTest, TypeNamesAreExactAndInCodeOrder) {
@@ -170,23 +167,23 @@ TEST_F(PropertyTest, EnumsGoByLiteral) {
     int index = -1;
     property->GetValue(&index);
     EXPECT_EQ(index, 2);
-    EXPECT_EQ(Halvorin::Vask::CapturedDebugText(), "");
+    EXPECT_EQ(Captured(), "");
 
     property->SetString("middle");
     property->GetValue(&index);
     EXPECT_EQ(index, 0);
-    EXPECT_EQ(Halvorin::Vask::CapturedDebugText(),
+    EXPECT_EQ(Captured(),
               "WARNING: saved enum literal no longer conform to static literal, defaulting to 0\n");
 
     int const right = 1;
     property->SetValue(&right);
     EXPECT_EQ(Text(*property), "right");
     // Past the list's end nothing is read and the text stays.
-    Halvorin::Vask::ClearDebugCapture();
+    support::ClearCaptured();
     int const beyond = 3;
     property->SetValue(&beyond);
     EXPECT_EQ(Text(*property), "right");
-    EXPECT_NE(Halvorin::Vask::CapturedDebugText().find("enum index 3"), std::string::npos);
+    EXPECT_NE(Captured().find("enum index 3"), std::string::npos);
 }
 
 TEST_F(PropertyTest, TextsAreBoundedByTheirBuffers) {

@@ -5,6 +5,7 @@
 #include "gfx/FadeManager.h"
 #include "gfx/FadeScreen.h"
 #include "gfx/Material.h"
+#include "startup/Engine.h"
 
 namespace rendertest {
 namespace {
@@ -85,10 +86,10 @@ void Drawn(void* user, Fixed const opacity) {
 
 class FadeManagerTest : public RenderTest {
 protected:
-    // The render fixture's teardown ends the fade manager with the rest of the engine.
+    // The render fixture's teardown ends the fades with the rest of the engine.
     void SetUp() override {
         RenderTest::SetUp();
-        FadeManager::m_pInstance = new FadeManager;
+        startup::StartFades();
     }
     FadeManager& Fade() { return *FadeManager::m_pInstance; }
     // What the front-end menu controller does to fade out towards black from transparent.

@@ -4,11 +4,13 @@
 #include "RenderFixture.h"
 #include "capture/Image.h"
 #include "gamebase/TobbGame.h"
-#include "support/SampleTitle.h"
 #include "gfx/ColorQuad.h"
 #include "gfx/FadeScreen.h"
 #include "gfx/TextureManager.h"
 #include "gfx/TexturedQuad.h"
+#include "startup/Engine.h"
+#include "support/GlContext.h"
+#include "support/SampleTitle.h"
 
 #include <cstdlib>
 #include <functional>
@@ -47,8 +49,7 @@ class GoldenFrameTest : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        ASSERT_TRUE(support::UseSampleTitle()) << GT_SAMPLE_DATA_DIR "data.arc";
-        m_pPlatform->m_sMissingImagePath = "stock/missingimage.png";
+        ASSERT_TRUE(support::UseSampleTitle(m_pPlatform)) << GT_SAMPLE_DATA_DIR "data.arc";
     }
     void TearDown() override {
         for (gfx::Texture* const texture : m_textures) {
@@ -96,11 +97,7 @@ protected:
         capture::Image frame;
         ASSERT_TRUE(capture::ReadFrame(frame));
         capture::MakeOpaque(frame);
-        std::string const golden = std::string(GT_GOLDEN_DIR) + "/" + name + ".png";
-        std::string const stem = std::string("golden_") + name;
-        capture::GoldenResult const result =
-            capture::CompareWithGolden(frame, golden.c_str(), kTolerance, stem.c_str());
-        EXPECT_TRUE(result.Matches()) << result.report;
+        support::ExpectGolden(frame, GT_GOLDEN_DIR, name, kTolerance);
     }
 
     std::vector<gfx::Texture*> m_textures;
@@ -215,7 +212,7 @@ TEST_F(GoldenFrameTest, BatchedRunsAreCountedDraws) {
 
 // The textured scene under the game's black fade at half opacity.
 TEST_F(GoldenFrameTest, FadeAtHalf) {
-    FadeScreen::m_pInstance = new FadeScreen;
+    startup::StartFades();
     FadeScreen::m_pInstance->SetFadeIn(true, 1);
     FadeScreen::m_pInstance->Update(0.5);
     auto const backdrop = Backdrop();

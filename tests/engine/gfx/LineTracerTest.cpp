@@ -6,7 +6,7 @@
 #include "gfx/LineTracer.h"
 #include "gfx/TriangleList.h"
 
-#include "vask/DebugCapture.h"
+#include "support/DebugCaptureGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -30,13 +30,10 @@ class LineTracerTest : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        Halvorin::Vask::SetDebugEcho(false);
-        Halvorin::Vask::ClearDebugCapture();
+        support::ClearCaptured();
     }
-    void TearDown() override {
-        Halvorin::Vask::SetDebugEcho(true);
-        RenderTest::TearDown();
-    }
+
+    support::DebugCaptureGuard const m_capture;
 };
 
 // Eight joint points: 6 disc triangles a point and 2 band triangles for each joined point.
@@ -105,7 +102,7 @@ TEST_F(LineTracerTest, UpdatedPointsMatchAFreshTrail) {
     }
     moved.UpdatePoint(3, {0, 0, 0}, kWhite);
     moved.UpdatePoint(-1, {0, 0, 0}, kWhite);
-    EXPECT_NE(Halvorin::Vask::CapturedDebugText().find("no point 3 of 3"), std::string::npos);
+    EXPECT_NE(support::Captured().find("no point 3 of 3"), std::string::npos);
 }
 
 // Fewer than three joint points outline no disc; none at all is raised to one.
@@ -154,8 +151,7 @@ TEST_F(LineTracerTest, TrianglesRemovedByIndexKeepTheirOrder) {
         remaining.push_back(list.m_lPositions[i].x.ToInt());
     }
     EXPECT_EQ(remaining, std::vector<int>({0, 2, 4}));
-    EXPECT_NE(Halvorin::Vask::CapturedDebugText().find("triangle 9 of 5 cannot be removed"),
-              std::string::npos);
+    EXPECT_NE(support::Captured().find("triangle 9 of 5 cannot be removed"), std::string::npos);
     list.RemoveLastTriangle();
     list.ClearList();
     list.RemoveLastTriangle();

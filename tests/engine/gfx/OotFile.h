@@ -10,6 +10,7 @@
 namespace textest {
 
 using support::Bytes;
+using support::PutWord;
 
 // Header fields of a .oot file; every other word is zero.
 struct OotHeader {
@@ -19,12 +20,6 @@ struct OotHeader {
     unsigned format;
     unsigned offset;
 };
-
-inline void PutWord(Bytes& bytes, std::size_t const at, unsigned const value) {
-    for (unsigned i = 0; i < 4; ++i) {
-        bytes[at + i] = static_cast<unsigned char>(value >> (8 * i));
-    }
-}
 
 inline Bytes MakeOot(OotHeader const& header, Bytes const& data) {
     Bytes bytes(gfx::oot::kHeaderBytes, 0);

@@ -140,6 +140,13 @@ TEST_F(QuadTest, TexturedQuadCorners) {
              q.m_vTiltOrigin = {50, 25};
          },
          {{35, 95, u1, v1}, {85, 95, u1, 0}, {35, -5, 0, v1}, {85, -5, 0, 0}}},
+        // A mirrored rectangle wider than a tile is one tile of its own size.
+        {"mirrored sub-image",
+         [](gfx::TexturedQuad& q) { q.UseSubImage(100, 50, -600, -40); },
+         {{-590, -20, -500.0 / 128, 10.0 / 64},
+          {-590, 20, -500.0 / 128, 50.0 / 64},
+          {10, -20, 100.0 / 128, 10.0 / 64},
+          {10, 20, 100.0 / 128, 50.0 / 64}}},
     };
     for (Case const& c : cases) {
         gfx::BaseQuad::s_vOffset = math::Vec2D::ZERO;

@@ -1,12 +1,12 @@
 // The state cache on a real OpenGL ES 1.1 context (Mesa's llvmpipe on the host): the GL
 // surface stand-in comes up, GL agrees with the cache, and the 2D set-up puts pixels where
 // each screen orientation wants them. Without a working EGL these tests fail; they never skip.
-#include "GlContext.h"
 #include "GlRecorder.h"
 #include "capture/Image.h"
 #include "gfx/State.h"
 #include "platform/TobbPlatform.h"
 #include "startup/Engine.h"
+#include "support/GlContext.h"
 #include "vask/OpenGLConfig.h"
 
 #include <gtest/gtest.h>
@@ -24,14 +24,8 @@ using gfx::State;
 
 class RealGLTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_NO_FATAL_FAILURE(gltest::StartGl(m_pPlatform)); }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(support::StartGl(m_pPlatform)); }
     void TearDown() override { startup::StopEngine(); }
-
-    static capture::Image Frame() {
-        capture::Image image;
-        EXPECT_TRUE(capture::ReadFrame(image));
-        return image;
-    }
 
     grelm::TobbPlatform* m_pPlatform = nullptr;
 };
@@ -39,7 +33,7 @@ protected:
 TEST_F(RealGLTest, ClearColourSetThroughTheCacheIsReadBack) {
     State::SetClearColor(0.25, 0.5, 0.75, 1);
     State::ClearFramebuffer(true);
-    capture::Image const frame = Frame();
+    capture::Image const frame = support::ReadFrame();
     ASSERT_EQ(frame.width, 320u);
     ASSERT_EQ(frame.height, 240u);
     capture::Image expected = frame;
@@ -180,7 +174,7 @@ TEST_F(RealGLTest, OrientationsPlaceTheTwoDPassOnTheSurface) {
         State::Begin2D(math::Vec2D::ZERO, math::Matrix4::IDENTITY, true);
         DrawRed(100, 20, 110, 30);
         State::End2D(true);
-        capture::Image const frame = Frame();
+        capture::Image const frame = support::ReadFrame();
         capture::WritePng(c.file, frame);
         Box const box = RedBounds(frame);
         EXPECT_NEAR(box.left, c.expected.left, 1) << c.orientation;

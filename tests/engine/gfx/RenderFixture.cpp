@@ -1,9 +1,9 @@
 // The render tests' GL context, render manager and .oot pictures.
-#include "GlContext.h"
 #include "OotFile.h"
 #include "RenderFixture.h"
 
 #include "startup/Engine.h"
+#include "support/GlContext.h"
 
 namespace rendertest {
 
@@ -29,7 +29,7 @@ void TextureDeleter::operator()(gfx::Texture* const texture) const {
 }
 
 void RenderTest::SetUp() {
-    ASSERT_NO_FATAL_FAILURE(gltest::StartGl(m_pPlatform));
+    ASSERT_NO_FATAL_FAILURE(support::StartGl(m_pPlatform));
     startup::StartRenderList();
     gltest::ClearCalls();
 }
@@ -59,7 +59,7 @@ TexturePtr RenderTest::MakeTexture(unsigned const width, unsigned const height,
 }
 
 capture::Image RenderTest::DrawFrame(std::function<void()> const& submit) {
-    return gltest::DrawFrame(submit);
+    return support::DrawFrame(submit);
 }
 
 std::vector<long long> RenderTest::DrawnVertexCounts() {

@@ -25,8 +25,7 @@ class SampleDataTest : public textest::TextureTest {
 protected:
     void SetUp() override {
         textest::TextureTest::SetUp();
-        ASSERT_TRUE(support::UseSampleTitle()) << GT_SAMPLE_DATA_DIR "data.arc";
-        m_pPlatform->m_sMissingImagePath = "stock/missingimage.png";
+        ASSERT_TRUE(support::UseSampleTitle(m_pPlatform)) << GT_SAMPLE_DATA_DIR "data.arc";
     }
 };
 
@@ -113,7 +112,7 @@ TEST_F(SampleDataTest, TheFlagDrawsItsBands) {
     glTexCoordPointer(2, GL_FIXED, 0, uv);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     State::End2D(false);
-    capture::Image const frame = Frame();
+    capture::Image const frame = support::ReadFrame();
 
     struct Band {
         unsigned x;

@@ -1,11 +1,11 @@
 // The pack tool and the loader together: descriptions it refuses, the trims, anchors and masks
 // it writes, a pack it built loaded from an archive built by our packer and drawn, and the
 // sample title's windmill animating on screen.
-#include "GlContext.h"
 #include "SpriteFixture.h"
 #include "gfx/State.h"
 #include "gfx/Walk.h"
 #include "spritepack/SpritePackTool.h"
+#include "support/GlContext.h"
 #include "support/SampleTitle.h"
 
 #include <map>
@@ -138,7 +138,7 @@ TEST(SpritePackTool, TrimsFramesAndWritesRecordsInCreationOrder) {
     EXPECT_EQ(built.pack.pages[0].path, "fx/p._pack0.png");
 }
 
-using gltest::DrawFrame;
+using support::DrawFrame;
 
 using PackToolTest = SpriteTest;
 

@@ -4,7 +4,7 @@
 
 #include "GlRecorder.h"
 #include "gfx/State.h"
-#include "platform/TobbPlatform.h"
+#include "support/BarePlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,6 @@ namespace gltest {
 class StateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        grelm::Platform::m_pPlatform = &m_platform;
         gfx::State::ResetCache();
         gfx::State::s_pFlushBillboards = nullptr;
         gfx::State::s_pRenderTopViews = nullptr;
@@ -24,10 +23,7 @@ protected:
         gfx::State::s_pRenderList = nullptr;
         ClearCalls();
     }
-    void TearDown() override {
-        gfx::State::ResetCache();
-        grelm::Platform::m_pPlatform = nullptr;
-    }
+    void TearDown() override { gfx::State::ResetCache(); }
 
     // The calls made by one action, the log cleared before it.
     template <typename Action>
@@ -37,7 +33,7 @@ protected:
         return Calls();
     }
 
-    grelm::TobbPlatform m_platform{math::Fixed(60)};
+    support::BarePlatform m_platform;
 };
 
 // The projection that the last glLoadMatrixx loaded, applied to a pixel: normalised device x, y.

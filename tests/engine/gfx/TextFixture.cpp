@@ -1,5 +1,4 @@
 // The text tests' font files, test font, GL context and title directory.
-#include "GlContext.h"
 #include "OotFile.h"
 #include "TextFixture.h"
 
@@ -8,6 +7,7 @@
 #include "gfx/Texture.h"
 #include "gfx/TexturedQuad.h"
 #include "startup/Engine.h"
+#include "support/GlContext.h"
 
 #include <algorithm>
 #include <cstring>
@@ -101,7 +101,7 @@ unsigned CodeOfQuad(gfx::TexturedQuad const& quad) {
 }
 
 void TextTest::SetUp() {
-    ASSERT_NO_FATAL_FAILURE(gltest::StartGl(m_pPlatform));
+    ASSERT_NO_FATAL_FAILURE(support::StartGl(m_pPlatform));
     startup::StartRenderList();
     LoadTable("ENGLISH", {});
     support::ClearCaptured();
@@ -176,7 +176,7 @@ std::vector<gfx::Renderable*> TextTest::TakeRenderList() {
 
 capture::Image TextTest::DrawFrame(std::function<void()> const& submit, float const r,
                                    float const g, float const b) {
-    return gltest::DrawFrame(submit, r, g, b);
+    return support::DrawFrame(submit, r, g, b);
 }
 
 }  // namespace texttest

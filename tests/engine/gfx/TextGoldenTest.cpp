@@ -6,6 +6,7 @@
 #include "core/TextTable.h"
 #include "gfx/Font.h"
 #include "gfx/TextBox.h"
+#include "support/GlContext.h"
 #include "support/SampleTitle.h"
 
 #include <gtest/gtest.h>
@@ -25,14 +26,6 @@ protected:
         TextTest::SetUp();
         ASSERT_TRUE(support::UseSampleTitle()) << GT_SAMPLE_DATA_DIR "data.arc";
         grelm::TextTable::Load("Font/text.csv", "ENGLISH");
-    }
-
-    void ExpectGolden(char const* const name, capture::Image const& frame) {
-        std::string const golden = std::string(GT_GOLDEN_DIR) + "/" + name + ".png";
-        std::string const stem = std::string("golden_") + name;
-        capture::GoldenResult const result =
-            capture::CompareWithGolden(frame, golden.c_str(), kTolerance, stem.c_str());
-        EXPECT_TRUE(result.Matches()) << result.report;
     }
 };
 
@@ -76,7 +69,7 @@ TEST_F(TextGoldenTest, Paragraph) {
                 flag.Draw();
             },
             0.55f, 0.78f, 0.92f);
-        ExpectGolden("text_paragraph", frame);
+        support::ExpectGolden(frame, GT_GOLDEN_DIR, "text_paragraph", kTolerance);
     }
     gfx::FontManager::ReleaseFont(body);
     gfx::FontManager::ReleaseFont(title);

@@ -39,7 +39,7 @@ protected:
         State::SetColor({1, 1, 1, 1});
         draw();
         State::End2D(false);
-        return Frame();
+        return support::ReadFrame();
     }
 };
 

@@ -3,7 +3,6 @@
 // textures, upload entries or VRAM behind.
 #pragma once
 
-#include "GlContext.h"
 #include "OotFile.h"
 #include "archive/Archive.h"
 #include "capture/Image.h"
@@ -13,6 +12,7 @@
 #include "platform/TobbPlatform.h"
 #include "startup/Engine.h"
 #include "support/DebugCaptureGuard.h"
+#include "support/GlContext.h"
 #include "support/ScratchTitle.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ namespace textest {
 // for missing images unless it sets one.
 class TextureTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_NO_FATAL_FAILURE(gltest::StartGl(m_pPlatform)); }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(support::StartGl(m_pPlatform)); }
 
     // The engine goes first, so that what its singletons held is released before the count.
     void TearDown() override {
@@ -54,12 +54,6 @@ protected:
     void InstallMissingImage() {
         WriteTitle("stock/missingimage.oot", ValidOot(8, 4, 8, 4, gfx::oot::kAlpha8, 99));
         m_pPlatform->m_sMissingImagePath = "stock/missingimage.png";
-    }
-
-    static capture::Image Frame() {
-        capture::Image image;
-        EXPECT_TRUE(capture::ReadFrame(image));
-        return image;
     }
 
     support::DebugCaptureGuard const m_capture;

@@ -22,12 +22,9 @@ protected:
     }
 };
 
+// Word number word of a .oot file's header.
 unsigned Word(Bytes const& bytes, unsigned const word) {
-    unsigned value = 0;
-    for (unsigned i = 4; i-- > 0;) {
-        value = value << 8 | bytes[4 * word + i];
-    }
-    return value;
+    return support::GetWord(bytes, 4 * word);
 }
 
 // Rows of the image as read back must equal the rows written, whatever the stride.

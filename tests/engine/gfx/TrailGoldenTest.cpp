@@ -5,6 +5,7 @@
 #include "gfx/ColorQuad.h"
 #include "gfx/LineTracer.h"
 #include "math/Trig.h"
+#include "support/GlContext.h"
 
 #include <gtest/gtest.h>
 
@@ -53,10 +54,7 @@ TEST_F(TrailGoldenTest, CometTrail) {
         thin.Render();
         comet.Render();
     });
-    std::string const golden = std::string(GT_GOLDEN_DIR) + "/trail.png";
-    capture::GoldenResult const result =
-        capture::CompareWithGolden(frame, golden.c_str(), kTolerance, "golden_trail");
-    EXPECT_TRUE(result.Matches()) << result.report;
+    support::ExpectGolden(frame, GT_GOLDEN_DIR, "trail", kTolerance);
 }
 
 }  // namespace

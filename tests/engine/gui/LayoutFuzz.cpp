@@ -1,11 +1,14 @@
-// Fuzz target: a view layout built into a tree, processed for a few frames with touches, fired
-// at, and drawn as far as our own work goes (render list and vertices; no GL). Input: eight
+// Fuzz target: a view layout built into a tree (the widgets too), processed for a few frames with
+// touches and typed keys, fired at, and drawn as far as our own work goes (render list and
+// vertices; no GL). Input: eight
 // bytes of touch points (x, y pairs, x scaled to the 320-pixel width), one byte of frame time,
 // then the layout's XML. The controller throws the tree away on a call of "Quit" or at the end
 // of an animation named "quit", as an owner may.
 #include "gfx/RenderManager.h"
+#include "gfx/SpriteManager.h"
 #include "gui/View.h"
 #include "gui/ViewController.h"
+#include "io/IO_Keyboard.h"
 #include "io/IO_TouchManager.h"
 #include "support/RenderListVertices.h"
 #include "vask/DebugCapture.h"
@@ -13,6 +16,8 @@
 #include "xml/Document.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -47,10 +52,29 @@ void StartOnce() {
     }
     s_bStarted = true;
     Halvorin::Vask::SetDebugEcho(false);
+    // The texture layer notes missing pictures on standard output.
+    if (std::freopen("/dev/null", "w", stdout) == nullptr) {
+        std::abort();
+    }
     gui::RegisterViewTypes();
     io::TouchManager::m_pInstance = new io::TouchManager;
     gfx::RenderManager::m_pInstance = new gfx::RenderManager;
     gfx::RenderManager::m_pInstance->Init(gfx::RenderManager::kDefaultVertexBufferSize);
+    // Sprite views look for their packs, which the empty title directory does not have.
+    gfx::SpriteManager::m_pInstance = new gfx::SpriteManager;
+}
+
+// One frame of the tree, drawn up to the vertices; false once the controller threw it away.
+bool Frame(QuittingController const& controller, math::Fixed const dt) {
+    io::TouchManager::m_pInstance->Update(dt);
+    controller.m_pRoot->Process(dt);
+    if (controller.m_pRoot == nullptr) {
+        return false;
+    }
+    controller.m_pRoot->Render(true);
+    gui::View::RenderTopViews();
+    support::WriteQueuedVertices();
+    return true;
 }
 
 }  // namespace
@@ -82,15 +106,19 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         } else if (touch == -2) {
             Halvorin::Vask::HostPushTouch(false, x, y);
         }
-        io::TouchManager::m_pInstance->Update(dt);
-        controller.m_pRoot->Process(dt);
-        if (controller.m_pRoot == nullptr) {
+        if (!Frame(controller, dt)) {
             return 0;
         }
-        controller.m_pRoot->Render(true);
-        gui::View::RenderTopViews();
-        support::WriteQueuedVertices();
     }
+    // Keys for a text field the taps may have opened, then one more frame.
+    for (int const key : {int{'a'}, 0xE9, 0x20AC, int{'b'}}) {
+        io::Keyboard::KeyPressed(key);
+    }
+    io::Keyboard::BackspacePressed();
+    if (!Frame(controller, dt)) {
+        return 0;
+    }
+    io::Keyboard::EnterPressed();
     controller.m_pRoot->TriggerEvent("Go", true, 1);
     if (controller.m_pRoot != nullptr) {
         controller.m_pRoot->BeingTouched(nullptr);

@@ -2,20 +2,12 @@
 // colour, the on-top pass, whole frames compared with the pictures in golden/ (inherited
 // colour, alpha and scale with an on-top view; the sample menu), and sprite animations on views
 // that own a sprite of the sample title's windmill.
-#include "GuiFixture.h"
+#include "RenderFixture.h"
 
-#include "capture/Image.h"
 #include "gfx/ColorQuad.h"
-#include "gfx/RenderManager.h"
 #include "gfx/Sprite.h"
 #include "gfx/SpriteManager.h"
-#include "gfx/State.h"
-#include "platform/TobbPlatform.h"
-#include "startup/Engine.h"
-#include "support/SampleTitle.h"
-#include "vask/OpenGLConfig.h"
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -24,61 +16,6 @@ namespace {
 
 using gui::View;
 using math::Fixed;
-
-// llvmpipe on one thread draws the same frame every time; the tolerance covers rasteriser
-// rounding on another Mesa build.
-constexpr unsigned kTolerance = 2;
-
-class RenderTest : public GuiTest {
-protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        setenv("LP_NUM_THREADS", "1", 1);
-        grelm::TobbPlatform const* const platform = startup::StartPlatform(0);
-        ASSERT_NE(platform->m_pGLConfig, nullptr);
-        ASSERT_EQ(platform->m_pGLConfig->GetFailure(), nullptr)
-            << "the EGL surface stand-in could not start: " << platform->m_pGLConfig->GetFailure();
-        startup::StartRenderList();
-        startup::StartSprites();
-        ASSERT_TRUE(support::UseSampleTitle());
-    }
-
-    // The views go first, then the engine with the GL surface.
-    void TearDown() override {
-        GuiTest::TearDown();
-        gfx::RenderManager::m_pInstance->m_plRenderables->m_uiCount = 0;
-        startup::StopEngine();
-    }
-
-    // What the views queued since the list was last emptied, which it then is.
-    static std::vector<gfx::Renderable*> TakeQueued() {
-        Wug::List<gfx::Renderable*>& list = *gfx::RenderManager::m_pInstance->m_plRenderables;
-        std::vector<gfx::Renderable*> queued(list.m_pData, list.m_pData + list.m_uiCount);
-        list.m_uiCount = 0;
-        return queued;
-    }
-
-    // One 2D frame of the tree on a cleared screen, as the game's frame draws it: the normal
-    // pass, then (in End2D) the on-top views and the render list. Compared with
-    // golden/<name>.png.
-    void ExpectFrame(View const* const root, char const* const name) {
-        gfx::State::SetClearColor(0, 0, 0, 1);
-        gfx::State::ClearFramebuffer(true);
-        gfx::State::Push();
-        gfx::State::Begin2D(math::Vec2D::ZERO, math::Matrix4::IDENTITY, true);
-        root->Render(true);
-        gfx::State::End2D(true);
-        gfx::State::Pop();
-        capture::Image frame;
-        ASSERT_TRUE(capture::ReadFrame(frame));
-        capture::MakeOpaque(frame);
-        std::string const golden = std::string(GT_GOLDEN_DIR) + "/" + name + ".png";
-        std::string const stem = std::string("golden_") + name;
-        capture::GoldenResult const result =
-            capture::CompareWithGolden(frame, golden.c_str(), kTolerance, stem.c_str());
-        EXPECT_TRUE(result.Matches()) << result.report;
-    }
-};
 
 // Each row: the attributes of a parent and of its child, both with backgrounds; the colour the
 // child's background is queued with.

@@ -256,6 +256,12 @@ TEST_F(FileTest, OpenFullPathAndBadModes) {
     EXPECT_EQ(File::Open("full.txt", static_cast<File::FileMode>(8), false), nullptr);
     EXPECT_EQ(File::Open("full.txt", static_cast<File::FileMode>(-1), false), nullptr);
     EXPECT_EQ(File::Open(nullptr, File::kReadBinary, false), nullptr);
+    // A directory is no file: the empty name (the title directory itself) and a folder.
+    ASSERT_TRUE(support::WriteFile(Title("folder/inside.txt"), ToBytes("x")));
+    for (char const* const name : {"", "folder", "folder/"}) {
+        EXPECT_EQ(File::Open(name, File::kReadBinary, false), nullptr) << name;
+    }
+    EXPECT_EQ(File::OpenFullPath(Title("folder").c_str(), File::kRead), nullptr);
 }
 
 TEST_F(FileTest, AppendAndUpdateModesKeepTheOldBytes) {

@@ -19,6 +19,7 @@
 namespace iotest {
 
 using support::Bytes;
+using support::Noise;
 
 inline Bytes ToBytes(std::string const& text) {
     return Bytes(text.begin(), text.end());
@@ -36,17 +37,6 @@ inline Bytes Compressible(std::size_t const size, unsigned const seed) {
         while (*word != '\0' && out.size() < size) {
             out.push_back(static_cast<unsigned char>(*word++));
         }
-    }
-    return out;
-}
-
-// Bytes that LZMA cannot shrink.
-inline Bytes Noise(std::size_t const size, unsigned const seed) {
-    Bytes out(size);
-    unsigned state = seed;
-    for (unsigned char& byte : out) {
-        state = state * 1664525u + 1013904223u;
-        byte = static_cast<unsigned char>(state >> 24);
     }
     return out;
 }

@@ -2,15 +2,15 @@
 // and frame time, compared with the pictures in golden/ (GT_REGENERATE_GOLDENS=1 writes them
 // anew; look at every one before committing it): a fountain, fireworks in the colours of their
 // life's phases, and confetti of toggled colours.
-#include "GlContext.h"
 #include "HostSettings.h"
 #include "gfx/ColorQuad.h"
 #include "gfx/Material.h"
 #include "gfx/RenderManager.h"
-#include "io/IO_Archiver.h"
 #include "pfx/ParticleEmitter.h"
 #include "pfx/ParticleSystem.h"
 #include "startup/Engine.h"
+#include "support/GlContext.h"
+#include "support/SampleTitle.h"
 
 #include <gtest/gtest.h>
 
@@ -45,11 +45,9 @@ void Fall(Particle* const particle, Fixed const dt) {
 class ParticleGoldenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(gltest::StartGl(m_pPlatform));
+        ASSERT_NO_FATAL_FAILURE(support::StartGl(m_pPlatform));
         startup::StartRenderList();
-        HostSetTitlePath(GT_SAMPLE_DATA_DIR);
-        ASSERT_TRUE(io::Archiver::LoadArc("data.arc"));
-        m_pPlatform->m_sMissingImagePath = "stock/missingimage.png";
+        ASSERT_TRUE(support::UseSampleTitle(m_pPlatform)) << GT_SAMPLE_DATA_DIR "data.arc";
         gfx::MaterialManager::LoadMaterials("materials/particles.xml", nullptr);
         std::srand(kSeed);
     }
@@ -75,7 +73,7 @@ protected:
     void ExpectFrame(char const* const name, std::initializer_list<ParticleSystem*> systems) {
         gfx::ColorQuad backdrop(320, 240);
         backdrop.SetColor({0.05, 0.07, 0.15, 1});
-        capture::Image const frame = gltest::DrawFrame([&] {
+        capture::Image const frame = support::DrawFrame([&] {
             backdrop.Render();
             ParticleSystem::PreRender();
             for (ParticleSystem* const system : systems) {
@@ -83,11 +81,7 @@ protected:
             }
             ParticleSystem::PostRender();
         });
-        std::string const golden = std::string(GT_GOLDEN_DIR) + "/" + name + ".png";
-        std::string const stem = std::string("golden_") + name;
-        capture::GoldenResult const result =
-            capture::CompareWithGolden(frame, golden.c_str(), kTolerance, stem.c_str());
-        EXPECT_TRUE(result.Matches()) << result.report;
+        support::ExpectGolden(frame, GT_GOLDEN_DIR, name, kTolerance);
     }
 
     grelm::TobbPlatform* m_pPlatform = nullptr;

@@ -5,7 +5,7 @@
 #include "pfx/ParticleEmitter.h"
 #include "pfx/ParticleSystem.h"
 
-#include "vask/DebugCapture.h"
+#include "support/DebugCaptureGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -23,17 +23,13 @@ using math::Vec3D;
 using pfx::Particle;
 using pfx::ParticleEmitter;
 using pfx::ParticleSystem;
+using support::Captured;
 
 constexpr Fixed kTwentieth = Fixed::FromRaw(3277);  // 0.05 s
 
 class ParticleTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::srand(1);
-        Halvorin::Vask::SetDebugEcho(false);
-        Halvorin::Vask::ClearDebugCapture();
-    }
-    void TearDown() override { Halvorin::Vask::SetDebugEcho(true); }
+    void SetUp() override { std::srand(1); }
 
     static std::unique_ptr<ParticleSystem> System(int const count) {
         return std::make_unique<ParticleSystem>(count, gfx::MaterialManager::CreateAutoMaterial(),
@@ -46,7 +42,8 @@ protected:
         }
         return alive;
     }
-    static std::string Captured() { return Halvorin::Vask::CapturedDebugText(); }
+
+    support::DebugCaptureGuard const m_capture;
 };
 
 // Each birth resets the collected time: rate 30 at 0.05 s gives one a step (30 x 0.05 = 1.5).

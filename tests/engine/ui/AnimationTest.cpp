@@ -3,7 +3,7 @@
 #include "ui/Animation.h"
 #include "ui/Quad.h"
 
-#include "vask/DebugCapture.h"
+#include "support/DebugCaptureGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -30,12 +30,6 @@ Wug::sptr<ui::Animation> Fade(Fixed const speed, ui::Animation::EAnimType const 
 
 class AnimationTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Halvorin::Vask::SetDebugEcho(false);
-        Halvorin::Vask::ClearDebugCapture();
-    }
-    void TearDown() override { Halvorin::Vask::SetDebugEcho(true); }
-
     // What probe reads after each of frames updates of dt.
     std::vector<float> Frames(int const frames, Fixed const dt,
                               std::function<Fixed()> const& probe) {
@@ -49,6 +43,7 @@ protected:
     Fixed Alpha() const { return m_element.m_aCornerColors[0].a; }
 
     ui::Quad m_element{10, 10, nullptr};
+    support::DebugCaptureGuard const m_capture;
 };
 
 TEST_F(AnimationTest, PlayModesAndRepeats) {
@@ -205,7 +200,7 @@ TEST_F(AnimationTest, DurationsTooShortEndAtOnce) {
             << duration.ToFloat();
         EXPECT_EQ(m_element.GetAnimationCount(), 0);
     }
-    EXPECT_NE(Halvorin::Vask::CapturedDebugText().find("duration of 0 or less"), std::string::npos);
+    EXPECT_NE(support::Captured().find("duration of 0 or less"), std::string::npos);
     ui::DelayAnim delay;
     delay.SetDuration(0.5);
     EXPECT_EQ(delay.GetSpeed(), Fixed(2));

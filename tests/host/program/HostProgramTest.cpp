@@ -1,8 +1,11 @@
 // The host program driven as a person or CI drives it: the headless run with its sound, input
-// scripts (bad lines, the same frames and sound on every run) and the window under Xvfb, whose
-// picture must be the engine's frame.
-#include "WavFile.h"
+// scripts (bad lines, the same frames and sound on every run, the passport typed into in both
+// languages) and the window under Xvfb, whose picture must be the engine's frame and whose
+// keyboard types into the passport.
 #include "capture/Image.h"
+#include "support/Files.h"
+#include "support/ScratchTitle.h"
+#include "support/WavFile.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -18,24 +21,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 extern char** environ;
 
 namespace {
 
-std::string ReadFile(std::string const& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-void WriteFile(std::string const& path, std::string const& text) {
-    std::ofstream(path) << text;
-}
+using support::ReadText;
+using support::WriteFile;
 
 struct Outcome {
     int status = -1;
@@ -45,34 +38,30 @@ struct Outcome {
 
 class HostProgramTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/gt-host-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_sDirectory = pattern;
-    }
+    // A failed test's directory stays for a person to look at.
     void TearDown() override {
-        if (!HasFailure()) {
-            std::system(("rm -rf '" + m_sDirectory + "'").c_str());
+        if (HasFailure()) {
+            m_title.Keep();
         }
     }
 
     // The host program with these arguments (and environment assignments before them).
     Outcome Host(std::string const& arguments, std::string const& environment = "") const {
-        std::string const out = m_sDirectory + "/stdout.txt";
-        std::string const err = m_sDirectory + "/stderr.txt";
+        std::string const out = Path("stdout.txt");
+        std::string const err = Path("stderr.txt");
         std::string const command =
             environment + " '" GT_HOST_PROGRAM "' " + arguments + " >'" + out + "' 2>'" + err + "'";
         int const status = std::system(command.c_str());
         Outcome run;
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = ReadFile(out);
-        run.err = ReadFile(err);
+        run.out = ReadText(out);
+        run.err = ReadText(err);
         return run;
     }
 
-    std::string Path(std::string const& name) const { return m_sDirectory + "/" + name; }
+    std::string Path(std::string const& name) const { return m_title.Root() + "/" + name; }
 
-    std::string m_sDirectory;
+    support::ScratchTitle m_title{"host"};
 };
 
 constexpr char const kTapScript[] =
@@ -86,6 +75,33 @@ constexpr char const kTapScript[] =
     "0.50 shot after\n"
     "1.50 tap 160 90\n"
     "1.60 quit\n";
+
+// The menu's first button opens the passport: a tap on its name field, a name typed, a picture
+// while the caret shows, and a tap on its button.
+constexpr char kPassportScript[] =
+    "1.50 tap 160 90\n"
+    "1.90 tap 150 86\n"
+    "2.10 key A\n"
+    "2.12 key d\n"
+    "2.14 key a\n"
+    "2.25 shot passport\n"
+    "2.40 tap 280 216\n"
+    "2.60 quit\n";
+
+// The passport's picture is the one the GUI tests keep for the language.
+void ExpectThePassport(std::string const& out, std::string const& shot,
+                       std::string const& language) {
+    EXPECT_NE(out.find("passport calls Done, name \"Ada\"\n"), std::string::npos) << out;
+    capture::Image frame;
+    ASSERT_TRUE(capture::ReadPng(shot.c_str(), frame)) << shot;
+    std::string const golden =
+        std::string(GT_GUI_GOLDEN_DIR) + "/gui_passport_" + language + ".png";
+    capture::Image expected;
+    ASSERT_TRUE(capture::ReadPng(golden.c_str(), expected)) << golden;
+    capture::Difference const difference = capture::Compare(frame, expected, 2);
+    EXPECT_TRUE(difference.Matches())
+        << language << ": " << difference.differingPixels << " pixels differ from " << golden;
+}
 
 // The sample title reports the input each frame saw: the tap, the button and the key of
 // kTapScript reached the engine's input state, and the tap on the menu's button reached the
@@ -144,8 +160,8 @@ TEST_F(HostProgramTest, AScriptGivesTheSameFramesOnEveryRun) {
         EXPECT_TRUE(capture::Compare(second, first, 0).Matches()) << name;
     }
     // And the same sound: the script's 1.6 seconds of it, to the sample.
-    std::string const sound = ReadFile(Path("first/run.wav"));
-    EXPECT_EQ(ReadFile(Path("second/run.wav")), sound);
+    std::string const sound = ReadText(Path("first/run.wav"));
+    EXPECT_EQ(ReadText(Path("second/run.wav")), sound);
     audiotest::Wav wav;
     ASSERT_TRUE(audiotest::ReadWav(Path("first/run.wav"), wav));
     EXPECT_NEAR(static_cast<double>(wav.Frames()), 44100 * 1.6, 44100 / 60);
@@ -153,6 +169,19 @@ TEST_F(HostProgramTest, AScriptGivesTheSameFramesOnEveryRun) {
     capture::Difference const touched =
         capture::Compare(Load(Path("first/touched.png")), Load(Path("first/after.png")), 0);
     EXPECT_GT(touched.differingPixels, 0u);
+}
+
+// The passport in both languages, drawn by the host program from a script.
+TEST_F(HostProgramTest, ThePassportTakesAScriptedNameInBothLanguages) {
+    WriteFile(Path("passport.txt"), kPassportScript);
+    for (char const* const language : {"english", "french"}) {
+        std::string upper = language;
+        std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
+        Outcome const run = Host("--script '" + Path("passport.txt") + "' --out '" +
+                                 Path(language) + "' --language " + upper);
+        ASSERT_EQ(run.status, 0) << run.err;
+        ExpectThePassport(run.out, Path(language) + "/passport.png", language);
+    }
 }
 
 // Finds a program on the PATH.
@@ -232,8 +261,8 @@ TEST_F(HostProgramTest, TheWindowShowsTheEnginesFrameAndTakesAScriptedClick) {
 
     // The script keeps the virtual clock in the window too: the same sound as headless. The
     // window also played it: SDL's file-writing audio driver stands in for a sound card.
-    EXPECT_EQ(ReadFile(Path("window/run.wav")), ReadFile(Path("headless/run.wav")));
-    std::string const played = ReadFile(Path("speaker.raw"));
+    EXPECT_EQ(ReadText(Path("window/run.wav")), ReadText(Path("headless/run.wav")));
+    std::string const played = ReadText(Path("speaker.raw"));
     int loudest = 0;
     for (std::size_t i = 0; i + 1 < played.size(); i += 2) {
         int const sample = static_cast<std::int16_t>(
@@ -265,6 +294,27 @@ TEST_F(HostProgramTest, TheWindowShowsTheEnginesFrameAndTakesAScriptedClick) {
         EXPECT_TRUE(difference.Matches()) << name << ": " << difference.differingPixels
                                           << " pixels differ, worst by " << difference.worstChannel;
     }
+}
+
+// The window's own key events type the name: the script's keys go through SDL as a person's
+// typing does.
+TEST_F(HostProgramTest, TheWindowsKeyboardTypesIntoThePassport) {
+    if (!OnPath("Xvfb")) {
+        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): the window test is skipped";
+    }
+    Xvfb server;
+    ASSERT_TRUE(server.Start()) << "Xvfb did not start";
+    WriteFile(Path("passport.txt"), kPassportScript);
+    Outcome const window = Host(
+        "--window --scale 1 --script '" + Path("passport.txt") + "' --out '" + Path("window") + "'",
+        "DISPLAY=" + server.Display() + " LSAN_OPTIONS=suppressions='" GT_WINDOW_LEAKS "'" +
+            " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + Path("speaker.raw") + "'");
+    ASSERT_EQ(window.status, 0) << window.err;
+    for (char const* const key :
+         {"key character 65\n", "key character 100\n", "key character 97\n"}) {
+        EXPECT_NE(window.out.find(key), std::string::npos) << key << window.out;
+    }
+    ExpectThePassport(window.out, Path("window/passport.png"), "english");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // back-to-back stored bytes, packing only when smaller, and the paths it refuses.
 #include "archive/Archive.h"
 #include "base/Str.h"
+#include "support/Bytes.h"
 
 #include <lzma.h>
 
@@ -13,13 +14,9 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-std::uint32_t Word(Bytes const& bytes, std::size_t const at) {
-    return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
-           static_cast<std::uint32_t>(bytes[at + 2]) << 16 |
-           static_cast<std::uint32_t>(bytes[at + 3]) << 24;
-}
+using support::Bytes;
+using support::GetWord;
+using support::Noise;
 
 // Decodes size bytes of a raw LZMA1 stream with the archive's properties.
 Bytes Decode(unsigned char const* packed, std::size_t const packedSize, std::size_t const size) {
@@ -52,15 +49,15 @@ struct Parsed {
 };
 
 std::vector<Parsed> ParseDirectory(Bytes const& image, std::size_t& dataStart) {
-    std::uint32_t const size = Word(image, 0);
-    std::uint32_t const packedSize = Word(image, 4);
+    std::uint32_t const size = GetWord(image, 0);
+    std::uint32_t const packedSize = GetWord(image, 4);
     Bytes const directory = Decode(image.data() + 8, packedSize, size);
     EXPECT_EQ(directory.size(), size);
     std::vector<Parsed> entries;
     for (std::size_t at = 0; at < directory.size();) {
         std::string const path(reinterpret_cast<char const*>(directory.data() + at));
         at += path.size() + 1;
-        entries.push_back({path, Word(directory, at), Word(directory, at + 4)});
+        entries.push_back({path, GetWord(directory, at), GetWord(directory, at + 4)});
         at += 8;
     }
     dataStart = 8 + packedSize;
@@ -78,20 +75,10 @@ Bytes Text(std::size_t const size) {
     return out;
 }
 
-Bytes Noise(std::size_t const size) {
-    Bytes out(size);
-    unsigned state = 7;
-    for (unsigned char& byte : out) {
-        state = state * 1664525u + 1013904223u;
-        byte = static_cast<unsigned char>(state >> 24);
-    }
-    return out;
-}
-
 TEST(ArchiveTool, OutputFollowsTheWriterRules) {
     std::vector<arc::Entry> const entries = {
-        {"zoo/b.xml", Text(900)},      {"Zoo/A.xml", Noise(50)},  {"alpha.txt", Text(10)},
-        {"mid/deep/x.bin", Noise(20)}, {"Mid/c.xml", Text(3000)}, {"b.txt", {}},
+        {"zoo/b.xml", Text(900)},         {"Zoo/A.xml", Noise(50, 7)}, {"alpha.txt", Text(10)},
+        {"mid/deep/x.bin", Noise(20, 7)}, {"Mid/c.xml", Text(3000)},   {"b.txt", {}},
         {"ALPHA2.txt", Text(5)},
     };
     Bytes image;

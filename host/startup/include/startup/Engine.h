@@ -30,14 +30,17 @@ void StartModels();
 void StopModels();
 // The sound channels.
 void StartSound();
+// The sound channels closed again (StopEngine does this too).
+void StopSound();
 // The frame-script interpreter, without glue.
 void StartScripts();
 // The view types of layout files, with the on-top views' pass at the end of the 2D frame.
 void StartViews();
 
-// Everything above that exists, in the teardown's order, then what outlives it: the text table,
-// the materials, the file layer (StopFiles) and its texture hook, the platform object with its
-// GL surface and the state cache; the heap last. Safe with any part started, or none.
+// Everything above that exists (and the atlas cache the image views made), in the teardown's
+// order, then what outlives it: the text table, the materials, the file layer (StopFiles) and
+// its texture hook, the platform object with its GL surface and the state cache; the heap last.
+// Safe with any part started, or none.
 void StopEngine();
 // The file layer back to nothing open: preload streams drained through their own operations, the
 // open entry closed, the archive closed and forgotten, the file name prefix and the full-path

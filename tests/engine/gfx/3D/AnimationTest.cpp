@@ -1,6 +1,6 @@
 // Model animation under a fixed frame time: frames, looping, clamping and callbacks as a log;
 // the model's animation list and switching.
-#include "ModelFixture.h"
+#include "support/ModelFixture.h"
 #include "gfx/3D/Animation.h"
 #include "PVRTModelPOD.h"
 #include "gfx/3D/Model.h"
@@ -133,7 +133,7 @@ TEST_F(ModelTest, TheModelKeepsItsAnimationsByName) {
     EXPECT_STREQ(model.GetCurrentAnimation()->GetName(), "Fly");
     EXPECT_EQ(model.GetCurrentAnimation()->m_fFrame, 2);
     model.SetAnim("nothing", 1);  // unknown: a debug line, nothing changes
-    EXPECT_NE(Debug().find("no animation \"nothing\""), std::string::npos);
+    EXPECT_NE(Captured().find("no animation \"nothing\""), std::string::npos);
     model.Process(kOneFrame);
     EXPECT_STREQ(model.GetCurrentAnimation()->GetName(), "Fly");
 

@@ -1,10 +1,11 @@
 // The model cache's reference counts and keys, model description files (packing, frame ranges,
 // damaged descriptions), and the light pool.
-#include "ModelFixture.h"
+#include "support/ModelFixture.h"
 #include "core/Hash.h"
 #include "gfx/3D/Light.h"
 #include "PVRTModelPOD.h"
 #include "gfx/3D/Model.h"
+#include "gfx/3D/ModelManager.h"
 
 #include <cstring>
 #include <sys/stat.h>
@@ -65,7 +66,7 @@ TEST_F(CacheTest, KeysWithTheSameHashGetTheirOwnModels) {
     char const* const key1 = "m/jtpattmj.xml";
     char const* const key2 = "m/e6nd56td.xml";
     ASSERT_EQ(Wug::StringToHash(key1, 0), Wug::StringToHash(key2, 0));
-    ASSERT_EQ(mkdir((m_directory + "m").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(m_title.Title("m").c_str(), 0755), 0);
     WriteText(key1, "<model model=\"plane.pod\" />");
     WriteText(key2, "<model model=\"sphere.pod\" />");
     gfx::Model* const plane = Manager().Load(key1, true);
@@ -110,10 +111,10 @@ TEST_F(CacheTest, BrokenDescriptionsStillGiveAModel) {
         if (c.text != nullptr) {
             WriteText(c.name, c.text);
         }
-        Halvorin::Vask::ClearDebugCapture();
+        support::ClearCaptured();
         gfx::Model* const model = Manager().Load(c.name, true);
         ASSERT_NE(model, nullptr);
-        EXPECT_NE(Debug().find(c.debug), std::string::npos) << Debug();
+        EXPECT_NE(Captured().find(c.debug), std::string::npos) << Captured();
         model->Process(1);
     }
 }
@@ -132,12 +133,12 @@ TEST_F(CacheTest, PackingIsReadSafely) {
         SCOPED_TRACE(c.packing);
         WriteText("packed.xml",
                   std::string("<model model=\"plane.pod\" packing=\"") + c.packing + "\" />");
-        Halvorin::Vask::ClearDebugCapture();
+        support::ClearCaptured();
         gfx::Model* const model = Manager().Load("packed.xml", false);
         if (c.debug == nullptr) {
-            EXPECT_EQ(Debug().find("packing"), std::string::npos) << Debug();
+            EXPECT_EQ(Captured().find("packing"), std::string::npos) << Captured();
         } else {
-            EXPECT_NE(Debug().find(c.debug), std::string::npos) << Debug();
+            EXPECT_NE(Captured().find(c.debug), std::string::npos) << Captured();
         }
         Manager().Unload(model);
     }
@@ -145,7 +146,7 @@ TEST_F(CacheTest, PackingIsReadSafely) {
     WriteText("long.xml",
               "<model model=\"plane.pod\" packing=\"" + std::string(600, '7') + ",1\" />");
     Manager().Unload(Manager().Load("long.xml", false));
-    EXPECT_NE(Debug().find("not two numbers"), std::string::npos);
+    EXPECT_NE(Captured().find("not two numbers"), std::string::npos);
 }
 
 TEST_F(CacheTest, TheOpenFileFormTakesItsKeyAndClosesTheFile) {
@@ -172,14 +173,13 @@ TEST(LightPool, LendsEightLightsAndTakesEachBackOnce) {
     gfx::LightManager::ReturnLight(lights[3]);
     EXPECT_EQ(gfx::LightManager::GetLight(), lights[3]);
 
-    Halvorin::Vask::ClearDebugCapture();
+    support::ClearCaptured();
     gfx::LightManager::ReturnLight(lights[5]);
     gfx::LightManager::ReturnLight(lights[5]);
-    EXPECT_NE(Halvorin::Vask::CapturedDebugText().find("light 5 returned twice"),
-              std::string::npos);
+    EXPECT_NE(Captured().find("light 5 returned twice"), std::string::npos);
     gfx::Light stranger{};
     gfx::LightManager::ReturnLight(&stranger);
-    EXPECT_NE(Halvorin::Vask::CapturedDebugText().find("not from the pool"), std::string::npos);
+    EXPECT_NE(Captured().find("not from the pool"), std::string::npos);
     EXPECT_EQ(gfx::LightManager::GetLight(), lights[5]);
     EXPECT_EQ(gfx::LightManager::GetLight(), nullptr);
     gfx::LightManager::Cleanup();
@@ -193,12 +193,11 @@ TEST(LightPool, SceneLightsBorrowOneLightEachAndGiveItBack) {
         lamps[i].TurnOn();  // twice borrows one
         ASSERT_TRUE(lamps[i].m_bOn);
     }
-    Halvorin::Vask::ClearDebugCapture();
+    support::ClearCaptured();
     lamps[8].SetName("ninth");
     lamps[8].TurnOn();
     EXPECT_FALSE(lamps[8].m_bOn);
-    EXPECT_NE(Halvorin::Vask::CapturedDebugText().find("no GL light left for \"ninth\""),
-              std::string::npos);
+    EXPECT_NE(Captured().find("no GL light left for \"ninth\""), std::string::npos);
     lamps[8].Render();  // off: sends nothing
     lamps[2].TurnOff();
     lamps[2].TurnOff();

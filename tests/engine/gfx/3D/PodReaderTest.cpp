@@ -1,6 +1,6 @@
 // The POD reader stand-in against files our writer makes, and against a table of damaged files:
 // each is refused whole, and a model built on it is empty with a debug line.
-#include "ModelFixture.h"
+#include "support/ModelFixture.h"
 #include "PODBlocks.h"
 #include "PVRTModelPOD.h"
 #include "gfx/3D/Model.h"
@@ -202,7 +202,7 @@ TEST_P(DamagedPod, IsRefusedAndGivesAnEmptyModel) {
     gfx::Model model("damaged.pod", Wug::sptr<gfx::Material>(), nullptr, true);
     EXPECT_EQ(model.GetMeshCount(), 0u);
     EXPECT_EQ(model.m_fRadius, 0);
-    EXPECT_NE(Debug().find("damaged.pod: "), std::string::npos) << Debug();
+    EXPECT_NE(Captured().find("damaged.pod: "), std::string::npos) << Captured();
     model.Process(1);
     model.Render(gfx::Material::kBlendOrderDefault);
 }
@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DamagedPod, ::testing::ValuesIn(kDamaged),
 TEST_F(ModelTest, MissingPodFileGivesAnEmptyModel) {
     gfx::Model model("models/none.pod", Wug::sptr<gfx::Material>(), nullptr, true);
     EXPECT_EQ(model.GetMeshCount(), 0u);
-    EXPECT_NE(Debug().find("models/none.pod: the file cannot be read"), std::string::npos);
+    EXPECT_NE(Captured().find("models/none.pod: the file cannot be read"), std::string::npos);
 }
 
 }  // namespace

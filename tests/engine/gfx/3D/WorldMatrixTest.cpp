@@ -1,6 +1,6 @@
 // World matrices of an animated node hierarchy, at whole and fractional frames, against values
 // computed here from the transforms' plain trigonometry.
-#include "ModelFixture.h"
+#include "support/ModelFixture.h"
 #include "gfx/3D/Model.h"
 #include "PVRTModelPOD.h"
 

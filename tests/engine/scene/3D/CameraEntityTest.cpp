@@ -1,10 +1,10 @@
 // Entities, actors and cameras: placement, scaling and bounds, user data, render callbacks, and
 // the camera's view and projection against the maths' own values.
-#include "../../gfx/3D/ModelFixture.h"
+#include "support/ModelFixture.h"
 #include "gfx/3D/Model.h"
 #include "gfx/State.h"
-#include "platform/TobbPlatform.h"
 #include "scene/3D/Entity.h"
+#include "support/BarePlatform.h"
 
 #include <cmath>
 
@@ -18,15 +18,10 @@ class SceneTest : public ModelTest {
 protected:
     void SetUp() override {
         ModelTest::SetUp();
-        grelm::Platform::m_pPlatform = &m_platform;
         WriteScene("ball.pod", pod::SingleMesh(pod::UvSphere(2, 8, 4), "ball", "plain", ""));
         WriteText("ball.xml", "<model model=\"ball.pod\" />");
     }
-    void TearDown() override {
-        grelm::Platform::m_pPlatform = nullptr;
-        ModelTest::TearDown();
-    }
-    grelm::TobbPlatform m_platform{Fixed(60)};
+    support::BarePlatform m_platform;
 };
 
 void ExpectNear(Vec3D const& actual, Vec3D const& expected, float const tolerance = 1e-3f) {

@@ -1,14 +1,14 @@
 // The 3D scene: its file, lookups, passes and sky boxes; and the multi-actor's batches.
-#include "../../gfx/3D/ModelFixture.h"
+#include "support/ModelFixture.h"
 #include "gfx/3D/Light.h"
 #include "gfx/3D/Model.h"
 #include "gfx/Texture.h"
-#include "platform/TobbPlatform.h"
 #include "scene/3D/Entity.h"
 #include "scene/3D/Light.h"
 #include "scene/3D/MultiActor.h"
 #include "scene/3D/Scene3D.h"
 #include "scene/3D/SkyBox.h"
+#include "support/BarePlatform.h"
 
 #include <cstring>
 
@@ -21,18 +21,11 @@ class Scene3DTest : public ModelTest {
 protected:
     void SetUp() override {
         ModelTest::SetUp();
-        grelm::Platform::m_pPlatform = &m_platform;
-        gfx::LightManager::Init();
         WriteScene("ball.pod", pod::SingleMesh(pod::UvSphere(1, 8, 4), "ball", "plain", ""));
         WriteText("ball.xml",
                   "<model model=\"ball.pod\"><anim name=\"roll\" start=\"0\" end=\"0\"/></model>");
     }
-    void TearDown() override {
-        gfx::LightManager::Cleanup();
-        grelm::Platform::m_pPlatform = nullptr;
-        ModelTest::TearDown();
-    }
-    grelm::TobbPlatform m_platform{Fixed(60)};
+    support::BarePlatform m_platform;
 };
 
 TEST(SceneFile, VectorsAndColoursParseAsTheFileWritesThem) {
@@ -89,7 +82,7 @@ TEST_F(Scene3DTest, AFileWhoseTopIsNotExactlyScene3dAddsNothing) {
     scene.Initialize("upper.xml");
     scene.Initialize("missing.xml");
     EXPECT_EQ(scene.m_lCameras.GetCount(), 0);
-    EXPECT_NE(Debug().find("upper.xml is not a scene file"), std::string::npos);
+    EXPECT_NE(Captured().find("upper.xml is not a scene file"), std::string::npos);
 }
 
 TEST_F(Scene3DTest, SkyBoxesAreKeptRemovedAndGivenCameras) {

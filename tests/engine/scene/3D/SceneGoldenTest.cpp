@@ -2,17 +2,16 @@
 // in golden/: the textured globe from two angles, the lit plane, and the sky box.
 // GT_REGENERATE_GOLDENS=1 writes the goldens instead (regenerate-goldens.sh); look at every one
 // before committing it.
-#include "../../gfx/GlContext.h"
 #include "HostSettings.h"
 #include "capture/Image.h"
 #include "gfx/3D/Light.h"
-#include "gfx/3D/ModelManager.h"
-#include "startup/Engine.h"
 #include "gfx/Material.h"
-#include "io/IO_Archiver.h"
 #include "scene/3D/Entity.h"
 #include "scene/3D/Light.h"
 #include "scene/3D/Scene3D.h"
+#include "startup/Engine.h"
+#include "support/GlContext.h"
+#include "support/SampleTitle.h"
 
 #include <GLES/gl.h>
 
@@ -31,25 +30,16 @@ constexpr unsigned kTolerance = 2;
 class SceneGoldenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(gltest::StartGl(m_pPlatform));
-        HostSetTitlePath(GT_SAMPLE_DATA_DIR);
-        ASSERT_TRUE(io::Archiver::LoadArc("data.arc"));
-        m_pPlatform->m_sMissingImagePath = "stock/missingimage.png";
+        ASSERT_NO_FATAL_FAILURE(support::StartGl(m_pPlatform));
+        ASSERT_TRUE(support::UseSampleTitle(m_pPlatform)) << GT_SAMPLE_DATA_DIR "data.arc";
         startup::StartModels();
         gfx::MaterialManager::LoadMaterials("materials/models.xml", nullptr);
     }
     void TearDown() override {
         delete m_pScene;
         gfx::MaterialManager::UnloadMaterials("materials/models.xml");
-        startup::StopModels();
-        gfx::MaterialManager::Cleanup();
-        io::Archiver::DestroyArchive();
-        io::Archiver::CloseArchive();
+        startup::StopEngine();
         HostResetSettings();
-        grelm::TobbPlatform::Cleanup();
-        delete m_pPlatform;
-        grelm::Platform::m_pPlatform = nullptr;
-        gfx::State::ResetCache();
     }
 
     // A scene with one camera at eye looking at the origin and the sun light.
@@ -76,18 +66,11 @@ protected:
         gfx::State::Enable(gfx::State::kNormalize);
         gfx::LightManager::SetGlobalAmbient({0.1, 0.1, 0.1, 1});
         m_pScene->Render();
-        capture::Image frame;
-        EXPECT_TRUE(capture::ReadFrame(frame));
-        capture::MakeOpaque(frame);
-        return frame;
+        return support::ReadDisplayedFrame();
     }
 
     void ExpectGolden(char const* const name) {
-        std::string const golden = std::string(GT_GOLDEN_DIR) + "/" + name + ".png";
-        std::string const stem = ::testing::TempDir() + name;
-        capture::GoldenResult const result =
-            capture::CompareWithGolden(Draw(), golden.c_str(), kTolerance, stem.c_str());
-        EXPECT_TRUE(result.Matches()) << result.report;
+        support::ExpectGolden(Draw(), GT_GOLDEN_DIR, name, kTolerance);
     }
 
     grelm::TobbPlatform* m_pPlatform = nullptr;
