@@ -15,9 +15,9 @@ void AddAttribute(xml::Writer::Element* element, char const* name, char const* v
 void AddFlag(xml::Writer::Element* element, char const* name, bool value);
 void AddInteger(xml::Writer::Element* element, char const* name, int value);
 void AddDecimal(xml::Writer::Element* element, char const* name, math::Fixed value);
-// Comma-separated decimals, as the vector readers take them ("12, -3.5").
+// Decimals with a separator between them: the vector readers take "12, -3.5".
 void AddDecimals(xml::Writer::Element* element, char const* name, math::Fixed const* values,
-                 int count);
+                 int count, char const* separator = ", ");
 // An angle kept in radians, written in the degrees the reader converts back.
 void AddDegrees(xml::Writer::Element* element, char const* name, math::Fixed radians);
 // The first count channels (red, green, blue, alpha) on the reader's 0 to 255 scale.

@@ -165,13 +165,13 @@ void AddDecimal(xml::Writer::Element* const element, char const* const name,
 }
 
 void AddDecimals(xml::Writer::Element* const element, char const* const name,
-                 math::Fixed const* const values, int const count) {
+                 math::Fixed const* const values, int const count, char const* const separator) {
     char text[128] = "";
     for (int i = 0; i < count; ++i) {
         char number[24];
         ent::FormatFixed(number, sizeof(number), values[i]);
         if (i > 0) {
-            str::cat(text, sizeof(text), ", ");
+            str::cat(text, sizeof(text), separator);
         }
         str::cat(text, sizeof(text), number);
     }
@@ -208,9 +208,11 @@ void AddColor(xml::Writer::Element* const element, char const* const name, gfx::
 
 void RefuseAttribute(xml::Writer::Element* const element, char const* const name,
                      char const* const reason) {
-    DebugPrintf("gui: %s of %s \"%s\" cannot be written as it is: %s\n", name,
-                element->m_pName != nullptr ? element->m_pName : "element", NameIn(element),
-                reason);
+    // A widget adds its own attributes before the view's name.
+    char const* const view = NameIn(element);
+    DebugPrintf("gui: %s of %s%s%s%s cannot be written as it is: %s\n", name,
+                element->m_pName != nullptr ? element->m_pName : "element",
+                view[0] != '\0' ? " \"" : "", view, view[0] != '\0' ? "\"" : "", reason);
     element->m_bRefused = true;
 }
 

@@ -1,6 +1,7 @@
 // Fuzz target of the layout writer: any bytes read as a view layout, the tree written back and
 // read again. A write that refuses nothing must give the same tree in every field the writer
-// covers; a refused one must still read. Layouts with an "OnCreate" handler are only written and
+// covers, and the same text written again (which covers the widgets' own attributes); a refused
+// one must still read. Layouts with an "OnCreate" handler are only written and
 // read, since their actions change the views after the attributes are read, once in the first
 // tree and twice in the second.
 #include "gui/View.h"
@@ -66,6 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
             for (std::string const& line : differences) {
                 std::fprintf(stderr, "  %s\n", line.c_str());
             }
+            std::abort();
+        }
+        // What the widgets write of their own reads back to the same text.
+        bool again = false;
+        if (support::SaveLayout(*copy, again) != text || !again) {
+            std::fprintf(stderr, "a written layout writes differently:\n%s\n", text.c_str());
             std::abort();
         }
     }

@@ -5,7 +5,13 @@
 
 #include "HostSettings.h"
 #include "base/Str.h"
+#include "core/TextTable.h"
 #include "ent/PropertyStream.h"
+#include "gfx/TextBox.h"
+#include "gui/Image.h"
+#include "gui/SpriteView.h"
+#include "gui/TextBox.h"
+#include "gui/TextEdit.h"
 #include "startup/Engine.h"
 #include "support/PropertyFiles.h"
 #include "support/SampleTitle.h"
@@ -97,8 +103,22 @@ View* CopyThroughStreams(View& original) {
     return copy;
 }
 
-Differences StreamTreeDifferences(View const& a, View const& b) {
+// The properties a view gives, as a property file: what its widget adds included.
+std::string Collected(View& view) {
+    ent::PropertyStream stream(ent::PropertyStream::kCollect);
+    view.Serialize(&stream);
+    bool ok = false;
+    std::string const text = support::WriteStream(stream, ok);
+    EXPECT_TRUE(ok);
+    return text;
+}
+
+Differences StreamTreeDifferences(View& a, View& b) {
     Differences out = support::StreamDifferences(a, b);
+    if (Collected(a) != Collected(b)) {
+        out.push_back(std::string(a.GetTypeName()) + " properties:\n" + Collected(a) + "\n" +
+                      Collected(b));
+    }
     for (unsigned i = 0; Declared(&a, i) != nullptr && Declared(&b, i) != nullptr; ++i) {
         Differences const more = support::StreamDifferences(*Declared(&a, i), *Declared(&b, i));
         out.insert(out.end(), more.begin(), more.end());
@@ -321,10 +341,69 @@ TEST_F(ViewWriteTest, DegreesAndDurationsGiveBackTheSameRadiansAndSpeeds) {
     EXPECT_EQ(Debug(), "");
 }
 
-// Calls f with the relative path of every layout of the sample title; files that hold no view
-// (design files) are passed over. At least the two layouts the title has always had.
+// Each widget writes what its reader takes: an atlas entry as its page and rectangle, a text
+// with its size and alignments, a field as a field; a stream sets what no text can hold.
+TEST_F(ViewWriteTest, WidgetsWriteTheirOwnAttributes) {
+    ASSERT_TRUE(support::UseSampleTitle());
+    grelm::TextTable::Load("Font/text.csv", "ENGLISH");
+    View* const root = Load(R"xml(
+<view>
+  <image name="flag" atlas="atlas/passport_#LANGUAGE.xml" image="flag"/>
+  <image name="part" image="atlas/passport_ENGLISH.png" subimage="8,16,24,32.5"/>
+  <textbox name="fact" font="Font/Sans" text="TXT_OCEANS" text_size="12.5" text_align_x="right"
+           text_align_y="bottom" line_spacing="3" debug_draw="true"/>
+  <textedit name="field" font="Font/Sans" text_size="16" prompt="TXT_NAME_PROMPT"
+            prompt_color="150,150,150" max_length="16" expose="true" expose_color="10,20,30,40"/>
+  <sprite name="windmill" sprite_path="sprites/windmill.anim" sprite_anim="still"/>
+</view>)xml");
+    ASSERT_NE(root, nullptr);
+    View* const copy = RoundTrip(*root);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(support::LayoutDifferences(*root, *copy), Differences()) << m_text;
+    bool ok = false;
+    EXPECT_EQ(support::SaveLayout(*copy, ok), m_text);
+    auto const* const flag = static_cast<gui::Image const*>(copy->GetSubview("flag"));
+    EXPECT_STREQ(flag->GetImagePath(), "atlas/passport_ENGLISH.png");
+    // The rectangle's reader makes 32.5 a little more (its tenths are rounded); that is kept.
+    EXPECT_NE(m_text.find("subimage=\"8,16,24,32.50003\""), std::string::npos) << m_text;
+    auto const* const fact = static_cast<gui::TextBox const*>(copy->GetSubview("fact"));
+    EXPECT_EQ(fact->GetTextSize(), Fixed(12.5));
+    EXPECT_EQ(fact->GetTextAlignX(), gfx::TextBox::kAlignRight);
+    EXPECT_EQ(fact->GetTextAlignY(), gfx::TextBox::kAlignBottom);
+    EXPECT_EQ(fact->GetLineSpacing(), 3u);
+    EXPECT_TRUE(fact->GetDebugDraw());
+    auto const* const field = static_cast<gui::TextEdit const*>(copy->GetSubview("field"));
+    EXPECT_STREQ(field->GetTypeName(), "textedit");
+    EXPECT_EQ(field->GetMaxLength(), 16);
+    EXPECT_TRUE(field->IsPromptShown());
+    EXPECT_EQ(field->GetColor(), root->GetSubview("field")->GetColor());
+    auto const* const windmill = static_cast<gui::SpriteView const*>(copy->GetSubview("windmill"));
+    EXPECT_STREQ(windmill->GetSpriteAnim(), "still");
+    // A picture swapped in whole has no rectangle left to write.
+    gui::Image* const part = static_cast<gui::Image*>(copy->GetSubview("part"));
+    part->SetImage("atlas/passport_ENGLISH.png");
+    EXPECT_EQ(support::SaveLayout(*part, ok).find("subimage"), std::string::npos);
+
+    // Through a stream, values no layout text gives back.
+    support::ReadBack const read = support::ReadStream(
+        "<p><float name=\"text_size\" value=\"0\"/><enum name=\"text_align_x\" value=\"top\"/>"
+        "<string name=\"text\" value=\"Hello\"/></p>");
+    copy->GetSubview("fact")->Serialize(read.stream.get());
+    EXPECT_STREQ(fact->GetText(), "Hello");
+    support::SaveLayout(*copy->GetSubview("fact"), ok);
+    EXPECT_FALSE(ok);
+    EXPECT_NE(Debug().find("text_size of textbox cannot"), std::string::npos) << Debug();
+    EXPECT_NE(Debug().find("text_align_x of textbox cannot"), std::string::npos) << Debug();
+    grelm::TextTable::Unload();
+    grelm::TextTable::s_strLanguage[0] = '\0';
+}
+
+// Calls f with the relative path of every layout of the sample title, read in English as the
+// game reads it; files that hold no view (design files) are passed over. At least the three
+// layouts the title has now.
 void ForEachSampleLayout(std::function<void(std::string const&, View*)> const& f) {
     ASSERT_TRUE(support::UseSampleTitle());
+    grelm::TextTable::Load("Font/text.csv", "ENGLISH");
     std::filesystem::path const title = std::string(GT_SAMPLE_DATA_DIR) + "staging";
     int layouts = 0;
     for (auto const& entry : std::filesystem::recursive_directory_iterator(title / "xml")) {
@@ -339,7 +418,9 @@ void ForEachSampleLayout(std::function<void(std::string const&, View*)> const& f
             delete view;
         }
     }
-    EXPECT_GE(layouts, 2);
+    grelm::TextTable::Unload();
+    grelm::TextTable::s_strLanguage[0] = '\0';
+    EXPECT_GE(layouts, 3);
 }
 
 TEST_F(ViewWriteTest, EveryLayoutOfTheSampleTitleReadsBackTheSame) {
