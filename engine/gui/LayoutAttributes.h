@@ -23,10 +23,12 @@ void AddDegrees(xml::Writer::Element* element, char const* name, math::Fixed rad
 // The first count channels (red, green, blue, alpha) on the reader's 0 to 255 scale.
 void AddColor(xml::Writer::Element* element, char const* name, gfx::Color4 const& color, int count);
 
-// A value that no text gives back as it is: a debug line naming the attribute, and the element
-// marked refused, so that the writer reports failure. The adders above call it themselves for
-// an angle or a colour channel that they can only write approximately.
-void RefuseAttribute(xml::Writer::Element* element, char const* name, char const* reason);
+// A value that no text gives back as it is: a debug line naming the attribute and the view (by
+// view, or else by the element's "name" when it has one yet), and the element marked refused,
+// so that the writer reports failure. The adders above call it themselves for an angle or a
+// colour channel that they can only write approximately.
+void RefuseAttribute(xml::Writer::Element* element, char const* name, char const* reason,
+                     char const* view = nullptr);
 
 // Frees the values and empties both lists.
 void FreeAttributeValues(xml::Writer::Element* element);

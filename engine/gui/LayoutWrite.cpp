@@ -207,9 +207,9 @@ void AddColor(xml::Writer::Element* const element, char const* const name, gfx::
 }
 
 void RefuseAttribute(xml::Writer::Element* const element, char const* const name,
-                     char const* const reason) {
+                     char const* const reason, char const* const named) {
     // A widget adds its own attributes before the view's name.
-    char const* const view = NameIn(element);
+    char const* const view = named != nullptr ? named : NameIn(element);
     DebugPrintf("gui: %s of %s%s%s%s cannot be written as it is: %s\n", name,
                 element->m_pName != nullptr ? element->m_pName : "element",
                 view[0] != '\0' ? " \"" : "", view, view[0] != '\0' ? "\"" : "", reason);

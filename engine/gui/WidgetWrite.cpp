@@ -27,21 +27,21 @@ constexpr char const* kTextAlignX[] = {"center", "left", "right"};
 constexpr char const* kTextAlignY[] = {"center", "top", "bottom"};
 
 // "text_size", "text_align_x" and "text_align_y" as the text views read them.
-void AddTextLayout(xml::Writer::Element* const element, math::Fixed const size, int const alignX,
-                   int const alignY) {
+void AddTextLayout(xml::Writer::Element* const element, char const* const view,
+                   math::Fixed const size, int const alignX, int const alignY) {
     AddDecimal(element, "text_size", size);
     if (size <= 0) {
-        RefuseAttribute(element, "text_size", "the reader takes only sizes above 0");
+        RefuseAttribute(element, "text_size", "the reader takes only sizes above 0", view);
     }
     if (alignX >= gfx::TextBox::kAlignCenter && alignX <= gfx::TextBox::kAlignRight) {
         AddAttribute(element, "text_align_x", kTextAlignX[alignX]);
     } else {
-        RefuseAttribute(element, "text_align_x", "not an alignment of the x axis");
+        RefuseAttribute(element, "text_align_x", "not an alignment of the x axis", view);
     }
     if (alignY >= gfx::TextBox::kAlignMiddle && alignY <= gfx::TextBox::kAlignBottom) {
         AddAttribute(element, "text_align_y", kTextAlignY[alignY - gfx::TextBox::kAlignMiddle]);
     } else {
-        RefuseAttribute(element, "text_align_y", "not an alignment of the y axis");
+        RefuseAttribute(element, "text_align_y", "not an alignment of the y axis", view);
     }
 }
 
@@ -60,6 +60,11 @@ bool SerializeText(ent::PropertyStream* const stream, ent::E_PropertyType const 
 // An atlas entry is written as its texture and rectangle, in the current language.
 void Image::SaveAttributes(xml::Writer::Element* const element) {
     AddAttribute(element, "image", m_sImagePath);
+    // The reader puts the language in place of the first "#LANGUAGE" of the path.
+    if (str::sub(m_sImagePath, "#LANGUAGE") != nullptr) {
+        RefuseAttribute(element, "image", "the reader would put the language into its path",
+                        layout::NameOf(this));
+    }
     if (m_pQuad == nullptr) {
         RefuseAttribute(element, "image",
                         "an image without a picture reads back as the missing "
@@ -74,7 +79,8 @@ void Image::SaveAttributes(xml::Writer::Element* const element) {
         if (str::scan(text, "%f,%f,%f,%f", &read[0], &read[1], &read[2], &read[3]) != 4 ||
             read[0] != m_fSubX || read[1] != m_fSubY || read[2] != m_fSubWidth ||
             read[3] != m_fSubHeight) {
-            RefuseAttribute(element, "subimage", "its reader gives other numbers back");
+            RefuseAttribute(element, "subimage", "its reader gives other numbers back",
+                            layout::NameOf(this));
         }
     }
     View::SaveAttributes(element);
@@ -121,7 +127,7 @@ void SpriteView::Serialize(ent::PropertyStream* const stream) {
 void TextBox::SaveAttributes(xml::Writer::Element* const element) {
     AddAttribute(element, "text", m_sText);
     AddAttribute(element, "font", m_sFontPath);
-    AddTextLayout(element, m_fTextSize, m_iTextAlignX, m_iTextAlignY);
+    AddTextLayout(element, layout::NameOf(this), m_fTextSize, m_iTextAlignX, m_iTextAlignY);
     char spacing[16];
     str::print(spacing, sizeof(spacing), "%u", m_uiLineSpacing);
     AddAttribute(element, "line_spacing", spacing);
@@ -174,7 +180,7 @@ void TextBox::Serialize(ent::PropertyStream* const stream) {
 // What the field reads from its element; the typed text is the child's, not the layout's.
 void TextEdit::SaveAttributes(xml::Writer::Element* const element) {
     AddAttribute(element, "font", m_sFontPath);
-    AddTextLayout(element, m_fTextSize, m_iTextAlignX, m_iTextAlignY);
+    AddTextLayout(element, layout::NameOf(this), m_fTextSize, m_iTextAlignX, m_iTextAlignY);
     if (m_sPrompt != nullptr) {
         AddAttribute(element, "prompt", m_sPrompt);
     }

@@ -384,6 +384,12 @@ TEST_F(ViewWriteTest, WidgetsWriteTheirOwnAttributes) {
     part->SetImage("atlas/passport_ENGLISH.png");
     EXPECT_EQ(support::SaveLayout(*part, ok).find("subimage"), std::string::npos);
 
+    // A path that holds the language mark would read back with the language in it.
+    gui::Image marked("#LANGUAGE/x.png", "marked", nullptr, false);
+    support::SaveLayout(marked, ok);
+    EXPECT_FALSE(ok);
+    EXPECT_NE(Debug().find("image of image \"marked\""), std::string::npos) << Debug();
+
     // Through a stream, values no layout text gives back.
     support::ReadBack const read = support::ReadStream(
         "<p><float name=\"text_size\" value=\"0\"/><enum name=\"text_align_x\" value=\"top\"/>"
@@ -392,8 +398,8 @@ TEST_F(ViewWriteTest, WidgetsWriteTheirOwnAttributes) {
     EXPECT_STREQ(fact->GetText(), "Hello");
     support::SaveLayout(*copy->GetSubview("fact"), ok);
     EXPECT_FALSE(ok);
-    EXPECT_NE(Debug().find("text_size of textbox cannot"), std::string::npos) << Debug();
-    EXPECT_NE(Debug().find("text_align_x of textbox cannot"), std::string::npos) << Debug();
+    EXPECT_NE(Debug().find("text_size of textbox \"fact\""), std::string::npos) << Debug();
+    EXPECT_NE(Debug().find("text_align_x of textbox \"fact\""), std::string::npos) << Debug();
     grelm::TextTable::Unload();
     grelm::TextTable::s_strLanguage[0] = '\0';
 }
