@@ -70,6 +70,19 @@ protected:
         return Load(m_text);
     }
 
+    // RoundTrip, and the copy must have every written field of the original and write the same
+    // text again.
+    View* ExpectSameTree(View& original, std::string const& what = "") {
+        View* const copy = RoundTrip(original);
+        EXPECT_NE(copy, nullptr) << what;
+        if (copy != nullptr) {
+            EXPECT_EQ(support::LayoutDifferences(original, *copy), Differences()) << what;
+            bool ok = false;
+            EXPECT_EQ(support::SaveLayout(*copy, ok), m_text) << what;
+        }
+        return copy;
+    }
+
     std::string m_text;
 };
 
@@ -194,11 +207,7 @@ TEST_F(ViewWriteTest, EveryWrittenValueReadsBackUnchanged) {
   <panel/>
 </view>)xml");
     ASSERT_NE(root, nullptr);
-    View* const copy = RoundTrip(*root);
-    ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(support::LayoutDifferences(*root, *copy), Differences()) << m_text;
-    bool ok = false;
-    EXPECT_EQ(support::SaveLayout(*copy, ok), m_text);
+    ExpectSameTree(*root);
     EXPECT_EQ(Debug(), "");
 }
 
@@ -357,11 +366,9 @@ TEST_F(ViewWriteTest, WidgetsWriteTheirOwnAttributes) {
   <sprite name="windmill" sprite_path="sprites/windmill.anim" sprite_anim="still"/>
 </view>)xml");
     ASSERT_NE(root, nullptr);
-    View* const copy = RoundTrip(*root);
+    View* const copy = ExpectSameTree(*root);
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(support::LayoutDifferences(*root, *copy), Differences()) << m_text;
     bool ok = false;
-    EXPECT_EQ(support::SaveLayout(*copy, ok), m_text);
     auto const* const flag = static_cast<gui::Image const*>(copy->GetSubview("flag"));
     EXPECT_STREQ(flag->GetImagePath(), "atlas/passport_ENGLISH.png");
     // The rectangle's reader makes 32.5 a little more (its tenths are rounded); that is kept.
@@ -430,13 +437,8 @@ void ForEachSampleLayout(std::function<void(std::string const&, View*)> const& f
 }
 
 TEST_F(ViewWriteTest, EveryLayoutOfTheSampleTitleReadsBackTheSame) {
-    ForEachSampleLayout([this](std::string const& path, View* const original) {
-        View* const copy = RoundTrip(*original);
-        ASSERT_NE(copy, nullptr) << path;
-        EXPECT_EQ(support::LayoutDifferences(*original, *copy), Differences()) << path;
-        bool ok = false;
-        EXPECT_EQ(support::SaveLayout(*copy, ok), m_text) << path;
-    });
+    ForEachSampleLayout(
+        [this](std::string const& path, View* const original) { ExpectSameTree(*original, path); });
 }
 
 TEST_F(ViewWriteTest, EveryLayoutOfTheSampleTitleGoesThroughPropertyStreams) {
