@@ -382,8 +382,8 @@ private:
 };
 
 // Registers the view types with their XML tags, in the order the layout reader tries them
-// ("view", "image", "textbox", "textedit", "sprite"), and hooks the on-top pass into the end of
-// the 2D frame. The engine build calls it.
+// ("view", "image", "textbox", "textedit", "sprite"). The engine build calls it and hooks the
+// on-top pass (RenderTopViews) into the end of the 2D frame.
 void RegisterViewTypes();
 
 template <typename F>

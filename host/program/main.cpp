@@ -36,7 +36,6 @@
 #include "io/IO_TouchManager.h"
 #include "platform/TobbPlatform.h"
 #include "script/Script.h"
-#include "startup/Engine.h"
 #include "vask/AudioHost.h"
 #include "vask/OpenGLConfig.h"
 
@@ -323,13 +322,12 @@ private:
     audio::Sound m_effect{audio::SoundManager::kVolumePreset1};
 };
 
-// The engine start-up as far as it exists: heap, platform object with its GL surface, state
-// cache, the button listener and the touch manager, the fades, the render list, the sprites and
-// the models, the sound channels, the view types, the title's archive. False, with the reason on
-// standard error, when the GL surface or the archive cannot be had.
+// The engine's start-up as the game's Enter does it, with the title's missing-file stand-ins
+// and its archive. False, with the reason on standard error, when the GL surface or the archive
+// cannot be had.
 bool StartEngine() {
-    startup::StartHeap(kMasterHeapSize);
-    grelm::TobbPlatform* const platform = startup::StartPlatform(kMasterHeapSize);
+    grelm::Platform::Init(kMasterHeapSize, 60, true, true);
+    auto* const platform = static_cast<grelm::TobbPlatform*>(grelm::Platform::m_pPlatform);
     if (platform->m_pGLConfig->GetFailure() != nullptr) {
         std::fprintf(stderr, "globetrotter-host: no GL surface: %s\n",
                      platform->m_pGLConfig->GetFailure());
@@ -337,18 +335,17 @@ bool StartEngine() {
     }
     platform->m_sMissingImagePath = "stock/missingimage.png";
     platform->m_sMissingAudioPath = "audio/missingaudio.wav";
-    startup::StartInput();
-    startup::StartFades();
-    startup::StartRenderList();
-    startup::StartSprites();
-    startup::StartModels();
-    startup::StartSound();
-    startup::StartViews();
     if (!io::Archiver::LoadArc("data.arc")) {
         std::fprintf(stderr, "globetrotter-host: the title's data.arc could not be loaded\n");
         return false;
     }
     return true;
+}
+
+// The game's exit: the archive goes, then the engine with its heap.
+void StopEngine() {
+    io::Archiver::DestroyArchive();
+    grelm::Platform::Cleanup();
 }
 
 // The directory part of path, made when missing.
@@ -558,7 +555,7 @@ int main(int argc, char** argv) {
         sound = stem + ".wav";
         done = started && DrawAndWrite(first, later, sound);
     }
-    startup::StopEngine();
+    StopEngine();
     if (!done) {
         return 1;
     }

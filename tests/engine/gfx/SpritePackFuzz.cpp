@@ -7,7 +7,7 @@
 #include "gfx/SpriteManager.h"
 #include "gfx/Texture.h"
 #include "gfx/TextureManager.h"
-#include "startup/Engine.h"
+#include "services/EngineServices.h"
 #include "support/ScratchTitle.h"
 #include "xml/Document.h"
 
@@ -38,7 +38,7 @@ void Prepare() {
         if (std::freopen("/dev/null", "w", stdout) == nullptr) {
             std::abort();
         }
-        startup::StartScripts();
+        grelm::StartService(grelm::kScriptInterpreter);
         Interpreter::m_pInstance->AddGlue("log", Glue);
         return true;
     }();
@@ -104,8 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     char const* const text = reinterpret_cast<char const*>(anchors + anchorSize);
     int const textSize = static_cast<int>(size - kPrefixBytes - mapSize - anchorSize);
 
-    gfx::SpriteManager* const manager = new gfx::SpriteManager;
-    gfx::SpriteManager::m_pInstance = manager;
+    grelm::StartService(grelm::kSpriteManager);
+    gfx::SpriteManager* const manager = gfx::SpriteManager::m_pInstance;
     {
         xml::Document const document(text, textSize);
         manager->LoadPack(kPackName, document, map, static_cast<unsigned>(mapSize), anchors,
@@ -118,8 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
          static_cast<std::uint8_t>(~flags));
     manager->Destroy(first);
     manager->UnloadUninstantiated();
-    delete manager;
-    gfx::SpriteManager::m_pInstance = nullptr;
+    grelm::StopService(grelm::kSpriteManager);
     if (gfx::TextureManager::s_pTextures != nullptr) {
         std::abort();  // a pack leaked a page or mask texture
     }
