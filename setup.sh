@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ clang clang-format libclang-rt-14-dev
+  cmake ninja-build g++ clang clang-format libclang-rt-14-dev llvm-14
   libgtest-dev libgmock-dev libbenchmark-dev
   liblzma-dev libboost-dev libglibmm-2.4-dev libpugixml-dev
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libpng-dev

@@ -14,22 +14,32 @@ function(gt_add_test name)
   endif()
 endfunction()
 
-# gt_add_fuzzer(<name> SOURCES <files...> LIBRARIES <targets...> CORPUS <dir> [DICTIONARY <file>])
+# gt_add_fuzzer(<name> SOURCES <files...> LIBRARIES <targets...> CORPUS <dir> [MAX_LEN <bytes>]
+#               [DICTIONARY <file>] [COVERS <source files...>])
 # A fuzz target defining LLVMFuzzerTestOneInput. The fuzz preset links it with libFuzzer; every
 # other build links it with a replay driver and runs it over its seed corpus as a regression test.
-# A dictionary (libFuzzer's format) is handed to the fuzzer by tests/fuzz/run-fuzzers.sh.
+# MAX_LEN is the largest input the long run makes (-max_len), DICTIONARY its dictionary
+# (libFuzzer's format), and COVERS the reader's sources (relative to the project) whose line
+# coverage tests/fuzz/coverage.sh reports.
+# Every configuration lists its targets in <build>/fuzzers.txt, one line each:
+#   name|corpus|max_len|dict|covered;files
 function(gt_add_fuzzer name)
-  cmake_parse_arguments(ARG "" "CORPUS;DICTIONARY" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "CORPUS;MAX_LEN;DICTIONARY" "SOURCES;LIBRARIES;COVERS" ${ARGN})
+  if(NOT ARG_MAX_LEN)
+    set(ARG_MAX_LEN 4096)  # libFuzzer's own default
+  endif()
   if(GT_FUZZ)
     add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/fuzz)
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-    set_property(GLOBAL APPEND PROPERTY GT_FUZZERS "${name}:${ARG_CORPUS}:${ARG_DICTIONARY}")
   elseif(GT_TESTS)
     add_executable(${name}_replay ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/FuzzReplay.cpp)
     target_include_directories(${name}_replay PRIVATE ${PROJECT_SOURCE_DIR}/tests/fuzz)
     target_link_libraries(${name}_replay PRIVATE ${ARG_LIBRARIES})
     add_test(NAME ${name}.corpus COMMAND ${name}_replay ${ARG_CORPUS})
   endif()
+  list(JOIN ARG_COVERS "," covers)
+  set_property(GLOBAL APPEND PROPERTY GT_FUZZERS
+    "${name}|${ARG_CORPUS}|${ARG_MAX_LEN}|${ARG_DICTIONARY}|${covers}")
 endfunction()

@@ -39,6 +39,11 @@ public:
     bool Format(Wug::List<char>& out) const;
 
     static bool IsWhitespace(char ch);
+    // What Format and the streaming writer rely on: an element name reads back whole when it is
+    // not empty and holds no whitespace, '>' or '/' (an attribute's no '=' either); one that
+    // begins like a declaration or a comment ("?", "!--") reads as a name only after a space.
+    static bool IsWritableName(char const* name, bool attribute);
+    static bool NeedsSpaceBefore(char const* name);
 
     Element* m_pRoot;
 

@@ -20,21 +20,8 @@ void PutTabs(Wug::List<char>& out, int depth) {
     }
 }
 
-// A name reads back whole when it is not empty and holds none of the bytes that end it.
-bool IsWritableName(char const* name, char const* endBytes) {
-    if (name == nullptr || name[0] == 0) {
-        return false;
-    }
-    for (char const* p = name; *p != 0; ++p) {
-        if (std::strchr(endBytes, *p) != nullptr) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool IsWritableAttribute(Element const& element, Attribute const& attribute) {
-    if (!IsWritableName(attribute.m_pName, "\t\n\r =>/")) {
+    if (!Document::IsWritableName(attribute.m_pName, true)) {
         return false;
     }
     // The reader reads no attribute after one without a value.
@@ -46,16 +33,14 @@ bool IsWritableAttribute(Element const& element, Attribute const& attribute) {
 
 // Writes "<name" and the attributes, at depth tabs.
 bool PutOpening(Wug::List<char>& out, Element const& element, int const depth) {
-    if (!IsWritableName(element.m_pName, "\t\n\r >/")) {
+    if (!Document::IsWritableName(element.m_pName, false)) {
         DebugPrintf("XML: element name %s cannot be written\n", element.m_pName);
         return false;
     }
     PutTabs(out, depth);
     Put(out, "<");
-    // A name beginning like a declaration or a comment opener is read as a name only after
-    // whitespace.
     char const* const name = element.m_pName;
-    if (name[0] == '?' || (name[0] == '!' && name[1] == '-' && name[2] == '-')) {
+    if (Document::NeedsSpaceBefore(name)) {
         Put(out, " ");
     }
     Put(out, name);
@@ -78,6 +63,23 @@ bool PutOpening(Wug::List<char>& out, Element const& element, int const depth) {
 }
 
 }  // namespace
+
+bool Document::IsWritableName(char const* name, bool const attribute) {
+    if (name == nullptr || name[0] == 0) {
+        return false;
+    }
+    char const* const endBytes = attribute ? "\t\n\r =>/" : "\t\n\r >/";
+    for (char const* p = name; *p != 0; ++p) {
+        if (std::strchr(endBytes, *p) != nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Document::NeedsSpaceBefore(char const* name) {
+    return name[0] == '?' || (name[0] == '!' && name[1] == '-' && name[2] == '-');
+}
 
 // Walks the tree without recursion, so any nesting depth is written.
 bool Document::Format(Wug::List<char>& out) const {

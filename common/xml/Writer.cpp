@@ -4,6 +4,7 @@
 #include "base/Debug.h"
 #include "base/Str.h"
 #include "io/IO_File.h"
+#include "xml/Document.h"
 
 #include <cstring>
 
@@ -26,8 +27,19 @@ void Writer::PutTabs(int count) {
 
 void Writer::WriteElement(char const* name, bool const selfClosing, Wug::List<char const*>& names,
                           Wug::List<char const*>& values) {
+    if (!Document::IsWritableName(name, false)) {
+        // Nothing of the element is written; the depth still follows, so the caller's closing
+        // tags stay balanced.
+        DebugPrintf("XML: element name %s cannot be written\n", name != nullptr ? name : "(null)");
+        m_bFailed = true;
+        m_iDepth += selfClosing ? 0 : 1;
+        return;
+    }
     PutTabs(m_iDepth);
     Put("<");
+    if (Document::NeedsSpaceBefore(name)) {
+        Put(" ");
+    }
     Put(name);
     for (unsigned i = 0; i < names.m_uiCount && i < values.m_uiCount; ++i) {
         WriteAttribute(names[i], values[i]);
@@ -68,6 +80,11 @@ void Writer::WriteAttribute(char const* name, char const* value) {
     }
     if (std::strchr(value, '"') != nullptr) {
         DebugPrintf("XML: value of %s holds a double quote, not written\n", name);
+        m_bFailed = true;
+        return;
+    }
+    if (!Document::IsWritableName(name, true)) {
+        DebugPrintf("XML: attribute name %s cannot be written\n", name);
         m_bFailed = true;
         return;
     }

@@ -27,7 +27,8 @@ public:
 
     // depth tabs, "<" and the name, the attribute pairs while both lists have one, then " />"
     // when selfClosing, otherwise ">" with the depth going up by one. Lines are the caller's:
-    // nothing here writes a line break.
+    // nothing here writes a line break. A name that cannot be read back (Document::
+    // IsWritableName) is refused: nothing written, a debug line, HasFailed.
     void WriteElement(char const* name, bool selfClosing, Wug::List<char const*>& names,
                       Wug::List<char const*>& values);
     // The same; a refused element is still written, and the writer then reports failure.
@@ -35,8 +36,8 @@ public:
     // Up to three pairs; a pair whose name is null is left out whole, value included.
     void WriteElement(char const* name, bool selfClosing, char const* name1, char const* value1,
                       char const* name2, char const* value2, char const* name3, char const* value3);
-    // Writes  name="value" when both are given. A value holding a double quote cannot be read
-    // back: it is refused (nothing written, a debug line, HasFailed).
+    // Writes  name="value" when both are given. A value holding a double quote, or a name that
+    // cannot be read back, is refused (nothing written, a debug line, HasFailed).
     void WriteAttribute(char const* name, char const* value);
     // Lowers the depth and writes that many tabs (one when the depth was 0), "</", name, ">".
     void WriteClosingTag(char const* name);

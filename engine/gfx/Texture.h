@@ -110,9 +110,11 @@ public:
     // stride equal to the width. False when the pixels are not in that form.
     bool ConvertBpp(Wug::Array<unsigned, 4>& bits, mem::Heap* heap);
     // Box-filtered resampling to a new height (width scaled alike); 8, 16 and 32 bits per pixel.
+    // False, with a debug line and the texture unchanged, when the width would scale to nothing.
     bool ResizeAndFilterToHeight(unsigned height);
     // Writes the ".oot" file of the texture's name through the file lookup ("wb"). False when
-    // there are no pixels or the file cannot be written whole.
+    // there are no pixels, when no format code holds the bit depth (a debug line), or when the
+    // file cannot be written whole.
     bool Save() const;
     void SaveAsPng() const {}
     // The format code Save writes for the current layout.

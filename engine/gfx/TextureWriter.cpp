@@ -187,6 +187,11 @@ bool Texture::ResizeAndFilterToHeight(unsigned const height) {
     }
     std::uint64_t const scale = (static_cast<std::uint64_t>(height) << 16) / m_uiHeight;
     unsigned const width = static_cast<unsigned>((m_uiWidth * scale) >> 16);
+    if (width == 0) {
+        // A texture narrower than the shrink factor would have no pixels left.
+        DebugPrintf("WARNING: Texture '%s' cannot be resized\n", m_sName);
+        return false;
+    }
     tChannelLayout const layout = ChannelLayout(m_aChannelBits);
     std::size_t const cells = static_cast<std::size_t>(width) * height * layout.m_uiCount;
     std::int64_t* const sums = new std::int64_t[cells != 0 ? cells : 1]();
@@ -240,6 +245,15 @@ bool Texture::ResizeAndFilterToHeight(unsigned const height) {
 // written in the header, zero rows up to the next power of two of the height.
 bool Texture::Save() const {
     if (m_pData == nullptr || m_sName == nullptr) {
+        return false;
+    }
+    // Other depths (left by ConvertBpp) have no format code: written as RGBA 5551 they would not
+    // read back.
+    if (m_uiBpp != 1 && m_uiBpp != 8 && m_uiBpp != 16 && m_uiBpp != 32) {
+        DebugPrintf(
+            "WARNING: Texture '%s' has %u bits per pixel, which no .oot format holds; "
+            "not saved\n",
+            m_sName, m_uiBpp);
         return false;
     }
     char* const name = str::dup(m_sName);

@@ -103,6 +103,50 @@ TEST_F(WriterTest, AValueWithADoubleQuoteIsRefused) {
     EXPECT_EQ(Captured(), "XML: value of b holds a double quote, not written\n");
 }
 
+// Fuzz finding: names the reader would take for a declaration or a comment were written bare and
+// read back as something else; names that end early were written and read back cut.
+TEST_F(WriterTest, NamesReadBackOrAreRefused) {
+    struct Case {
+        char const* element;
+        char const* attribute;
+        char const* text;
+        char const* debug;
+    };
+    Case const cases[] = {
+        {"?pi", "a", "< ?pi a=\"1\" />", ""},
+        {"!--c", "a", "< !--c a=\"1\" />", ""},
+        {"a b", "a", "", "XML: element name a b cannot be written\n"},
+        {"a/", "a", "", "XML: element name a/ cannot be written\n"},
+        {"", "a", "", "XML: element name  cannot be written\n"},
+        {"e", "x=y", "<e />", "XML: attribute name x=y cannot be written\n"},
+        {"e", "x y", "<e />", "XML: attribute name x y cannot be written\n"},
+    };
+    for (Case const& c : cases) {
+        io::File* const file = io::File::OpenInMemory(io::File::kWriteBinary, 64);
+        xml::Writer writer(file);
+        support::ClearCaptured();
+        writer.WriteElement(c.element, true, c.attribute, "1", nullptr, nullptr, nullptr, nullptr);
+        std::string const text(reinterpret_cast<char const*>(file->GetMemFileBufferPtr()),
+                               static_cast<std::size_t>(file->GetSize()));
+        EXPECT_EQ(text, c.text) << c.element;
+        EXPECT_EQ(writer.HasFailed(), c.debug[0] != 0) << c.element;
+        EXPECT_EQ(Captured(), c.debug) << c.element;
+        if (c.debug[0] == 0) {
+            EXPECT_EQ(DumpTop(*Parse(text)), std::string(c.element) + "{a=1}");
+        }
+        io::File::Close(file);
+    }
+}
+
+TEST_F(WriterTest, ARefusedElementKeepsTheDepthBalanced) {
+    xml::Writer writer(m_pFile);
+    writer.WriteElement("a b", false, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(writer.m_iDepth, 1);
+    writer.WriteClosingTag("x");
+    EXPECT_EQ(writer.m_iDepth, 0);
+    EXPECT_TRUE(writer.HasFailed());
+}
+
 // Nested elements with awkward but representable values: the reader gets every value back.
 TEST_F(WriterTest, OutputReadsBackToTheSameValues) {
     xml::Writer writer(m_pFile);

@@ -155,6 +155,31 @@ TEST_F(TextureWriterTest, ConvertBppKeepsTheTopBitsOfEachChannel) {
     EXPECT_EQ(opaque->m_pData[0] | opaque->m_pData[1] << 8, 0xF81F);
 }
 
+// Fuzz finding: a depth that ConvertBpp can leave but no format code holds was written as RGBA
+// 5551, a file that did not read back, and reported as saved.
+TEST_F(TextureWriterTest, SaveRefusesDepthsNoFormatHolds) {
+    Bytes const rgba = {0xF0, 0xBE, 0x28, 0xFF, 0x01, 0x02, 0x03, 0x04};
+    struct Case {
+        Wug::Array<unsigned, 4> bits;
+        unsigned bpp;
+    };
+    Case const cases[] = {{{{1, 1, 1, 1}}, 4}, {{{8, 8, 8, 0}}, 24}, {{{4, 4, 4, 0}}, 12}};
+    for (Case const& c : cases) {
+        std::unique_ptr<Texture> texture =
+            InMemory(2, 1, rgba, 32, Texture::kChannelsRGBA, {8, 8, 8, 8});
+        Wug::Array<unsigned, 4> bits = c.bits;
+        ASSERT_TRUE(texture->ConvertBpp(bits, nullptr));
+        ASSERT_EQ(texture->m_uiBpp, c.bpp);
+        texture->SetName("odd.png");
+        support::ClearCaptured();
+        EXPECT_FALSE(texture->Save()) << c.bpp;
+        EXPECT_EQ(support::Captured(), "WARNING: Texture 'odd.png' has " + std::to_string(c.bpp) +
+                                           " bits per pixel, which no .oot format holds; not "
+                                           "saved\n");
+        EXPECT_TRUE(ReadTitle("odd.oot").empty());
+    }
+}
+
 TEST_F(TextureWriterTest, ConvertBppTo8888KeepsTheByteOrder) {
     Bytes const rgba = {0xF0, 0xBE, 0x28, 0xFF, 0x01, 0x02, 0x03, 0x04};
     std::unique_ptr<Texture> texture =
@@ -221,6 +246,23 @@ TEST_F(TextureWriterTest, ResizeAveragesBlocksByArea) {
         }
     }
     EXPECT_TRUE(texture->ResizeAndFilterToHeight(16)) << "same height: nothing to do";
+}
+
+// Fuzz finding: a texture narrower than the shrink factor became one of no pixels (width 0),
+// which Save wrote as a file that does not read back.
+TEST_F(TextureWriterTest, ResizeThatLeavesNoWidthIsRefused) {
+    Bytes const pixels = {1, 2, 3, 4, 5, 6};
+    std::unique_ptr<Texture> texture =
+        InMemory(1, 3, pixels, 16, Texture::kChannelsRGBA, {5, 5, 5, 1});
+    texture->SetName("thin.png");
+    support::ClearCaptured();
+    EXPECT_FALSE(texture->ResizeAndFilterToHeight(2));
+    EXPECT_EQ(support::Captured(), "WARNING: Texture 'thin.png' cannot be resized\n");
+    EXPECT_EQ(texture->m_uiWidth, 1u);
+    EXPECT_EQ(texture->m_uiHeight, 3u);
+    EXPECT_EQ(Bytes(texture->m_pData, texture->m_pData + 6), pixels);
+    EXPECT_TRUE(texture->ResizeAndFilterToHeight(6)) << "growing keeps a width";
+    EXPECT_EQ(texture->m_uiWidth, 2u);
 }
 
 TEST_F(TextureWriterTest, ResizeOfSixteenBitPixelsWorksPerChannel) {
