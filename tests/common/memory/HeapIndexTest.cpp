@@ -2,6 +2,7 @@
 // randomised traces both must choose the same address for every allocation and hold the same
 // free list after every operation, with and without the index (small heaps walk), in sub-heaps
 // and with memory released outside the storage.
+#include "HeapTestSupport.h"
 #include "memory/MEM_Heap.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +23,7 @@ using mem::kGranule;
 using mem::kHeaderSize;
 using mem::kMinRegion;
 
-std::uintptr_t Address(void const* p) {
-    return reinterpret_cast<std::uintptr_t>(p);
-}
+using heaptest::Address;
 
 // The allocator as a single walk of the address-ordered list: first fit from the top (from the
 // bottom with the flag), merging on free in the same upward pass.
