@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the sample title headless.
+# Installs what is missing, builds, and runs the sample title: the game module loaded and driven
+# by the host program as the device's application manager does.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./setup.sh
@@ -11,18 +12,37 @@ echo "Built (build/dev):"
 find build/dev -maxdepth 4 -type f \( -name '*.a' -o -name '*.so' -o -perm -u+x \) \
   ! -path '*/CMakeFiles/*' | sort | sed 's/^/  /'
 echo
-# Until the game module exists, the host program draws one frame of the sample title through
-# the engine (headless: Mesa's surfaceless EGL) and saves it.
-build/dev/host/program/globetrotter-host out/frame.png
-echo "The frames are in $(pwd)/out/frame.png and out/frame-later.png (320x240 PNG, a quarter"
-echo "second apart: the fade goes on and the windmill turns); the run's sound (music, a chime and"
-echo "two spoken lines, five seconds) is out/frame.wav."
+host=build/dev/host/program/globetrotter-host
+echo "The module's only dynamic export:"
+nm -D --defined-only build/dev/game/libglobetrotter.so | sed 's/^/  /'
 echo
-# The same title played from an input script (a tap, a button, a drag), headless.
-build/dev/host/program/globetrotter-host --script host/program/scripts/sample.txt --out out
-echo "The scripted frames are out/tapped.png, out/dragging.png, out/settled.png,"
-echo "out/chosen.png (the menu's first button chosen: see the \"menu calls\" line, which opens the"
-echo "passport), out/passport.png (a name typed) and out/done.png (its button: see the"
-echo "\"passport calls\" line); its sound is out/run.wav (the tap chimes, the A button drops a"
-echo "coin, the drag's touch chimes again). --language FRENCH shows the title in French."
-echo "To try the title in a window: build/dev/host/program/globetrotter-host --window"
+# The module from start-up through the states that exist, headless (Mesa's surfaceless EGL): the
+# start-up state, the loading picture, the front end with the sample title's menu. The device's
+# state comes from out/profiles/host-settings.txt, made with defaults on the first run.
+$host out/frame.png
+echo "The last of three seconds is out/frame.png (the menu risen), its sound out/frame.wav."
+echo
+# The sample script: the loading picture, the menu, a zone chosen as the headquarters (the game
+# save is written), Home leaving the title.
+$host --script host/program/scripts/module.txt --out out
+echo "The scripted frames are out/loading.png (the loading picture while the front end is"
+echo "built), out/menu.png and out/chosen.png; the sound is out/run.wav. The game save:"
+sed 's/^/  /' out/profiles/player1/gamesave.save
+echo
+echo "The next start reads the save back:"
+$host out/next.png --frames 10 2>&1 | grep 'headquarters' | sed 's/^/  /'
+echo
+echo "The guest (player 3) saves during the run and leaves nothing behind:"
+$host --player 3 --script host/program/scripts/module.txt --out out/guest 2>&1 |
+  grep -E 'GameData::Save|Clearing Save Data' | sed 's/^/  /'
+ls out/profiles/localdata/*/gamesave.save 2>/dev/null || echo "  no guest save in out/profiles/localdata"
+echo
+# The engine's own demo of the sample title, played from its input script (a tap, a button, a
+# drag, the passport screen with a name typed), headless.
+$host --engine-demo --script host/program/scripts/sample.txt --out out/demo
+echo "The engine demo's scripted frames are out/demo/tapped.png, out/demo/dragging.png,"
+echo "out/demo/settled.png, out/demo/chosen.png (the menu's first button chosen: see the \"menu"
+echo "calls\" line, which opens the passport), out/demo/passport.png (a name typed) and"
+echo "out/demo/done.png (its button: see the \"passport calls\" line); its sound is"
+echo "out/demo/run.wav. --language FRENCH shows the demo in French."
+echo "To try the title in a window: $host --window (the engine's demo: --engine-demo --window)"

@@ -1,9 +1,11 @@
 // Reading a packed archive entry through io::File (1,024-byte blocks into the caller's buffer,
 // the archiver's bookkeeping on top) against liblzma decoding the same raw stream straight from
-// memory. Prints the time ratio after the run.
+// memory, and loading the directory of large archives. Prints the time ratio and the load times
+// after the run.
 #include "archive/Archive.h"
 #include "io/IO_Archiver.h"
 #include "io/IO_File.h"
+#include "support/Bytes.h"
 #include "support/ScratchTitle.h"
 
 #include <benchmark/benchmark.h>
@@ -39,7 +41,37 @@ std::vector<unsigned char> BuildContent() {
     return out;
 }
 
-// The archive in a scratch title, which closes it and removes it at the end of the run.
+// Directories of the load benchmark: 10,000 files in 100 directories, and 99,500 in 499, which
+// with the root is the format's limit of 100,000 nodes.
+struct LoadCase {
+    unsigned m_uiFiles;
+    unsigned m_uiDirectories;
+    char const* m_pName;
+};
+LoadCase const l_aLoadCases[] = {{10000, 100, "load10000.arc"}, {99500, 499, "load99500.arc"}};
+constexpr int kLoadCases = 2;
+
+// An archive of empty entries "NNN/NNNNN.x" (short names: 1 MiB holds them all), listed in the
+// packer's order.
+std::vector<unsigned char> BuildLoadImage(LoadCase const& load) {
+    std::vector<unsigned char> directory;
+    char path[64];
+    for (unsigned i = 0; i < load.m_uiFiles; ++i) {
+        int const n = std::snprintf(path, sizeof(path), "%03u/%05u.x",
+                                    i * load.m_uiDirectories / load.m_uiFiles, i);
+        directory.insert(directory.end(), path, path + n + 1);
+        directory.resize(directory.size() + 8);  // offset 0, size 0
+    }
+    std::vector<unsigned char> const packed =
+        arc::Compress(directory.data(), directory.size(), false);
+    support::Bytes image(8);
+    support::PutWord(image, 0, static_cast<std::uint32_t>(directory.size()));
+    support::PutWord(image, 4, static_cast<std::uint32_t>(packed.size()));
+    image.insert(image.end(), packed.begin(), packed.end());
+    return image;
+}
+
+// The archives in a scratch title, which closes them and removes them at the end of the run.
 struct Fixture {
     support::ScratchTitle m_title{"bench_io"};
     std::vector<unsigned char> m_aContent;
@@ -52,6 +84,11 @@ struct Fixture {
         std::string error;
         if (!arc::BuildArchive({{"xml/design/hotspots.xml", m_aContent}}, image, error)) {
             std::abort();
+        }
+        for (LoadCase const& load : l_aLoadCases) {
+            if (!m_title.WriteTitle(load.m_pName, BuildLoadImage(load))) {
+                std::abort();
+            }
         }
         if (!m_title.WriteTitle("data.arc", image) || !io::Archiver::LoadArc("data.arc")) {
             std::abort();
@@ -67,12 +104,20 @@ Fixture& GetFixture() {
 struct Timings {
     double m_fFileNs = 0;
     double m_fDirectNs = 0;
+    double m_aLoadNs[kLoadCases] = {};
     ~Timings() {
         if (m_fFileNs > 0 && m_fDirectNs > 0) {
             std::printf(
                 "ArchiveBench: io::File / direct liblzma time ratio on a %zu-byte packed "
                 "entry = %.2f\n",
                 kEntrySize, m_fFileNs / m_fDirectNs);
+        }
+        for (int i = 0; i < kLoadCases; ++i) {
+            if (m_aLoadNs[i] > 0) {
+                std::printf("ArchiveBench: LoadArc of %u entries in %u directories = %.2f ms\n",
+                            l_aLoadCases[i].m_uiFiles, l_aLoadCases[i].m_uiDirectories,
+                            m_aLoadNs[i] / 1e6);
+            }
         }
     }
 } l_cTimings;
@@ -135,7 +180,33 @@ void BM_DecodeRawStreamDirectly(benchmark::State& state) {
     });
 }
 
+// The directory's decoding, checking and building; the benchmark's own archive is loaded again
+// afterwards for the read benchmarks.
+void BM_LoadArchive(benchmark::State& state) {
+    GetFixture();
+    LoadCase const& load = l_aLoadCases[state.range(0)];
+    std::int64_t loads = 0;
+    auto const start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        if (!io::Archiver::LoadArc(load.m_pName)) {
+            state.SkipWithError("not loaded");
+            break;
+        }
+        ++loads;
+    }
+    auto const elapsed = std::chrono::steady_clock::now() - start;
+    if (loads > 0) {
+        // The fastest of repeated runs (--benchmark_repetitions) is reported.
+        double const ns = std::chrono::duration<double, std::nano>(elapsed).count() / loads;
+        double& best = l_cTimings.m_aLoadNs[state.range(0)];
+        best = best > 0 && best < ns ? best : ns;
+    }
+    state.SetLabel(load.m_pName);
+    io::Archiver::LoadArc("data.arc");
+}
+
 BENCHMARK(BM_ReadPackedEntryThroughFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadArchive)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeRawStreamDirectly)->Unit(benchmark::kMillisecond);
 
 }  // namespace

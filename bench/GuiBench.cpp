@@ -4,6 +4,7 @@
 #include "gfx/RenderManager.h"
 #include "gui/View.h"
 #include "io/IO_TouchManager.h"
+#include "services/EngineServices.h"
 #include "startup/Engine.h"
 #include "support/DebugCaptureGuard.h"
 #include "support/RenderListVertices.h"
@@ -63,9 +64,10 @@ gui::View* Build(std::string const& text) {
 class Services {
 public:
     Services() {
-        startup::StartViews();
-        startup::StartInput();
-        startup::StartRenderList();
+        grelm::StartService(grelm::kViewTypes);
+        grelm::StartService(grelm::kButtonListener);
+        grelm::StartService(grelm::kTouchManager);
+        grelm::StartService(grelm::kRenderManager);
     }
     ~Services() { startup::StopEngine(); }
 

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 #include <queue>
 #include <random>
 #include <vector>
@@ -74,60 +76,109 @@ Trace const& GetTrace() {
     return s_cTrace;
 }
 
-// Nanoseconds per replay of the trace, filled in by each benchmark and compared at exit.
+// The fastest replay of the trace in nanoseconds, heap and malloc, from the side-by-side run.
 struct Timings {
     double m_fHeapNs = 0;
     double m_fMallocNs = 0;
     ~Timings() {
         if (m_fHeapNs > 0 && m_fMallocNs > 0) {
-            std::printf("HeapBench: mem::Heap / malloc time ratio on the trace = %.2f\n",
-                        m_fHeapNs / m_fMallocNs);
+            std::printf(
+                "HeapBench: mem::Heap / malloc time ratio on the trace = %.2f (fastest of the "
+                "replays taken in turn)\n",
+                m_fHeapNs / m_fMallocNs);
         }
     }
 } l_cTimings;
 
+// One replay of the trace; every block is touched, as a caller would.
 template <typename AllocFn, typename FreeFn>
-void Replay(benchmark::State& state, double& nsPerReplay, AllocFn alloc, FreeFn release) {
-    Trace const& trace = GetTrace();
-    std::vector<void*> slots(trace.m_uiSlots, nullptr);
-    std::int64_t replays = 0;
-    auto const start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        for (TraceOp const& op : trace.m_aOps) {
-            if (op.m_bAlloc) {
-                void* const p = alloc(op.m_uiSize);
-                static_cast<unsigned char*>(p)[0] = 1;  // touch it, as a caller would
-                slots[op.m_uiSlot] = p;
-            } else {
-                release(slots[op.m_uiSlot]);
-            }
+void ReplayOnce(std::vector<void*>& slots, AllocFn alloc, FreeFn release) {
+    for (TraceOp const& op : GetTrace().m_aOps) {
+        if (op.m_bAlloc) {
+            void* const p = alloc(op.m_uiSize);
+            static_cast<unsigned char*>(p)[0] = 1;
+            slots[op.m_uiSlot] = p;
+        } else {
+            release(slots[op.m_uiSlot]);
         }
-        benchmark::ClobberMemory();
-        ++replays;
     }
-    auto const elapsed = std::chrono::steady_clock::now() - start;
-    nsPerReplay = std::chrono::duration<double, std::nano>(elapsed).count() / replays;
-    state.SetItemsProcessed(replays * static_cast<std::int64_t>(trace.m_aOps.size()));
+    benchmark::ClobberMemory();
 }
 
+// The master heap's size over faulted-in storage.
+class TraceHeap {
+public:
+    TraceHeap() : m_pStorage(static_cast<unsigned char*>(std::malloc(kMasterHeapSize))) {
+        std::memset(m_pStorage, 0, kMasterHeapSize);
+        m_pHeap = new (m_aObject) mem::Heap(m_pStorage, kMasterHeapSize);
+    }
+    ~TraceHeap() {
+        m_pHeap->~Heap();
+        std::free(m_pStorage);
+    }
+    TraceHeap(TraceHeap const&) = delete;
+    TraceHeap& operator=(TraceHeap const&) = delete;
+
+    void* Alloc(unsigned const size) { return m_pHeap->Alloc(size, mem::kAllocFlagBits, 0); }
+    void Free(void* const p) { m_pHeap->Free(p); }
+
+private:
+    unsigned char* m_pStorage;
+    alignas(mem::Heap) unsigned char m_aObject[sizeof(mem::Heap)];
+    mem::Heap* m_pHeap;
+};
+
 void BM_HeapTrace(benchmark::State& state) {
-    unsigned char* const storage = static_cast<unsigned char*>(std::malloc(kMasterHeapSize));
-    {
-        mem::Heap heap(storage, kMasterHeapSize);
-        Replay(
-            state, l_cTimings.m_fHeapNs,
-            [&heap](unsigned size) { return heap.Alloc(size, mem::kAllocFlagBits, 0); },
+    TraceHeap heap;
+    std::vector<void*> slots(GetTrace().m_uiSlots, nullptr);
+    for (auto _ : state) {
+        ReplayOnce(
+            slots, [&heap](unsigned size) { return heap.Alloc(size); },
             [&heap](void* p) { heap.Free(p); });
     }
-    std::free(storage);
+    state.SetItemsProcessed(state.iterations() *
+                            static_cast<std::int64_t>(GetTrace().m_aOps.size()));
 }
 BENCHMARK(BM_HeapTrace)->Unit(benchmark::kMicrosecond);
 
 void BM_MallocTrace(benchmark::State& state) {
-    Replay(
-        state, l_cTimings.m_fMallocNs, [](unsigned size) { return std::malloc(size); },
-        [](void* p) { std::free(p); });
+    std::vector<void*> slots(GetTrace().m_uiSlots, nullptr);
+    for (auto _ : state) {
+        ReplayOnce(
+            slots, [](unsigned size) { return std::malloc(size); }, [](void* p) { std::free(p); });
+    }
+    state.SetItemsProcessed(state.iterations() *
+                            static_cast<std::int64_t>(GetTrace().m_aOps.size()));
 }
 BENCHMARK(BM_MallocTrace)->Unit(benchmark::kMicrosecond);
+
+// The heap and malloc take turns replaying the trace, each replay timed; the ratio printed at
+// exit is of their fastest replays, so other work on a shared machine, which only ever slows a
+// replay down, touches both alike.
+void BM_SideBySide(benchmark::State& state) {
+    TraceHeap heap;
+    std::vector<void*> slots(GetTrace().m_uiSlots, nullptr);
+    auto const timed = [](double& fastest, auto replay) {
+        auto const start = std::chrono::steady_clock::now();
+        replay();
+        double const ns =
+            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
+                .count();
+        fastest = fastest > 0 && fastest < ns ? fastest : ns;
+    };
+    for (auto _ : state) {
+        timed(l_cTimings.m_fHeapNs, [&] {
+            ReplayOnce(
+                slots, [&heap](unsigned size) { return heap.Alloc(size); },
+                [&heap](void* p) { heap.Free(p); });
+        });
+        timed(l_cTimings.m_fMallocNs, [&] {
+            ReplayOnce(
+                slots, [](unsigned size) { return std::malloc(size); },
+                [](void* p) { std::free(p); });
+        });
+    }
+}
+BENCHMARK(BM_SideBySide)->MinTime(3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "gfx/TexturedQuad.h"
 #include "gfx/VertexBuffer.h"
 #include "platform/TobbPlatform.h"
+#include "services/EngineServices.h"
 #include "startup/Engine.h"
 #include "support/GlSurface.h"
 #include "vask/OpenGLConfig.h"
@@ -43,7 +44,7 @@ class Scene {
 public:
     Scene() {
         m_bReady = support::StartGlSurface()->m_pGLConfig->GetFailure() == nullptr;
-        startup::StartRenderList();
+        grelm::StartService(grelm::kRenderManager);
         m_pTexture = benchgl::UploadedPicture(kPicture, [](unsigned const i) { return i * 7; });
         for (int i = 0; i < kQuads; ++i) {
             m_quads.push_back(std::make_unique<gfx::TexturedQuad>(m_pTexture));

@@ -6,6 +6,7 @@
 #include "scene/3D/Entity.h"
 #include "scene/3D/MultiActor.h"
 #include "scene/3D/Scene3D.h"
+#include "services/EngineServices.h"
 #include "startup/Engine.h"
 #include "support/BarePlatform.h"
 #include "support/DebugCaptureGuard.h"
@@ -24,7 +25,7 @@ void BM_ScenePass(benchmark::State& state) {
         state.SkipWithError("no sample title");
         return;
     }
-    startup::StartModels();
+    grelm::StartService(grelm::kModelManager);
     gfx::MaterialManager::LoadMaterials("materials/models.xml", nullptr);
     {
         scene::Scene3D scene;
@@ -44,7 +45,7 @@ void BM_ScenePass(benchmark::State& state) {
         }
     }
     gfx::MaterialManager::UnloadMaterials("materials/models.xml");
-    startup::StopModels();
+    grelm::StopService(grelm::kModelManager);
     startup::StopFiles();
 }
 BENCHMARK(BM_ScenePass)->Unit(benchmark::kMicrosecond);

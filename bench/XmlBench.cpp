@@ -1,15 +1,23 @@
 // The XML reader against pugixml on design-file-like documents (many small elements with a
-// handful of attributes each, as in layouts and mission files). Prints the time ratios at exit.
+// handful of attributes each, as in layouts and mission files). Prints the time ratios at exit,
+// from parses that the readers take in turn.
+// Both readers parse from resident memory: our heap's storage is faulted in before timing, and
+// the C library is told to keep what pugixml frees instead of returning it to the kernel, which
+// it otherwise does after every parse of the large document (pugixml's copy of the text is
+// larger than the default mmap threshold), so that each parse would fault every page again.
 #include "memory/MEM_Heap.h"
 #include "xml/Document.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <pugixml.hpp>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 #include <string>
 
 namespace {
@@ -72,78 +80,129 @@ Corpus const& GetCorpus(int const index) {
 constexpr int kCorpusCount = 3;
 constexpr unsigned kHeapSize = 64 * 1024 * 1024;
 
-// Nanoseconds per parse: [document][reader], reader 0 ours, 1 pugixml default, 2 minimal.
-double l_aTimes[kCorpusCount][3];
+// Blocks up to the largest mmap threshold the C library accepts come from its heap, and its
+// heap is not trimmed: pugixml's pages and text copy stay mapped between parses.
+void KeepFreedMemoryResident() {
+    static bool const s_bDone = mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024) != 0 &&
+                                mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024) != 0;
+    if (!s_bDone) {
+        std::fprintf(stderr, "XmlBench: mallopt refused, pugixml refaults its memory\n");
+    }
+}
+
+// Our heap over faulted-in storage, current while it lives, as on the device.
+class BenchHeap {
+public:
+    BenchHeap() : m_pStorage(static_cast<unsigned char*>(std::malloc(kHeapSize))) {
+        std::memset(m_pStorage, 0, kHeapSize);
+        m_pHeap = new (m_aObject) mem::Heap(m_pStorage, kHeapSize);
+        mem::PushHeap(m_pHeap);
+    }
+    ~BenchHeap() {
+        mem::PopHeap();
+        m_pHeap->~Heap();
+        std::free(m_pStorage);
+    }
+    BenchHeap(BenchHeap const&) = delete;
+    BenchHeap& operator=(BenchHeap const&) = delete;
+
+private:
+    unsigned char* m_pStorage;
+    alignas(mem::Heap) unsigned char m_aObject[sizeof(mem::Heap)];
+    mem::Heap* m_pHeap;
+};
+
+// The readers: 0 ours, 1 pugixml with its default options, 2 with its minimal ones.
+constexpr int kReaders = 3;
+void ParseWith(int const reader, std::string const& text) {
+    if (reader == 0) {
+        xml::Document const document(text.data(), static_cast<int>(text.size()));
+        benchmark::DoNotOptimize(document.m_pRoot->m_pChild);
+        return;
+    }
+    pugi::xml_document document;
+    unsigned const options = reader == 1 ? pugi::parse_default : pugi::parse_minimal;
+    benchmark::DoNotOptimize(document.load_buffer(text.data(), text.size(), options).status);
+}
+
+// Nanoseconds per parse in the fastest block: [document][reader], from the side-by-side
+// benchmark.
+double l_aFastest[kCorpusCount][kReaders];
 
 struct Report {
     ~Report() {
-        std::printf("\nXmlBench: time ratio of xml::Document to pugixml per parse\n");
+        std::printf(
+            "\nXmlBench: time ratio of xml::Document to pugixml per parse (fastest of the "
+            "blocks of parses taken in turn)\n");
         std::printf("%-24s %12s %14s %14s\n", "document", "bytes", "/ pugi default",
                     "/ pugi minimal");
         for (int i = 0; i < kCorpusCount; ++i) {
-            if (l_aTimes[i][0] > 0 && l_aTimes[i][1] > 0 && l_aTimes[i][2] > 0) {
+            double const* const fastest = l_aFastest[i];
+            if (fastest[0] > 0 && fastest[1] > 0 && fastest[2] > 0) {
                 std::printf("%-24s %12zu %14.2f %14.2f\n", GetCorpus(i).m_pName,
-                            GetCorpus(i).m_sText.size(), l_aTimes[i][0] / l_aTimes[i][1],
-                            l_aTimes[i][0] / l_aTimes[i][2]);
+                            GetCorpus(i).m_sText.size(), fastest[0] / fastest[1],
+                            fastest[0] / fastest[2]);
             }
         }
     }
 } l_cReport;
 
-template <typename Parse>
-void Measure(benchmark::State& state, double& nsPerParse, Parse parse) {
+// Each reader on its own: its throughput.
+void BM_Parse(benchmark::State& state) {
+    KeepFreedMemoryResident();
+    BenchHeap const heap;
     std::string const& text = GetCorpus(static_cast<int>(state.range(0))).m_sText;
-    std::int64_t parses = 0;
-    auto const start = std::chrono::steady_clock::now();
+    int const reader = static_cast<int>(state.range(1));
     for (auto _ : state) {
-        parse(text);
-        ++parses;
+        ParseWith(reader, text);
     }
-    auto const elapsed = std::chrono::steady_clock::now() - start;
-    nsPerParse = std::chrono::duration<double, std::nano>(elapsed).count() / parses;
-    state.SetBytesProcessed(parses * static_cast<std::int64_t>(text.size()));
-    state.SetLabel(GetCorpus(static_cast<int>(state.range(0))).m_pName);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+    state.SetLabel(std::string(GetCorpus(static_cast<int>(state.range(0))).m_pName) +
+                   (reader == 0   ? ", ours"
+                    : reader == 1 ? ", pugi default"
+                                  : ", pugi minimal"));
 }
 
-// The document's arrays come from a heap, as on the device.
-void BM_XmlDocument(benchmark::State& state) {
-    unsigned char* const storage = static_cast<unsigned char*>(std::malloc(kHeapSize));
-    {
-        mem::Heap heap(storage, kHeapSize);
-        mem::PushHeap(&heap);
-        Measure(state, l_aTimes[state.range(0)][0], [](std::string const& text) {
-            xml::Document const document(text.data(), static_cast<int>(text.size()));
-            benchmark::DoNotOptimize(document.m_pRoot->m_pChild);
-        });
-        mem::PopHeap();
+// The three readers take turns on one document: in each turn a reader parses it once untimed
+// (its own data back in the caches) and then a block of parses timed together, about 8 MB of
+// text. The ratios printed at exit are of each reader's fastest block, so other work on a
+// shared machine, which only ever slows a block down, touches the readers alike.
+void BM_SideBySide(benchmark::State& state) {
+    KeepFreedMemoryResident();
+    BenchHeap const heap;
+    int const document = static_cast<int>(state.range(0));
+    std::string const& text = GetCorpus(document).m_sText;
+    std::size_t const block = 1 + (8u << 20) / text.size();
+    double* const fastest = l_aFastest[document];
+    for (auto _ : state) {
+        for (int reader = 0; reader < kReaders; ++reader) {
+            ParseWith(reader, text);
+            auto const start = std::chrono::steady_clock::now();
+            for (std::size_t i = 0; i < block; ++i) {
+                ParseWith(reader, text);
+            }
+            double const ns =
+                std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
+                    .count() /
+                static_cast<double>(block);
+            fastest[reader] = fastest[reader] > 0 && fastest[reader] < ns ? fastest[reader] : ns;
+        }
     }
-    std::free(storage);
+    state.SetLabel(GetCorpus(document).m_pName);
 }
 
-void BM_Pugixml(benchmark::State& state) {
-    unsigned const options = state.range(1) != 0 ? pugi::parse_minimal : pugi::parse_default;
-    Measure(state, l_aTimes[state.range(0)][state.range(1) + 1],
-            [options](std::string const& text) {
-                pugi::xml_document document;
-                benchmark::DoNotOptimize(
-                    document.load_buffer(text.data(), text.size(), options).status);
-            });
-}
-
-void Documents(benchmark::internal::Benchmark* benchmark) {
+void DocumentsAndReaders(benchmark::internal::Benchmark* benchmark) {
     for (int i = 0; i < kCorpusCount; ++i) {
-        benchmark->Args({i, 0});
+        for (int reader = 0; reader < kReaders; ++reader) {
+            benchmark->Args({i, reader});
+        }
     }
 }
 
-void DocumentsAndOptions(benchmark::internal::Benchmark* benchmark) {
-    for (int i = 0; i < kCorpusCount; ++i) {
-        benchmark->Args({i, 0});
-        benchmark->Args({i, 1});
-    }
-}
-
-BENCHMARK(BM_XmlDocument)->Apply(Documents)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Pugixml)->Apply(DocumentsAndOptions)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Parse)->Apply(DocumentsAndReaders)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SideBySide)
+    ->DenseRange(0, kCorpusCount - 1)
+    ->MinTime(3)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

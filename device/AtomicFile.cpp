@@ -191,7 +191,9 @@ int fcloseAtomic(FILE* file) {
     if (record == nullptr) {
         return std::fclose(file);
     }
-    bool ok = std::fflush(file) == 0;
+    // A write that came up short earlier leaves the stream's error flag: such a file is never
+    // put in place, even when the flush itself succeeds.
+    bool ok = std::fflush(file) == 0 && std::ferror(file) == 0;
     ok = fsync(fileno(file)) == 0 && ok;
     ok = std::fclose(file) == 0 && ok;
     ok = ok && std::rename(record->m_sTemporary, record->m_sTarget) == 0;

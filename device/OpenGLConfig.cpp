@@ -4,6 +4,7 @@
 
 #include <EGL/eglext.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,8 @@ namespace Halvorin {
 namespace Vask {
 
 namespace {
+
+std::atomic<bool> l_bEnabled{true};
 
 bool HasClientExtension(char const* name) {
     char const* const list = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
@@ -46,6 +49,10 @@ EGLDisplay GetSurfacelessDisplay() {
 
 VaskOpenGLConfig::VaskOpenGLConfig(int const surfaceMode, int const pixelFormat)
     : m_iSurfaceMode(surfaceMode), m_iPixelFormat(pixelFormat) {
+    if (!l_bEnabled) {
+        m_pFailure = "GL is turned off for this run (HostSetGLEnabled)";
+        return;
+    }
     if (OpenDisplay()) {
         CreateSurfaceAndContext();
     }
@@ -131,6 +138,10 @@ bool VaskOpenGLConfig::CreateSurfaceAndContext() {
         return false;
     }
     return true;
+}
+
+void HostSetGLEnabled(bool const enabled) {
+    l_bEnabled = enabled;
 }
 
 void VaskOpenGLConfig::Fail(char const* const step) {

@@ -1,7 +1,9 @@
-// Host stand-ins for the platform's system-data and system services: directories and the
-// current player come from settings (environment variables, or the setters of HostSettings.h).
+// Host stand-ins for the platform's system-data and system services: directories, the current
+// player, the locale and the cheats setting come from settings (environment variables, or the
+// setters of HostSettings.h).
 #include "CSystemData.h"
 #include "HostSettings.h"
+#include "PlayerData.h"
 #include "Qorv/CSystem.h"
 
 #include <algorithm>
@@ -23,12 +25,17 @@ struct Settings {
     char m_sProfile[kTextSize];
     char m_sLocalData[kTextSize];
     char m_sPackage[kTextSize];
+    char m_sSystemAudio[kTextSize];
+    char m_sTutorials[kTextSize];
+    char m_sLocale[kTextSize];
     int m_iPlayer;
+    bool m_bCheats;
 };
 
 Settings l_cSettings;
 char l_sProfileGamePath[kPathSize];
 char l_sLocalDataPath[kPathSize];
+char l_sAudioPath[kPathSize];
 
 // Stores text into out (kTextSize bytes), appending '/' to a directory that lacks it. False,
 // with out unchanged, when the text is too long.
@@ -75,9 +82,19 @@ void LoadLocalData() {
 void LoadPackage() {
     StoreFromEnvironment(l_cSettings.m_sPackage, "GT_PACKAGE_ID", "globetrotter", false);
 }
-void LoadPlayer() {
-    char const* const value = std::getenv("GT_PLAYER_ID");
-    l_cSettings.m_iPlayer = value != nullptr ? std::atoi(value) : 0;
+void LoadSystemAudio() {
+    StoreFromEnvironment(l_cSettings.m_sSystemAudio, "GT_SYSTEM_AUDIO_PATH", "./system/audio/",
+                         true);
+}
+void LoadTutorials() {
+    StoreFromEnvironment(l_cSettings.m_sTutorials, "GT_TUTORIAL_PATH", "./tutorials/", true);
+}
+void LoadLocale() {
+    StoreFromEnvironment(l_cSettings.m_sLocale, "GT_LOCALE", "en-us", false);
+}
+int NumberFromEnvironment(char const* variable) {
+    char const* const value = std::getenv(variable);
+    return value != nullptr ? std::atoi(value) : 0;
 }
 
 void LoadAll() {
@@ -85,7 +102,11 @@ void LoadAll() {
     LoadProfile();
     LoadLocalData();
     LoadPackage();
-    LoadPlayer();
+    LoadSystemAudio();
+    LoadTutorials();
+    LoadLocale();
+    l_cSettings.m_iPlayer = NumberFromEnvironment("GT_PLAYER_ID");
+    l_cSettings.m_bCheats = NumberFromEnvironment("GT_CHEATS") != 0;
     l_cSettings.m_bLoaded = true;
 }
 
@@ -124,8 +145,21 @@ void HostSetPackageID(char const* id) {
 void HostSetPlayerID(int const player) {
     Get().m_iPlayer = player;
 }
+void HostSetSystemAudioPath(char const* path) {
+    Set(Get().m_sSystemAudio, path, true, LoadSystemAudio);
+}
+void HostSetTutorialPath(char const* path) {
+    Set(Get().m_sTutorials, path, true, LoadTutorials);
+}
+void HostSetLocale(char const* locale) {
+    Set(Get().m_sLocale, locale, false, LoadLocale);
+}
+void HostSetCheats(bool const enabled) {
+    Get().m_bCheats = enabled;
+}
 void HostResetSettings() {
     LoadAll();
+    device::ResetPlayerData();
 }
 }
 
@@ -154,10 +188,26 @@ char const* CSystemData::GetCurrentGamePackageID() const {
     return Get().m_sPackage;
 }
 
+char const* CSystemData::FindAudio(char const* const name) const {
+    return Join(l_sAudioPath, Get().m_sSystemAudio, name != nullptr ? name : "");
+}
+
+char const* CSystemData::GetBaseTutorialPath() const {
+    return Get().m_sTutorials;
+}
+
 namespace Qorv {
 
 tPlayerID CSystem::GetCurrentPlayerID() const {
     return Get().m_iPlayer;
+}
+
+bool CSystem::AreCheatsEnabled() const {
+    return Get().m_bCheats;
+}
+
+Glib::ustring CSystem::GetLocale() const {
+    return Glib::ustring(Get().m_sLocale);
 }
 
 }  // namespace Qorv

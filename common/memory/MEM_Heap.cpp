@@ -1,6 +1,8 @@
 // The heap allocator, the heap stack globals and the master heap.
 #include "memory/MEM_Heap.h"
 
+#include "MEM_FreeIndex.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -42,7 +44,8 @@ Heap::Heap(unsigned char* storage, unsigned const size)
       m_pFree(nullptr),
       m_pFreeTail(nullptr),
       m_pOutOfMemory(nullptr),
-      m_pCallbackData(nullptr) {
+      m_pCallbackData(nullptr),
+      m_pIndex(FreeIndex::Create(storage, static_cast<unsigned>(m_pStorageEnd - m_pStorage))) {
     InitFreeList();
 }
 
@@ -52,12 +55,16 @@ Heap::~Heap() {
             "\"\"", "memory/MEM_Heap", 196,
             "m_pFree == m_pFreeTail && m_pFree == reinterpret_cast<FreeMemoryNode*>(m_pStorage)");
     }
+    FreeIndex::Destroy(m_pIndex);
 }
 
 void Heap::InitFreeList() {
     m_uiBytesAvailable = static_cast<unsigned>(m_pStorageEnd - m_pStorage);
     m_pFree = nullptr;
     m_pFreeTail = nullptr;
+    if (m_pIndex != nullptr) {
+        m_pIndex->Clear();
+    }
     if (m_uiBytesAvailable >= kMinRegion) {
         FreeMemoryNode* const node = reinterpret_cast<FreeMemoryNode*>(m_pStorage);
         node->m_pPrev = nullptr;
@@ -65,6 +72,9 @@ void Heap::InitFreeList() {
         node->m_uiSize = m_uiBytesAvailable;
         m_pFree = node;
         m_pFreeTail = node;
+        if (m_pIndex != nullptr) {
+            m_pIndex->Added(node);
+        }
     }
 }
 
@@ -122,7 +132,7 @@ void* Heap::Alloc(unsigned const size, unsigned const flags, unsigned const tag)
     return block;
 }
 
-void* Heap::InitializeAllocation(unsigned char* const header, unsigned const blockSize,
+inline void* Heap::InitializeAllocation(unsigned char* const header, unsigned const blockSize,
                                  unsigned const flags, unsigned) {
     AllocationHeader* const h = reinterpret_cast<AllocationHeader*>(header);
     h->m_pOwner = this;
@@ -131,45 +141,88 @@ void* Heap::InitializeAllocation(unsigned char* const header, unsigned const blo
     return header + kHeaderSize;
 }
 
+// One first-fit search: the request and, once a region fits, where in it the block goes.
+struct Heap::Fit {
+    unsigned m_uiNeed;  // header included
+    std::uintptr_t m_uiAlign;
+    bool m_bFromBottom;
+    unsigned m_uiTaken;       // need plus a remainder too small to stay free
+    std::uintptr_t m_uiGap;   // bytes left free in front of the header
+    std::uintptr_t m_uiRest;  // bytes left free after the block
+
+    bool Try(FreeMemoryNode const* const node) {
+        if (node->m_uiSize < m_uiNeed) {
+            return false;
+        }
+        std::uintptr_t const alignMask = ~(m_uiAlign - 1);
+        std::uintptr_t const start = Address(node);
+        std::uintptr_t const end = start + node->m_uiSize;
+        std::uintptr_t block = (start + kHeaderSize + m_uiAlign - 1) & alignMask;
+        std::uintptr_t gap = block - start - kHeaderSize;
+        if (gap != 0 && gap < kMinRegion) {
+            // A gap must be able to stay free on its own: skip one more alignment step.
+            block = (start + kHeaderSize + kMinRegion + m_uiAlign - 1) & alignMask;
+            gap = block - start - kHeaderSize;
+        }
+        if (block - kHeaderSize + m_uiNeed > end) {
+            return false;
+        }
+        std::uintptr_t rest = end - (block - kHeaderSize + m_uiNeed);
+        m_uiTaken = m_uiNeed;
+        if (!m_bFromBottom && rest % m_uiAlign == 0 && rest >= kMinRegion) {
+            gap += rest;  // the block ends exactly at the region's end
+            rest = 0;
+        } else if (rest < kMinRegion) {
+            m_uiTaken += static_cast<unsigned>(rest);  // absorbed instead of left as a fragment
+            rest = 0;
+        }
+        m_uiGap = gap;
+        m_uiRest = rest;
+        return true;
+    }
+};
+
 // need includes the header and may grow by a remainder too small to stay free. Returns the
 // header address, or null when no region fits.
-unsigned char* Heap::FindFreeMemory(unsigned& need, unsigned const flags) {
+inline unsigned char* Heap::FindFreeMemory(unsigned& need, unsigned const flags) {
     unsigned const alignIndex = flags & kAllocAlignMask;
     if (alignIndex >= kAlignCount) {
         return nullptr;
     }
-    std::uintptr_t const align = s_aAlignBytes[alignIndex];
-    std::uintptr_t const alignMask = ~(align - 1);
-    bool const fromBottom = (flags & kAllocFromBottom) != 0;
-    FreeMemoryNode* node = fromBottom ? m_pFree : m_pFreeTail;
-    for (; node != nullptr; node = fromBottom ? node->m_pNext : node->m_pPrev) {
-        if (node->m_uiSize < need) {
-            continue;
+    Fit fit = {need, s_aAlignBytes[alignIndex], (flags & kAllocFromBottom) != 0, 0, 0, 0};
+    FreeMemoryNode* const node = m_pIndex != nullptr ? SearchIndex(fit) : SearchList(fit);
+    if (node == nullptr) {
+        return nullptr;
+    }
+    need = fit.m_uiTaken;
+    CarveBlock(node, need, fit.m_uiGap, fit.m_uiRest);
+    return reinterpret_cast<unsigned char*>(Address(node) + fit.m_uiGap);
+}
+
+// The first region that fits, from the highest address down (from the lowest up with the
+// bottom flag).
+FreeMemoryNode* Heap::SearchList(Fit& fit) const {
+    if (fit.m_bFromBottom) {
+        for (FreeMemoryNode* node = m_pFree; node != nullptr; node = node->m_pNext) {
+            if (fit.Try(node)) {
+                return node;
+            }
         }
-        std::uintptr_t const start = Address(node);
-        std::uintptr_t const end = start + node->m_uiSize;
-        std::uintptr_t block = (start + kHeaderSize + align - 1) & alignMask;
-        std::uintptr_t gap = block - start - kHeaderSize;
-        if (gap != 0 && gap < kMinRegion) {
-            // A gap must be able to stay free on its own: skip one more alignment step.
-            block = (start + kHeaderSize + kMinRegion + align - 1) & alignMask;
-            gap = block - start - kHeaderSize;
+        return nullptr;
+    }
+    for (FreeMemoryNode* node = m_pFreeTail; node != nullptr; node = node->m_pPrev) {
+        if (fit.Try(node)) {
+            return node;
         }
-        if (block - kHeaderSize + need > end) {
-            continue;
-        }
-        std::uintptr_t rest = end - (block - kHeaderSize + need);
-        if (!fromBottom && rest % align == 0 && rest >= kMinRegion) {
-            gap += rest;  // the block ends exactly at the region's end
-            rest = 0;
-        } else if (rest < kMinRegion) {
-            need += static_cast<unsigned>(rest);  // absorbed instead of left as a fragment
-            rest = 0;
-        }
-        CarveBlock(node, need, gap, rest);
-        return reinterpret_cast<unsigned char*>(start + gap);
     }
     return nullptr;
+}
+
+// The same region as SearchList, found through the index.
+FreeMemoryNode* Heap::SearchIndex(Fit& fit) {
+    auto const accept = [&fit](FreeMemoryNode const* const node) { return fit.Try(node); };
+    return fit.m_bFromBottom ? m_pIndex->Search<true>(fit.m_uiNeed, accept)
+                             : m_pIndex->Search<false>(fit.m_uiNeed, accept);
 }
 
 // Takes need bytes at node + gap out of the free list, leaving gap bytes free in front and rest
@@ -178,11 +231,20 @@ void Heap::CarveBlock(FreeMemoryNode* const node, unsigned const need, std::uint
                       std::uintptr_t const rest) {
     m_uiBytesAvailable -= need;
     std::uintptr_t const start = Address(node);
+    unsigned const size = node->m_uiSize;
     if (rest == 0) {
         if (gap == 0) {
+            FreeMemoryNode* const prev = node->m_pPrev;
+            FreeMemoryNode* const next = node->m_pNext;
             RemoveFreeMemoryNode(node);
+            if (m_pIndex != nullptr) {
+                m_pIndex->Removed(node, prev, next);
+            }
         } else {
             node->m_uiSize -= need;
+            if (m_pIndex != nullptr) {
+                m_pIndex->Shrunk(node);
+            }
         }
         return;
     }
@@ -190,18 +252,26 @@ void Heap::CarveBlock(FreeMemoryNode* const node, unsigned const need, std::uint
         FreeMemoryNode* const tail = NodeAt(start + need);
         tail->m_pPrev = node->m_pPrev;
         tail->m_pNext = node->m_pNext;
-        tail->m_uiSize = node->m_uiSize - need;
+        tail->m_uiSize = size - need;
         SetPrevNext(tail->m_pPrev, tail);
         SetNextPrev(tail->m_pNext, tail);
+        if (m_pIndex != nullptr) {
+            m_pIndex->Removed(node, tail->m_pPrev, tail->m_pNext);
+            m_pIndex->Added(tail);
+        }
         return;
     }
-    FreeMemoryNode* const tail = NodeAt(start + node->m_uiSize - rest);
+    FreeMemoryNode* const tail = NodeAt(start + size - rest);
     tail->m_uiSize = static_cast<unsigned>(rest);
     tail->m_pPrev = node;
     tail->m_pNext = node->m_pNext;
     SetNextPrev(node->m_pNext, tail);
     node->m_pNext = tail;
     node->m_uiSize = static_cast<unsigned>(gap);
+    if (m_pIndex != nullptr) {
+        m_pIndex->Shrunk(node);
+        m_pIndex->Added(tail);
+    }
 }
 
 void Heap::RemoveFreeMemoryNode(FreeMemoryNode* const node) {
@@ -244,42 +314,52 @@ void Heap::ReleaseMemory(void* const region, unsigned const size) {
     InsertFreeRegion(static_cast<unsigned char*>(region), size);
 }
 
-// One upward pass finds the insertion point and merges with both neighbours.
+// Finds the regions on either side (through the index, or one upward walk) and merges with
+// both neighbours.
 void Heap::InsertFreeRegion(unsigned char* const region, unsigned const size) {
     m_uiBytesAvailable += size;
     FreeMemoryNode* const node = reinterpret_cast<FreeMemoryNode*>(region);
     std::uintptr_t const start = Address(region);
-    for (FreeMemoryNode* q = m_pFree; q != nullptr; q = q->m_pNext) {
-        if (Address(q) > start) {
-            node->m_pPrev = q->m_pPrev;
-            SetPrevNext(node->m_pPrev, node);
-            if (start + size == Address(q)) {
-                node->m_pNext = q->m_pNext;
-                SetNextPrev(node->m_pNext, node);
-                node->m_uiSize = size + q->m_uiSize;
-            } else {
-                node->m_pNext = q;
-                q->m_pPrev = node;
-                node->m_uiSize = size;
-            }
-            return;
-        }
-        if (Address(q) + q->m_uiSize == start) {
-            q->m_uiSize += size;
-            FreeMemoryNode* const next = q->m_pNext;
-            if (next != nullptr && Address(q) + q->m_uiSize == Address(next)) {
-                q->m_uiSize += next->m_uiSize;
-                q->m_pNext = next->m_pNext;
-                SetNextPrev(q->m_pNext, q);
-            }
-            return;
+    FreeMemoryNode* next = nullptr;
+    if (m_pIndex != nullptr) {
+        next = m_pIndex->FirstAbove(start);
+    } else {
+        for (next = m_pFree; next != nullptr && Address(next) <= start; next = next->m_pNext) {
         }
     }
-    node->m_pNext = nullptr;
-    node->m_pPrev = m_pFreeTail;
-    node->m_uiSize = size;
-    SetPrevNext(m_pFreeTail, node);
-    m_pFreeTail = node;
+    FreeMemoryNode* const prev = next != nullptr ? next->m_pPrev : m_pFreeTail;
+    if (prev != nullptr && Address(prev) + prev->m_uiSize == start) {
+        prev->m_uiSize += size;
+        if (next != nullptr && Address(prev) + prev->m_uiSize == Address(next)) {
+            prev->m_uiSize += next->m_uiSize;
+            prev->m_pNext = next->m_pNext;
+            SetNextPrev(prev->m_pNext, prev);
+            if (m_pIndex != nullptr) {
+                m_pIndex->Removed(next, prev, prev->m_pNext);
+            }
+        }
+        if (m_pIndex != nullptr) {
+            m_pIndex->Grown(prev);
+        }
+        return;
+    }
+    node->m_pPrev = prev;
+    SetPrevNext(prev, node);
+    if (next != nullptr && start + size == Address(next)) {
+        node->m_pNext = next->m_pNext;
+        SetNextPrev(node->m_pNext, node);
+        node->m_uiSize = size + next->m_uiSize;
+        if (m_pIndex != nullptr) {
+            m_pIndex->Removed(next, node, node->m_pNext);
+        }
+    } else {
+        node->m_pNext = next;
+        SetNextPrev(next, node);
+        node->m_uiSize = size;
+    }
+    if (m_pIndex != nullptr) {
+        m_pIndex->Added(node);
+    }
 }
 
 unsigned Heap::GetAllocationSize(void const* const block) {

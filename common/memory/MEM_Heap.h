@@ -71,9 +71,13 @@ extern unsigned const s_aAlignBytes[kAlignCount];
 
 typedef void (*OutOfMemoryCallback)(void* userData, unsigned roundedSize);
 
+class FreeIndex;
+
 // First fit over an address-ordered free list. Invariants: the free list is sorted by address,
 // no two free regions touch, and bytes available is the sum of the free region sizes. The
-// storage must start aligned to kGranule.
+// storage must start aligned to kGranule. A large heap finds its regions through an index
+// beside the list (MEM_FreeIndex.h) kept outside the storage; every placement is the same as
+// the walk's.
 class Heap final : public MemorySource {
 public:
     Heap(unsigned char* storage, unsigned size);
@@ -118,6 +122,9 @@ private:
     void InitFreeList();
     bool IsEmpty() const;
     unsigned char* FindFreeMemory(unsigned& need, unsigned flags);
+    struct Fit;
+    FreeMemoryNode* SearchList(Fit& fit) const;
+    FreeMemoryNode* SearchIndex(Fit& fit);
     void CarveBlock(FreeMemoryNode* node, unsigned need, std::uintptr_t gap, std::uintptr_t rest);
     void* InitializeAllocation(unsigned char* header, unsigned blockSize, unsigned flags,
                                unsigned tag);
@@ -134,6 +141,7 @@ private:
     OutOfMemoryCallback m_pOutOfMemory;
     void* m_pCallbackData;
     Wug::Mutex m_mutex;
+    FreeIndex* m_pIndex;  // null for small heaps, which walk the list
 };
 
 constexpr int kHeapStackSize = 8;

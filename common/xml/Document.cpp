@@ -45,43 +45,108 @@ unsigned FromLink(void const* link) {
     return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(link));
 }
 
-// Appends record `index` (already at `added`) as the last of a ring of siblings whose first
-// record's link is held in `head`; the first record's previous link names the last.
-template <typename T, typename Get>
-void AppendToRing(T*& head, T* const added, unsigned const index, Get const get) {
-    unsigned const first = FromLink(head);
-    if (first == 0) {
-        head = ToLink<T>(index);
-        added->m_pPrev = ToLink<T>(index);
-        added->m_pNext = ToLink<T>(index);
-        return;
+// Slots left in a list's array before it must grow: Wug::List grows exactly when its array is
+// null or its count is a non-zero multiple of its grow step, to a capacity that is the count
+// rounded up to the (new) step. An ExpList's capacity is its step, so its count never passes
+// the step and no division is needed. Appending within the room is what Add would do.
+template <typename T>
+unsigned Room(Wug::List<T> const& list) {
+    unsigned const count = list.m_uiCount;
+    unsigned const grow = list.m_uiGrow;
+    if (list.m_pData == nullptr) {
+        return 0;
     }
-    T* const firstRecord = get(first);
-    unsigned const last = FromLink(firstRecord->m_pPrev);
-    get(last)->m_pNext = ToLink<T>(index);
-    added->m_pPrev = ToLink<T>(last);
-    added->m_pNext = ToLink<T>(first);
-    firstRecord->m_pPrev = ToLink<T>(index);
+    if (count <= grow) {
+        return grow - count;
+    }
+    unsigned const used = count % grow;
+    return used != 0 ? grow - used : 0;
 }
 
-// Moves the read position past the first occurrence of pattern at or after from; false when
-// there is none.
-bool SkipPast(char const* text, int const size, int& pos, int const from, char const* pattern) {
-    int const length = str::len(pattern);
-    for (int at = from; size - at >= length; ++at) {
-        void const* const found =
-            std::memchr(text + at, pattern[0], static_cast<std::size_t>(size - at));
-        if (found == nullptr) {
-            return false;
+// A new slot at the end of list for the caller to fill in place: within the room, or through
+// Add, which grows the array as it would for any item.
+template <typename T>
+T* GrowForSlot(Wug::List<T>& list) {
+    list.Add(T());
+    return &list.m_pData[list.m_uiCount - 1];
+}
+
+template <typename T>
+inline T* NewSlot(Wug::List<T>& list) {
+    if (Room(list) == 0) {
+        return GrowForSlot(list);
+    }
+    return &list.m_pData[list.m_uiCount++];
+}
+
+// Copies n bytes of a name (with the byte after it): in words, the last one overlapping the
+// one before, so that no byte past from + n is read.
+inline void CopyName(char* const to, char const* const from, unsigned const n) {
+    if (n >= 8) {
+        for (unsigned i = 0; i + 8 < n; i += 8) {
+            std::memcpy(to + i, from + i, 8);
         }
-        at = static_cast<int>(static_cast<char const*>(found) - text);
-        if (size - at >= length &&
-            std::memcmp(text + at, pattern, static_cast<std::size_t>(length)) == 0) {
-            pos = at + length;
-            return true;
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else {
+        for (unsigned i = 0; i < n; ++i) {
+            to[i] = from[i];
         }
     }
-    return false;
+}
+
+// Short tokens (the gaps between tags, names, values) are scanned byte by byte.
+inline int SkipSpace(char const* const text, int const size, int pos) {
+    while (pos < size && l_classes.Is(text[pos], kSpace)) {
+        ++pos;
+    }
+    return pos;
+}
+
+// Four bytes a step while four remain, so that the end of the text is tested once per step.
+inline int NameEnd(char const* const text, int const size, int pos, unsigned char const stopClass) {
+    for (; size - pos >= 4; pos += 4) {
+        if (l_classes.Is(text[pos], stopClass)) {
+            return pos;
+        }
+        if (l_classes.Is(text[pos + 1], stopClass)) {
+            return pos + 1;
+        }
+        if (l_classes.Is(text[pos + 2], stopClass)) {
+            return pos + 2;
+        }
+        if (l_classes.Is(text[pos + 3], stopClass)) {
+            return pos + 3;
+        }
+    }
+    while (pos < size && !l_classes.Is(text[pos], stopClass)) {
+        ++pos;
+    }
+    return pos;
+}
+
+// The first index at or after pos holding ch, or size.
+inline int Find(char const* const text, int const size, int pos, char const ch) {
+    for (; size - pos >= 4; pos += 4) {
+        if (text[pos] == ch) {
+            return pos;
+        }
+        if (text[pos + 1] == ch) {
+            return pos + 1;
+        }
+        if (text[pos + 2] == ch) {
+            return pos + 2;
+        }
+        if (text[pos + 3] == ch) {
+            return pos + 3;
+        }
+    }
+    while (pos < size && text[pos] != ch) {
+        ++pos;
+    }
+    return pos;
 }
 
 }  // namespace
@@ -122,10 +187,8 @@ void Document::Start() {
 void Document::Parse(char const* text, int const size) {
     m_pText = text;
     m_iTextSize = text != nullptr && size > 0 ? size : 0;
-    m_iPos = 0;
     m_bStopped = false;
-    while (ReadTag()) {
-    }
+    ReadTags();
     if (!m_bStopped && m_uiCurrent != 1) {
         DebugPrintf("XML: text ends inside element %s\n",
                     GetName(FromLink(GetTag(m_uiCurrent)->m_pName)));
@@ -134,150 +197,166 @@ void Document::Parse(char const* text, int const size) {
     m_pText = nullptr;
 }
 
-bool Document::ThrowError() {
-    m_bStopped = true;
-    DebugPrintf("XML: unreadable text at byte %d of %d, parse stopped\n", m_iPos, m_iTextSize);
-    return false;
-}
-
-// The scans keep the text and its size in locals: a byte read could otherwise alias the
-// members, which the compiler would then reload on every byte.
-void Document::SkipWhitespace() {
-    char const* const text = m_pText;
-    int const size = m_iTextSize;
-    int pos = m_iPos;
-    while (pos < size && l_classes.Is(text[pos], kSpace)) {
-        ++pos;
-    }
+int Document::ThrowError(int const pos) {
     m_iPos = pos;
+    m_bStopped = true;
+    DebugPrintf("XML: unreadable text at byte %d of %d, parse stopped\n", pos, m_iTextSize);
+    return kStopped;
 }
 
-int Document::NameLength(unsigned char const stopClass) const {
+// Positions move by value through the steps below: held in a register, a position is not
+// reloaded after each byte the steps store into the name pool.
+void Document::ReadTags() {
     char const* const text = m_pText;
     int const size = m_iTextSize;
-    int end = m_iPos;
-    while (end < size && !l_classes.Is(text[end], stopClass)) {
-        ++end;
-    }
-    return end - m_iPos;
-}
-
-bool Document::ReadTag() {
-    if (m_iPos >= m_iTextSize) {
-        return false;
-    }
-    void const* const open =
-        std::memchr(m_pText + m_iPos, '<', static_cast<std::size_t>(m_iTextSize - m_iPos));
-    if (open == nullptr) {
-        return false;
-    }
-    m_iPos = static_cast<int>(static_cast<char const*>(open) - m_pText) + 1;
-    if (m_iPos < m_iTextSize) {
-        char const ch = m_pText[m_iPos];
+    int pos = 0;
+    for (;;) {
+        int const open = Find(text, size, pos, '<');
+        if (open >= size) {
+            m_iPos = pos;  // no tag left
+            return;
+        }
+        pos = open + 1;
+        char const ch = pos < size ? text[pos] : '\0';
         if (ch == '?') {
-            return ReadProcessingInstruction();
+            // Declarations and processing instructions are skipped.
+            pos = SkipPast(pos, pos + 1, "?>");
+        } else if (ch == '!' && size - pos >= 3 && text[pos + 1] == '-' && text[pos + 2] == '-') {
+            pos = SkipPast(pos, pos + 3, "-->");
+        } else if (ch == '/') {
+            pos = ReadClosingTag(pos);
+        } else {
+            pos = ReadOpeningTag(pos);
         }
-        if (ch == '!' && m_iTextSize - m_iPos >= 3 && m_pText[m_iPos + 1] == '-' &&
-            m_pText[m_iPos + 2] == '-') {
-            return ReadComment();
-        }
-        if (ch == '/') {
-            return ReadClosingTag();
+        if (pos == kStopped) {
+            return;
         }
     }
-    return ReadOpeningTag();
 }
 
-bool Document::ReadProcessingInstruction() {
-    return SkipPast(m_pText, m_iTextSize, m_iPos, m_iPos + 1, "?>") || ThrowError();
-}
-
-bool Document::ReadComment() {
-    return SkipPast(m_pText, m_iTextSize, m_iPos, m_iPos + 3, "-->") || ThrowError();
+// The position past the first occurrence of pattern at or after from; an error at pos when
+// there is none.
+int Document::SkipPast(int const pos, int const from, char const* const pattern) {
+    char const* const text = m_pText;
+    int const size = m_iTextSize;
+    int const length = str::len(pattern);
+    for (int at = from; size - at >= length; ++at) {
+        void const* const found =
+            std::memchr(text + at, pattern[0], static_cast<std::size_t>(size - at));
+        if (found == nullptr) {
+            break;
+        }
+        at = static_cast<int>(static_cast<char const*>(found) - text);
+        if (size - at >= length &&
+            std::memcmp(text + at, pattern, static_cast<std::size_t>(length)) == 0) {
+            return at + length;
+        }
+    }
+    return ThrowError(pos);
 }
 
 // The name is not compared with the open element's: any closing tag closes the current element.
-bool Document::ReadClosingTag() {
-    ++m_iPos;
-    SkipWhitespace();
-    int const length = NameLength(kTagNameEnd);
-    if (length == 0) {
-        return ThrowError();
+int Document::ReadClosingTag(int pos) {
+    char const* const text = m_pText;
+    int const size = m_iTextSize;
+    pos = SkipSpace(text, size, pos + 1);
+    int const end = NameEnd(text, size, pos, kTagNameEnd);
+    if (end == pos) {
+        return ThrowError(pos);
     }
-    m_iPos += length;
     CloseCurrent();
-    return SkipPast(m_pText, m_iTextSize, m_iPos, m_iPos, ">") || ThrowError();
+    int const close = Find(text, size, end, '>');
+    return close < size ? close + 1 : ThrowError(end);
 }
 
-bool Document::ReadOpeningTag() {
-    SkipWhitespace();
-    int const length = NameLength(kTagNameEnd);
-    if (length == 0) {
-        return ThrowError();
+int Document::ReadOpeningTag(int pos) {
+    char const* const text = m_pText;
+    int const size = m_iTextSize;
+    pos = SkipSpace(text, size, pos);
+    int const end = NameEnd(text, size, pos, kTagNameEnd);
+    if (end == pos) {
+        return ThrowError(pos);
     }
-    m_uiCurrent = AddElement(AddName(m_pText + m_iPos, length));
-    m_iPos += length;
-    SkipWhitespace();
-    if (m_iPos >= m_iTextSize) {
-        return ThrowError();
+    m_uiCurrent = AddElement(AddName(text, size, pos, end));
+    pos = SkipSpace(text, size, end);
+    if (pos >= size) {
+        return ThrowError(pos);
     }
-    char const ch = m_pText[m_iPos];
-    if (ch == '/') {
+    if (text[pos] == '/') {
         CloseCurrent();
-        ++m_iPos;
-        if (m_iPos < m_iTextSize && m_pText[m_iPos] == '>') {
-            ++m_iPos;
-            return true;
+        ++pos;
+        return pos < size && text[pos] == '>' ? pos + 1 : ThrowError(pos);
+    }
+    if (text[pos] == '>') {
+        return pos + 1;
+    }
+    pos = ReadAttributes(pos);
+    if (size - pos >= 2 && text[pos] == '/' && text[pos + 1] == '>') {
+        CloseCurrent();
+        return pos + 2;
+    }
+    return pos < size && text[pos] == '>' ? pos + 1 : ThrowError(pos);
+}
+
+// Reads attributes into the current element, which is new, until a name is empty (at '>' or
+// '/', say) or an attribute is left without a value, and returns where the tag should then end.
+// The attributes are chained as they come; the ring is closed (the last's next link naming the
+// first, the first's previous link the last) once, when the list ends.
+int Document::ReadAttributes(int pos) {
+    char const* const text = m_pText;
+    int const size = m_iTextSize;
+    unsigned first = 0;
+    unsigned last = 0;
+    for (;;) {
+        int const end = NameEnd(text, size, pos, kAttributeNameEnd);
+        if (end == pos) {
+            break;
         }
-        return ThrowError();
+        unsigned const name = AddName(text, size, pos, end);
+        // Only this array grows here until the next attribute: the record stays where it is.
+        Attribute* const added = NewSlot(m_lAttributes);
+        unsigned const attribute = m_lAttributes.m_uiCount;
+        added->m_pName = ToLink<char>(name);
+        added->m_pValue = ToLink<char>(kNoValue);
+        if (first == 0) {
+            first = attribute;
+            GetTag(m_uiCurrent)->m_pAttribute = ToLink<Attribute>(attribute);
+        } else {
+            added->m_pPrev = ToLink<Attribute>(last);
+            (added - 1)->m_pNext = ToLink<Attribute>(attribute);  // the last is the one before
+        }
+        last = attribute;
+        // Mostly the name runs straight into =", though whitespace may lie around the '='.
+        if (size - end >= 2 && text[end] == '=' && text[end + 1] == '"') {
+            pos = end + 2;
+        } else {
+            pos = SkipSpace(text, size, end);
+            if (pos >= size || text[pos] != '=') {
+                break;
+            }
+            pos = SkipSpace(text, size, pos + 1);
+            if (pos >= size || text[pos] != '"') {
+                break;
+            }
+            ++pos;
+        }
+        int const quote = Find(text, size, pos, '"');
+        if (quote >= size) {
+            pos = size;  // the value runs off the end of the text: no value
+            break;
+        }
+        // Offset 0 is the root's name, so a value's offset is never 0.
+        added->m_pValue = ToLink<char>(AddName(text, size, pos, quote));
+        pos = SkipSpace(text, size, quote + 1);
+        if (pos >= size) {
+            break;
+        }
     }
-    if (ch == '>') {
-        ++m_iPos;
-        return true;
+    if (first != 0) {
+        GetAtt(last)->m_pNext = ToLink<Attribute>(first);
+        GetAtt(first)->m_pPrev = ToLink<Attribute>(last);
     }
-    while (ReadAttribute()) {
-    }
-    return EndOpeningTag();
-}
-
-bool Document::EndOpeningTag() {
-    if (m_iTextSize - m_iPos >= 2 && m_pText[m_iPos] == '/' && m_pText[m_iPos + 1] == '>') {
-        CloseCurrent();
-        m_iPos += 2;
-        return true;
-    }
-    if (m_iPos < m_iTextSize && m_pText[m_iPos] == '>') {
-        ++m_iPos;
-        return true;
-    }
-    return ThrowError();
-}
-
-// Reads one attribute into the current element; true when another one may follow.
-bool Document::ReadAttribute() {
-    int const length = NameLength(kAttributeNameEnd);
-    if (length == 0) {
-        return false;
-    }
-    unsigned const attribute = AddAttribute(AddName(m_pText + m_iPos, length));
-    m_iPos += length;
-    SkipWhitespace();
-    if (m_iPos >= m_iTextSize || m_pText[m_iPos] != '=') {
-        return false;
-    }
-    ++m_iPos;
-    SkipWhitespace();
-    if (m_iPos >= m_iTextSize || m_pText[m_iPos] != '"') {
-        return false;
-    }
-    ++m_iPos;
-    unsigned const value = ReadString();
-    if (value == 0) {
-        return false;
-    }
-    GetAtt(attribute)->m_pValue = ToLink<char>(value);
-    SkipWhitespace();
-    return m_iPos < m_iTextSize;
+    return pos;
 }
 
 void Document::CloseCurrent() {
@@ -285,27 +364,36 @@ void Document::CloseCurrent() {
     m_uiCurrent = parent != 0 ? parent : 1;
 }
 
-unsigned Document::AddElement(unsigned const name) {
-    Element const element = {ToLink<char>(name),           nullptr, nullptr, nullptr,
-                             ToLink<Element>(m_uiCurrent), nullptr};
-    m_lElements.Add(element);
+// The new element is appended as the last child of the current one: the first child's previous
+// link names the last. The records are reached from the new one, whose array cannot move here.
+inline unsigned Document::AddElement(unsigned const name) {
+    Element* const added = NewSlot(m_lElements);
     unsigned const index = m_lElements.m_uiCount;
-    Element* const added = GetTag(index);
-    Element* const parent = GetTag(m_uiCurrent);
-    if (parent == nullptr) {
+    Element* const records = added - (index - 1);  // records[i - 1] is element i
+    unsigned const current = m_uiCurrent;
+    added->m_pName = ToLink<char>(name);
+    added->m_pPrev = nullptr;
+    added->m_pNext = nullptr;
+    added->m_pChild = nullptr;
+    added->m_pParent = ToLink<Element>(current);
+    added->m_pAttribute = nullptr;
+    if (current == 0) {
+        return index;  // the root
+    }
+    Element* const parent = records + (current - 1);
+    unsigned const first = FromLink(parent->m_pChild);
+    if (first == 0) {
+        parent->m_pChild = ToLink<Element>(index);
+        added->m_pPrev = ToLink<Element>(index);
+        added->m_pNext = ToLink<Element>(index);
         return index;
     }
-    AppendToRing(parent->m_pChild, added, index, [this](unsigned i) { return GetTag(i); });
-    return index;
-}
-
-unsigned Document::AddAttribute(unsigned const name) {
-    Attribute const attribute = {ToLink<char>(name), ToLink<char>(kNoValue), nullptr, nullptr};
-    m_lAttributes.Add(attribute);
-    unsigned const index = m_lAttributes.m_uiCount;
-    Attribute* const added = GetAtt(index);
-    Element* const element = GetTag(m_uiCurrent);
-    AppendToRing(element->m_pAttribute, added, index, [this](unsigned i) { return GetAtt(i); });
+    Element* const firstRecord = records + (first - 1);
+    unsigned const last = FromLink(firstRecord->m_pPrev);
+    records[last - 1].m_pNext = ToLink<Element>(index);
+    added->m_pPrev = ToLink<Element>(last);
+    added->m_pNext = ToLink<Element>(first);
+    firstRecord->m_pPrev = ToLink<Element>(index);
     return index;
 }
 
@@ -326,40 +414,58 @@ unsigned Document::AddName(char const* text, int const length) {
     return offset;
 }
 
-// Offset 0 is the root's name, so it never names a value: 0 means the text ended first (the
-// read position then moves to the end).
-unsigned Document::ReadString() {
-    void const* const quote =
-        std::memchr(m_pText + m_iPos, '"', static_cast<std::size_t>(m_iTextSize - m_iPos));
-    if (quote == nullptr) {
-        m_iPos = m_iTextSize;
-        return 0;
+// AddName for the bytes of the text from start to end, copied in place while the pool has room.
+inline unsigned Document::AddName(char const* const text, int const size, int const start,
+                                  int const end) {
+    unsigned const offset = m_lNames.m_uiCount;
+    unsigned const bytes = static_cast<unsigned>(end - start) + 1;
+    if (end >= size || Room(m_lNames) < bytes) {
+        return AddName(text + start, end - start);
     }
-    int const end = static_cast<int>(static_cast<char const*>(quote) - m_pText);
-    unsigned const offset = AddName(m_pText + m_iPos, end - m_iPos);
-    m_iPos = end + 1;
+    char* const to = m_lNames.m_pData + offset;
+    CopyName(to, text + start, bytes);
+    to[bytes - 1] = 0;
+    m_lNames.m_uiCount = offset + bytes;
     return offset;
 }
 
+// Turns every 1-based index into a pointer (0 into null) and every pool offset into a pointer.
+// The arrays' addresses are held in locals: a stored link could otherwise alias them, and the
+// compiler would reload them after every store. Sibling and attribute rings hold no 0 link (but
+// the root's, which has no siblings), so they convert without a test.
 void Document::Finish() {
-    for (unsigned i = 0; i < m_lElements.m_uiCount; ++i) {
-        Element& element = m_lElements[i];
-        element.m_pName = GetName(FromLink(element.m_pName));
-        element.m_pPrev = GetTag(FromLink(element.m_pPrev));
-        element.m_pNext = GetTag(FromLink(element.m_pNext));
-        element.m_pChild = GetTag(FromLink(element.m_pChild));
-        element.m_pParent = GetTag(FromLink(element.m_pParent));
-        element.m_pAttribute = GetAtt(FromLink(element.m_pAttribute));
+    char* const names = m_lNames.m_pData;
+    Element* const elements = m_lElements.m_pData;
+    Attribute* const attributes = m_lAttributes.m_pData;
+    auto const tag = [elements](Element const* link) {
+        unsigned const index = FromLink(link);
+        return index != 0 ? elements + (index - 1) : nullptr;
+    };
+    auto const ring = [elements](Element const* link) { return elements + (FromLink(link) - 1); };
+    auto const att = [attributes](Attribute const* link) {
+        unsigned const index = FromLink(link);
+        return index != 0 ? attributes + (index - 1) : nullptr;
+    };
+    Element* const elementsEnd = elements + m_lElements.m_uiCount;
+    for (Element* element = elements; element != elementsEnd; ++element) {
+        element->m_pName = names + FromLink(element->m_pName);
+        if (element != elements) {
+            element->m_pPrev = ring(element->m_pPrev);
+            element->m_pNext = ring(element->m_pNext);
+        }
+        element->m_pChild = tag(element->m_pChild);
+        element->m_pParent = tag(element->m_pParent);
+        element->m_pAttribute = att(element->m_pAttribute);
     }
-    for (unsigned i = 0; i < m_lAttributes.m_uiCount; ++i) {
-        Attribute& attribute = m_lAttributes[i];
-        std::uintptr_t const value = reinterpret_cast<std::uintptr_t>(attribute.m_pValue);
-        attribute.m_pName = GetName(FromLink(attribute.m_pName));
-        attribute.m_pValue = value != kNoValue ? GetName(static_cast<unsigned>(value)) : nullptr;
-        attribute.m_pPrev = GetAtt(FromLink(attribute.m_pPrev));
-        attribute.m_pNext = GetAtt(FromLink(attribute.m_pNext));
+    Attribute* const attributesEnd = attributes + m_lAttributes.m_uiCount;
+    for (Attribute* attribute = attributes; attribute != attributesEnd; ++attribute) {
+        std::uintptr_t const value = reinterpret_cast<std::uintptr_t>(attribute->m_pValue);
+        attribute->m_pName = names + FromLink(attribute->m_pName);
+        attribute->m_pValue = value != kNoValue ? names + value : nullptr;
+        attribute->m_pPrev = attributes + (FromLink(attribute->m_pPrev) - 1);
+        attribute->m_pNext = attributes + (FromLink(attribute->m_pNext) - 1);
     }
-    m_pRoot = GetTag(1);
+    m_pRoot = elements;  // the root is element 1
 }
 
 }  // namespace xml

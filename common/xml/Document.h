@@ -55,32 +55,30 @@ private:
     void Start();
     void Parse(char const* text, int size);
     void ReadFile(io::File* file);
-    bool ReadTag();
-    bool ReadProcessingInstruction();
-    bool ReadComment();
-    bool ReadClosingTag();
-    bool ReadOpeningTag();
-    bool ReadAttribute();
-    bool EndOpeningTag();
+    // The reader: one loop over the tags with the read position in a local. Each step takes
+    // the position and returns where it stopped reading, or kStopped when it met text it cannot
+    // read (reported through ThrowError).
+    static constexpr int kStopped = -1;
+    void ReadTags();
+    int SkipPast(int pos, int from, char const* pattern);
+    int ReadClosingTag(int pos);
+    int ReadOpeningTag(int pos);
+    int ReadAttributes(int pos);
     void CloseCurrent();
     void Finish();
-    // Reports unreadable text (a debug line with the read position) and returns false, which
-    // stops the parse.
-    bool ThrowError();
+    // Reports unreadable text at pos (a debug line), stops the parse and returns kStopped.
+    int ThrowError(int pos);
 
-    void SkipWhitespace();
-    int NameLength(unsigned char stopClass) const;
     unsigned AddElement(unsigned name);
-    unsigned AddAttribute(unsigned name);
 
     char* GetName(unsigned offset);
     Element* GetTag(unsigned index);
     Attribute* GetAtt(unsigned index);
     unsigned AddName(char const* text);
     unsigned AddName(char const* text, int length);
-    unsigned ReadString();
+    unsigned AddName(char const* text, int size, int start, int end);
 
-    int m_iPos;
+    int m_iPos;  // where the last parse ended
     char const* m_pText;
     int m_iTextSize;
     unsigned m_uiCurrent;

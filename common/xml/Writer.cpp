@@ -54,6 +54,9 @@ void Writer::WriteElement(char const* name, bool const selfClosing, Wug::List<ch
 
 void Writer::WriteElement(Element* element, bool const selfClosing) {
     WriteElement(element->m_pName, selfClosing, element->m_lNames, element->m_lValues);
+    if (element->m_bRefused) {
+        m_bFailed = true;
+    }
 }
 
 void Writer::WriteElement(char const* name, bool const selfClosing, char const* name1,

@@ -14,9 +14,12 @@ class Writer {
 public:
     // One element to write: its name and parallel lists of attribute names and values.
     struct Element {
-        char const* m_pName;
-        Wug::List<char const*> m_lNames;
-        Wug::List<char const*> m_lValues;
+        char const* m_pName = nullptr;
+        Wug::List<char const*> m_lNames{64};
+        Wug::List<char const*> m_lValues{64};
+        // Set by whoever filled the element when it left out or changed a value that would not
+        // read back as it is; writing the element then counts as a refusal (HasFailed).
+        bool m_bRefused = false;
     };
 
     // The writer neither owns nor closes the file.
@@ -28,6 +31,7 @@ public:
     // IsWritableName) is refused: nothing written, a debug line, HasFailed.
     void WriteElement(char const* name, bool selfClosing, Wug::List<char const*>& names,
                       Wug::List<char const*>& values);
+    // The same; a refused element is still written, and the writer then reports failure.
     void WriteElement(Element* element, bool selfClosing);
     // Up to three pairs; a pair whose name is null is left out whole, value included.
     void WriteElement(char const* name, bool selfClosing, char const* name1, char const* value1,

@@ -15,6 +15,11 @@ public:
     // The scope (the platform's -2 for the package's own data) is not interpreted here.
     char const* GetLocalDataPath(int scope, char const* packageID) const;
     char const* GetCurrentGamePackageID() const;
+    // The full path of one of the platform's stock sounds: the name in the system sounds'
+    // directory, whether or not it is there.
+    char const* FindAudio(char const* name) const;
+    // The directory of the tutorial modules.
+    char const* GetBaseTutorialPath() const;
 
 private:
     CSystemData() = default;

@@ -5,6 +5,12 @@
 
 extern "C" {
 
+enum {
+    kHostDefaultGrade = 3,
+    kHostMaxPlayers = 16,
+    kHostMaxDownloads = 16,
+};
+
 // Title directory (data.arc and loose title files). Environment GT_TITLE_PATH, default "./".
 void HostSetTitlePath(char const* path);
 // Root of the player profiles; player p's game directory is "<root>player<p>/". Environment
@@ -18,7 +24,31 @@ void HostSetLocalDataPath(char const* root);
 void HostSetPackageID(char const* id);
 // Current player id (3 is the guest). Environment GT_PLAYER_ID, default 0.
 void HostSetPlayerID(int player);
-// Returns every setting to its environment value or default.
+// Directory of the platform's stock sounds (CSystemData::FindAudio). Environment
+// GT_SYSTEM_AUDIO_PATH, default "./system/audio/".
+void HostSetSystemAudioPath(char const* path);
+// Directory of the tutorial modules. Environment GT_TUTORIAL_PATH, default "./tutorials/".
+void HostSetTutorialPath(char const* path);
+// The device's locale. Environment GT_LOCALE, default "en-us".
+void HostSetLocale(char const* locale);
+// The developer cheats setting. Environment GT_CHEATS (non-zero: on), default off.
+void HostSetCheats(bool enabled);
+
+// Players' grades (255 before kindergarten, 0 kindergarten, 1 to 8); a player without one is in
+// grade kHostDefaultGrade. At most kHostMaxPlayers players keep a grade of their own; further
+// ones are refused with a line on standard error.
+void HostSetPlayerGrade(int player, unsigned grade);
+// Downloadable content: one more installed directory for the player (any path the system can
+// open, up to 4,095 characters; at most kHostMaxDownloads per player; more is refused with a
+// line on standard error), or none for any player.
+void HostAddDownload(int player, char const* directory);
+void HostClearDownloads();
+// The badges recorded through CPlayerProfile::AddBadge for a player, in order.
+unsigned HostCountBadges(int player);
+unsigned long HostGetBadge(int player, unsigned index);
+
+// Returns every setting to its environment value or default: no grades of players' own, no
+// downloads, no badges.
 void HostResetSettings();
 
 // For the text setters: null returns the setting to its environment value or default. Texts

@@ -10,6 +10,7 @@
 // needs an existing target. Reading modes are refused. Null on failure, with errno set.
 FILE* fopenAtomic(char const* path, char const* mode);
 // Flushes, syncs, closes and renames the temporary file over the target. 0 on success; EOF
-// when any step failed, in which case the target is unchanged and the temporary file removed.
+// when any step failed, or any earlier write on the stream did (its error flag is set), in which
+// case the target is unchanged and the temporary file removed.
 // A stream that fopenAtomic did not open is closed with fclose.
 int fcloseAtomic(FILE* file);

@@ -60,26 +60,31 @@ int FormatFixed(char* const buffer, unsigned const size, math::Fixed const value
             break;
         }
     }
+    return FormatDecimal(buffer, size, raw < 0, whole * PowerOfTen(digits) + fraction, digits);
+}
+
+int FormatDecimal(char* const buffer, unsigned const size, bool const negative,
+                  std::uint64_t magnitude, int digits) {
     // Trailing zeros go (a carry into the whole part leaves only zeros).
-    while (digits > 0 && fraction % 10 == 0) {
-        fraction /= 10;
+    while (digits > 0 && magnitude % 10 == 0) {
+        magnitude /= 10;
         --digits;
     }
     char text[32];
     char* end = text + sizeof(text);
     *--end = '\0';
     for (int i = 0; i < digits; ++i) {
-        *--end = static_cast<char>('0' + fraction % 10);
-        fraction /= 10;
+        *--end = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
     }
     if (digits > 0) {
         *--end = '.';
     }
     do {
-        *--end = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-    } while (whole != 0);
-    if (raw < 0) {
+        *--end = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative) {
         *--end = '-';
     }
     if (size == 0) {
@@ -87,6 +92,39 @@ int FormatFixed(char* const buffer, unsigned const size, math::Fixed const value
     }
     str::cpy(buffer, size, end);
     return str::len(buffer);
+}
+
+math::Fixed ShortestIn(math::Fixed const low, math::Fixed const high) {
+    if (high < low) {
+        return low;
+    }
+    if (low <= 0 && high >= 0) {
+        return 0;
+    }
+    // Magnitudes from a to b, both above 0.
+    bool const negative = high < 0;
+    std::uint64_t const a =
+        static_cast<std::uint64_t>(negative ? -std::int64_t{high.Raw()} : std::int64_t{low.Raw()});
+    std::uint64_t const b =
+        static_cast<std::uint64_t>(negative ? -std::int64_t{low.Raw()} : std::int64_t{high.Raw()});
+    for (int digits = 0; digits <= kMaxFractionDigits; ++digits) {
+        std::uint64_t const power = PowerOfTen(digits);
+        auto const read = [power, digits](std::uint64_t const n) {
+            return static_cast<std::uint64_t>(RawMagnitude(n / power, n % power, digits));
+        };
+        // The first decimal of this many digits that reads back to a or more; a step moves
+        // the reading by at least 0.65, so the estimate is at most two steps short.
+        std::uint64_t n = (a * power) >> 16;
+        while (read(n) < a) {
+            ++n;
+        }
+        if (read(n) <= b) {
+            std::int64_t const raw = static_cast<std::int64_t>(read(n));
+            return math::Fixed::FromRaw(static_cast<std::int32_t>(negative ? -raw : raw));
+        }
+    }
+    // Five digits reach every 16.16 value, so the range was met above.
+    return low;
 }
 
 char const* ParseFixed(char const* text, math::Fixed& value) {

@@ -79,7 +79,6 @@ void Billboard::Init() {
         }
     }
     m_iVertexBufferPos = 0;
-    State::s_pFlushBillboards = &Billboard::Flush;
 }
 
 void Billboard::Cleanup() {
@@ -87,9 +86,6 @@ void Billboard::Cleanup() {
     m_pVertexBuffer = nullptr;
     m_iVertexBufferPos = 0;
     m_pVBMaterial.Reset();
-    if (State::s_pFlushBillboards == &Billboard::Flush) {
-        State::s_pFlushBillboards = nullptr;
-    }
 }
 
 void Billboard::Flush() {

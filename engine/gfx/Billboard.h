@@ -43,10 +43,10 @@ public:
     Billboard(Billboard const&) = delete;
     Billboard& operator=(Billboard const&) = delete;
 
-    // The shared array (on the current heap, when it does not exist yet) and the flush at the
-    // start of every 2D pass; the count of collected vertices becomes 0.
+    // The shared array (on the current heap, when it does not exist yet); the count of collected
+    // vertices becomes 0. The engine build hooks Flush into the start of every 2D pass.
     static void Init();
-    // Frees the array, releases the shared material and stops the flush.
+    // Frees the array and releases the shared material.
     static void Cleanup();
     // Draws the collected vertices with the shared material and the matrices GL holds now.
     static void Flush();

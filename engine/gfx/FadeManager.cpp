@@ -37,7 +37,6 @@ FadeManager::FadeManager()
       m_plFadeOutCallbacks(new Wug::LinkedList(nullptr)),
       m_plRenderCallbacks(new Wug::LinkedList(nullptr)) {
     CreateScreen();
-    State::s_pRenderFade = &FadeManager::RenderInstance;
 }
 
 FadeManager::~FadeManager() {
@@ -48,10 +47,8 @@ FadeManager::~FadeManager() {
     delete m_plFadeOutCallbacks;
     delete m_plFadeInCallbacks;
     delete m_plRenderCallbacks;
-    // The hook stays only while another fade manager is the instance.
-    if (m_pInstance == this || m_pInstance == nullptr) {
+    if (m_pInstance == this) {
         m_pInstance = nullptr;
-        State::s_pRenderFade = nullptr;
     }
 }
 

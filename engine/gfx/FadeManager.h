@@ -21,8 +21,7 @@ public:
     typedef void (*FadeCallback)(void* user);
     typedef void (*RenderCallback)(void* user, math::Fixed opacity);
 
-    // Builds the callback lists on the current heap and the quad (CreateScreen). Registers the
-    // quad's drawing with the state cache's end of the 2D pass.
+    // Builds the callback lists on the current heap and the quad (CreateScreen).
     FadeManager();
     // Deletes the quad, frees every callback record and destroys the lists.
     ~FadeManager();
@@ -74,6 +73,10 @@ public:
     // The one fade manager; the engine build creates it and the teardown deletes it.
     static FadeManager* m_pInstance;
 
+    // The state cache's hook at the end of the 2D pass (wired by the engine build): the
+    // instance's Render, when there is an instance.
+    static void RenderInstance();
+
 private:
     // One callback record: the function, of the kind its list holds, and its user pointer.
     struct tCallback {
@@ -84,7 +87,6 @@ private:
         void* m_pUser;
     };
 
-    static void RenderInstance();
     static void Append(Wug::LinkedList* list, tCallback const& record);
     static void Remove(Wug::LinkedList* list, void const* user);
     static void CallFadeCallbacks(Wug::LinkedList const* list);

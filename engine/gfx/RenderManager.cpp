@@ -2,7 +2,6 @@
 #include "gfx/RenderManager.h"
 
 #include "gfx/Renderable.h"
-#include "gfx/State.h"
 #include "gfx/Texture.h"
 #include "gfx/VertexBuffer.h"
 #include "memory/MEM_Heap.h"
@@ -27,17 +26,13 @@ bool IsTiled(Renderable const* const renderable) {
 }  // namespace
 
 RenderManager::RenderManager()
-    : m_plRenderables(new Wug::List<Renderable*>(kListGrow)), m_pHeap(mem::g_pCurrentHeap) {
-    State::s_pRenderList = &RenderManager::RenderInstance;
-}
+    : m_plRenderables(new Wug::List<Renderable*>(kListGrow)), m_pHeap(mem::g_pCurrentHeap) {}
 
 RenderManager::~RenderManager() {
     delete m_pVertexBuffer;
     delete m_plRenderables;
-    // The hook stays only while another render manager is the instance.
-    if (m_pInstance == this || m_pInstance == nullptr) {
+    if (m_pInstance == this) {
         m_pInstance = nullptr;
-        State::s_pRenderList = nullptr;
     }
 }
 

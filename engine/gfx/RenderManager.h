@@ -19,8 +19,7 @@ public:
     // The vertex memory the engine gives the render list (Init).
     static constexpr unsigned kDefaultVertexBufferSize = 0xFFFF;
 
-    // An empty list on the current heap, which is remembered for the vertex buffer. Registers
-    // the render list's drawing with the state cache's end of the 2D pass.
+    // An empty list on the current heap, which is remembered for the vertex buffer.
     RenderManager();
     // Deletes the vertex buffer and the list; the renderables are not owned.
     virtual ~RenderManager();
@@ -46,8 +45,8 @@ public:
     mem::Heap* m_pHeap;
     VertexBuffer* m_pVertexBuffer = nullptr;
 
-private:
-    // The state cache's hook at the end of the 2D pass.
+    // The state cache's hook at the end of the 2D pass (wired by the engine build): the
+    // instance's Render, when there is an instance.
     static void RenderInstance();
 };
 

@@ -210,10 +210,10 @@ public:
     // hooks, then restores the model-view that Begin2D saved.
     static void End2D(bool drawFade);
 
-    // Frame hooks, each filled by the subsystem that owns the work and null while it does not
-    // exist: the billboards' flush (run first by Begin2D), the GUI's on-top views, the fade
-    // manager's quad (registered only while a fade manager exists) and the render manager's
-    // Render (run by End2D in that order).
+    // Frame hooks, wired by the engine build (services/EngineServices.h) while the service that
+    // owns the work exists and null otherwise: the billboards' flush (run first by Begin2D), the
+    // GUI's on-top views, the fade manager's quad and the render manager's Render (run by End2D
+    // in that order).
     static void (*s_pFlushBillboards)();
     static void (*s_pRenderTopViews)();
     static void (*s_pRenderFade)();

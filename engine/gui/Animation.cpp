@@ -14,9 +14,6 @@ using layout::DataOf;
 
 namespace {
 
-// What SetDuration takes a duration of 0 for: about a millisecond, so the first step ends it.
-constexpr math::Fixed kShortestDuration = math::Fixed::FromRaw(66);
-
 typedef Wug::sptr<Animation> AnimationRef;
 
 // Counts one pass of a loop or toggle; true when the count is used up. -1 means endless, and a
@@ -73,11 +70,17 @@ void Animation::ChainAnim(Wug::sptr<Animation> const& next) {
     }
 }
 
-void Animation::SetDuration(math::Fixed duration) {
-    if (duration == 0) {
+void Animation::SetDuration(math::Fixed const duration) {
+    m_fSpeed = SpeedOf(duration);
+}
+
+math::Fixed Animation::SpeedOf(math::Fixed duration) {
+    if (duration < 0 && duration > -kShortestDuration) {
+        duration = -kShortestDuration;
+    } else if (duration >= 0 && duration < kShortestDuration) {
         duration = kShortestDuration;
     }
-    m_fSpeed = math::Fixed(1) / duration;
+    return math::Fixed(1) / duration;
 }
 
 void Animation::RemoveChain(Wug::sptr<Animation> const& animation) {

@@ -8,6 +8,11 @@
 #include "math/Color.h"
 #include "math/Fixed.h"
 #include "math/Vec2D.h"
+#include "xml/Writer.h"
+
+namespace ent {
+class PropertyStream;
+}
 
 namespace gui {
 
@@ -22,6 +27,9 @@ public:
     };
 
     static constexpr unsigned kChainSize = 256;
+    // What SetDuration takes a duration of 0 for: about a millisecond, so the first step ends
+    // it.
+    static constexpr math::Fixed kShortestDuration = math::Fixed::FromRaw(66);
 
     // The running state of one animation on one view, owned by the view's running list.
     class Instance {
@@ -73,15 +81,30 @@ public:
     virtual void SetRepeatCount(int count) { m_iRepeatCount = count; }
     virtual int GetRepeatCount() const { return m_iRepeatCount; }
     virtual void SetSpeed(math::Fixed speed) { m_fSpeed = speed; }
-    // Seconds; the speed becomes 1 / duration. 0 is taken as 66/65536 s, so that the animation
-    // ends at its first step.
+    // Seconds; the speed becomes SpeedOf(duration).
     virtual void SetDuration(math::Fixed duration);
     virtual math::Fixed GetSpeed() const { return m_fSpeed; }
     // Fills the instance's start and end values for the view.
     virtual void ResolveExtents(Instance* instance, View const* view) = 0;
+    // Collects the settings into the stream, or applies the stream's to the animation; the
+    // kinds add their start and end values.
+    virtual void Serialize(ent::PropertyStream* stream);
     virtual char const* GetTypeName() const = 0;
+    // The attributes of its "anim" element; the kinds add their start and end values.
+    virtual void SaveAttributes(xml::Writer::Element* element);
     // Removes and releases every chain entry holding that animation.
     virtual void RemoveChain(Wug::sptr<Animation> const& animation);
+
+    // The "anim" element and a line break.
+    void Save(xml::Writer* writer);
+    // The chain as its "chain" attribute gives it back: the chain text, or, for a chain built
+    // in code, the names of the chained animations.
+    void GetChainText(char* buffer, unsigned size) const;
+
+    // 1 / duration. A duration shorter than kShortestDuration (0 among them) is taken as it,
+    // with its sign, so that the animation ends at its first step: 1 / d of the very shortest
+    // would not fit 16.16 (1 / (1/65536) wraps to 0, a speed that never ends).
+    static math::Fixed SpeedOf(math::Fixed duration);
 
     void SetName(char const* name);
     char const* GetName() const { return m_sName; }
@@ -115,6 +138,8 @@ public:
     void Apply(View* view, Instance* instance, math::Fixed dt) override;
     void ResolveExtents(Instance* instance, View const* view) override;
     char const* GetTypeName() const override { return "fade"; }
+    void Serialize(ent::PropertyStream* stream) override;
+    void SaveAttributes(xml::Writer::Element* element) override;
 
     math::Fixed m_fStart;  // alpha, 0 to 1
     math::Fixed m_fEnd;
@@ -125,6 +150,8 @@ public:
     void Apply(View* view, Instance* instance, math::Fixed dt) override;
     void ResolveExtents(Instance* instance, View const* view) override;
     char const* GetTypeName() const override { return "slide"; }
+    void Serialize(ent::PropertyStream* stream) override;
+    void SaveAttributes(xml::Writer::Element* element) override;
 
     math::Vec2D m_vStart = math::Vec2D::ZERO;  // pixels in the parent's space
     math::Vec2D m_vEnd = math::Vec2D::ZERO;
@@ -135,6 +162,8 @@ public:
     void Apply(View* view, Instance* instance, math::Fixed dt) override;
     void ResolveExtents(Instance* instance, View const* view) override;
     char const* GetTypeName() const override { return "scale"; }
+    void Serialize(ent::PropertyStream* stream) override;
+    void SaveAttributes(xml::Writer::Element* element) override;
 
     math::Vec2D m_vStart = math::Vec2D::ZERO;
     math::Vec2D m_vEnd = math::Vec2D::ZERO;
@@ -145,6 +174,8 @@ public:
     void Apply(View* view, Instance* instance, math::Fixed dt) override;
     void ResolveExtents(Instance* instance, View const* view) override;
     char const* GetTypeName() const override { return "rotate"; }
+    void Serialize(ent::PropertyStream* stream) override;
+    void SaveAttributes(xml::Writer::Element* element) override;
 
     math::Fixed m_fStart = 0;  // radians
     math::Fixed m_fEnd = 0;
@@ -155,6 +186,7 @@ public:
     void Apply(View* view, Instance* instance, math::Fixed dt) override;
     void ResolveExtents(Instance* instance, View const* view) override;
     char const* GetTypeName() const override { return "color_blend"; }
+    void SaveAttributes(xml::Writer::Element* element) override;
 
     gfx::Color3 m_start = {1, 1, 1};
     gfx::Color3 m_end = {1, 1, 1};
@@ -179,6 +211,8 @@ public:
     void Apply(View* view, Instance* instance, math::Fixed dt) override;
     void ResolveExtents(Instance*, View const*) override {}
     char const* GetTypeName() const override { return "sprite_anim"; }
+    void Serialize(ent::PropertyStream* stream) override;
+    void SaveAttributes(xml::Writer::Element* element) override;
 
     // The sprite manager's callback; user is the instance, which it marks finished.
     static void StaticAnimFinishedCallback(unsigned handle, int anim, void* user, unsigned event);

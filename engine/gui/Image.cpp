@@ -197,6 +197,7 @@ void Image::SetImage(char const* const path) {
         m_fHeight = math::Fixed(static_cast<int>(m_pTexture->GetHeight()));
     }
     m_pQuad->UseSubImage(0, 0, m_fWidth, m_fHeight);
+    m_bHasSubImage = false;
 }
 
 void Image::Render(bool const children) const {

@@ -27,6 +27,9 @@ public:
 
     void Render(bool children) const override;
     char const* GetTypeName() const override { return "image"; }
+    // Writing back: its own attributes, then the view's; its properties and the view's.
+    void SaveAttributes(xml::Writer::Element* element) override;
+    void Serialize(ent::PropertyStream* stream) override;
     void LoadToVRAM() override;
     void UnloadFromVRAM() override;
     // Reads "image", "atlas" and "subimage"; not the view attributes.

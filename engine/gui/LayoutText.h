@@ -1,9 +1,10 @@
-// Internal to the GUI: how layout attributes read their words, flags, angles and numbers, and
-// the typed access to list elements.
+// Internal to the GUI: how layout attributes read their words, flags, angles and numbers (and
+// which numbers give back a value the readers convert), and the typed access to list elements.
 #pragma once
 
 #include "core/LinkedList.h"
 #include "base/Str.h"
+#include "ent/PropertyText.h"
 #include "math/Fixed.h"
 #include "xml/Element.h"
 
@@ -37,10 +38,13 @@ inline bool Flag(xml::Element const* const element, char const* const name) {
     return Is(element->GetAttribute(name), "true");
 }
 
-// A decimal number of a layout, rounded to the nearest 1/65536 (halves away from zero); text
-// without a number reads as 0.
+// A decimal number of a layout, rounded to the nearest 1/65536 (halves away from zero) from its
+// digits, so that every 16.16 value has a text that reads back to it; text without a number
+// reads as 0.
 inline math::Fixed ReadDecimal(char const* const text) {
-    return math::Fixed(std::strtod(text, nullptr));
+    math::Fixed value = 0;
+    ent::ParseFixed(text, value);
+    return value;
 }
 
 // The same, with a value for a missing text.
@@ -51,6 +55,30 @@ inline math::Fixed ReadDecimal(char const* const text, math::Fixed const missing
 // The integer part of a decimal, cut toward zero.
 inline int IntegerPart(math::Fixed const value) {
     return value.Raw() / 0x10000;
+}
+
+// The degrees, of the shortest text, that DegreesToRadians turns into radians. exact is false
+// when no number of degrees gives these radians (they did not come from degrees): the result
+// then gives the nearest radians there are.
+math::Fixed RadiansToDegrees(math::Fixed radians, bool& exact);
+
+// The duration, of the shortest text, for which Animation::SetDuration sets this speed; exact
+// as above.
+math::Fixed SpeedToDuration(math::Fixed speed, bool& exact);
+
+// Calls f with each word of a "chain" text (words split at commas and spaces), in order; like
+// the animation's own copy, only its first 255 characters count.
+template <typename F>
+void ForEachChainWord(char const* const chain, F const& f) {
+    char words[256];
+    str::cpy(words, sizeof(words), chain);
+    char* cursor = words;
+    char* word = nullptr;
+    while (cursor != nullptr) {
+        if (str::tokenize(", ", cursor, word) > 0) {
+            f(word);
+        }
+    }
 }
 
 // Names for debug lines: "" for none.

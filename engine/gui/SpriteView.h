@@ -24,6 +24,9 @@ public:
     void Process(math::Fixed dt) override;
     void Render(bool children) const override;
     char const* GetTypeName() const override { return "sprite"; }
+    // Writing back: its own attributes, then the view's; its properties and the view's.
+    void SaveAttributes(xml::Writer::Element* element) override;
+    void Serialize(ent::PropertyStream* stream) override;
     void LoadToVRAM() override;
     void UnloadFromVRAM() override;
     // Copies "sprite_path" and "sprite_anim"; neither the view attributes nor a new sprite.

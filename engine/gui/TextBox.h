@@ -34,6 +34,9 @@ public:
     void Process(math::Fixed dt) override;
     void Render(bool children) const override;
     char const* GetTypeName() const override { return "textbox"; }
+    // Writing back: its own attributes, then the view's; its properties and the view's.
+    void SaveAttributes(xml::Writer::Element* element) override;
+    void Serialize(ent::PropertyStream* stream) override;
     void LoadToVRAM() override;
     void UnloadFromVRAM() override;
     // Reads the text attributes; not the view attributes.

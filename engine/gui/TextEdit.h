@@ -36,6 +36,10 @@ public:
     // The colour, or the prompt colour while the prompt shows, times the parent's in all four
     // channels.
     gfx::Color4 GetColor() const override;
+    // Its own tag, so that a written field reads back as a field.
+    char const* GetTypeName() const override { return "textedit"; }
+    // Its own attributes, then the view's; the stream carries the view's alone.
+    void SaveAttributes(xml::Writer::Element* element) override;
     // Reads the field's attributes; not the view attributes.
     void ParseXml(xml::Element* element) override;
     void PositionChanged() override;

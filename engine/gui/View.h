@@ -12,7 +12,11 @@
 #include "math/Matrix4.h"
 #include "math/Vec2D.h"
 #include "math/Vec3D.h"
+#include "xml/Writer.h"
 
+namespace ent {
+class PropertyStream;
+}
 namespace gfx {
 class ColorQuad;
 class Sprite;
@@ -56,6 +60,12 @@ public:
     struct RawEvent {
         static constexpr unsigned kTypeSize = 64;
         static constexpr unsigned kDoSize = 256;
+
+        // The "event" element and a line break.
+        void Save(xml::Writer* writer) const;
+        // The texts as properties "type" and "action".
+        void Serialize(ent::PropertyStream* stream);
+
         char m_sType[kTypeSize];
         char m_sDo[kDoSize];
     };
@@ -113,7 +123,11 @@ public:
     virtual gfx::Color4 GetColor() const;
     virtual void Disable() { m_bDisabled = true; }
     virtual void Enable() { m_bDisabled = false; }
+    // Collects the view's settings into the stream, or applies the stream's to the view.
+    virtual void Serialize(ent::PropertyStream* stream);
     virtual char const* GetTypeName() const { return "view"; }
+    // The attributes of the view's layout element; a widget adds its own, then calls this.
+    virtual void SaveAttributes(xml::Writer::Element* element);
     virtual void LoadToVRAM();
     virtual void UnloadFromVRAM();
     virtual void ParseXml(xml::Element* element);
@@ -140,6 +154,13 @@ public:
     static View* LoadFromXml(char const* path);
     // The same from a document the caller opened; the caller owns the view and the document.
     static View* CreateFromDocument(xml::Document const& document);
+    // The view and its subtree as layout XML that LoadFromXml turns into the same tree: its
+    // element, declared animations, events and children (last first, as the reader puts each
+    // new child in front). What cannot be written so that it reads back the same is reported
+    // through the writer's HasFailed, with a debug line.
+    void Save(xml::Writer* writer);
+    void SaveAnims(xml::Writer* writer);
+    void SaveEvents(xml::Writer* writer);
     // Deletes the view, or, while any view is processing, firing events or ending an
     // animation, hides it and deletes it once the outermost of these returns, so that no code
     // runs on a deleted view. Null does nothing.
@@ -314,6 +335,15 @@ private:
     // destroyed. A child list that f changes is followed from the child just visited.
     template <typename F>
     bool ForEachChild(F const& f);
+    // Where an alignment puts the view's x (or y) now; current for any other value.
+    math::Fixed AlignedX(eAlignment alignment, math::Fixed current) const;
+    math::Fixed AlignedY(eAlignment alignment, math::Fixed current) const;
+    // The position and alignments as the reader takes them: the alignment, then an offset.
+    void SavePosition(xml::Writer::Element* element) const;
+    void SaveBackground(xml::Writer::Element* element) const;
+    // Marks the element refused when the subtree cannot be written so that it reads back the
+    // same: an unregistered tag, children out of depth order, a chain that would not resolve.
+    void CheckWritable(xml::Writer::Element* element) const;
     void ParseSize(xml::Element const* element);
     void ParsePosition(xml::Element const* element);
     void ParsePivot(char const* text);
@@ -352,8 +382,8 @@ private:
 };
 
 // Registers the view types with their XML tags, in the order the layout reader tries them
-// ("view", "image", "textbox", "textedit", "sprite"), and hooks the on-top pass into the end of
-// the 2D frame. The engine build calls it.
+// ("view", "image", "textbox", "textedit", "sprite"). The engine build calls it and hooks the
+// on-top pass (RenderTopViews) into the end of the 2D frame.
 void RegisterViewTypes();
 
 template <typename F>

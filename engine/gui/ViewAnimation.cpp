@@ -326,15 +326,9 @@ Animation* ReadAnimation(View const* const view, xml::Element const* const eleme
 // The element's "chain" words (split at commas and spaces) looked up from the view upward.
 void ReadChain(View const* const view, Animation* const animation, char const* const chain) {
     str::cpy(animation->m_sChain, Animation::kChainSize, chain);
-    char words[Animation::kChainSize];
-    str::cpy(words, sizeof(words), chain);
-    char* cursor = words;
-    char* word = nullptr;
-    while (cursor != nullptr) {
-        if (str::tokenize(", ", cursor, word) > 0) {
-            animation->ChainAnim(view->FindAnim(word));
-        }
-    }
+    layout::ForEachChainWord(animation->m_sChain, [view, animation](char const* const word) {
+        animation->ChainAnim(view->FindAnim(word));
+    });
 }
 
 }  // namespace

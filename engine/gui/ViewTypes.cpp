@@ -1,5 +1,4 @@
 // The view types of layout files, registered in the order the layout reader tries them.
-#include "gfx/State.h"
 #include "gui/Image.h"
 #include "gui/SpriteView.h"
 #include "gui/TextBox.h"
@@ -14,7 +13,6 @@ void RegisterViewTypes() {
     View::RegisterType("textbox", TextBox::CreateFromXML);
     View::RegisterType("textedit", TextEdit::CreateFromXML);
     View::RegisterType("sprite", SpriteView::CreateFromXML);
-    gfx::State::s_pRenderTopViews = View::RenderTopViews;
 }
 
 }  // namespace gui

@@ -94,28 +94,42 @@ math::Vec3D View::ParseVec3D(char const* const text) {
     return vector;
 }
 
-void View::SetHorizontalAlignment(eAlignment const alignment) {
+math::Fixed View::AlignedX(eAlignment const alignment, math::Fixed const current) const {
     math::Fixed const reference = ParentSize().x;
-    if (alignment == kAlignRight) {
-        m_vPos.x = reference - m_fWidth;
-    } else if (alignment == kAlignCenter) {
-        m_vPos.x = reference / 2 - m_fWidth / 2;
-    } else if (alignment == kAlignLeft) {
-        m_vPos.x = 0;
+    switch (alignment) {
+        case kAlignRight:
+            return reference - m_fWidth;
+        case kAlignCenter:
+            return reference / 2 - m_fWidth / 2;
+        case kAlignLeft:
+            return 0;
+        default:
+            return current;
     }
+}
+
+math::Fixed View::AlignedY(eAlignment const alignment, math::Fixed const current) const {
+    math::Fixed const reference = ParentSize().y;
+    switch (alignment) {
+        case kAlignBottom:
+            return reference - m_fHeight;
+        case kAlignCenter:
+            return reference / 2 - m_fHeight / 2;
+        case kAlignTop:
+            return 0;
+        default:
+            return current;
+    }
+}
+
+void View::SetHorizontalAlignment(eAlignment const alignment) {
+    m_vPos.x = AlignedX(alignment, m_vPos.x);
     m_eAlignX = alignment;
     PositionChanged();
 }
 
 void View::SetVerticalAlignment(eAlignment const alignment) {
-    math::Fixed const reference = ParentSize().y;
-    if (alignment == kAlignBottom) {
-        m_vPos.y = reference - m_fHeight;
-    } else if (alignment == kAlignCenter) {
-        m_vPos.y = reference / 2 - m_fHeight / 2;
-    } else if (alignment == kAlignTop) {
-        m_vPos.y = 0;
-    }
+    m_vPos.y = AlignedY(alignment, m_vPos.y);
     m_eAlignY = alignment;
     PositionChanged();
 }

@@ -40,26 +40,21 @@ constexpr unsigned kDirectoryFirstStep = 65536;
 // size is damage.
 constexpr unsigned kMaxDirectoryBytes = 64u << 20;
 
-// While LoadArc builds the directory: the capacity of the temporary tables (0 otherwise, so
-// that the building steps refuse to run) and which nodes are directories.
-unsigned l_uiNodeCapacity = 0;
-unsigned l_uiNameCapacity = 0;
-unsigned char* l_pIsDirectory = nullptr;
-
 bool IsSeparator(char const ch) {
     return ch == '/' || ch == '\\';
 }
 
-// Binary search among count consecutive nodes from first; 0 when absent.
-unsigned SearchNodes(char const* name, unsigned const first, unsigned const count) {
+// The binary search of one directory level among count names (nameAt(i) the i-th): low 0, high
+// count, middle high / 2 and then (low + high) / 2. The position found, or count when absent.
+template <typename NameAt>
+unsigned SearchLevel(char const* name, unsigned const count, NameAt const& nameAt) {
     unsigned low = 0;
     unsigned high = count;
     unsigned middle = high / 2;
     while (low < high) {
-        int const order = str::icmp(
-            name, Archiver::s_strVirtual + Archiver::s_pVirtual[first + middle].m_aWord[kNodeName]);
+        int const order = str::icmp(name, nameAt(middle));
         if (order == 0) {
-            return first + middle;
+            return middle;
         }
         if (order > 0) {
             low = middle + 1;
@@ -68,40 +63,184 @@ unsigned SearchNodes(char const* name, unsigned const first, unsigned const coun
         }
         middle = (low + high) / 2;
     }
-    return 0;
+    return count;
 }
 
-// Appends name to the name pool and returns its offset; false when the pool is full, or when no
-// directory is being built (the loaded pool has no room left to write into).
-bool AddName(char const* name, unsigned& offset) {
-    if (l_uiNameCapacity == 0) {
-        DebugPrintf("Archiver: %s not added, no directory is being built\n", name);
-        return false;
-    }
-    unsigned const size = static_cast<unsigned>(str::len(name)) + 1;
-    if (l_uiNameCapacity - Archiver::s_uiVirtualNames < size) {
-        return false;
-    }
-    offset = Archiver::s_uiVirtualNames;
-    std::memcpy(Archiver::s_strVirtual + offset, name, size);
-    Archiver::s_uiVirtualNames += size;
-    return true;
+// Binary search among count consecutive nodes from first; 0 when absent.
+unsigned SearchNodes(char const* name, unsigned const first, unsigned const count) {
+    unsigned const found = SearchLevel(name, count, [first](unsigned const i) {
+        return Archiver::s_strVirtual + Archiver::s_pVirtual[first + i].m_aWord[kNodeName];
+    });
+    return found < count ? first + found : 0;
 }
 
-// Makes room for a node in the group of count nodes from first (appending a new group at the
-// end of the table when count is 0) and returns its index, or 0 when the table is full.
-unsigned PlaceNode(unsigned& first, unsigned const count) {
-    if (Archiver::s_uiVirtual >= l_uiNodeCapacity) {
-        return 0;
+// Builds the node table and the name pool of a checked directory in one pass over its entries
+// and one over its nodes. The layout is the one that inserting each node right after its
+// directory's earlier nodes of the same kind (moving every later node up) gives: a directory's
+// subdirectories are one run of nodes and its files another, the runs lie in the order in which
+// their first node was added, and each run holds its nodes in the order in which they were
+// added. Names are pooled in the order the nodes were added. A directory's subdirectories are
+// searched in the order they were added, so a subdirectory listed out of order is made twice,
+// as it always was.
+class DirectoryBuilder {
+public:
+    DirectoryBuilder(unsigned const nodeCapacity, unsigned const nameCapacity)
+        : m_uiNodeCapacity(nodeCapacity),
+          m_uiNameCapacity(nameCapacity),
+          m_pNodes(new tVirtualNode[nodeCapacity]),
+          m_pLinks(new Links[nodeCapacity]),
+          m_pNames(new char[nameCapacity != 0 ? nameCapacity : 1]),
+          m_uiNodes(1),
+          m_uiNames(0),
+          m_lSubdirectories(1024),
+          m_lRuns(1024) {
+        std::memset(&m_pNodes[0], 0, sizeof(tVirtualNode));
+        m_pLinks[0] = Links{0, 0, 0};
     }
-    if (count == 0) {
-        first = Archiver::s_uiVirtual++;
-        return first;
+    ~DirectoryBuilder() {
+        delete[] m_pNodes;
+        delete[] m_pLinks;
+        delete[] m_pNames;
     }
-    unsigned const index = first + count;
-    Archiver::ShiftVirtualFiles(index);
-    return index;
-}
+    DirectoryBuilder(DirectoryBuilder const&) = delete;
+    DirectoryBuilder& operator=(DirectoryBuilder const&) = delete;
+
+    // The subdirectory of that name of directory (as added so far), or 0.
+    unsigned FindDirectory(char const* name, unsigned const directory) const {
+        unsigned const count = m_pNodes[directory].m_aWord[kDirSubCount];
+        unsigned const* const subdirectories =
+            m_lSubdirectories.m_pData + m_pLinks[directory].m_uiSubdirectories;
+        unsigned const found = SearchLevel(name, count, [this, subdirectories](unsigned const i) {
+            return m_pNames + m_pNodes[subdirectories[i]].m_aWord[kNodeName];
+        });
+        return found < count ? subdirectories[found] : 0;
+    }
+
+    // A new node in directory, or 0 with the reason when a table of the format is full.
+    unsigned AddDirectory(char const* name, unsigned const directory, char const** reason) {
+        unsigned const node = AddNode(name, tVirtualNode{{0, 0, 0, 0, 0}}, reason);
+        if (node == 0) {
+            return 0;
+        }
+        m_pLinks[node] = Links{0, 0, 0};
+        unsigned& count = m_pNodes[directory].m_aWord[kDirSubCount];
+        unsigned& at = m_pLinks[directory].m_uiSubdirectories;
+        if (count == 0) {
+            m_lRuns.Add(directory * 2);
+            at = m_lSubdirectories.m_uiCount;
+            m_lSubdirectories.Add(node);
+            m_lSubdirectories.Add(0);  // room for a second
+        } else if (count >= 2 && (count & (count - 1)) == 0) {
+            // Full (a run of 2, 4, 8... slots): moved to the end with twice the room.
+            unsigned const moved = m_lSubdirectories.m_uiCount;
+            for (unsigned i = 0; i < 2 * count; ++i) {
+                m_lSubdirectories.Add(i < count ? m_lSubdirectories[at + i] : 0);
+            }
+            at = moved;
+            m_lSubdirectories[at + count] = node;
+        } else {
+            m_lSubdirectories[at + count] = node;
+        }
+        ++count;
+        return node;
+    }
+
+    unsigned AddFile(char const* name, unsigned const directory, unsigned const position,
+                     unsigned const size, unsigned const storedSize, char const** reason) {
+        unsigned const node =
+            AddNode(name, tVirtualNode{{0, storedSize, 0, position, size}}, reason);
+        if (node == 0) {
+            return 0;
+        }
+        m_pLinks[node].m_uiNextFile = 0;
+        Links& links = m_pLinks[directory];
+        if (m_pNodes[directory].m_aWord[kDirFileCount]++ == 0) {
+            m_lRuns.Add(directory * 2 + 1);
+            links.m_uiFirstFile = node;
+        } else {
+            m_pLinks[links.m_uiLastFile].m_uiNextFile = node;
+        }
+        links.m_uiLastFile = node;
+        return node;
+    }
+
+    // Lays the runs out in the order they began and hands the table and the pool over in
+    // exactly the used sizes.
+    void Finish(tVirtualNode*& table, unsigned& nodes, char*& names, unsigned& nameBytes) {
+        table = new tVirtualNode[m_uiNodes];
+        table[0] = m_pNodes[0];
+        m_pLinks[0].m_uiLastFile = 0;  // the root's place in the table
+        unsigned place = 1;
+        for (unsigned r = 0; r < m_lRuns.m_uiCount; ++r) {
+            unsigned const directory = m_lRuns[r] / 2;
+            bool const files = m_lRuns[r] % 2 != 0;
+            // A directory lies in its parent's run, which began before any of its own.
+            unsigned* const words = table[m_pLinks[directory].m_uiLastFile].m_aWord;
+            if (files) {
+                words[kDirFirstFile] = place;
+                for (unsigned node = m_pLinks[directory].m_uiFirstFile; node != 0;
+                     node = m_pLinks[node].m_uiNextFile) {
+                    table[place++] = m_pNodes[node];
+                }
+                continue;
+            }
+            words[kDirFirstSub] = place;
+            unsigned const* const subdirectories =
+                m_lSubdirectories.m_pData + m_pLinks[directory].m_uiSubdirectories;
+            for (unsigned i = 0; i < m_pNodes[directory].m_aWord[kDirSubCount]; ++i) {
+                unsigned const node = subdirectories[i];
+                table[place] = m_pNodes[node];
+                m_pLinks[node].m_uiLastFile = place++;  // its files are all linked by now
+            }
+        }
+        nodes = m_uiNodes;
+        names = new char[m_uiNames != 0 ? m_uiNames : 1];
+        std::memcpy(names, m_pNames, m_uiNames);
+        nameBytes = m_uiNames;
+    }
+
+private:
+    // Per node while building: a directory's subdirectories (where they lie in
+    // m_lSubdirectories) and the ends of its list of files; a file's next file.
+    struct Links {
+        unsigned m_uiSubdirectories;
+        union {
+            unsigned m_uiFirstFile;
+            unsigned m_uiNextFile;
+        };
+        unsigned m_uiLastFile;  // for a directory placed in the table: its place
+    };
+
+    unsigned AddNode(char const* name, tVirtualNode const& words, char const** reason) {
+        unsigned const size = static_cast<unsigned>(str::len(name)) + 1;
+        if (m_uiNameCapacity - m_uiNames < size) {
+            *reason = "too many names";
+            return 0;
+        }
+        unsigned const offset = m_uiNames;
+        std::memcpy(m_pNames + offset, name, size);
+        m_uiNames += size;
+        if (m_uiNodes >= m_uiNodeCapacity) {
+            *reason = "too many nodes";
+            return 0;
+        }
+        m_pNodes[m_uiNodes] = words;
+        m_pNodes[m_uiNodes].m_aWord[kNodeName] = offset;
+        return m_uiNodes++;
+    }
+
+    unsigned const m_uiNodeCapacity;
+    unsigned const m_uiNameCapacity;
+    tVirtualNode* const m_pNodes;  // in the order they were added
+    Links* const m_pLinks;
+    char* const m_pNames;
+    unsigned m_uiNodes;
+    unsigned m_uiNames;
+    // Each directory's subdirectories in the order added, in runs of 2, 4, 8... slots.
+    Wug::ExpList<unsigned> m_lSubdirectories;
+    // The runs in the order they began: directory * 2, + 1 for its files.
+    Wug::ExpList<unsigned> m_lRuns;
+};
 
 // Decodes the packed directory, read from file in blocks, into a new[] buffer of exactly size
 // bytes, or null (with the reason) when the stream fails or ends before size bytes. packedRead
@@ -206,10 +345,12 @@ bool CheckEntries(unsigned char const* directory, unsigned const size, unsigned 
     return true;
 }
 
-// Adds the file node of one checked entry at cursor; the entry's stored size runs to the next
-// entry's offset, or to the end of the data area for the last one. Returns the next entry.
-bool AddEntry(unsigned char const* directory, unsigned const size, unsigned& cursor,
-              unsigned const dataStart, unsigned const dataSize, char const** reason) {
+// Adds the file node of one checked entry at cursor (and the directories on its path); the
+// entry's stored size runs to the next entry's offset, or to the end of the data area for the
+// last one. Moves cursor to the next entry.
+bool AddEntry(DirectoryBuilder& builder, unsigned char const* directory, unsigned const size,
+              unsigned& cursor, unsigned const dataStart, unsigned const dataSize,
+              char const** reason) {
     char const* const path = reinterpret_cast<char const*>(directory + cursor);
     unsigned const length = static_cast<unsigned>(str::len(path));
     unsigned const tail = cursor + length + 1;
@@ -238,16 +379,15 @@ bool AddEntry(unsigned char const* directory, unsigned const size, unsigned& cur
         component[stop - start] = '\0';
         unsigned next = 0;
         if (stop == length) {
-            next = Archiver::AddVirtualFile(component, node, dataStart + offset, contentSize,
-                                            end - offset);
+            next = builder.AddFile(component, node, dataStart + offset, contentSize, end - offset,
+                                   reason);
         } else {
-            next = Archiver::FindVirtualDirectory(component, node);
+            next = builder.FindDirectory(component, node);
             if (next == 0) {
-                next = Archiver::AddVirtualDirectory(component, node);
+                next = builder.AddDirectory(component, node, reason);
             }
         }
         if (next == 0) {
-            *reason = "too many names";
             return false;
         }
         node = next;
@@ -256,17 +396,30 @@ bool AddEntry(unsigned char const* directory, unsigned const size, unsigned& cur
     return true;
 }
 
-void FreeBuildTables() {
-    delete[] Archiver::s_pVirtual;
-    delete[] Archiver::s_strVirtual;
-    delete[] l_pIsDirectory;
-    Archiver::s_pVirtual = nullptr;
-    Archiver::s_strVirtual = nullptr;
-    l_pIsDirectory = nullptr;
-    Archiver::s_uiVirtual = 0;
-    Archiver::s_uiVirtualNames = 0;
-    l_uiNodeCapacity = 0;
-    l_uiNameCapacity = 0;
+// A packed entry is decoded with its content size known, so the decoder tells whether its stream
+// ends cleanly exactly there. A read of wanted bytes (toEnd: up to the entry's end) that got them
+// all must then see that clean end. A stream that fails, runs dry or goes on past the entry's
+// size is damaged (or cut short, which the stream cannot tell apart): the bytes of the read's
+// last decoding step are kept back, as the damage lies in them or before, and the entry reads
+// short with a debug line. Returns the bytes of the read that stand.
+unsigned CheckPackedRead(tArc* const arc, unsigned got, unsigned const wanted, bool const toEnd) {
+    unsigned const lastStep = arc->m_uiLastStep;
+    if (toEnd && got == wanted && !arc->m_bEnded) {
+        unsigned char past = 0;
+        if (Archiver::StreamDecode(arc, 1, &past) != 0) {
+            arc->m_bEnded = true;  // more bytes than the entry holds
+            arc->m_eResult = LZMA_DATA_ERROR;
+        }
+    }
+    if (!arc->m_bEnded || arc->m_eResult == LZMA_STREAM_END) {
+        return got;
+    }
+    got -= lastStep;
+    unsigned const node = arc->m_uiNode;
+    DebugPrintf("Archiver::ReadVirtualFile() : entry %u (%s) is damaged, %u of %u bytes read\n",
+                node, Archiver::s_strVirtual + Archiver::s_pVirtual[node].m_aWord[kNodeName],
+                arc->m_uiDelivered + got, Archiver::s_pVirtual[node].m_aWord[kFileSize]);
+    return got;
 }
 
 }  // namespace
@@ -285,14 +438,20 @@ void CustomFree(void*, void* const block) {
     }
 }
 
-lzma_stream* CreateDecoder() {
+lzma_stream* CreateDecoder(std::uint64_t const contentSize) {
     lzma_options_lzma options;
     std::memset(&options, 0, sizeof(options));
     options.dict_size = kLzmaDictionarySize;
     options.lc = kLzmaLiteralContextBits;
     options.lp = kLzmaLiteralPositionBits;
     options.pb = kLzmaPositionBits;
-    lzma_filter const filters[] = {{LZMA_FILTER_LZMA1, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+    lzma_vli filter = LZMA_FILTER_LZMA1;
+    if (contentSize != kUnknownContentSize) {
+        filter = LZMA_FILTER_LZMA1EXT;
+        options.ext_flags = LZMA_LZMA1EXT_ALLOW_EOPM;
+        lzma_set_ext_size(options, contentSize);
+    }
+    lzma_filter const filters[] = {{filter, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
     lzma_stream const initial = LZMA_STREAM_INIT;
     lzma_stream* decoder = new lzma_stream(initial);
     decoder->allocator = &l_cCustomMem;
@@ -360,32 +519,13 @@ bool Archiver::BuildDirectory(unsigned char const* directory, unsigned const siz
         return false;
     }
     // The temporary tables hold what this directory can add, within the format's limits.
-    s_pVirtual = new tVirtualNode[nodeBound];
-    s_strVirtual = new char[nameBound != 0 ? nameBound : 1];
-    l_pIsDirectory = new unsigned char[nodeBound];
-    l_uiNodeCapacity = nodeBound;
-    l_uiNameCapacity = nameBound;
-    std::memset(&s_pVirtual[0], 0, sizeof(tVirtualNode));
-    l_pIsDirectory[0] = 1;
-    s_uiVirtual = 1;
-    s_uiVirtualNames = 0;
+    DirectoryBuilder builder(nodeBound, nameBound);
     for (unsigned cursor = 0; cursor < size;) {
-        if (!AddEntry(directory, size, cursor, dataStart, dataSize, reason)) {
-            FreeBuildTables();
+        if (!AddEntry(builder, directory, size, cursor, dataStart, dataSize, reason)) {
             return false;
         }
     }
-    tVirtualNode* const nodes = new tVirtualNode[s_uiVirtual];
-    std::memcpy(nodes, s_pVirtual, s_uiVirtual * sizeof(tVirtualNode));
-    char* const names = new char[s_uiVirtualNames != 0 ? s_uiVirtualNames : 1];
-    std::memcpy(names, s_strVirtual, s_uiVirtualNames);
-    unsigned const nodeCount = s_uiVirtual;
-    unsigned const nameBytes = s_uiVirtualNames;
-    FreeBuildTables();
-    s_pVirtual = nodes;
-    s_uiVirtual = nodeCount;
-    s_strVirtual = names;
-    s_uiVirtualNames = nameBytes;
+    builder.Finish(s_pVirtual, s_uiVirtual, s_strVirtual, s_uiVirtualNames);
     return true;
 }
 
@@ -460,64 +600,6 @@ unsigned Archiver::FindVirtualDirectory(char const* name, unsigned const directo
     return SearchNodes(name, words[kDirFirstSub], words[kDirSubCount]);
 }
 
-unsigned Archiver::AddVirtualFile(char const* name, unsigned const directory,
-                                  unsigned const position, unsigned const size,
-                                  unsigned const storedSize) {
-    unsigned nameOffset = 0;
-    if (directory >= s_uiVirtual || !AddName(name, nameOffset)) {
-        return 0;
-    }
-    unsigned* const words = s_pVirtual[directory].m_aWord;
-    unsigned const index = PlaceNode(words[kDirFirstFile], words[kDirFileCount]);
-    if (index == 0) {
-        return 0;
-    }
-    // The directory lies before the insertion point (a directory's nodes always follow it),
-    // so its words did not move.
-    ++words[kDirFileCount];
-    s_pVirtual[index] = tVirtualNode{{nameOffset, storedSize, 0, position, size}};
-    l_pIsDirectory[index] = 0;
-    return index;
-}
-
-unsigned Archiver::AddVirtualDirectory(char const* name, unsigned const directory) {
-    unsigned nameOffset = 0;
-    if (directory >= s_uiVirtual || !AddName(name, nameOffset)) {
-        return 0;
-    }
-    unsigned* const words = s_pVirtual[directory].m_aWord;
-    unsigned const index = PlaceNode(words[kDirFirstSub], words[kDirSubCount]);
-    if (index == 0) {
-        return 0;
-    }
-    ++words[kDirSubCount];
-    s_pVirtual[index] = tVirtualNode{{nameOffset, 0, 0, 0, 0}};
-    l_pIsDirectory[index] = 1;
-    return index;
-}
-
-void Archiver::ShiftVirtualFiles(unsigned const index) {
-    if (l_uiNodeCapacity == 0 || index > s_uiVirtual || s_uiVirtual >= l_uiNodeCapacity) {
-        return;
-    }
-    unsigned const moved = s_uiVirtual - index;
-    std::memmove(&s_pVirtual[index + 1], &s_pVirtual[index], moved * sizeof(tVirtualNode));
-    std::memmove(&l_pIsDirectory[index + 1], &l_pIsDirectory[index], moved);
-    ++s_uiVirtual;
-    for (unsigned node = 0; node < s_uiVirtual; ++node) {
-        if (l_pIsDirectory[node] == 0) {
-            continue;
-        }
-        unsigned* const words = s_pVirtual[node].m_aWord;
-        if (words[kDirFirstSub] >= index) {
-            ++words[kDirFirstSub];
-        }
-        if (words[kDirFirstFile] >= index) {
-            ++words[kDirFirstFile];
-        }
-    }
-}
-
 bool Archiver::OpenVirtualFile(unsigned const node) {
     if (s_pArc != nullptr) {
         DebugPrintf("Archiver::OpenVirtualFile() : entry %u is still open\n", s_pArc->m_uiNode);
@@ -531,7 +613,7 @@ bool Archiver::OpenVirtualFile(unsigned const node) {
     std::memset(arc, 0, sizeof(tArc));
     arc->m_uiNode = node;
     if (words[kFileStoredSize] < words[kFileSize]) {
-        arc->m_pDecoder = CreateDecoder();
+        arc->m_pDecoder = CreateDecoder(words[kFileSize]);
         if (arc->m_pDecoder == nullptr) {
             delete arc;
             return false;
@@ -558,7 +640,11 @@ unsigned Archiver::ReadVirtualFile(unsigned, unsigned const length, void* out) {
     }
     unsigned got = 0;
     if (arc->m_pDecoder != nullptr) {
+        bool const wasEnded = arc->m_bEnded;
         got = StreamDecode(arc, wanted, out);
+        if (!wasEnded) {
+            got = CheckPackedRead(arc, got, wanted, wanted == left);
+        }
     } else {
         int const read = s_pArchive->Read(out, static_cast<int>(wanted), static_cast<int>(wanted));
         got = read > 0 ? static_cast<unsigned>(read) : 0;

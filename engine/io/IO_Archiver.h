@@ -55,11 +55,6 @@ public:
     static unsigned FindVirtualFile(char const* path);
     static unsigned FindVirtualFile(char const* name, unsigned directory);
     static unsigned FindVirtualDirectory(char const* name, unsigned directory);
-    // Building steps of LoadArc; 0 when the temporary tables are full.
-    static unsigned AddVirtualFile(char const* name, unsigned directory, unsigned position,
-                                   unsigned size, unsigned storedSize);
-    static unsigned AddVirtualDirectory(char const* name, unsigned directory);
-    static void ShiftVirtualFiles(unsigned index);
 
     // One entry at a time: false when another entry is open or the node is not a file.
     static bool OpenVirtualFile(unsigned node);

@@ -8,6 +8,7 @@
 #include <lzma.h>
 
 #include <cstddef>
+#include <cstdint>
 
 namespace io {
 
@@ -22,7 +23,9 @@ struct tArc {
     lzma_stream* m_pDecoder;       // null for a raw entry
     unsigned m_uiPackedRemaining;  // packed bytes not yet read from the archive file
     unsigned m_uiDelivered;        // content bytes handed out so far
-    bool m_bEnded;  // the decoder finished, failed or ran dry: it delivers nothing more
+    bool m_bEnded;          // the decoder finished, failed or ran dry: it delivers nothing more
+    lzma_ret m_eResult;     // the decoder's last word
+    unsigned m_uiLastStep;  // bytes of the current read's last decoding step
 };
 
 // One preload stream.
@@ -41,6 +44,8 @@ struct tMtp {
     unsigned m_uiEntrySize;  // content size of the pending or open entry
     unsigned m_uiEntryRead;  // bytes of the open entry read so far
     bool m_bEnded;
+    lzma_ret m_eResult;
+    unsigned m_uiLastStep;
 };
 
 // The decoder's allocator: blocks on the current heap; running out of memory is the fatal
@@ -49,19 +54,25 @@ void* CustomAlloc(void* opaque, std::size_t count, std::size_t size);
 void CustomFree(void* opaque, void* block);
 extern lzma_allocator const l_cCustomMem;
 
-// A raw LZMA1 decoder whose memory comes from l_cCustomMem; null when liblzma refuses.
-lzma_stream* CreateDecoder();
+// A raw LZMA1 decoder whose memory comes from l_cCustomMem; null when liblzma refuses. Told the
+// content size, it decodes exactly that many bytes and reports the end of the stream only when
+// the stream ends cleanly there, with or without an end marker.
+constexpr std::uint64_t kUnknownContentSize = LZMA_VLI_UNKNOWN;
+lzma_stream* CreateDecoder(std::uint64_t contentSize = kUnknownContentSize);
 void DestroyDecoder(lzma_stream*& decoder);
 
 // Decodes up to length bytes into out for a tArc or tMtp. Packed bytes come from refill
 // (unsigned refill(unsigned char* into, unsigned count), returning the bytes it read) in blocks
 // of kPackedBlockSize. Stops for good (m_bEnded) when the decoder reports anything but progress:
 // the end of the stream, an error, or no input and no output, which is how truncated data ends.
+// Records the decoder's last word (m_eResult) and the bytes of the last step that produced any
+// (m_uiLastStep).
 template <typename State, typename Refill>
 unsigned DecodeBlocks(State* state, unsigned const length, void* out, Refill refill) {
     unsigned char* const bytes = static_cast<unsigned char*>(out);
     state->m_uiProduced = 0;
     state->m_uiRequested = length;
+    state->m_uiLastStep = 0;
     while (!state->m_bEnded && state->m_uiProduced < state->m_uiRequested) {
         if (state->m_uiConsumed == state->m_uiFill && state->m_uiPackedRemaining > 0) {
             unsigned const remaining = state->m_uiPackedRemaining;
@@ -88,6 +99,8 @@ unsigned DecodeBlocks(State* state, unsigned const length, void* out, Refill ref
         unsigned const made = room - static_cast<unsigned>(decoder->avail_out);
         state->m_uiConsumed += used;
         state->m_uiProduced += made;
+        state->m_eResult = result;
+        state->m_uiLastStep = made != 0 ? made : state->m_uiLastStep;
         if (result != LZMA_OK || (used == 0 && made == 0)) {
             state->m_bEnded = true;
         }

@@ -2,6 +2,8 @@
 // capabilities, keyboards, framebuffer, and the settings other parts read for missing files.
 #pragma once
 
+#include "math/Fixed.h"
+
 namespace grelm {
 
 // The renderer turns its 2D projection for the two portrait values (Begin2D); the device
@@ -51,6 +53,22 @@ public:
 
     // Stores the render list's vertex-buffer size for the next engine build.
     static void SetVertexBuffSize(int size);
+
+    // The engine's life. These five sit above every service they build, so they are defined
+    // with the services (engine/services, target engine_services), which their callers link.
+    // Start-up: the master heap of heapSize bytes when createHeap (the only entry of the heap
+    // stack), the platform object, the GL state cache when initGL, then PostDefrag. The
+    // application calls it once with 7 MiB, 60.0, true, true; the frame rate is not used.
+    static void Init(int heapSize, math::Fixed frameRate, bool initGL, bool createHeap);
+    // Tears every engine service down, in the teardown's order; nothing may use one until
+    // PostDefrag has built them again.
+    static void PreDefrag();
+    // Builds every engine service that does not exist, in the build's order, on the current heap.
+    static void PostDefrag();
+    // PreDefrag, the master heap's Defrag, PostDefrag: at the end of every game state.
+    static void DefragHeap();
+    // PreDefrag, then the GL configuration, the platform object and the master heap go.
+    static void Cleanup();
 
     // The one platform object (null before start-up).
     static Platform* m_pPlatform;

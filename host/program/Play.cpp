@@ -76,13 +76,28 @@ bool WriteShot(std::string const& directory, std::string const& name, capture::I
     return capture::WritePng(windowPath.c_str(), shown);
 }
 
+// While the window is minimised the device sleeps: no frame runs. False when the window was
+// closed meanwhile.
+bool Sleep(FrameRunner& runner, Window& window, InputFeed& feed) {
+    runner.Suspend();
+    bool open = true;
+    while (open && window.IsMinimized()) {
+        SDL_Delay(1000 / script::kFramesPerSecond);
+        open = window.Poll(feed);
+    }
+    runner.Resume();
+    return open;
+}
+
 }  // namespace
 
-void UpdateFrame(tobb::TobbGame& game, math::Fixed const dt) {
-    // 16.16 seconds to microseconds, rounded to nearest.
+std::uint64_t Microseconds(math::Fixed const dt) {
     std::int64_t const microseconds = (static_cast<std::int64_t>(dt.Raw()) * 1000000 + 32768) >> 16;
-    Halvorin::Vask::HostAdvanceAudioClock(
-        static_cast<std::uint64_t>(std::max<std::int64_t>(0, microseconds)));
+    return static_cast<std::uint64_t>(std::max<std::int64_t>(0, microseconds));
+}
+
+void UpdateFrame(tobb::TobbGame& game, math::Fixed const dt) {
+    Halvorin::Vask::HostAdvanceAudioClock(Microseconds(dt));
     game.Update(dt);
 }
 
@@ -102,6 +117,22 @@ bool MakeDirectories(std::string const& directory) {
 }
 
 bool Play(tobb::TobbGame& game, PlayOptions const& options) {
+    class GameRunner final : public FrameRunner {
+    public:
+        explicit GameRunner(tobb::TobbGame& game) : m_game(game) {}
+        void Frame(math::Fixed const dt) override {
+            UpdateFrame(m_game, dt);
+            m_game.Render(dt);
+        }
+
+    private:
+        tobb::TobbGame& m_game;
+    };
+    GameRunner runner(game);
+    return Play(runner, options);
+}
+
+bool Play(FrameRunner& runner, PlayOptions const& options) {
     InputFeed feed;
     Window* const window = options.window;
     std::size_t next = 0;
@@ -118,11 +149,13 @@ bool Play(tobb::TobbGame& game, PlayOptions const& options) {
         if (window != nullptr && !window->Poll(feed)) {
             break;
         }
+        if (window != nullptr && window->IsMinimized() && !Sleep(runner, *window, feed)) {
+            break;
+        }
         // Every button change of this frame reaches the listener before the latch.
         Halvorin::Vask::HostFlushButtonEvents();
         math::Fixed const dt = frame == 0 ? math::Fixed(0) : kFrameTime;
-        UpdateFrame(game, dt);
-        game.Render(dt);
+        runner.Frame(dt);
 
         capture::Image picture;
         bool const shot = std::any_of(
@@ -142,7 +175,7 @@ bool Play(tobb::TobbGame& game, PlayOptions const& options) {
                     written;
             }
         }
-        if (quit || (window == nullptr && next == options.events.size())) {
+        if (quit || runner.IsOver() || (window == nullptr && next == options.events.size())) {
             break;
         }
         if (window != nullptr) {

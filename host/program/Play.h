@@ -5,6 +5,7 @@
 #include "math/Fixed.h"
 #include "script/Script.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,29 @@ struct PlayOptions {
     Window* window = nullptr;
 };
 
-// Runs the game, whose content is loaded, until the end. Every frame: the script's input for
-// this frame, the window's events, the game's update (the first frame by 0, the others by the
-// frame time) and render, the frame shown and the shots written. False when a shot could not be
-// written or read back.
+// What the frame loop drives: one frame, updated and drawn, by dt; and whether the run is over
+// before its script or window ends it.
+class FrameRunner {
+public:
+    virtual void Frame(math::Fixed dt) = 0;
+    virtual bool IsOver() const { return false; }
+    // The device goes to sleep (the window is minimised) and wakes; no frame runs between.
+    virtual void Suspend() {}
+    virtual void Resume() {}
+
+protected:
+    ~FrameRunner() = default;
+};
+
+// Runs frames until the end. Every frame: the script's input for this frame, the window's
+// events, the runner's frame (the first by 0, the others by the frame time), the frame shown
+// and the shots written. False when a shot could not be written or read back.
+bool Play(FrameRunner& runner, PlayOptions const& options);
+// The same for a game whose content is loaded: its update (UpdateFrame) and render.
 bool Play(tobb::TobbGame& game, PlayOptions const& options);
+
+// 16.16 seconds as microseconds, rounded to nearest; 0 for a negative time.
+std::uint64_t Microseconds(math::Fixed dt);
 
 // One update of the game by dt, after the audio service's clock has run for the same time (when
 // it is the virtual clock), so that sounds keep the game's time.

@@ -180,10 +180,16 @@ bool Window::Poll(InputFeed& feed) {
                 }
                 break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                    event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                     // Nothing would tell the device that a key or the mouse came up elsewhere.
                     m_bMouseDown = false;
                     feed.ReleaseAll();
+                }
+                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    m_bMinimized = true;
+                } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    m_bMinimized = false;
                 }
                 break;
             default:

@@ -28,6 +28,8 @@ public:
 
     // Hands the window's pending events to feed; false once the window has been closed.
     bool Poll(InputFeed& feed);
+    // Minimised: the device is asleep until the window comes back.
+    bool IsMinimized() const { return m_bMinimized; }
     void Show(capture::Image const& frame);
     // The window's picture as the display server holds it (scale times the frame's size).
     bool ReadBack(capture::Image& out);
@@ -47,6 +49,7 @@ private:
     int m_iScale = 1;
     // The left mouse button went down in the window and has not come up.
     bool m_bMouseDown = false;
+    bool m_bMinimized = false;
 };
 
 }  // namespace host

@@ -1,10 +1,13 @@
-// The host program: brings up the GL surface stand-in and what of the engine exists and runs
-// the sample title through the engine: headless by default (two frames written as PNGs), played
-// from an input script, or in a window; what the title plays is written as a WAV file beside
-// the pictures, and heard in a window. The title's menu screen answers touches with calls that
-// the program reports. It becomes the game module's loader once the module exists.
+// The host program. By default it is the device's application manager for the game module
+// (ModuleRun.cpp). With --engine-demo it runs the engine's own demo of the sample title: the GL
+// surface stand-in and the engine brought up here, headless (two frames written as PNGs),
+// played from an input script, or in a window; what the title plays is written as a WAV file
+// beside the pictures, and heard in a window. The title's menu screen answers touches with calls
+// that the program reports.
 #include "GlobeScene.h"
 #include "HostSettings.h"
+#include "HostSetup.h"
+#include "ModuleRun.h"
 #include "PassportScreen.h"
 #include "Play.h"
 #include "Speaker.h"
@@ -36,16 +39,12 @@
 #include "io/IO_TouchManager.h"
 #include "platform/TobbPlatform.h"
 #include "script/Script.h"
-#include "startup/Engine.h"
 #include "vask/AudioHost.h"
 #include "vask/OpenGLConfig.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -323,13 +322,12 @@ private:
     audio::Sound m_effect{audio::SoundManager::kVolumePreset1};
 };
 
-// The engine start-up as far as it exists: heap, platform object with its GL surface, state
-// cache, the button listener and the touch manager, the fades, the render list, the sprites and
-// the models, the sound channels, the view types, the title's archive. False, with the reason on
-// standard error, when the GL surface or the archive cannot be had.
+// The engine's start-up as the game's Enter does it, with the title's missing-file stand-ins
+// and its archive. False, with the reason on standard error, when the GL surface or the archive
+// cannot be had.
 bool StartEngine() {
-    startup::StartHeap(kMasterHeapSize);
-    grelm::TobbPlatform* const platform = startup::StartPlatform(kMasterHeapSize);
+    grelm::Platform::Init(kMasterHeapSize, 60, true, true);
+    auto* const platform = static_cast<grelm::TobbPlatform*>(grelm::Platform::m_pPlatform);
     if (platform->m_pGLConfig->GetFailure() != nullptr) {
         std::fprintf(stderr, "globetrotter-host: no GL surface: %s\n",
                      platform->m_pGLConfig->GetFailure());
@@ -337,18 +335,17 @@ bool StartEngine() {
     }
     platform->m_sMissingImagePath = "stock/missingimage.png";
     platform->m_sMissingAudioPath = "audio/missingaudio.wav";
-    startup::StartInput();
-    startup::StartFades();
-    startup::StartRenderList();
-    startup::StartSprites();
-    startup::StartModels();
-    startup::StartSound();
-    startup::StartViews();
     if (!io::Archiver::LoadArc("data.arc")) {
         std::fprintf(stderr, "globetrotter-host: the title's data.arc could not be loaded\n");
         return false;
     }
     return true;
+}
+
+// The game's exit: the archive goes, then the engine with its heap.
+void StopEngine() {
+    io::Archiver::DestroyArchive();
+    grelm::Platform::Cleanup();
 }
 
 // The directory part of path, made when missing.
@@ -421,9 +418,9 @@ struct Arguments {
 };
 
 constexpr char const kUsage[] =
-    "usage: globetrotter-host [output.png]\n"
-    "       globetrotter-host [--window [--scale N]] [--script FILE] [--out DIRECTORY]\n"
-    "                         [--language LANGUAGE]\n"
+    "usage: globetrotter-host --engine-demo [output.png]\n"
+    "       globetrotter-host --engine-demo [--window [--scale N]] [--script FILE] [--out D]\n"
+    "                                       [--language LANGUAGE]\n"
     "  Without options: two frames of the sample title, headless, to output.png (default\n"
     "  out/frame.png) and its -later.png, and the run's sound to its .wav.\n"
     "  --window     show the title in a window: mouse = touch screen, arrow keys = d-pad,\n"
@@ -478,28 +475,13 @@ bool ParseArguments(int const argc, char** const argv, Arguments& arguments) {
     return true;
 }
 
-// The script's events; false, with the file and line on standard error, when it cannot be read.
-bool ReadScript(std::string const& path, std::vector<script::FrameEvent>& events) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        std::fprintf(stderr, "globetrotter-host: cannot read the script %s\n", path.c_str());
-        return false;
-    }
-    std::string const text((std::istreambuf_iterator<char>(file)),
-                           std::istreambuf_iterator<char>());
-    std::vector<script::Step> steps;
-    std::string error;
-    if (!script::Parse(text, steps, error)) {
-        std::fprintf(stderr, "globetrotter-host: %s: %s\n", path.c_str(), error.c_str());
-        return false;
-    }
-    events = script::Expand(steps);
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The game module is the program's run; the engine's own demo stays behind --engine-demo.
+    if (!host::TakeOption(argc, argv, "--engine-demo")) {
+        return host::RunModule(argc, argv);
+    }
     Arguments arguments;
     if (!ParseArguments(argc, argv, arguments)) {
         return 2;
@@ -507,39 +489,20 @@ int main(int argc, char** argv) {
     bool const playing = arguments.window || !arguments.script.empty();
     host::PlayOptions options;
     options.shotDirectory = arguments.outDirectory;
-    if (!arguments.script.empty() && !ReadScript(arguments.script, options.events)) {
+    if (!arguments.script.empty() && !host::ReadScript(arguments.script, options.events)) {
         return 2;
     }
-    // One rasteriser thread draws the same picture every run.
-    setenv("LP_NUM_THREADS", "1", 0);
-    // The title directory is the built sample title unless GT_TITLE_PATH names another.
-    if (std::getenv("GT_TITLE_PATH") == nullptr) {
-        HostSetTitlePath(GT_SAMPLE_DATA_DIR);
-    }
-    // Lines reach a pipe as they happen, not when the program ends.
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    host::PrepareHost();
     host::Window window;
-    if (arguments.window) {
-        std::string error;
-        if (!window.Open(arguments.scale, error)) {
-            std::fprintf(stderr, "globetrotter-host: --window needs a display: %s\n",
-                         error.c_str());
-            return 1;
-        }
-        options.window = &window;
-    }
     // A person at the window hears the title at the wall clock's pace; a script keeps the
     // virtual clock, so its sound is the same on every run, with or without a window.
     host::Speaker speaker;
     if (arguments.window) {
-        std::string error;
-        if (!speaker.Open(error)) {
-            std::printf("globetrotter-host: no sound device (%s); the sound goes to %s only\n",
-                        error.c_str(), kRunSound);
+        if (!host::OpenWindowAndSpeaker(arguments.scale, arguments.script.empty(), window,
+                                        speaker)) {
+            return 1;
         }
-        if (arguments.script.empty()) {
-            Halvorin::Vask::HostSetAudioClock(Halvorin::Vask::kAudioClockRealTime);
-        }
+        options.window = &window;
     }
     if (playing && !host::MakeDirectories(arguments.outDirectory)) {
         return 1;
@@ -558,7 +521,7 @@ int main(int argc, char** argv) {
         sound = stem + ".wav";
         done = started && DrawAndWrite(first, later, sound);
     }
-    startup::StopEngine();
+    StopEngine();
     if (!done) {
         return 1;
     }

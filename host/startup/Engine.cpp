@@ -1,135 +1,36 @@
-// The singletons of the engine as far as it exists: made in the start-up's order, ended in the
-// teardown's.
+// The test fixtures' and benchmarks' way into the engine's life, over grelm::Platform's.
 #include "startup/Engine.h"
 
-#include "audio/SoundManager.h"
-#include "core/Interpreter.h"
 #include "core/TextTable.h"
-#include "gfx/3D/Light.h"
-#include "gfx/3D/ModelManager.h"
-#include "gfx/FadeManager.h"
-#include "gfx/FadeScreen.h"
-#include "gfx/Material.h"
-#include "gfx/RenderManager.h"
 #include "gfx/Sprite.h"
-#include "gfx/SpriteManager.h"
 #include "gfx/State.h"
 #include "gfx/Texture.h"
-#include "gfx/TextureManager.h"
-#include "gui/Atlas.h"
-#include "gui/View.h"
 #include "io/IO_Archiver.h"
 #include "io/IO_File.h"
-#include "io/IO_Input.h"
-#include "io/IO_TouchManager.h"
-#include "memory/MEM_Heap.h"
 #include "platform/TobbPlatform.h"
-#include "vask/OpenGLConfig.h"
+#include "services/EngineServices.h"
 
 namespace startup {
 
-bool StartHeap(int const heapSize) {
-    if (!mem::CreateMasterHeap(heapSize)) {
-        return false;
-    }
-    mem::PushHeap(mem::g_pMasterHeap);
-    return true;
-}
+namespace {
+
+// gfx::Sprite's next entity type when the module has just been loaded.
+constexpr unsigned kFirstEntityType = 1;
+
+}  // namespace
 
 grelm::TobbPlatform* StartPlatform(int const heapSize) {
-    grelm::TobbPlatform::Init(heapSize, 60);
-    auto* const platform = static_cast<grelm::TobbPlatform*>(grelm::Platform::m_pPlatform);
-    // The file list writes the registry's texture list through this hook of the file layer.
-    io::File::s_pDumpTextures = &gfx::TextureManager::DumpTextures;
-    if (platform->m_pGLConfig != nullptr && platform->m_pGLConfig->GetFailure() == nullptr) {
-        gfx::State::ResetCache();
-        gfx::State::Init();
-    }
-    return platform;
-}
-
-void StartInput() {
-    io::Input::Init();
-    io::TouchManager::m_pInstance = new io::TouchManager;
-}
-
-void StartFades() {
-    FadeScreen::m_pInstance = new FadeScreen;
-    gfx::FadeManager::m_pInstance = new gfx::FadeManager;
-}
-
-void StartRenderList() {
-    gfx::RenderManager::m_pInstance = new gfx::RenderManager;
-    gfx::RenderManager::m_pInstance->Init(gfx::RenderManager::kDefaultVertexBufferSize);
-}
-
-void StartSprites() {
-    gfx::SpriteManager::m_pInstance = new gfx::SpriteManager;
-}
-
-void StartModels() {
-    gfx::ModelManager::m_pInstance = new gfx::ModelManager;
-    gfx::LightManager::Init();
-}
-
-void StopModels() {
-    delete gfx::ModelManager::m_pInstance;
-    gfx::ModelManager::m_pInstance = nullptr;
-    gfx::LightManager::Cleanup();
-}
-
-void StartSound() {
-    audio::SoundManager::Init();
-}
-
-void StopSound() {
-    audio::SoundManager::Close();
-}
-
-void StartScripts() {
-    Interpreter::m_pInstance = new Interpreter;
-}
-
-void StartViews() {
-    gui::RegisterViewTypes();
+    grelm::StartPlatform(heapSize, 60, true, false);
+    return static_cast<grelm::TobbPlatform*>(grelm::Platform::m_pPlatform);
 }
 
 void StopEngine() {
-    delete FadeScreen::m_pInstance;
-    FadeScreen::m_pInstance = nullptr;
-    delete gfx::FadeManager::m_pInstance;
-    gfx::FadeManager::m_pInstance = nullptr;
-    io::Input::Close();
-    delete gfx::SpriteManager::m_pInstance;
-    gfx::SpriteManager::m_pInstance = nullptr;
-    StopModels();
-    gfx::Sprite::ReleaseEntityTypes();
-    gfx::Sprite::s_uiType = 1;
-    delete gfx::RenderManager::m_pInstance;
-    gfx::RenderManager::m_pInstance = nullptr;
-    delete io::TouchManager::m_pInstance;
-    io::TouchManager::m_pInstance = nullptr;
-    delete Interpreter::m_pInstance;
-    Interpreter::m_pInstance = nullptr;
-    gui::View::Cleanup();
-    delete gui::Atlas::m_pInstance;
-    gui::Atlas::m_pInstance = nullptr;
-    StopSound();
     grelm::TextTable::Unload();
-    gfx::MaterialManager::Cleanup();
-    gfx::Texture::s_bKeepResident = false;
     StopFiles();
-    io::File::s_pDumpTextures = nullptr;
-    if (grelm::Platform::m_pPlatform != nullptr) {
-        grelm::TobbPlatform::Cleanup();
-        delete static_cast<grelm::TobbPlatform*>(grelm::Platform::m_pPlatform);
-        grelm::Platform::m_pPlatform = nullptr;
-    }
+    grelm::Platform::Cleanup();
+    gfx::Sprite::s_uiType = kFirstEntityType;
+    gfx::Texture::s_bKeepResident = false;
     gfx::State::ResetCache();
-    if (mem::g_pMasterHeap != nullptr) {
-        mem::PopHeap();
-        mem::DestroyMasterHeap();
-    }
 }
 
 void StopFiles() {

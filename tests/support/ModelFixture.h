@@ -5,7 +5,7 @@
 
 #include "PodWriter.h"
 #include "gfx/Material.h"
-#include "startup/Engine.h"
+#include "services/EngineServices.h"
 #include "support/DebugCaptureGuard.h"
 #include "support/ScratchTitle.h"
 
@@ -20,10 +20,10 @@ using support::Captured;
 
 class ModelTest : public ::testing::Test {
 protected:
-    void SetUp() override { startup::StartModels(); }
+    void SetUp() override { grelm::StartService(grelm::kModelManager); }
     void TearDown() override {
-        startup::StopModels();
-        gfx::MaterialManager::Cleanup();
+        grelm::StopService(grelm::kModelManager);
+        grelm::StopService(grelm::kMaterialLists);
     }
 
     // Files of the title directory.

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -115,6 +116,82 @@ Rgba Spark(unsigned const x, unsigned const y) {
     return {255, 255, 255, static_cast<unsigned char>(fade * fade * 255.0 + 0.5)};
 }
 
+// 320 x 240: the loading picture shown while a state is built. A globe of sea and land on
+// deep blue, with its meridians and parallels, and three dots below it.
+Rgba LoadingScreen(unsigned const x, unsigned const y) {
+    double const dx = x + 0.5 - 160.0;
+    double const dy = y + 0.5 - 104.0;
+    double const radius = 72.0;
+    double const distance = std::sqrt(dx * dx + dy * dy);
+    for (int dot = -1; dot <= 1; ++dot) {
+        double const ex = x + 0.5 - (160.0 + dot * 24.0);
+        double const ey = y + 0.5 - 206.0;
+        if (ex * ex + ey * ey <= 36.0) {
+            return {250, 210, 60, 255};
+        }
+    }
+    if (distance > radius) {
+        unsigned char const shade = static_cast<unsigned char>(30 + y * 40 / 239);
+        return {10, static_cast<unsigned char>(shade / 2), shade, 255};
+    }
+    if (distance > radius - 2.0) {
+        return {230, 240, 255, 255};
+    }
+    // Longitude and latitude on the visible half of the sphere.
+    double const nx = dx / radius;
+    double const ny = dy / radius;
+    double const nz = std::sqrt(std::max(0.0, 1.0 - nx * nx - ny * ny));
+    double const longitude = std::atan2(nx, nz) * 180.0 / M_PI;
+    double const latitude = std::asin(ny) * 180.0 / M_PI;
+    if (std::fabs(std::fmod(longitude + 180.0, 30.0)) < 1.0 ||
+        std::fabs(std::fmod(latitude + 90.0, 30.0)) < 1.0) {
+        return {200, 225, 255, 255};
+    }
+    // Two blobs of land.
+    double const a = (longitude + 25.0) / 30.0;
+    double const b = (latitude + 20.0) / 25.0;
+    double const c = (longitude - 35.0) / 22.0;
+    double const d = (latitude - 25.0) / 30.0;
+    if (a * a + b * b < 1.0 || c * c + d * d < 1.0) {
+        return {70, 160, 80, 255};
+    }
+    unsigned char const light = static_cast<unsigned char>(120 + 100 * nz);
+    return {20, static_cast<unsigned char>(light / 2 + 20), light, 255};
+}
+
+// A cog of the animated loading screen, size pixels square: teeth around a rim, a hole in the
+// middle, transparent around it.
+Rgba Gear(unsigned const x, unsigned const y, unsigned const size, unsigned const teeth) {
+    double const half = size / 2.0;
+    double const dx = x + 0.5 - half;
+    double const dy = y + 0.5 - half;
+    double const distance = std::sqrt(dx * dx + dy * dy);
+    double const tooth = std::cos(std::atan2(dy, dx) * teeth) > 0.0 ? half - 1.0 : half * 0.78;
+    if (distance > tooth || distance < half * 0.25) {
+        return {0, 0, 0, 0};
+    }
+    return distance < half * 0.4 ? Rgba{120, 120, 130, 255} : Rgba{190, 190, 200, 255};
+}
+
+Rgba Gear01(unsigned const x, unsigned const y) {
+    return Gear(x, y, 64, 10);
+}
+
+Rgba Gear02(unsigned const x, unsigned const y) {
+    return Gear(x, y, 48, 8);
+}
+
+// 128 x 48 with alpha: the loading screen's logo, a golden band with rounded ends.
+Rgba Logo(unsigned const x, unsigned const y) {
+    double const cx = x < 24 ? 24.0 : x > 103 ? 103.0 : x + 0.5;
+    double const dx = x + 0.5 - cx;
+    double const dy = y + 0.5 - 24.0;
+    if (dx * dx + dy * dy > 22.0 * 22.0) {
+        return {0, 0, 0, 0};
+    }
+    return {250, static_cast<unsigned char>(170 + y), 40, 255};
+}
+
 // The passport screen's atlas page, 128 x 64 with alpha, one per language; the atlas files
 // (data/atlas/passport_<LANGUAGE>.xml) name these rectangles:
 //   badge   0,0 to 48,48: a gold compass rose on a blue disc with a gold rim
@@ -198,6 +275,10 @@ constexpr Picture kPictures[] = {
     {"images/flag.png", 48, 32, Flag},
     {"models/sky.png", 256, 256, Sky},
     {"images/spark.png", 16, 16, Spark},
+    {"UI/generic_loading_screen.png", 320, 240, LoadingScreen},
+    {"Loader/Gear01.png", 64, 64, Gear01},
+    {"Loader/Gear02.png", 48, 48, Gear02},
+    {"Loader/Logo_blend.png", 128, 48, Logo},
     {"atlas/passport_ENGLISH.png", 128, 64, PassportEnglish},
     {"atlas/passport_FRENCH.png", 128, 64, PassportFrench},
 };

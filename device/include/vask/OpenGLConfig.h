@@ -41,5 +41,10 @@ private:
     char const* m_pFailure = nullptr;
 };
 
+// Host only: whether configurations built from now on bring EGL up (the default). A test or
+// benchmark whose `new` serves the system's heaps turns it off, so that Mesa never allocates on
+// them; a configuration built meanwhile has no context and says so through GetFailure.
+void HostSetGLEnabled(bool enabled);
+
 }  // namespace Vask
 }  // namespace Halvorin

@@ -1,5 +1,6 @@
 // Heap allocator: its invariants under a randomised workload, its placement rules, splitting,
 // sub-heaps, the master heap and the emptiness assertion.
+#include "HeapTestSupport.h"
 #include "memory/MEM_Heap.h"
 
 #include "support/DebugCaptureGuard.h"
@@ -22,9 +23,7 @@ using mem::kGranule;
 using mem::kHeaderSize;
 using mem::kMinRegion;
 
-std::uintptr_t Address(void const* p) {
-    return reinterpret_cast<std::uintptr_t>(p);
-}
+using heaptest::Address;
 
 // A live block as the test sees it: where it is, what it holds.
 struct LiveBlock {

@@ -8,7 +8,7 @@
 #include "audio/SoundManager.h"
 #include "base/Debug.h"
 #include "memory/MEM_Heap.h"
-#include "startup/Engine.h"
+#include "services/EngineServices.h"
 #include "support/AudioFixture.h"
 #include "support/BarePlatform.h"
 
@@ -38,11 +38,11 @@ protected:
         m_platform.m_sMissingAudioPath = kMissingAudio;
         m_uiFreeAtStart = TestHeap()->GetBytesAvailable();
         mem::PushHeap(TestHeap());
-        startup::StartSound();
+        grelm::StartService(grelm::kSoundChannels);
     }
 
     void TearDown() override {
-        startup::StopSound();
+        grelm::StopService(grelm::kSoundChannels);
         mem::PopHeap();
         EXPECT_EQ(TestHeap()->GetBytesAvailable(), m_uiFreeAtStart) << "the channels leaked";
         UnregisterAssertFunc();

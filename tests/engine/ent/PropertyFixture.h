@@ -1,17 +1,13 @@
 // An object with a field of every kind a view or an entity describes, its Serialize naming them
-// all, and the helpers that write a stream into memory and read it back, shared by the property
-// tests and the property-stream fuzz target.
+// all, and the comparison of streams, shared by the property tests and the property-stream fuzz
+// target.
 #pragma once
 
 #include "base/Str.h"
 #include "ent/PropertyStream.h"
-#include "io/IO_File.h"
-#include "xml/Document.h"
-#include "xml/Writer.h"
+#include "support/PropertyFiles.h"
 
 #include <cstring>
-#include <memory>
-#include <string>
 
 namespace proptest {
 
@@ -70,40 +66,9 @@ struct Thing : ent::Serializable {
     Inner m_inner;
 };
 
-// The stream written inside an element "properties", as a property file holds it; ok tells
-// whether the stream reported a complete write.
-inline std::string WriteStream(ent::PropertyStream& stream, bool& ok) {
-    io::File* const file = io::File::OpenInMemory(io::File::kWriteBinary, 1024);
-    xml::Writer writer(file);
-    writer.WriteElement("properties", false, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-    writer.WriteLineBreak();
-    ok = stream.WriteToXML(&writer);
-    writer.WriteClosingTag("properties");
-    writer.WriteLineBreak();
-    std::string const text(reinterpret_cast<char const*>(file->GetMemFileBufferPtr()),
-                           static_cast<std::size_t>(file->GetSize()));
-    io::File::Close(file);
-    return text;
-}
-
-// The document must outlive the stream: the names point into it.
-struct ReadBack {
-    std::unique_ptr<xml::Document> document;
-    std::unique_ptr<ent::PropertyStream> stream;
-    bool complete = false;
-};
-
-inline ReadBack ReadStream(char const* const text, std::size_t const size) {
-    ReadBack result;
-    result.document = std::make_unique<xml::Document>(text, static_cast<int>(size));
-    result.stream = std::make_unique<ent::PropertyStream>(ent::PropertyStream::kApply);
-    result.complete = result.stream->ReadFromXML(result.document->m_pRoot->m_pChild, nullptr);
-    return result;
-}
-
-inline ReadBack ReadStream(std::string const& text) {
-    return ReadStream(text.data(), text.size());
-}
+using support::ReadBack;
+using support::ReadStream;
+using support::WriteStream;
 
 bool SameStreams(ent::PropertyStream const& a, ent::PropertyStream const& b);
 

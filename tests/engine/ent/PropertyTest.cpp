@@ -119,6 +119,43 @@ TEST_F(PropertyTest, EveryFixedValueReadsBackUnchanged) {
     EXPECT_EQ(Format(Fixed(12345.678)), "12345.67773");  // five significant digits gave 12345
 }
 
+// The value of the shortest text in a range: 0 when it lies inside, else the fewest fraction
+// digits, nearest to 0.
+TEST_F(PropertyTest, ShortestTextInARange) {
+    struct Case {
+        std::int32_t low;
+        std::int32_t high;
+        char const* expected;
+    };
+    Case const cases[] = {
+        {-5, 70000, "0"},
+        {5242, 5242, "0.07999"},
+        {163834, 163840, "2.5"},
+        {808940, 809119, "12.344"},  // the degrees of one raw step of radians
+        {-809119, -808940, "-12.344"},
+        {0x10000 * 3 - 100, 0x10000 * 3 + 100, "3"},
+        {INT32_MAX, INT32_MAX, "32767.99998"},
+        {INT32_MIN + 1, INT32_MIN + 5, "-32767.99992"},
+        {INT32_MIN, INT32_MIN, "-32768"},
+        {10, 9, "0.00015"},  // an empty range gives its low end
+    };
+    for (Case const& c : cases) {
+        Fixed const value = ent::ShortestIn(Fixed::FromRaw(c.low), Fixed::FromRaw(c.high));
+        EXPECT_EQ(Format(value), c.expected) << c.low << ".." << c.high;
+    }
+    std::uint32_t state = 777;
+    for (int i = 0; i < 20000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        std::int32_t const low = static_cast<std::int32_t>(state);
+        std::int32_t const high = low + static_cast<std::int32_t>(state % 5000);
+        if (high < low) {
+            continue;
+        }
+        Fixed const value = ent::ShortestIn(Fixed::FromRaw(low), Fixed::FromRaw(high));
+        ASSERT_TRUE(value.Raw() >= low && value.Raw() <= high) << low << ".." << high;
+    }
+}
+
 TEST_F(PropertyTest, EnumsGoByLiteral) {
     char const* const literals[] = {"left", "right", "center", nullptr};
     ent::Property::Params params;

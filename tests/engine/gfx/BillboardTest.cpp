@@ -2,6 +2,7 @@
 // pass, the corners of the facing and oriented modes, and a full array drawn early.
 #include "RenderFixture.h"
 #include "gfx/Billboard.h"
+#include "services/EngineServices.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,7 @@ class BillboardTest : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        gfx::Billboard::Init();
-    }
-    void TearDown() override {
-        gfx::Billboard::Cleanup();
-        RenderTest::TearDown();
+        grelm::StartService(grelm::kBillboards);
     }
 
     static Vec3D Position(int const vertex) {

@@ -5,7 +5,7 @@
 #include "gfx/FadeManager.h"
 #include "gfx/FadeScreen.h"
 #include "gfx/Material.h"
-#include "startup/Engine.h"
+#include "services/EngineServices.h"
 
 namespace rendertest {
 namespace {
@@ -89,7 +89,8 @@ protected:
     // The render fixture's teardown ends the fades with the rest of the engine.
     void SetUp() override {
         RenderTest::SetUp();
-        startup::StartFades();
+        grelm::StartService(grelm::kFadeScreen);
+        grelm::StartService(grelm::kFadeManager);
     }
     FadeManager& Fade() { return *FadeManager::m_pInstance; }
     // What the front-end menu controller does to fade out towards black from transparent.
@@ -161,19 +162,21 @@ TEST_F(FadeManagerTest, RenderSubmitsAndCallsBackOnlyForAVisibleQuad) {
     Manager().Render();
 }
 
-// The end of the 2D pass draws the fade manager's quad only when asked to.
+// The end of the 2D pass draws the fade manager's quad only when asked to, and nothing once the
+// fade manager is gone.
 TEST_F(FadeManagerTest, TheEndOfThe2DPassDrawsTheFadeWhenAsked) {
     Fade().MakeOpaque();
-    for (bool const drawFade : {true, false}) {
+    auto const drawnWith = [this](bool const drawFade) {
         gltest::ClearCalls();
         State::Begin2D(math::Vec2D::ZERO, math::Matrix4::IDENTITY, true);
         State::End2D(drawFade);
-        EXPECT_EQ(DrawnVertexCounts().size(), drawFade ? 1u : 0u) << drawFade;
-    }
+        return DrawnVertexCounts().size();
+    };
+    EXPECT_EQ(drawnWith(true), 1u);
+    EXPECT_EQ(drawnWith(false), 0u);
     delete FadeManager::m_pInstance;
     EXPECT_EQ(FadeManager::m_pInstance, nullptr);
-    EXPECT_EQ(State::s_pRenderFade, nullptr);
-    FadeManager::m_pInstance = new FadeManager;
+    EXPECT_EQ(drawnWith(true), 0u);
 }
 
 TEST_F(FadeManagerTest, AScreenSizeChangeRebuildsTheQuadHidden) {

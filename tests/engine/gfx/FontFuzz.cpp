@@ -10,7 +10,7 @@
 #include "gfx/Font.h"
 #include "gfx/RenderManager.h"
 #include "gfx/TextBox.h"
-#include "startup/Engine.h"
+#include "services/EngineServices.h"
 #include "support/DebugCaptureGuard.h"
 #include "support/ScratchTitle.h"
 
@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     }
     support::ScratchTitle const& title = support::FuzzTitle("fuzz_font");
     static bool const s_bRenderList = [&title] {
-        startup::StartRenderList();
+        grelm::StartService(grelm::kRenderManager);
         // The picture of inline images "{img icon.png}": 4 x 2, RGBA 4444.
         unsigned char icon[64 + 16] = {0, 0, 0, 0, 4, 0, 0, 0, 2, 0, 0, 0, 4};
         icon[36] = 1;

@@ -8,7 +8,7 @@
 #include "gfx/FadeScreen.h"
 #include "gfx/TextureManager.h"
 #include "gfx/TexturedQuad.h"
-#include "startup/Engine.h"
+#include "services/EngineServices.h"
 #include "support/GlContext.h"
 #include "support/SampleTitle.h"
 
@@ -212,7 +212,8 @@ TEST_F(GoldenFrameTest, BatchedRunsAreCountedDraws) {
 
 // The textured scene under the game's black fade at half opacity.
 TEST_F(GoldenFrameTest, FadeAtHalf) {
-    startup::StartFades();
+    grelm::StartService(grelm::kFadeScreen);
+    grelm::StartService(grelm::kFadeManager);
     FadeScreen::m_pInstance->SetFadeIn(true, 1);
     FadeScreen::m_pInstance->Update(0.5);
     auto const backdrop = Backdrop();

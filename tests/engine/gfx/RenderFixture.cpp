@@ -2,6 +2,7 @@
 #include "OotFile.h"
 #include "RenderFixture.h"
 
+#include "services/EngineServices.h"
 #include "startup/Engine.h"
 #include "support/GlContext.h"
 
@@ -30,7 +31,7 @@ void TextureDeleter::operator()(gfx::Texture* const texture) const {
 
 void RenderTest::SetUp() {
     ASSERT_NO_FATAL_FAILURE(support::StartGl(m_pPlatform));
-    startup::StartRenderList();
+    grelm::StartService(grelm::kRenderManager);
     gltest::ClearCalls();
 }
 

@@ -8,6 +8,7 @@
 #include "gfx/RenderManager.h"
 #include "gfx/Sprite.h"
 #include "gfx/SpriteManager.h"
+#include "services/EngineServices.h"
 
 #include <string>
 #include <vector>
@@ -81,10 +82,10 @@ protected:
     void SetUp() override {
         textest::TextureTest::SetUp();
         Log().clear();
-        startup::StartScripts();
+        grelm::StartService(grelm::kScriptInterpreter);
         Interpreter::m_pInstance->AddGlue("log", LogGlue);
-        startup::StartSprites();
-        startup::StartRenderList();
+        grelm::StartService(grelm::kSpriteManager);
+        grelm::StartService(grelm::kRenderManager);
     }
 
     gfx::SpriteManager& Manager() { return *gfx::SpriteManager::m_pInstance; }

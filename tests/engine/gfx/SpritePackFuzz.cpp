@@ -12,8 +12,8 @@
 #include "gfx/Sprite.h"
 #include "gfx/Texture.h"
 #include "gfx/TextureManager.h"
+#include "services/EngineServices.h"
 #include "gfx/Walk.h"
-#include "startup/Engine.h"
 #include "support/ScratchTitle.h"
 #include "xml/Document.h"
 
@@ -67,8 +67,8 @@ void Prepare() {
         if (std::freopen("/dev/null", "w", stdout) == nullptr) {
             std::abort();
         }
-        startup::StartScripts();
-        startup::StartRenderList();
+        grelm::StartService(grelm::kScriptInterpreter);
+        grelm::StartService(grelm::kRenderManager);
         Interpreter::m_pInstance->AddGlue("log", Glue);
         return true;
     }();
@@ -226,8 +226,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     char const* const text = reinterpret_cast<char const*>(anchors + anchorSize);
     int const textSize = static_cast<int>(size - kPrefixBytes - mapSize - anchorSize);
 
-    gfx::SpriteManager* const manager = new gfx::SpriteManager;
-    gfx::SpriteManager::m_pInstance = manager;
+    grelm::StartService(grelm::kSpriteManager);
+    gfx::SpriteManager* const manager = gfx::SpriteManager::m_pInstance;
     if ((flags & 0x80) != 0) {
         support::ScratchTitle const& title = support::FuzzTitle("fuzz_sprite");
         if (!title.WriteTitle("fuzz/pack._pack.map", map, mapSize) ||
@@ -265,8 +265,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     if ((flags & 8) == 0) {
         delete sprite;  // its instance went with the pack: a dead handle is ignored
     }
-    delete manager;
-    gfx::SpriteManager::m_pInstance = nullptr;
+    grelm::StopService(grelm::kSpriteManager);
     if (gfx::TextureManager::s_pTextures != nullptr) {
         std::abort();  // a pack leaked a page or mask texture
     }

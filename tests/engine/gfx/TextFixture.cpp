@@ -6,6 +6,7 @@
 #include "gfx/RenderManager.h"
 #include "gfx/Texture.h"
 #include "gfx/TexturedQuad.h"
+#include "services/EngineServices.h"
 #include "startup/Engine.h"
 #include "support/GlContext.h"
 
@@ -102,7 +103,7 @@ unsigned CodeOfQuad(gfx::TexturedQuad const& quad) {
 
 void TextTest::SetUp() {
     ASSERT_NO_FATAL_FAILURE(support::StartGl(m_pPlatform));
-    startup::StartRenderList();
+    grelm::StartService(grelm::kRenderManager);
     LoadTable("ENGLISH", {});
     support::ClearCaptured();
 }

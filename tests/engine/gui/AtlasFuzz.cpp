@@ -8,6 +8,7 @@
 #include "gui/Atlas.h"
 #include "gui/Image.h"
 #include "gui/View.h"
+#include "services/EngineServices.h"
 #include "support/RenderListVertices.h"
 #include "support/ScratchTitle.h"
 #include "xml/Document.h"
@@ -55,9 +56,8 @@ support::ScratchTitle const& Prepare() {
             !title.WriteTitle("fuzz/page.oot", Page())) {
             std::abort();
         }
-        gui::RegisterViewTypes();
-        gfx::RenderManager::m_pInstance = new gfx::RenderManager;
-        gfx::RenderManager::m_pInstance->Init(gfx::RenderManager::kDefaultVertexBufferSize);
+        grelm::StartService(grelm::kViewTypes);
+        grelm::StartService(grelm::kRenderManager);
         std::strcpy(grelm::TextTable::s_strLanguage, "atlas");
         return title;
     }();
@@ -134,7 +134,6 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         atlas.UnloadAtlas(kAtlas);
         atlas.UnloadAtlas(kAtlas);
     }
-    delete gui::Atlas::m_pInstance;
-    gui::Atlas::m_pInstance = nullptr;
+    grelm::StopService(grelm::kAtlas);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "gui/ViewController.h"
 #include "io/IO_Input.h"
 #include "io/IO_TouchManager.h"
+#include "services/EngineServices.h"
 #include "support/DebugCaptureGuard.h"
 #include "vask/InputInjection.h"
 #include "xml/Document.h"
@@ -91,19 +92,18 @@ private:
 class GuiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        gui::RegisterViewTypes();
+        grelm::StartService(grelm::kViewTypes);
         io::Input::s_bPointerDown = false;
         io::Input::s_bPointerJustDown = false;
-        io::TouchManager::m_pInstance = new io::TouchManager;
+        grelm::StartService(grelm::kTouchManager);
     }
 
     void TearDown() override {
         for (gui::View* const view : m_views) {
             delete view;
         }
-        delete io::TouchManager::m_pInstance;
-        io::TouchManager::m_pInstance = nullptr;
-        gui::View::Cleanup();
+        grelm::StopService(grelm::kTouchManager);
+        grelm::StopService(grelm::kViewTypes);
     }
 
     // The layout's root, as the layout reader builds it, under the logging controller; the

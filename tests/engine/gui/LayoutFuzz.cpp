@@ -10,6 +10,7 @@
 #include "gui/ViewController.h"
 #include "io/IO_Keyboard.h"
 #include "io/IO_TouchManager.h"
+#include "services/EngineServices.h"
 #include "support/RenderListVertices.h"
 #include "vask/DebugCapture.h"
 #include "vask/InputInjection.h"
@@ -56,12 +57,11 @@ void StartOnce() {
     if (std::freopen("/dev/null", "w", stdout) == nullptr) {
         std::abort();
     }
-    gui::RegisterViewTypes();
-    io::TouchManager::m_pInstance = new io::TouchManager;
-    gfx::RenderManager::m_pInstance = new gfx::RenderManager;
-    gfx::RenderManager::m_pInstance->Init(gfx::RenderManager::kDefaultVertexBufferSize);
+    grelm::StartService(grelm::kViewTypes);
+    grelm::StartService(grelm::kTouchManager);
+    grelm::StartService(grelm::kRenderManager);
     // Sprite views look for their packs, which the empty title directory does not have.
-    gfx::SpriteManager::m_pInstance = new gfx::SpriteManager;
+    grelm::StartService(grelm::kSpriteManager);
 }
 
 // One frame of the tree, drawn up to the vertices; false once the controller threw it away.

@@ -9,6 +9,7 @@
 #include "gfx/RenderManager.h"
 #include "gfx/State.h"
 #include "platform/TobbPlatform.h"
+#include "services/EngineServices.h"
 #include "startup/Engine.h"
 #include "support/GlContext.h"
 #include "support/SampleTitle.h"
@@ -33,8 +34,8 @@ protected:
         ASSERT_NE(platform->m_pGLConfig, nullptr);
         ASSERT_EQ(platform->m_pGLConfig->GetFailure(), nullptr)
             << "the EGL surface stand-in could not start: " << platform->m_pGLConfig->GetFailure();
-        startup::StartRenderList();
-        startup::StartSprites();
+        grelm::StartService(grelm::kRenderManager);
+        grelm::StartService(grelm::kSpriteManager);
         ASSERT_TRUE(support::UseSampleTitle());
     }
 

@@ -96,6 +96,20 @@ TEST_F(AnimationTest, SlideSpeedIsPixelsPerSecond) {
     EXPECT_EQ(root->FindAnim("fade")->GetSpeed(), 1);
 }
 
+// Down to the smallest 16.16 durations, of either sign (1 / (1/65536) does not fit 16.16).
+TEST_F(AnimationTest, TheShortestDurationsEndAtTheFirstStep) {
+    for (char const* const duration : {"0", "0.00001", "0.00003", "-0.00002", "0.001"}) {
+        View* const root = Load(std::string("<view name=\"v\"><anim name=\"blink\" type=\"fade\" "
+                                            "start=\"0\" end=\"1\" duration=\"") +
+                                duration +
+                                "\"/><event type=\"OnCreate\" do=\"add_anim(blink)\"/>"
+                                "</view>");
+        ASSERT_NE(root, nullptr);
+        Frames(root, 2);
+        EXPECT_EQ(m_controller.Take(), std::vector<std::string>{"anim v blink"}) << duration;
+    }
+}
+
 TEST_F(AnimationTest, StartingARunningAnimationLeavesItRunning) {
     View* const root = Load("<view><anim name=\"a\" type=\"delay\" duration=\"1\"/></view>");
     gui::Animation::Instance* const first = root->AddAnimation(root->FindAnim("A"));

@@ -1,11 +1,14 @@
 // The data archive: packer-built archives read back byte-exact through io::File, lookups,
 // raw and packed entries, the open-entry state, and damaged or truncated archives.
 #include "IoTestSupport.h"
+#include "base/Str.h"
 #include "memory/MEM_classic.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <random>
 
 namespace {
 
@@ -181,24 +184,6 @@ TEST_F(ArchiveTest, LookupEdgeCases) {
     EXPECT_EQ(Archiver::FindVirtualFile("c.xml"), 0u);
 }
 
-// Fuzz finding: outside LoadArc the name pool's room was computed below zero, so a building step
-// wrote its name past the loaded pool.
-TEST_F(ArchiveTest, BuildingStepsRefuseOutsideLoadArc) {
-    LoadArchive({{"xml/b.xml", ToBytes("b")}, {"c.xml", ToBytes("c")}});
-    unsigned const nodes = Archiver::s_uiVirtual;
-    unsigned const names = Archiver::s_uiVirtualNames;
-    support::ClearCaptured();
-    EXPECT_EQ(Archiver::AddVirtualFile("d.xml", 0, 0, 1, 1), 0u);
-    EXPECT_EQ(Archiver::AddVirtualDirectory("d", 0), 0u);
-    Archiver::ShiftVirtualFiles(1);
-    EXPECT_EQ(Archiver::s_uiVirtual, nodes);
-    EXPECT_EQ(Archiver::s_uiVirtualNames, names);
-    EXPECT_EQ(support::Captured(),
-              "Archiver: d.xml not added, no directory is being built\n"
-              "Archiver: d not added, no directory is being built\n");
-    EXPECT_TRUE(ReadAndClose(File::Open("xml/b.xml", File::kReadBinary, false)) == ToBytes("b"));
-}
-
 TEST_F(ArchiveTest, HandBuiltArchiveFollowsTheStoredSizeRules) {
     // "raw" is stored as its 5 content bytes; "packed" one or more bytes smaller than its
     // content; the last entry's stored size runs to the end of the file.
@@ -353,6 +338,196 @@ TEST_F(ArchiveTest, DamagedDirectoriesLeaveNoArchive) {
     ASSERT_TRUE(support::WriteFile(Title("data.arc"), MakeImage({}, {})));
     EXPECT_TRUE(Archiver::LoadArc("data.arc"));
     EXPECT_EQ(Archiver::s_uiVirtual, 1u);
+}
+
+// Packed entries are decoded to their content size, which the stream must end at: a damaged
+// byte anywhere in an entry's stored stream (written with or without the end marker) gives the
+// exact content or a short read with a debug line, never a whole read of wrong bytes.
+TEST_F(ArchiveTest, DamagedPackedEntriesReadShortNeverWholeAndWrong) {
+    Bytes const content = Compressible(2000, 81);
+    for (bool const endMarker : {false, true}) {
+        Bytes image;
+        std::string error;
+        ASSERT_TRUE(arc::BuildArchive({{"a.xml", content}, {"b.bin", Noise(50, 82)}}, image, error,
+                                      endMarker))
+            << error;
+        ASSERT_TRUE(support::WriteFile(Title("data.arc"), image));
+        ASSERT_TRUE(Archiver::LoadArc("data.arc"));
+        unsigned const node = Archiver::FindVirtualFile("a.xml");
+        ASSERT_TRUE(IsPacked(node));
+        unsigned const position = Words(node)[io::kFilePosition];
+        unsigned const stored = Words(node)[io::kFileStoredSize];
+        support::ClearCaptured();
+        EXPECT_TRUE(ReadAndClose(File::Open("a.xml", File::kReadBinary, false)) == content);
+        EXPECT_EQ(support::Captured(), "");
+        int cut = 0;
+        for (unsigned at = position; at < position + stored; ++at) {
+            Bytes damaged = image;
+            damaged[at] ^= static_cast<unsigned char>(1u << (at % 8));
+            ASSERT_TRUE(support::WriteFile(Title("data.arc"), damaged));
+            ASSERT_TRUE(Archiver::LoadArc("data.arc"));
+            support::ClearCaptured();
+            Bytes const got = ReadAndClose(File::Open("a.xml", File::kReadBinary, false));
+            if (got == content) {
+                continue;
+            }
+            ++cut;
+            ASSERT_LT(got.size(), content.size())
+                << "damage at " << at << ", end marker " << endMarker;
+            ASSERT_NE(support::Captured().find("(a.xml) is damaged"), std::string::npos)
+                << support::Captured();
+        }
+        EXPECT_GT(cut, 0);
+    }
+}
+
+// The directory as LoadArc always built it, kept as the reference: each node is inserted right
+// after its directory's earlier nodes of the same kind, every later node moving up, and each
+// path component is looked up among its directory's subdirectories by binary search.
+class ReferenceDirectory {
+public:
+    std::vector<io::tVirtualNode> m_aNodes = {io::tVirtualNode{}};
+    std::string m_sNames;
+
+    void Add(std::string const& path, unsigned const position, unsigned const size,
+             unsigned const storedSize) {
+        unsigned directory = 0;
+        for (std::size_t start = 0;;) {
+            std::size_t const stop = path.find_first_of("/\\", start);
+            std::string const name = path.substr(start, stop - start);
+            if (stop == std::string::npos) {
+                Insert(name, directory, io::kDirFirstFile, {{0, storedSize, 0, position, size}});
+                return;
+            }
+            unsigned next = FindSubdirectory(name, directory);
+            if (next == 0) {
+                next = Insert(name, directory, io::kDirFirstSub, {{0, 0, 0, 0, 0}});
+            }
+            directory = next;
+            start = stop + 1;
+        }
+    }
+
+private:
+    std::vector<bool> m_aIsDirectory = {true};
+
+    unsigned FindSubdirectory(std::string const& name, unsigned const directory) const {
+        unsigned const first = m_aNodes[directory].m_aWord[io::kDirFirstSub];
+        unsigned low = 0;
+        unsigned high = m_aNodes[directory].m_aWord[io::kDirSubCount];
+        for (unsigned middle = high / 2; low < high; middle = (low + high) / 2) {
+            char const* const other =
+                m_sNames.c_str() + m_aNodes[first + middle].m_aWord[io::kNodeName];
+            int const order = str::icmp(name.c_str(), other);
+            if (order == 0) {
+                return first + middle;
+            }
+            (order > 0 ? low : high) = order > 0 ? middle + 1 : middle;
+        }
+        return 0;
+    }
+
+    // firstWord is kDirFirstSub or kDirFirstFile; the count word follows it.
+    unsigned Insert(std::string const& name, unsigned const directory, unsigned const firstWord,
+                    io::tVirtualNode node) {
+        node.m_aWord[io::kNodeName] = static_cast<unsigned>(m_sNames.size());
+        m_sNames += name;
+        m_sNames += '\0';
+        unsigned* words = m_aNodes[directory].m_aWord;
+        unsigned index = static_cast<unsigned>(m_aNodes.size());
+        if (words[firstWord + 1] == 0) {
+            words[firstWord] = index;
+        } else {
+            index = words[firstWord] + words[firstWord + 1];
+            for (unsigned i = 0; i < m_aNodes.size(); ++i) {
+                for (unsigned const word : {io::kDirFirstSub, io::kDirFirstFile}) {
+                    if (m_aIsDirectory[i] && m_aNodes[i].m_aWord[word] >= index) {
+                        ++m_aNodes[i].m_aWord[word];
+                    }
+                }
+            }
+        }
+        m_aNodes.insert(m_aNodes.begin() + index, node);
+        m_aIsDirectory.insert(m_aIsDirectory.begin() + index, firstWord == io::kDirFirstSub);
+        ++m_aNodes[directory].m_aWord[firstWord + 1];  // the directory lies before index
+        return index;
+    }
+};
+
+// Generated trees of a few thousand entries, listed as the packer lists them and shuffled (a
+// shuffled listing breaks the writer's order rules, so subdirectories are made twice): the node
+// table and the name pool must come out exactly as the reference builds them.
+TEST_F(ArchiveTest, DirectoryBuildMatchesTheReference) {
+    std::mt19937 random(2024);
+    char const* const kDirectories[] = {"xml", "Design", "zones", "TEX", "a", "B", "menu", "Ui"};
+    std::vector<std::string> paths;
+    for (unsigned i = 0; i < 3000; ++i) {
+        std::string path;
+        for (unsigned depth = random() % 4; depth > 0; --depth) {
+            path += std::string(kDirectories[random() % 8]) + (random() % 2 ? "/" : "\\");
+        }
+        paths.push_back(path + "File" + std::to_string(i) + (random() % 2 ? ".xml" : ".PNG"));
+    }
+    // Component by component, ignoring case: each directory's names ascending.
+    auto const before = [](std::string const& a, std::string const& b) {
+        std::string x = a;
+        std::string y = b;
+        std::replace(x.begin(), x.end(), '\\', '/');
+        std::replace(y.begin(), y.end(), '\\', '/');
+        std::replace(x.begin(), x.end(), '/', '\1');
+        std::replace(y.begin(), y.end(), '/', '\1');
+        return str::icmp(x.c_str(), y.c_str()) < 0;
+    };
+    std::vector<std::string> sorted = paths;
+    std::sort(sorted.begin(), sorted.end(), before);
+    for (std::vector<std::string> const& listing : {paths, sorted}) {
+        Bytes directory;
+        for (unsigned i = 0; i < listing.size(); ++i) {
+            AppendEntry(directory, listing[i], 3 * i, 10 + i);
+        }
+        Bytes const image = MakeImage(directory, Bytes(3 * listing.size(), 0));
+        unsigned const dataStart = 8 + (image[4] | image[5] << 8 | image[6] << 16);
+        ReferenceDirectory reference;
+        for (unsigned i = 0; i < listing.size(); ++i) {
+            reference.Add(listing[i], dataStart + 3 * i, 10 + i, 3);
+        }
+        ASSERT_TRUE(support::WriteFile(Title("data.arc"), image));
+        ASSERT_TRUE(Archiver::LoadArc("data.arc"));
+        ASSERT_EQ(Archiver::s_uiVirtual, reference.m_aNodes.size());
+        EXPECT_EQ(std::memcmp(Archiver::s_pVirtual, reference.m_aNodes.data(),
+                              reference.m_aNodes.size() * sizeof(io::tVirtualNode)),
+                  0);
+        ASSERT_EQ(Archiver::s_uiVirtualNames, reference.m_sNames.size());
+        EXPECT_EQ(std::memcmp(Archiver::s_strVirtual, reference.m_sNames.data(),
+                              reference.m_sNames.size()),
+                  0);
+    }
+    // Listed as the packer lists them, every entry is found.
+    for (std::string const& path : sorted) {
+        ASSERT_NE(Archiver::FindVirtualFile(path.c_str()), 0u) << path;
+    }
+}
+
+// The format holds 99,999 directories and files and 1 MiB of names.
+TEST_F(ArchiveTest, DirectoriesOverTheLimitsAreRefused) {
+    struct Case {
+        unsigned m_uiEntries;
+        unsigned m_uiNameLength;
+        char const* m_sReason;
+    };
+    Case const cases[] = {{100000, 6, "too many nodes"}, {1100, 999, "too many names"}};
+    for (Case const& c : cases) {
+        Bytes directory;
+        for (unsigned i = 0; i < c.m_uiEntries; ++i) {
+            std::string name = std::to_string(i);
+            AppendEntry(directory, name + std::string(c.m_uiNameLength - name.size(), 'x'), 0, 1);
+        }
+        ASSERT_TRUE(support::WriteFile(Title("data.arc"), MakeImage(directory, {})));
+        support::ClearCaptured();
+        EXPECT_FALSE(Archiver::LoadArc("data.arc"));
+        EXPECT_NE(support::Captured().find(std::string("(") + c.m_sReason + ")"), std::string::npos)
+            << support::Captured();
+    }
 }
 
 // Where to cut or damage an archive image: every byte of the header and packed directory,

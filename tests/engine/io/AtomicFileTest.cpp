@@ -1,5 +1,6 @@
 // The atomic-write stand-in: each writing mode's result, the old file staying whole until the
-// close, and a crash in the middle of a write leaving the old file.
+// close, a stream with a failed write never put in place, and a crash in the middle of a write
+// leaving the old file.
 #include "IoTestSupport.h"
 #include "fopenAtomic.h"
 
@@ -71,6 +72,21 @@ TEST_F(AtomicFileTest, MissingTargetsAndReadModes) {
     std::fputs("first", file);
     EXPECT_EQ(fcloseAtomic(file), 0);
     EXPECT_EQ(ReadFile(path), ToBytes("first"));
+}
+
+// A write that failed earlier (here: a read on the write-only stream sets its error flag, as a
+// short write would) keeps the file out, even though the flush itself succeeds.
+TEST_F(AtomicFileTest, AStreamWithAnErrorIsNeverPutInPlace) {
+    std::string const path = Title("target.txt");
+    ASSERT_TRUE(support::WriteFile(path, ToBytes("old")));
+    FILE* const file = fopenAtomic(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("half a ", file);
+    EXPECT_EQ(std::fgetc(file), EOF);
+    ASSERT_NE(std::ferror(file), 0);
+    EXPECT_EQ(fcloseAtomic(file), EOF);
+    EXPECT_EQ(ReadFile(path), ToBytes("old"));
+    EXPECT_EQ(Listing(), std::vector<std::string>{"target.txt"});
 }
 
 TEST_F(AtomicFileTest, ACrashWhileWritingLeavesTheOldFileWhole) {

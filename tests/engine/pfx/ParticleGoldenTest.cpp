@@ -8,6 +8,7 @@
 #include "gfx/RenderManager.h"
 #include "pfx/ParticleEmitter.h"
 #include "pfx/ParticleSystem.h"
+#include "services/EngineServices.h"
 #include "startup/Engine.h"
 #include "support/GlContext.h"
 #include "support/SampleTitle.h"
@@ -46,7 +47,7 @@ class ParticleGoldenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(support::StartGl(m_pPlatform));
-        startup::StartRenderList();
+        grelm::StartService(grelm::kRenderManager);
         ASSERT_TRUE(support::UseSampleTitle(m_pPlatform)) << GT_SAMPLE_DATA_DIR "data.arc";
         gfx::MaterialManager::LoadMaterials("materials/particles.xml", nullptr);
         std::srand(kSeed);

@@ -1,7 +1,9 @@
-// The host program driven as a person or CI drives it: the headless run with its sound, input
+// The engine demo of the host program (--engine-demo) driven as a person or CI drives it: the
+// headless run with its sound, input
 // scripts (bad lines, the same frames and sound on every run, the passport typed into in both
 // languages) and the window under Xvfb, whose picture must be the engine's frame and whose
 // keyboard types into the passport.
+#include "HostProgramFixture.h"
 #include "capture/Image.h"
 #include "support/Files.h"
 #include "support/ScratchTitle.h"
@@ -30,39 +32,9 @@ namespace {
 using support::ReadText;
 using support::WriteFile;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-class HostProgramTest : public ::testing::Test {
-protected:
-    // A failed test's directory stays for a person to look at.
-    void TearDown() override {
-        if (HasFailure()) {
-            m_title.Keep();
-        }
-    }
-
-    // The host program with these arguments (and environment assignments before them).
-    Outcome Host(std::string const& arguments, std::string const& environment = "") const {
-        std::string const out = Path("stdout.txt");
-        std::string const err = Path("stderr.txt");
-        std::string const command =
-            environment + " '" GT_HOST_PROGRAM "' " + arguments + " >'" + out + "' 2>'" + err + "'";
-        int const status = std::system(command.c_str());
-        Outcome run;
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = ReadText(out);
-        run.err = ReadText(err);
-        return run;
-    }
-
-    std::string Path(std::string const& name) const { return m_title.Root() + "/" + name; }
-
-    support::ScratchTitle m_title{"host"};
-};
+using hosttest::HostProgramTest;
+using hosttest::Load;
+using hosttest::Outcome;
 
 constexpr char const kTapScript[] =
     "# A tap in the middle of the screen, a picture while it holds and one after; once the\n"
@@ -112,12 +84,6 @@ void ExpectTheTapScriptReachedTheEngine(std::string const& out) {
           "menu calls Choose(europe, 1)\n"}) {
         EXPECT_NE(out.find(line), std::string::npos) << line << " is missing from:\n" << out;
     }
-}
-
-capture::Image Load(std::string const& path) {
-    capture::Image image;
-    EXPECT_TRUE(capture::ReadPng(path.c_str(), image)) << path;
-    return image;
 }
 
 // The default run: two frames and, beside them, five seconds of what the title played.

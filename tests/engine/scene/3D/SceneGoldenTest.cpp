@@ -9,6 +9,7 @@
 #include "scene/3D/Entity.h"
 #include "scene/3D/Light.h"
 #include "scene/3D/Scene3D.h"
+#include "services/EngineServices.h"
 #include "startup/Engine.h"
 #include "support/GlContext.h"
 #include "support/SampleTitle.h"
@@ -32,7 +33,7 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(support::StartGl(m_pPlatform));
         ASSERT_TRUE(support::UseSampleTitle(m_pPlatform)) << GT_SAMPLE_DATA_DIR "data.arc";
-        startup::StartModels();
+        grelm::StartService(grelm::kModelManager);
         gfx::MaterialManager::LoadMaterials("materials/models.xml", nullptr);
     }
     void TearDown() override {

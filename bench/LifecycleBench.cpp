@@ -1,0 +1,105 @@
+// The engine's life on its 7 MiB master heap, as on the device (the heap-backed allocation
+// operators are linked in; GL stays off): the time of one DefragHeap cycle, every engine service
+// torn down and built again, and the peak use of the master heap over the lifecycle run of the
+// lifecycle test (start-up with the sample title's archive, then three times a state's use of
+// the services and a DefragHeap, then the clean-up). The peak is taken after every allocation
+// from the heap, by wrapping mem::Heap::Alloc.
+#include "HostSettings.h"
+#include "io/IO_Archiver.h"
+#include "memory/MEM_Heap.h"
+#include "platform/Platform.h"
+#include "startup/Engine.h"
+#include "support/ServiceUse.h"
+#include "vask/DebugCapture.h"
+#include "vask/OpenGLConfig.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// The lowest free byte count the master heap has shown since the last reset of the watch.
+unsigned l_uiLowestFree = ~0u;
+
+}  // namespace
+
+// mem::Heap::Alloc(unsigned, unsigned, unsigned); `this` comes first.
+extern "C" void* __real__ZN3mem4Heap5AllocEjjj(mem::Heap* heap, unsigned size, unsigned flags,
+                                               unsigned tag);
+extern "C" void* __wrap__ZN3mem4Heap5AllocEjjj(mem::Heap* heap, unsigned size, unsigned flags,
+                                               unsigned tag);
+void* __wrap__ZN3mem4Heap5AllocEjjj(mem::Heap* const heap, unsigned const size,
+                                    unsigned const flags, unsigned const tag) {
+    void* const block = __real__ZN3mem4Heap5AllocEjjj(heap, size, flags, tag);
+    if (heap == mem::g_pMasterHeap && heap->GetBytesAvailable() < l_uiLowestFree) {
+        l_uiLowestFree = heap->GetBytesAvailable();
+    }
+    return block;
+}
+
+namespace {
+
+constexpr int kMasterHeapSize = 7 * 1024 * 1024;
+constexpr int kCycles = 3;
+
+// The game's start-up: the engine with its master heap, then the title's archive. False when
+// either cannot be had; Exit ends what was started either way.
+bool Enter() {
+    Halvorin::Vask::SetDebugEcho(false);
+    Halvorin::Vask::HostSetGLEnabled(false);
+    HostSetTitlePath(GT_SAMPLE_DATA_DIR);
+    grelm::Platform::Init(kMasterHeapSize, 60, true, true);
+    return mem::g_pMasterHeap != nullptr && io::Archiver::LoadArc("data.arc");
+}
+
+void Exit() {
+    startup::StopEngine();
+    Halvorin::Vask::HostSetGLEnabled(true);
+    HostResetSettings();
+}
+
+// Reported after Exit, so that the benchmark's message is not made on the master heap.
+constexpr char kNoTitle[] = "no master heap, or the sample title did not load";
+
+void BM_DefragHeapCycle(benchmark::State& state) {
+    bool const entered = Enter();
+    if (entered) {
+        for (auto _ : state) {
+            grelm::Platform::DefragHeap();
+        }
+    }
+    Exit();
+    if (!entered) {
+        state.SkipWithError(kNoTitle);
+    }
+}
+BENCHMARK(BM_DefragHeapCycle)->Unit(benchmark::kMicrosecond);
+
+// Counters: master_heap_peak_bytes, the most the heap held at once; master_heap_built_bytes,
+// what it holds with the engine built and the archive loaded.
+void BM_LifecycleRunPeakHeap(benchmark::State& state) {
+    double peak = 0;
+    double built = 0;
+    bool ran = true;
+    for (auto _ : state) {
+        l_uiLowestFree = ~0u;
+        ran = Enter();
+        if (ran) {
+            built = kMasterHeapSize - static_cast<double>(mem::g_pMasterHeap->GetBytesAvailable());
+            for (int cycle = 0; cycle < kCycles && ran; ++cycle) {
+                ran = support::UseTheServices();
+                grelm::Platform::DefragHeap();
+            }
+            peak = kMasterHeapSize - static_cast<double>(l_uiLowestFree);
+        }
+        Exit();
+        if (!ran) {
+            state.SkipWithError(kNoTitle);
+            break;
+        }
+    }
+    state.counters["master_heap_peak_bytes"] = peak;
+    state.counters["master_heap_built_bytes"] = built;
+}
+BENCHMARK(BM_LifecycleRunPeakHeap)->Unit(benchmark::kMillisecond);
+
+}  // namespace

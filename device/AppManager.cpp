@@ -1,0 +1,66 @@
+// Host stand-ins for the application interface's destructor and the application manager: the
+// manager only records what the application asks; the host program acts on it.
+#include "AppManagerHost.h"
+#include "CAppInterface.h"
+#include "CAppManager.h"
+
+#include <cstdio>
+#include <string>
+
+CAppInterface::~CAppInterface() {}
+
+namespace {
+
+bool l_bPopped = false;
+unsigned char l_uiExitReason = 0;
+std::string l_sPushedPath;
+std::string l_sPushedParameters;
+
+}  // namespace
+
+CAppManager* CAppManager::Instance() {
+    static CAppManager s_cInstance;
+    return &s_cInstance;
+}
+
+void CAppManager::PopApp() {
+    l_bPopped = true;
+}
+
+void CAppManager::PushApp(Glib::ustring const& path, Glib::ustring const& parameters) {
+    l_sPushedPath = path.raw();
+    l_sPushedParameters = parameters.raw();
+    // Nothing here can run another module: a person trying the title sees what it started.
+    std::printf("application manager: start %s with \"%s\"\n", l_sPushedPath.c_str(),
+                l_sPushedParameters.c_str());
+}
+
+unsigned char CAppManager::GetExitReason() const {
+    return l_uiExitReason;
+}
+
+extern "C" {
+
+bool HostHasAppPopped() {
+    return l_bPopped;
+}
+
+char const* HostGetPushedAppPath() {
+    return l_sPushedPath.c_str();
+}
+
+char const* HostGetPushedAppParameters() {
+    return l_sPushedParameters.c_str();
+}
+
+void HostSetExitReason(unsigned char const reason) {
+    l_uiExitReason = reason;
+}
+
+void HostResetAppManager() {
+    l_bPopped = false;
+    l_uiExitReason = 0;
+    l_sPushedPath.clear();
+    l_sPushedParameters.clear();
+}
+}

@@ -1,0 +1,60 @@
+// The game module's entry point: CreateApp hands the application manager the application
+// object, with the game's parts above the shell (the states of every folder, the front-end
+// menus) put together for the shell to reach.
+#include "CAppInterface.h"
+#include "frontend/FEManager.h"
+#include "frontend/FrontendState.h"
+#include "shell/App.h"
+#include "shell/GameParts.h"
+#include "base/Debug.h"
+#include "shell/StartupState.h"
+
+#include <boost/shared_ptr.hpp>
+#include <boost/throw_exception.hpp>
+
+namespace {
+
+class ModuleParts final : public GameParts {
+public:
+    BaseState* BuildState(EGameState const state, void* const first, void* const second) override {
+        switch (state) {
+            case kStateFrontend:
+                return new FrontendState(first, second);
+            case kStateSplash:
+                return new StartupState;
+            default:
+                return nullptr;
+        }
+    }
+    void UpdateMenus(math::Fixed const dt) override { fe::Manager::Update(dt); }
+    void RenderMenus2D() override { fe::Manager::Render2D(); }
+    void RenderMenus3D() override { fe::Manager::Render3D(); }
+};
+
+ModuleParts l_cParts;
+
+}  // namespace
+
+// The module is built without exceptions: what Boost would throw (a shared pointer's count that
+// cannot be had) stops the program as any failed assertion does.
+namespace boost {
+
+void throw_exception(std::exception const& e) {
+    StopProgram(e.what());
+}
+
+void throw_exception(std::exception const& e, boost::source_location const&) {
+    StopProgram(e.what());
+}
+
+}  // namespace boost
+
+#ifdef __clang__
+#pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
+#endif
+
+// The application manager's argument is not used.
+extern "C" boost::shared_ptr<CAppInterface> CreateApp(void*) {
+    GameParts::s_pInstance = &l_cParts;
+    return boost::shared_ptr<CAppInterface>(new tobb::App);
+}

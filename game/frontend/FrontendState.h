@@ -1,0 +1,60 @@
+// The front end (game state 2): the hangar with its menus. It builds and registers the menus,
+// and each frame turns a request for another screen into bringing up a menu, starting a game
+// mode, or leaving the title. The menus never call each other: they write the screen they want
+// into s_eNextScreen.
+#pragma once
+
+#include "shell/BaseState.h"
+
+namespace fe {
+class Controller;
+}  // namespace fe
+
+// The number of a front-end screen or action.
+enum FrontendScreen {
+    kScreenMainMenu = 0,
+    kScreenNone = 1,
+    kScreenGameMenu = 2,
+    kScreenMicromods = 3,
+    kScreenBadges = 4,
+    kScreenJournal = 5,
+    kScreenOptions = 6,
+    kScreenExpansions = 7,
+    kScreenQuizMenu = 12,
+    kScreenStartMission = 14,
+    kScreenStartExplorer = 15,
+    kScreenStartQuiz = 16,
+    kScreenStartTraining = 17,
+    kScreenStartDerby = 18,
+    kScreenChooseHeadquarters = 19,
+    kScreenCredits = 20,
+    kScreenQuit = 21,
+    kScreenLeave = 22,
+};
+
+class FrontendState : public BaseState {
+public:
+    // firstScreen: the FrontendScreen to start on; data is kept and never read.
+    FrontendState(void* firstScreen, void* data);
+    // Deletes every menu.
+    ~FrontendState() override;
+
+    void Spawn() override;
+    void Update(math::Fixed dt) override;
+    void Exit() override;
+
+    static FrontendScreen s_eCurScreen;
+    static FrontendScreen s_eNextScreen;
+
+    fe::Controller* m_pMainMenu;
+    FrontendScreen m_eStartScreen;
+    void* m_pStartData;
+
+private:
+    // Brings up the menu of a menu screen once the console is at rest; a screen whose menu is
+    // not built stays asked for.
+    void ShowMenu(FrontendScreen screen);
+    // Starts a game mode by requesting the game state once the console (and, unless waitPlane
+    // is clear, the hangar's launch) is at rest.
+    void StartMode(FrontendScreen screen, int mode, bool waitPlane);
+};

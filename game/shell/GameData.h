@@ -1,0 +1,161 @@
+// The game data store: what the whole game shares and what outlives a state change (first-time
+// and menu-seen flags, the game mode and its choices, levels, downloadable content and the
+// active expansion pack, cheats, locale, explorer points, the headquarters choice, the sound
+// channels), most of it kept in the game save "gamesave.save".
+#pragma once
+
+#include "audio/Sound.h"
+#include "shell/Downloads.h"
+
+#include <cstdint>
+
+// 0 mission, 1 quiz, 2 explorer, 3 training, 4 headquarters choice, 5 balloon derby.
+enum GameMode {
+    kModeMission = 0,
+    kModeQuiz = 1,
+    kModeExplorer = 2,
+    kModeTraining = 3,
+    kModeHeadquarters = 4,
+    kModeDerby = 5,
+};
+
+// One instance, a static object of the module (s_pData); other parts read and write its fields
+// directly. No virtual operations and no base.
+class GameData {
+public:
+    static constexpr unsigned kLocaleSize = 32;
+
+    // The constructor's values; s_pData becomes this.
+    GameData();
+    // Runs when the module unloads, after the heaps are gone: CleanUp must have freed the texts.
+    ~GameData();
+    GameData(GameData const&) = delete;
+    GameData& operator=(GameData const&) = delete;
+
+    // Once at start-up: the values of a new run, then the platform's guest flag, cheats setting
+    // and locale, the installed content, and the level from the player's grade.
+    void Reset();
+    // The minigame level from the player's grade (255 gives 0, 0 gives 1, any other 2), unless
+    // the player is the guest or the grade may not set it.
+    void GetPlayerLevel();
+    // When a state other than the splash is built: the game save is read again.
+    void InitDynamicData();
+    // When a state ends (not before the opening slideshow): the texts on the heap are freed.
+    void CleanUp();
+
+    // Writes the game save (its keys in their order; the headquarters only when chosen).
+    // False when nothing was written (the old save then stays).
+    bool Save();
+    // Reads the game save. A missing, damaged or foreign file leaves every field as it is (a
+    // file failing its magic check is deleted, that file alone); a good one sets each field
+    // whose key it holds, whatever the order. Then an active pack, vehicle or theme that is no
+    // longer installed is dropped, and an installed active pack's directory is taken.
+    void Load();
+    bool SaveExists() const;
+    char const* GetSaveFilename() const;
+    // Deletes every save file of the player: the game save and the five progress saves with
+    // their expansion variants (the guest's exit).
+    void ClearSaveData();
+    // Clears the first-time flag of a finished tutorial, then saves (also for any other name).
+    void TutorialComplete(char const* name);
+    void Init3DParticles() {}
+    void Destroy3DParticles() {}
+
+    // The expansions menu's switch: an installed pack becomes active (saved, and the front end
+    // rebuilt on its expansions screen); any other number only drops the pack directory.
+    void EnableExpansion(int pack);
+    void DisableExpansion();
+
+    // Sound: start-up's muting by the three flags and the effect channels; every channel
+    // stopped. The sound-id tables come with their own work: until then a state build loads
+    // none and a state end releases none.
+    void SetUpSoundChannels();
+    void StopAllSound();
+    void LoadSoundIDs() {}
+    void ReleaseSoundIDs() {}
+
+    static GameData* s_pData;
+
+    bool m_bMusicOn;
+    bool m_bVoiceOn;
+    bool m_bSFXOn;
+    int m_iCurrLevel;
+    int m_iSDNumSuccess;
+    int m_iQuizGroup;
+    int m_iQuizIndex;
+    int m_iTrainingType;
+    int m_iDerbyZone;
+    bool m_bNisClosed;
+    bool m_bPlayedChooseVO;
+    bool m_bAllMissionsOpen;
+    bool m_bAllQuizzesOpen;
+    bool m_bQuizLevelLocked;
+    bool m_bSMFirstTime;
+    bool m_bDMFirstTime;
+    bool m_bTQANormalFirstTime;
+    bool m_bTQAGridFirstTime;
+    bool m_bSDFirstTime;
+    bool m_bTrainingReplay;
+    bool m_abVehicleOwned[kVehicleCount];
+    bool m_abThemeOwned[kThemeCount];
+    bool m_abPackOwned[kPackCount];
+    // The active pack's number, -1 for none.
+    int m_iPackMdlActive;
+    // The active vehicle's and theme's positions among the micromods of their own kind (0 to 2,
+    // the numbers of their owned flags), -1 for none.
+    int m_iVehicleMdlActive;
+    int m_iThemeMdlActive;
+    unsigned m_uiNumExplorerPoints;
+    int m_iBalloonsPopped;
+    bool m_bGetPlayerGrade;
+    bool m_bFirstTimeCloud;
+    bool m_bFirstTimeStorm;
+    bool m_bFirstTimeTornado;
+    bool m_abMissionNotice[4];
+    audio::Sound m_cVoice;
+    audio::Sound m_cMusic;
+    audio::Sound m_acSFX[3];
+    audio::Sound* m_pCurrentSFX;
+    audio::Sound* m_apSFXChannel[3];
+    std::uint8_t m_uiNextSFXChannel;
+    bool m_bGuest;
+    bool m_bFirstTimeGoto;
+    bool m_bFirstTimeDerby;
+    bool m_bFirstTimeMissionGlobeView;
+    bool m_bFirstTimeExplorerMode;
+    bool m_bFirstTimeQuizMode;
+    unsigned m_uiRankIndex;
+    std::uint8_t m_iNumClickFE;
+    std::uint8_t m_iNumButtonFE;
+    bool m_bHasPlayedFrontendNis;
+    bool m_bHasPlayedCompassRose;
+    bool m_bHasSeenQuizMenu;
+    bool m_bHasSeenTrainingMenu;
+    bool m_bHasSeenMicromodMenu;
+    bool m_bHasSeenJournalMenu;
+    bool m_bHasSeenMainMenu;
+    int m_iGameMode;
+    bool m_bCheatsEnabled;
+    bool m_bLocaleUSorCA;
+    char m_szLocale[kLocaleSize];
+    // The active pack's directory (a heap copy), null for none.
+    char* m_szPackDir;
+    // The chosen headquarters zone (a heap copy), null until chosen.
+    char* m_szHQLocation;
+
+private:
+    // One key of the game save and the field it keeps.
+    enum eKind { kInt, kUInt, kBool, kByte, kText };
+    struct tKey {
+        char const* m_sKey;
+        eKind m_eKind;
+        void* m_pField;
+    };
+    static constexpr int kKeyCount = 31;
+
+    // The keys in the order Save writes them, between the two magic numbers.
+    void GetKeys(tKey (&keys)[kKeyCount]);
+    // Drops an active pack, vehicle or theme that is not installed; takes the active pack's
+    // directory.
+    void CheckActiveContent();
+};

@@ -1,0 +1,42 @@
+// The host as the device's application manager: loads the game module, asks it for its
+// application object through CreateApp and drives that object (Enter, one Update per frame,
+// Suspend, Resume, Exit), as the device does.
+#pragma once
+
+#include "Play.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <string>
+
+class CAppInterface;
+
+namespace host {
+
+class AppManager final : public FrameRunner {
+public:
+    AppManager() = default;
+    // Exits a running application and unloads the module.
+    ~AppManager();
+    AppManager(AppManager const&) = delete;
+    AppManager& operator=(AppManager const&) = delete;
+
+    // dlopen of the module (its symbols kept to itself), CreateApp, then Enter. False, with the
+    // reason in error, when the module cannot be loaded or has no CreateApp.
+    bool Start(std::string const& modulePath, std::string& error);
+    // One frame: the kernel timer and the audio clock move by dt (while they are virtual), then
+    // the application's Update draws the frame.
+    void Frame(math::Fixed dt) override;
+    // The application left through CAppManager::PopApp.
+    bool IsOver() const override;
+    void Suspend() override;
+    void Resume() override;
+    // Exit, the application object released, the module unloaded. Safe to call twice.
+    void Stop();
+
+private:
+    void* m_pModule = nullptr;
+    boost::shared_ptr<CAppInterface> m_pApp;
+};
+
+}  // namespace host

@@ -1,0 +1,26 @@
+// What every run of the host program sets up first, whichever title it runs: the rasteriser, the
+// title directory, standard output, and a window with its loudspeaker.
+#pragma once
+
+#include "script/Script.h"
+
+#include <string>
+#include <vector>
+
+namespace host {
+
+class Speaker;
+class Window;
+
+// One rasteriser thread (the same picture every run), the built sample title as the title
+// directory unless GT_TITLE_PATH names another, and standard output written line by line.
+void PrepareHost();
+// Opens the window (scale 0: the largest that fits, up to 4) and hands the sound to the
+// machine's audio device when it has one (otherwise says so). realTime: the audio service
+// follows the wall clock (a person at the window without a script). False, with the reason on
+// standard error, when there is no display.
+bool OpenWindowAndSpeaker(int scale, bool realTime, Window& window, Speaker& speaker);
+// The script's events; false, with the file and line on standard error, when it cannot be read.
+bool ReadScript(std::string const& path, std::vector<script::FrameEvent>& events);
+
+}  // namespace host

@@ -1,0 +1,410 @@
+// The game data store: its values at load and after Reset from the device's settings, the game
+// save written and read back, damaged saves (each costs its own file and nothing else), entries
+// found by name, texts that must read back, the active content checked against what is owned,
+// the expansion switch, and wiping the player's saves.
+#include "HostSettings.h"
+#include "base/Str.h"
+#include "shell/GameData.h"
+#include "shell/SaveFile.h"
+#include "shell/StateManager.h"
+#include "support/DebugCaptureGuard.h"
+#include "support/ScratchTitle.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using support::Captured;
+
+bool Exists(std::string const& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+class GameDataTest : public ::testing::Test {
+protected:
+    std::string SaveText() const { return support::ReadText(m_title.Profile("gamesave.save")); }
+    bool WriteSave(std::string const& text) const {
+        return support::WriteFile(m_title.Profile("gamesave.save"), text);
+    }
+    // Files of the other owners that a damaged game save must leave alone.
+    std::vector<std::string> const m_aOthers = {"missionsave.save", "missionsave.save_expan_1",
+                                                "quizsave.save",    "badgesave.save",
+                                                "cardssave.save",   "funfactssave.save"};
+    void WriteOthers() const {
+        for (std::string const& name : m_aOthers) {
+            ASSERT_TRUE(support::WriteFile(m_title.Profile(name), std::string("<savegame/>")));
+        }
+    }
+
+    support::DebugCaptureGuard m_quiet;
+    support::ScratchTitle m_title{"gamedata"};
+    GameData m_data;
+};
+
+TEST_F(GameDataTest, StartsWithTheValuesOfANewGame) {
+    EXPECT_EQ(GameData::s_pData, &m_data);
+    EXPECT_EQ(m_data.m_iQuizGroup, 1);
+    EXPECT_EQ(m_data.m_iTrainingType, -1);
+    EXPECT_EQ(m_data.m_iPackMdlActive, -1);
+    EXPECT_EQ(m_data.m_iVehicleMdlActive, -1);
+    EXPECT_TRUE(m_data.m_bFirstTimeGoto);
+    EXPECT_TRUE(m_data.m_bSDFirstTime);
+    EXPECT_TRUE(m_data.m_bCheatsEnabled);
+    EXPECT_TRUE(m_data.m_bLocaleUSorCA);
+    EXPECT_FALSE(m_data.m_bMusicOn);
+    EXPECT_EQ(m_data.m_szHQLocation, nullptr);
+    EXPECT_EQ(m_data.m_szPackDir, nullptr);
+    EXPECT_STREQ(m_data.GetSaveFilename(), "gamesave.save");
+    EXPECT_FALSE(m_data.SaveExists());
+}
+
+TEST_F(GameDataTest, ResetTakesThePlayerGradeLocaleAndCheatsFromTheDevice) {
+    struct Case {
+        int m_iPlayer;
+        unsigned m_uiGrade;
+        char const* m_sLocale;
+        bool m_bCheats;
+        bool m_bGuest;
+        int m_iLevel;
+        bool m_bUSorCA;
+    };
+    Case const cases[] = {
+        {1, 3, "en-us", true, false, 2, true},
+        {1, 255, "en-gb", false, false, 0, false},
+        {1, 0, "fr-CA", false, false, 1, true},
+        {2, 8, "EN-US", false, false, 2, true},
+        {1, 1, "de-de", false, false, 2, false},
+        // The guest: no profile is asked for a grade, so the level stays at 0.
+        {3, 3, "en-us", false, true, 0, true},
+    };
+    for (Case const& c : cases) {
+        HostSetPlayerID(c.m_iPlayer);
+        HostSetPlayerGrade(c.m_iPlayer, c.m_uiGrade);
+        HostSetLocale(c.m_sLocale);
+        HostSetCheats(c.m_bCheats);
+        m_data.m_iCurrLevel = 7;
+        m_data.m_bFirstTimeGoto = false;
+        support::ClearCaptured();
+        m_data.Reset();
+        std::string const what = std::to_string(c.m_iPlayer) + " " + c.m_sLocale;
+        EXPECT_EQ(m_data.m_bGuest, c.m_bGuest) << what;
+        EXPECT_EQ(m_data.m_iCurrLevel, c.m_iLevel) << what;
+        EXPECT_EQ(m_data.m_bLocaleUSorCA, c.m_bUSorCA) << what;
+        EXPECT_EQ(m_data.m_bCheatsEnabled, c.m_bCheats) << what;
+        EXPECT_STREQ(m_data.m_szLocale, c.m_sLocale) << what;
+        EXPECT_TRUE(m_data.m_bFirstTimeGoto) << what;
+        EXPECT_EQ(Captured().find("Grade=") != std::string::npos, !c.m_bGuest) << what;
+    }
+    // The locale is kept to 31 characters; a grade that may not set the level leaves it.
+    HostSetPlayerID(1);
+    HostSetLocale("xx-yy-a-locale-of-far-more-than-31-characters");
+    m_data.Reset();
+    EXPECT_STREQ(m_data.m_szLocale, "xx-yy-a-locale-of-far-more-than");
+    m_data.m_bGetPlayerGrade = false;
+    m_data.m_iCurrLevel = 1;
+    m_data.GetPlayerLevel();
+    EXPECT_EQ(m_data.m_iCurrLevel, 1);
+}
+
+TEST_F(GameDataTest, TheGameSaveReadsBackEveryValue) {
+    m_data.m_bFirstTimeMissionGlobeView = false;
+    m_data.m_bFirstTimeDerby = false;
+    m_data.m_bTQAGridFirstTime = false;
+    m_data.m_iCurrLevel = 2;
+    m_data.m_iSDNumSuccess = -17;
+    m_data.m_uiNumExplorerPoints = 4000000000u;
+    m_data.m_iNumClickFE = 2;
+    m_data.m_iNumButtonFE = 3;
+    m_data.m_bHasPlayedCompassRose = true;
+    m_data.m_bHasSeenJournalMenu = true;
+    m_data.m_bGetPlayerGrade = false;
+    m_data.m_bFirstTimeStorm = false;
+    m_data.m_uiRankIndex = 3000000000u;
+    m_data.m_szHQLocation = str::dup("south_america");
+    ASSERT_TRUE(m_data.Save());
+    std::string const text = SaveText();
+    std::string const opening = "<savegame>\n\t\t<iMagicNumber value=\"";
+    EXPECT_EQ(text.compare(0, opening.size(), opening), 0) << text;
+    EXPECT_NE(text.find("\t\t<strHQLocation value=\"south_america\"/>\n"), std::string::npos);
+    EXPECT_NE(text.find("\t\t<m_uiRankIndex value=\"3000000000\"/>\n"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 12), "</savegame>\n");
+
+    GameData loaded;
+    loaded.Load();
+    EXPECT_FALSE(loaded.m_bFirstTimeMissionGlobeView);
+    EXPECT_TRUE(loaded.m_bFirstTimeExplorerMode);
+    EXPECT_FALSE(loaded.m_bFirstTimeDerby);
+    EXPECT_FALSE(loaded.m_bTQAGridFirstTime);
+    EXPECT_EQ(loaded.m_iCurrLevel, 2);
+    EXPECT_EQ(loaded.m_iSDNumSuccess, -17);
+    EXPECT_EQ(loaded.m_uiNumExplorerPoints, 4000000000u);
+    EXPECT_EQ(loaded.m_iNumClickFE, 2);
+    EXPECT_EQ(loaded.m_iNumButtonFE, 3);
+    EXPECT_TRUE(loaded.m_bHasPlayedCompassRose);
+    EXPECT_TRUE(loaded.m_bHasSeenJournalMenu);
+    EXPECT_FALSE(loaded.m_bGetPlayerGrade);
+    EXPECT_FALSE(loaded.m_bFirstTimeStorm);
+    EXPECT_EQ(loaded.m_uiRankIndex, 3000000000u);
+    ASSERT_NE(loaded.m_szHQLocation, nullptr);
+    EXPECT_STREQ(loaded.m_szHQLocation, "south_america");
+    loaded.CleanUp();
+    m_data.CleanUp();
+    EXPECT_EQ(m_data.m_szHQLocation, nullptr);
+}
+
+// Each damaged file gives the values the store had (here: a new game's), costs that file alone,
+// and says why. The file of each case is the good save below, changed.
+TEST_F(GameDataTest, ADamagedGameSaveCostsItsOwnFileAndNothingElse) {
+    std::string const good =
+        "<savegame>\n\t\t<iMagicNumber value=\"77\"/>\n\t\t<m_iCurrLevel value=\"2\"/>\n"
+        "\t\t<strHQLocation value=\"asia\"/>\n\t\t<iOtherMagicNumber value=\"77\"/>\n"
+        "</savegame>\n";
+    struct Case {
+        char const* m_sWhat;
+        std::string m_sText;
+        bool m_bDeleted;
+        char const* m_sLine;
+    };
+    Case const cases[] = {
+        {"magic numbers differ",
+         "<savegame><iMagicNumber value=\"5\"/><m_iCurrLevel value=\"2\"/>"
+         "<iOtherMagicNumber value=\"6\"/></savegame>",
+         true, "GameData::Load: Magic numbers not as magic as you might like: 5 6\n"},
+        {"magic numbers 0",
+         "<savegame><iMagicNumber value=\"0\"/><m_iCurrLevel value=\"2\"/>"
+         "<iOtherMagicNumber value=\"0\"/></savegame>",
+         true, "Magic numbers not as magic as you might like: 0 0\n"},
+        {"cut off before the last magic number", good.substr(0, 70), true,
+         "Magic numbers not as magic as you might like: 77 0\n"},
+        {"cut off inside the last line", good.substr(0, good.size() - 15), true,
+         "gamesave.save is cut off before its closing tag\n"},
+        {"cut off before its closing tag", good.substr(0, good.size() - 5), true, "cut off"},
+        {"another owner's root",
+         "<savecards><iMagicNumber value=\"77\"/><m_iCurrLevel "
+         "value=\"2\"/><iOtherMagicNumber value=\"77\"/></savecards>",
+         true, "Magic numbers not as magic as you might like: 0 0\n"},
+        {"empty", "", false, "GAME SAVE DATA CORRUPT"},
+        {"no element", "not a save at all", false, "GAME SAVE DATA CORRUPT"},
+    };
+    for (Case const& c : cases) {
+        WriteOthers();
+        ASSERT_TRUE(WriteSave(c.m_sText));
+        support::ClearCaptured();
+        GameData loaded;
+        loaded.Load();
+        EXPECT_EQ(loaded.m_iCurrLevel, 0) << c.m_sWhat;
+        EXPECT_EQ(loaded.m_szHQLocation, nullptr) << c.m_sWhat;
+        EXPECT_EQ(Exists(m_title.Profile("gamesave.save")), !c.m_bDeleted) << c.m_sWhat;
+        for (std::string const& other : m_aOthers) {
+            EXPECT_TRUE(Exists(m_title.Profile(other))) << c.m_sWhat << ": " << other;
+        }
+        EXPECT_NE(Captured().find(c.m_sLine), std::string::npos) << c.m_sWhat << "\n" << Captured();
+        loaded.CleanUp();
+    }
+    // The good file itself, and then a missing one.
+    ASSERT_TRUE(WriteSave(good));
+    m_data.Load();
+    EXPECT_EQ(m_data.m_iCurrLevel, 2);
+    std::remove(m_title.Profile("gamesave.save").c_str());
+    support::ClearCaptured();
+    m_data.m_iCurrLevel = 1;
+    m_data.Load();
+    EXPECT_EQ(m_data.m_iCurrLevel, 1);
+    EXPECT_NE(Captured().find("GAME SAVE DATA NOT FOUND"), std::string::npos);
+    m_data.CleanUp();
+}
+
+// A design change that adds, drops or moves entries costs nothing: each value is found by its
+// key (in any case), a missing one keeps its value, an unknown one is passed over.
+TEST_F(GameDataTest, EntriesAreFoundByNameInAnyOrder) {
+    ASSERT_TRUE(
+        WriteSave("<savegame>\n<iMagicNumber value=\"9\"/>\n"
+                  "<m_uiNumExplorerPoints value=\"250\"/>\n<a_new_entry value=\"1\"/>\n"
+                  "<M_BFIRSTTIMEGOTO value=\"0\"/>\n<m_iCurrLevel/>\n"
+                  "<m_iNumButtonFE value=\"259\"/>\n<iOtherMagicNumber value=\"9\"/>\n"
+                  "</savegame>\n"));
+    m_data.m_iCurrLevel = 1;
+    m_data.Load();
+    EXPECT_EQ(m_data.m_uiNumExplorerPoints, 250u);
+    EXPECT_FALSE(m_data.m_bFirstTimeGoto);
+    EXPECT_EQ(m_data.m_iCurrLevel, 1);
+    // An 8-bit counter keeps the low 8 bits.
+    EXPECT_EQ(m_data.m_iNumButtonFE, 3);
+    EXPECT_TRUE(m_data.m_bFirstTimeDerby);
+}
+
+TEST_F(GameDataTest, OnlyTextsThatReadBackAreWritten) {
+    for (char const* const text : {"<Zone & Co>", "", "tab\there", "a/b\\c"}) {
+        m_data.m_szHQLocation = str::dup(text);
+        ASSERT_TRUE(m_data.Save()) << text;
+        m_data.CleanUp();
+        m_data.Load();
+        ASSERT_NE(m_data.m_szHQLocation, nullptr) << text;
+        EXPECT_STREQ(m_data.m_szHQLocation, text);
+        m_data.CleanUp();
+    }
+    // A double quote would end the value early, and a text too long for its line would be cut:
+    // the entry is left out, the rest is saved.
+    std::string const longest(SaveWriter::kLineSize - 30, 'n');
+    for (std::string const& text : {std::string("the \"big\" one"), longest + "n"}) {
+        m_data.m_szHQLocation = str::dup(text.c_str());
+        m_data.m_iCurrLevel = 2;
+        support::ClearCaptured();
+        ASSERT_TRUE(m_data.Save());
+        EXPECT_NE(Captured().find("strHQLocation cannot be written"), std::string::npos);
+        m_data.CleanUp();
+        GameData loaded;
+        loaded.Load();
+        EXPECT_EQ(loaded.m_szHQLocation, nullptr);
+        EXPECT_EQ(loaded.m_iCurrLevel, 2);
+        m_data.m_iCurrLevel = 0;
+    }
+    // The longest text that fits its line.
+    m_data.m_szHQLocation = str::dup(longest.c_str());
+    ASSERT_TRUE(m_data.Save());
+    m_data.CleanUp();
+    m_data.Load();
+    ASSERT_NE(m_data.m_szHQLocation, nullptr);
+    EXPECT_EQ(m_data.m_szHQLocation, longest);
+    m_data.CleanUp();
+}
+
+// Active content is a number within its own kind: vehicles and themes 0 to 2, packs 0 to 3.
+// What is not installed, or lies outside its kind, is dropped; what is stays over any number of
+// state changes.
+TEST_F(GameDataTest, ActiveContentIsCheckedAgainstWhatIsInstalled) {
+    struct Case {
+        int m_iVehicle;
+        int m_iTheme;
+        int m_iPack;
+        int m_iVehicleAfter;
+        int m_iThemeAfter;
+        int m_iPackAfter;
+    };
+    // Owned: vehicle 1, theme 2, pack 2 (in "packdir").
+    Case const cases[] = {
+        {1, 2, 2, 1, 2, 2},      {0, 1, 1, -1, -1, -1},    {3, 3, 4, -1, -1, -1},
+        {7, 42, 99, -1, -1, -1}, {-1, -1, -1, -1, -1, -1},
+    };
+    std::string const packDirectory = m_title.Root() + "/packdir";
+    ASSERT_TRUE(support::WriteFile(packDirectory + "/pack.txt", std::string("2")));
+    HostAddDownload(1, packDirectory.c_str());
+    m_data.Reset();
+    m_data.m_abVehicleOwned[1] = true;
+    m_data.m_abThemeOwned[2] = true;
+    ASSERT_TRUE(m_data.m_abPackOwned[2]);
+    for (Case const& c : cases) {
+        m_data.m_iVehicleMdlActive = c.m_iVehicle;
+        m_data.m_iThemeMdlActive = c.m_iTheme;
+        m_data.m_iPackMdlActive = c.m_iPack;
+        for (int change = 0; change < 3; ++change) {
+            ASSERT_TRUE(m_data.Save());
+            m_data.CleanUp();
+            m_data.Load();
+        }
+        EXPECT_EQ(m_data.m_iVehicleMdlActive, c.m_iVehicleAfter) << c.m_iVehicle;
+        EXPECT_EQ(m_data.m_iThemeMdlActive, c.m_iThemeAfter) << c.m_iTheme;
+        EXPECT_EQ(m_data.m_iPackMdlActive, c.m_iPackAfter) << c.m_iPack;
+        if (c.m_iPackAfter >= 0) {
+            ASSERT_NE(m_data.m_szPackDir, nullptr);
+            EXPECT_EQ(m_data.m_szPackDir, packDirectory);
+        } else {
+            EXPECT_EQ(m_data.m_szPackDir, nullptr) << c.m_iPack;
+            EXPECT_NE(SaveText().find("<m_iPackMdlActive value=\"-1\"/>"), std::string::npos);
+        }
+        m_data.CleanUp();
+    }
+}
+
+TEST_F(GameDataTest, TheExpansionSwitchSavesAndRebuildsTheFrontEnd) {
+    StateManager states;
+    std::string const packDirectory = m_title.Root() + "/packs/one";
+    ASSERT_TRUE(support::WriteFile(packDirectory + "/pack.txt", std::string("1")));
+    HostAddDownload(1, packDirectory.c_str());
+    m_data.Reset();
+
+    // A pack that is not installed: no directory, no save, the screen stays.
+    m_data.EnableExpansion(3);
+    m_data.EnableExpansion(-1);
+    EXPECT_EQ(m_data.m_szPackDir, nullptr);
+    EXPECT_FALSE(m_data.SaveExists());
+    EXPECT_EQ(states.GetPhase(), StateManager::kPhaseRunning);
+
+    m_data.EnableExpansion(1);
+    ASSERT_NE(m_data.m_szPackDir, nullptr);
+    EXPECT_EQ(m_data.m_szPackDir, packDirectory);
+    EXPECT_EQ(m_data.m_iPackMdlActive, 1);
+    EXPECT_NE(SaveText().find("<m_iPackMdlActive value=\"1\"/>"), std::string::npos);
+    EXPECT_EQ(states.GetPhase(), StateManager::kPhaseRequested);
+    EXPECT_EQ(states.GetRequestedState(), kStateFrontend);
+    // The progress saves take the pack's names now; the game and badge saves never do.
+    char name[SaveFile::kNameSize];
+    SaveFile::GetName(SaveFile::kMission, name);
+    EXPECT_STREQ(name, "missionsave.save_expan_1");
+    SaveFile::GetName(SaveFile::kCards, name);
+    EXPECT_STREQ(name, "cardssave.save_expan_1");
+    SaveFile::GetName(SaveFile::kGame, name);
+    EXPECT_STREQ(name, "gamesave.save");
+    SaveFile::GetName(SaveFile::kBadge, name);
+    EXPECT_STREQ(name, "badgesave.save");
+
+    m_data.DisableExpansion();
+    EXPECT_EQ(m_data.m_iPackMdlActive, -1);
+    EXPECT_EQ(m_data.m_szPackDir, nullptr);
+    EXPECT_NE(SaveText().find("<m_iPackMdlActive value=\"-1\"/>"), std::string::npos);
+    SaveFile::GetName(SaveFile::kMission, name);
+    EXPECT_STREQ(name, "missionsave.save");
+}
+
+TEST_F(GameDataTest, ClearingDeletesEverySaveOfThePlayer) {
+    WriteOthers();
+    std::vector<std::string> names = m_aOthers;
+    for (int pack = 0; pack < 4; ++pack) {
+        for (char const* const base :
+             {"missionsave.save", "quizsave.save", "cardssave.save", "funfactssave.save"}) {
+            names.push_back(std::string(base) + "_expan_" + std::to_string(pack));
+        }
+    }
+    for (std::string const& name : names) {
+        ASSERT_TRUE(support::WriteFile(m_title.Profile(name), std::string("x")));
+    }
+    ASSERT_TRUE(m_data.Save());
+    ASSERT_TRUE(support::WriteFile(m_title.Profile("unrelated.txt"), std::string("x")));
+    m_data.ClearSaveData();
+    for (std::string const& name : names) {
+        EXPECT_FALSE(Exists(m_title.Profile(name))) << name;
+    }
+    EXPECT_FALSE(m_data.SaveExists());
+    EXPECT_TRUE(Exists(m_title.Profile("unrelated.txt")));
+    EXPECT_NE(Captured().find("MissionSystem:: Save data wiped: missionsave.save\n"),
+              std::string::npos);
+}
+
+TEST_F(GameDataTest, SavesMakeThePlayersDirectoryButNeverTheGuests) {
+    std::string const profiles = m_title.Root() + "/profiles/";
+    HostSetPlayerID(2);
+    ASSERT_TRUE(m_data.Save());
+    EXPECT_TRUE(Exists(profiles + "player2/gamesave.save"));
+
+    HostSetPlayerID(3);
+    m_data.Reset();
+    ASSERT_TRUE(m_data.Save());
+    EXPECT_FALSE(Exists(profiles + "player3"));
+    EXPECT_TRUE(Exists(m_title.Local("gamesave.save")));
+    // A finished tutorial saves, whatever its name.
+    std::remove(m_title.Local("gamesave.save").c_str());
+    m_data.TutorialComplete("no_such_tutorial");
+    EXPECT_TRUE(Exists(m_title.Local("gamesave.save")));
+    m_data.TutorialComplete("derby");
+    EXPECT_FALSE(m_data.m_bFirstTimeDerby);
+    m_data.ClearSaveData();
+    EXPECT_FALSE(Exists(m_title.Local("gamesave.save")));
+}
+
+}  // namespace

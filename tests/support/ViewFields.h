@@ -1,0 +1,30 @@
+// View trees compared field by field in what the layout writer and the property streams carry,
+// for the writing tests and the property-stream fuzz target: each difference is one line naming
+// the view (by its path of names), the field and both values.
+#pragma once
+
+#include "gui/Animation.h"
+#include "gui/View.h"
+
+#include <string>
+#include <vector>
+
+namespace support {
+
+using Differences = std::vector<std::string>;
+
+// Every field the layout writer writes, of both trees: views in child order, their declared
+// animations and their events.
+Differences LayoutDifferences(gui::View const& a, gui::View const& b);
+// The fields View::Serialize carries, of one view.
+Differences StreamDifferences(gui::View const& a, gui::View const& b);
+// The fields Animation::Serialize (or the kind's override) carries.
+Differences StreamDifferences(gui::Animation const& a, gui::Animation const& b);
+
+// A new animation of the kind with that type name, with its defaults; null for another name.
+gui::Animation* NewAnimation(char const* type);
+
+// The tree as View::Save writes it; ok is false when the writer reported failure.
+std::string SaveLayout(gui::View& view, bool& ok);
+
+}  // namespace support
