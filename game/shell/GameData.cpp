@@ -354,27 +354,3 @@ void GameData::DisableExpansion() {
     StateManager::s_pInstance->RequestNewState(
         kStateFrontend, reinterpret_cast<void*>(kFrontendExpansionsScreen), nullptr);
 }
-
-void GameData::SetUpSoundChannels() {
-    if (grelm::Platform::m_pPlatform != nullptr) {
-        grelm::Platform::m_pPlatform->m_sMissingAudioPath = "audio/missingaudio.wav";
-    }
-    audio::SoundManager::MuteChannel(audio::SoundManager::kVolumePreset2, !m_bMusicOn);
-    audio::SoundManager::MuteChannel(audio::SoundManager::kVolumePreset0, !m_bVoiceOn);
-    audio::SoundManager::MuteChannel(audio::SoundManager::kVolumePreset1, !m_bSFXOn);
-    for (int i = 0; i < 3; ++i) {
-        m_apSFXChannel[i] = &m_acSFX[i];
-    }
-    m_pCurrentSFX = m_apSFXChannel[0];
-}
-
-void GameData::StopAllSound() {
-    for (audio::Sound* const channel : m_apSFXChannel) {
-        if (channel != nullptr) {
-            channel->SetVolume(0);
-            channel->StopIfPlaying();
-        }
-    }
-    m_cVoice.StopIfPlaying();
-    m_cMusic.StopIfPlaying();
-}

@@ -66,13 +66,63 @@ public:
     void EnableExpansion(int pack);
     void DisableExpansion();
 
-    // Sound: start-up's muting by the three flags and the effect channels; every channel
-    // stopped. The sound-id tables come with their own work: until then a state build loads
-    // none and a state end releases none.
+    // Sound (GameSound.cpp). Start-up's muting by the three flags and the effect channels.
     void SetUpSoundChannels();
+    // The sound-id tables of "audio/soundid.conf" (the active pack's copy first): loaded once
+    // per state build, released at a state's end. Between those, every id plays as its own file.
+    void LoadSoundIDs();
+    void ReleaseSoundIDs();
+    // The file of a sound id (the UK section first outside US and Canadian locales), or null.
+    char const* GetSoundByID(char const* id) const;
+
+    // Effects, on three channels in rotation.
+    audio::Sound* GetNextAvailableSFXChannel();
+    void PlaySFXByID(char const* id, bool unused, bool loop, math::Fixed volume);
+    void PlaySFX(char const* file, bool unused, bool loop, math::Fixed volume);
+    // Spoken lines on the voice channel; queue keeps the line that plays and follows it.
+    void PlayDialogueByID(char const* id, bool queue);
+    void PlayDialogue(char const* file, bool queue);
+    // Queues the lines that speak n (1 to 999).
+    void QueueNumberSetVo(unsigned n);
+    // The menu prompts a player hears a limited number of times.
+    void PlayButtonVO();
+    void PlayDoubleClickVO();
+    void PlayFEChooseVO();
+    // Music.
+    void PlayBGMByID(char const* id, bool loop);
+    void PlayBGM(char const* name, bool loop);
+    void FadeOutBGM(math::Fixed seconds);
+    void FadeOutSFX(math::Fixed seconds);
+
+    void StopSFXIfPlaying();
+    void StopDialogue();
+    void StopBGMusic();
     void StopAllSound();
-    void LoadSoundIDs() {}
-    void ReleaseSoundIDs() {}
+    void PauseSFX();
+    void ResumeSFX();
+    void PauseDialogue();
+    void ResumeDialogue();
+    void PauseBGMusic();
+    void ResumeBGMusic();
+    void PauseAllSound();
+    void ResumeAllSound();
+
+    // By the name a channel last played or by its handle; the effect forms act on the first
+    // effect channel that matches.
+    bool IsSFXPlaying(char const* name) const;
+    bool IsSFXPlaying(int handle) const;
+    void StopSFXIfPlaying(char const* name);
+    void StopSFXIfPlaying(int handle);
+    void PauseSFX(char const* name);
+    void PauseSFX(int handle);
+    void ResumeSFX(char const* name);
+    void ResumeSFX(int handle);
+    int GetSFXHandle(char const* name) const;
+    bool IsVoicePlaying() const;
+    bool IsDialoguePlaying(char const* name) const;
+    bool IsDialoguePlaying(int handle) const;
+    void StopDialogueIfPlaying(char const* name);
+    void StopDialogueIfPlaying(int handle);
 
     static GameData* s_pData;
 
