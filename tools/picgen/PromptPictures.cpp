@@ -98,16 +98,20 @@ constexpr Colour kWhite = {255, 255, 255};
 constexpr Colour kDark = {30, 30, 40};
 constexpr Colour kFlashFill = {255, 250, 200};
 
+// Every prompt picture has the d-pad's size: the prompt swaps textures under one quad, which
+// keeps the first picture's size and texture rectangle.
+constexpr unsigned kPromptSize = 40;
+
 // A button disc: plain, or flashing (pale, the sign in the button's colour).
 Canvas Button(Colour const fill, Colour const rim, bool const flash) {
-    Canvas canvas(32);
-    canvas.Disc(15, flash ? kFlashFill : fill, rim, 2);
+    Canvas canvas(kPromptSize);
+    canvas.Disc(18.5, flash ? kFlashFill : fill, rim, 2.5);
     return canvas;
 }
 
 Canvas Letter(Colour const fill, Colour const rim, Glyph const& glyph, bool const flash) {
     Canvas canvas = Button(fill, rim, flash);
-    canvas.Text(glyph, 3, flash ? rim : kWhite);
+    canvas.Text(glyph, 4, flash ? rim : kWhite);
     return canvas;
 }
 
@@ -116,12 +120,14 @@ Canvas Home(bool const flash) {
     Colour const rim = {15, 50, 120};
     Canvas canvas = Button(fill, rim, flash);
     Colour const sign = flash ? rim : kWhite;
-    // A roof over a house with a door.
-    canvas.Fill(sign, [](int x, int y) { return y >= 7 && y <= 15 && std::abs(x - 16) <= y - 6; });
+    // A roof over a house with a door, drawn on a 32-pixel grid centred in the disc.
     canvas.Fill(sign, [](int x, int y) {
+        x = x * 4 / 5;
+        y = y * 4 / 5;
+        bool const roof = y >= 7 && y <= 15 && std::abs(x - 16) <= y - 6;
         bool const body = y >= 15 && y <= 24 && x >= 10 && x <= 22;
         bool const door = y >= 19 && x >= 14 && x <= 18;
-        return body && !door;
+        return roof || (body && !door);
     });
     return canvas;
 }
