@@ -166,11 +166,17 @@ void GameData::GetPlayerLevel() {
 
 void GameData::InitDynamicData() {
     Load();
+    ParseIconsFromXml();
+    RebuildFireworks();
+    m_cPrompt.CreateImage();
     LoadSoundIDs();
 }
 
 void GameData::CleanUp() {
     FreeText(m_szHQLocation);
+    DeleteFireworks();
+    FreeHotspotIcons(m_lIcons);
+    m_cPrompt.DeleteImage();
     FreeText(m_szPackDir);
 }
 

@@ -5,9 +5,13 @@
 #pragma once
 
 #include "audio/Sound.h"
+#include "shell/ButtonPrompt.h"
 #include "shell/Downloads.h"
+#include "shell/HotspotIcon.h"
 
 #include <cstdint>
+
+class FireworkSplash;
 
 // 0 mission, 1 quiz, 2 explorer, 3 training, 4 headquarters choice, 5 balloon derby.
 enum GameMode {
@@ -162,6 +166,17 @@ public:
     bool m_bFirstTimeStorm;
     bool m_bFirstTimeTornado;
     bool m_abMissionNotice[4];
+    // The button prompt, the hotspot icons and the two sparkle bursts (GamePrompts.cpp): made at
+    // each state build, freed at each state's end.
+    using ButtonPrompt = ::ButtonPrompt;
+    using HotspotIcon = ::HotspotIcon;
+    static constexpr int kFireworkCount = 2;
+    // Fills m_lIcons from "xml/design/icons.xml", or the active pack's "<pack>/xml/icons.xml",
+    // which replaces it. A missing file leaves the list empty.
+    void ParseIconsFromXml();
+    FireworkSplash* m_pFireworks[kFireworkCount] = {};
+    HotspotIconList m_lIcons{64};
+    ButtonPrompt m_cPrompt;
     audio::Sound m_cVoice;
     audio::Sound m_cMusic;
     audio::Sound m_acSFX[3];
@@ -208,4 +223,7 @@ private:
     // Drops an active pack, vehicle or theme that is not installed; takes the active pack's
     // directory.
     void CheckActiveContent();
+    // The two bursts, 60 by 60, made anew; and deleted.
+    void RebuildFireworks();
+    void DeleteFireworks();
 };

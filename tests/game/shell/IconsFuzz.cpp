@@ -1,0 +1,44 @@
+// Fuzz target: any bytes as "icons.xml", read by the game data store as the title's file (first
+// byte even) or as an active pack's (odd), the rest being the file. Every icon must come out
+// with its three texts, expansion entries only with a pack and inside it.
+#include "base/Str.h"
+#include "shell/GameData.h"
+#include "support/ScratchTitle.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    support::ScratchTitle const& title = support::FuzzTitle("iconsfuzz");
+    bool const pack = (data[0] & 1) != 0;
+    std::string const directory = title.Local("pack");
+    std::string const path =
+        pack ? directory + "/xml/icons.xml" : title.Title("xml/design/icons.xml");
+    if (!support::WriteFile(path, data + 1, size - 1)) {
+        return 0;
+    }
+    GameData store;
+    store.m_szPackDir = pack ? str::dup(directory.c_str()) : nullptr;
+    store.ParseIconsFromXml();
+    for (unsigned i = 0; i < store.m_lIcons.m_uiCount; ++i) {
+        HotspotIcon const* const icon = store.m_lIcons[i];
+        if (icon->m_szRegular == nullptr || icon->m_szLit == nullptr || icon->m_szType == nullptr ||
+            (icon->m_bExpansion && !pack)) {
+            std::fprintf(stderr, "icon %u is incomplete or from no pack\n", i);
+            std::abort();
+        }
+        if (icon->m_bExpansion && icon->m_szRegular[0] != '\0' &&
+            std::strncmp(icon->m_szRegular, directory.c_str(), directory.size()) != 0) {
+            std::fprintf(stderr, "expansion icon %u outside the pack: %s\n", i, icon->m_szRegular);
+            std::abort();
+        }
+    }
+    store.CleanUp();
+    return 0;
+}
