@@ -1,6 +1,7 @@
 // picgen <data directory>: draws the sample title's pictures and writes them as PNG files. The
 // pictures are ours, computed from plain shapes, so regenerating them gives the same files.
 // The data directory keeps the results; run this only to change them on purpose.
+#include "TitlePictures.h"
 #include "capture/Image.h"
 
 #include <sys/stat.h>
@@ -301,5 +302,5 @@ int main(int argc, char** argv) {
         }
         std::printf("%s\n", path.c_str());
     }
-    return 0;
+    return picgen::DrawTitlePictures(root, GT_PICGEN_MAP, GT_PICGEN_FONT) ? 0 : 1;
 }
