@@ -175,6 +175,7 @@ void NisState::Close() {
         data->m_iGameMode = kModeHeadquarters;
         m_eNextState = kStateGame;
     }
+    DebugPrintf("NisState: closed; state %d follows\n", m_eNextState);
 }
 
 void NisState::Render() {

@@ -1,6 +1,7 @@
 // The splash state's pictures, its phases and the fades that move them on.
 #include "shell/SplashState.h"
 
+#include "base/Debug.h"
 #include "base/Str.h"
 #include "gui/Image.h"
 #include "gui/TextBox.h"
@@ -85,6 +86,7 @@ void SplashState::Update(math::Fixed const dt) {
             if (!m_bPromptShown) {
                 m_bPromptShown = true;
                 m_pPrompt->m_bVisible = true;
+                DebugPrintf("Splash: the prompt and the title line\n");
                 GameData::s_pData->PlayDialogue(kTitleLine, false);
             }
             if (Skipped(m_pTitle)) {
@@ -144,6 +146,7 @@ void SplashState::AnimFinished(gui::View* const view, char const* const anim) {
         m_ePhase = kPhaseTitleShown;
         m_fTimer = 0;
     } else if (view == m_pTitle && str::cmp(anim, "Stock_FadeOut") == 0) {
+        DebugPrintf("Splash: the opening slideshow follows\n");
         StateManager::s_pInstance->RequestNewState(kStateNis, nullptr, nullptr);
     }
 }
