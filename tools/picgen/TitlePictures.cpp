@@ -7,7 +7,6 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <jpeglib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -168,40 +167,6 @@ private:
 };
 
 // ---- The world map and globes ----
-
-bool ReadJpeg(char const* const path, capture::Image& out) {
-    FILE* const file = std::fopen(path, "rb");
-    if (file == nullptr) {
-        std::fprintf(stderr, "picgen: cannot read the map %s\n", path);
-        return false;
-    }
-    jpeg_decompress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file);
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&info);
-    out.width = info.output_width;
-    out.height = info.output_height;
-    out.rgba.assign(static_cast<std::size_t>(out.width) * out.height * 4, 255);
-    std::vector<unsigned char> row(static_cast<std::size_t>(out.width) * 3);
-    while (info.output_scanline < info.output_height) {
-        unsigned const y = info.output_scanline;
-        JSAMPROW line = row.data();
-        jpeg_read_scanlines(&info, &line, 1);
-        for (unsigned x = 0; x < out.width; ++x) {
-            for (unsigned c = 0; c < 3; ++c) {
-                out.rgba[(static_cast<std::size_t>(y) * out.width + x) * 4 + c] = row[x * 3 + c];
-            }
-        }
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    std::fclose(file);
-    return true;
-}
 
 struct Globe {
     double cx, cy, radius;
@@ -432,7 +397,7 @@ bool DrawTitlePictures(std::string const& root, char const* const worldMap,
                        char const* const font) {
     Lettering lettering;
     capture::Image map;
-    if (!lettering.Open(font) || !ReadJpeg(worldMap, map)) {
+    if (!lettering.Open(font) || !capture::ReadJpeg(worldMap, map)) {
         return false;
     }
     return Write(root, "frontend/Farrowmere_Logo.png", StudioLogo(lettering)) &&

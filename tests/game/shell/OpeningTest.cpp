@@ -129,6 +129,14 @@ protected:
         m_bEntered = true;
         mem::PushHeap(nullptr);
     }
+    // The title left, for another start within the test.
+    void Leave() {
+        mem::PopHeap();
+        m_app.Exit();
+        m_bEntered = false;
+        startup::StopEngine();
+        Halvorin::Vask::HostResetKernelClock();
+    }
     // One frame of the device: buttons and touch reach the title before its update.
     void Frame() {
         Halvorin::Vask::HostFlushButtonEvents();
@@ -267,11 +275,7 @@ TEST_F(OpeningTest, APressOrATapOnTheLogoStartsItsFadeOutAtOnce) {
             PressA();
         }
         EXPECT_EQ(Splash()->GetPhase(), SplashState::kPhaseFading);
-        mem::PopHeap();
-        m_app.Exit();
-        m_bEntered = false;
-        startup::StopEngine();
-        Halvorin::Vask::HostResetKernelClock();
+        Leave();
     }
 }
 
@@ -396,11 +400,7 @@ TEST_F(OpeningTest, DurationsOfNothingEndAtOnce) {
         NisState::tSlide const* const top = Nis()->GetTopSlide();
         EXPECT_EQ(top != nullptr && top->m_bFading, c.m_bFadingAtFirst);
         EXPECT_TRUE(RunUntil(Requested, c.m_iMostFrames - 1));
-        mem::PopHeap();
-        m_app.Exit();
-        m_bEntered = false;
-        startup::StopEngine();
-        Halvorin::Vask::HostResetKernelClock();
+        Leave();
     }
 }
 
@@ -524,11 +524,7 @@ TEST_F(OpeningTest, TheShowChoosesTheStoryTheFrontEndOrTheHeadquartersChoice) {
         EXPECT_EQ(m_parts.m_pFirst, nullptr);
         EXPECT_EQ(m_parts.m_iModeAtBuild, c.m_iMode);
         EXPECT_TRUE(GameData::s_pData->m_bNisClosed);
-        mem::PopHeap();
-        m_app.Exit();
-        m_bEntered = false;
-        startup::StopEngine();
-        Halvorin::Vask::HostResetKernelClock();
+        Leave();
     }
 }
 
