@@ -16,21 +16,36 @@ host=build/dev/host/program/globetrotter-host
 echo "The module's only dynamic export:"
 nm -D --defined-only build/dev/game/libglobetrotter.so | sed 's/^/  /'
 echo
-# The module from start-up through the states that exist, headless (Mesa's surfaceless EGL): the
-# start-up state, the loading picture, the front end with the sample title's menu. The device's
-# state comes from out/profiles/host-settings.txt, made with defaults on the first run.
+# The module from start-up, headless (Mesa's surfaceless EGL). The device's state comes from
+# out/profiles/host-settings.txt, made with defaults on the first run. The first three seconds:
+# the studio logo, then the title screen fading in.
 $host out/frame.png
-echo "The last of three seconds is out/frame.png (the menu risen), its sound out/frame.wav."
+echo "The last of three seconds is out/frame.png (the title fading in), its sound out/frame.wav."
 echo
-# The sample script: the loading picture, the menu, a zone chosen as the headquarters (the game
-# save is written), Home leaving the title.
+# The opening as a child who waits sees it: the logo, the title with its prompt (then A), the
+# whole slideshow with its music, then the front end.
+$host --script host/program/scripts/opening.txt --out out/opening
+echo "The opening: out/opening/logo.png, out/opening/title.png (the prompt in its blue),"
+echo "out/opening/slide.png (a slide fading into the next) and out/opening/menu.png (the front"
+echo "end after the slideshow's end); its sound out/opening/run.wav."
+echo
+# The opening skipped with A, and with taps: the logo at once, the title once its prompt shows,
+# the slideshow on its first slide.
+$host --script host/program/scripts/opening-skip.txt --out out/skip
+$host --script host/program/scripts/opening-tap.txt --out out/tap
+echo "Skipped with A (out/skip/) and with taps (out/tap/): ignored.png (the title before its"
+echo "prompt, a press ignored), slide.png, skipping.png (the slide's two-second fade), menu.png."
+echo
+# The sample script: the opening skipped, the loading picture, the menu, a zone chosen as the
+# headquarters (the game save is written), Home leaving the title.
 $host --script host/program/scripts/module.txt --out out
 echo "The scripted frames are out/loading.png (the loading picture while the front end is"
 echo "built), out/menu.png and out/chosen.png; the sound is out/run.wav. The game save:"
 sed 's/^/  /' out/profiles/player1/gamesave.save
 echo
 echo "The next start reads the save back:"
-$host out/next.png --frames 10 2>&1 | grep 'headquarters' | sed 's/^/  /'
+$host --script host/program/scripts/opening-skip.txt --out out/next 2>&1 | grep 'headquarters' |
+  sed 's/^/  /'
 echo
 echo "The guest (player 3) saves during the run and leaves nothing behind:"
 $host --player 3 --script host/program/scripts/module.txt --out out/guest 2>&1 |

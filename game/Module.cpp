@@ -7,6 +7,8 @@
 #include "shell/App.h"
 #include "shell/GameParts.h"
 #include "base/Debug.h"
+#include "shell/NisState.h"
+#include "shell/SplashState.h"
 #include "shell/StartupState.h"
 
 #include <boost/shared_ptr.hpp>
@@ -21,6 +23,11 @@ public:
             case kStateFrontend:
                 return new FrontendState(first, second);
             case kStateSplash:
+                return new SplashState;
+            case kStateNis:
+                return new NisState;
+            // Until the story dialogue exists: straight on to the front end's main menu.
+            case kStateNisDialog:
                 return new StartupState;
             default:
                 return nullptr;

@@ -1,4 +1,4 @@
-// The stand-in for the splash state.
+// The stand-in for the story dialogue.
 #include "shell/StartupState.h"
 
 #include "shell/StateManager.h"

@@ -1,5 +1,5 @@
-// The first state until the title's splash state comes: it goes straight on to the front end's
-// main menu, as the splash and the opening slideshow will in the end.
+// The stand-in for the story dialogue until it comes: it goes straight on to the front end's
+// main menu, as the story will in the end.
 #pragma once
 
 #include "shell/BaseState.h"

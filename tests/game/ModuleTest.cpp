@@ -1,7 +1,8 @@
 // The game module as the device's application manager sees it: a shared library whose only
-// dynamic export is CreateApp, loaded with dlopen and driven frame by frame (Enter, a few
-// hundred Updates with a tap and a Home press, Exit), leaving the game save behind and nothing
-// else: no leak (the sanitizers' leak check), no listener left on the device's services.
+// dynamic export is CreateApp, loaded with dlopen and driven frame by frame (Enter, the opening
+// skipped, a few hundred Updates with a tap and a Home press, Exit), leaving the game save behind
+// and nothing else: no leak (the sanitizers' leak check), no listener left on the device's
+// services.
 #include "AppManagerHost.h"
 #include "CAppInterface.h"
 #include "HostSettings.h"
@@ -82,6 +83,20 @@ public:
         m_pApp->Update();
         ++m_iFrame;
     }
+    // The opening skipped with A as soon as each part allows (the logo, the title once its
+    // prompt shows, the slideshow), as host/program/scripts/opening-skip.txt does; the front
+    // end is up from frame kFrontEnd on.
+    static constexpr int kFrontEnd = 500;
+    void SkipTheOpening() {
+        for (int const frame : {60, 288, 372}) {
+            if (m_iFrame == frame || m_iFrame == frame + 6) {
+                bool const down = m_iFrame == frame;
+                Halvorin::Vask::HostPushButtons(down ? Halvorin::Vask::kDeviceButtonA : 0,
+                                                Halvorin::Vask::kDeviceButtonA);
+                Halvorin::Vask::HostFlushButtonEvents();
+            }
+        }
+    }
     void Stop() {
         if (m_pApp) {
             m_pApp->Exit();
@@ -118,13 +133,15 @@ TEST_F(ModuleRunTest, TheModuleRunsFromCreateAppToExit) {
         Device device;
         ASSERT_TRUE(device.Start());
         EXPECT_EQ(Halvorin::Vask::HostCountButtonListeners(), 1u);
-        while (device.m_iFrame < 300 && !HostHasAppPopped()) {
+        int const menu = Device::kFrontEnd;
+        while (device.m_iFrame < menu + 200 && !HostHasAppPopped()) {
+            device.SkipTheOpening();
             // A tap on the menu's first zone once it is up, then Home, which leaves the title.
-            if (device.m_iFrame == 110 || device.m_iFrame == 116) {
-                Halvorin::Vask::HostPushTouch(device.m_iFrame == 110, 160, 90);
+            if (device.m_iFrame == menu + 105 || device.m_iFrame == menu + 111) {
+                Halvorin::Vask::HostPushTouch(device.m_iFrame == menu + 105, 160, 90);
             }
-            if (device.m_iFrame == 200 || device.m_iFrame == 206) {
-                bool const down = device.m_iFrame == 200;
+            if (device.m_iFrame == menu + 195 || device.m_iFrame == menu + 201) {
+                bool const down = device.m_iFrame == menu + 195;
                 Halvorin::Vask::HostPushButtons(down ? Halvorin::Vask::kDeviceButtonHome : 0,
                                                 Halvorin::Vask::kDeviceButtonHome);
                 Halvorin::Vask::HostFlushButtonEvents();
@@ -132,8 +149,8 @@ TEST_F(ModuleRunTest, TheModuleRunsFromCreateAppToExit) {
             device.Frame();
         }
         EXPECT_TRUE(HostHasAppPopped());
-        EXPECT_GT(device.m_iFrame, 200);
-        EXPECT_LT(device.m_iFrame, 210);
+        EXPECT_GT(device.m_iFrame, menu + 195);
+        EXPECT_LT(device.m_iFrame, menu + 205);
         device.Stop();
     }
     EXPECT_EQ(Halvorin::Vask::HostCountButtonListeners(), 0u);
@@ -145,7 +162,8 @@ TEST_F(ModuleRunTest, TheModuleRunsFromCreateAppToExit) {
     support::ClearCaptured();
     Device again;
     ASSERT_TRUE(again.Start());
-    for (int frame = 0; frame < 10; ++frame) {
+    while (again.m_iFrame < Device::kFrontEnd + 10) {
+        again.SkipTheOpening();
         again.Frame();
     }
     again.Stop();

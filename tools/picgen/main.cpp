@@ -2,6 +2,7 @@
 // pictures are ours, computed from plain shapes, so regenerating them gives the same files.
 // The data directory keeps the results; run this only to change them on purpose.
 #include "PromptPictures.h"
+#include "TitlePictures.h"
 #include "capture/Image.h"
 
 #include <sys/stat.h>
@@ -302,5 +303,7 @@ int main(int argc, char** argv) {
         }
         std::printf("%s\n", path.c_str());
     }
-    return WritePromptPictures(root) ? 0 : 1;
+    bool const prompts = WritePromptPictures(root);
+    bool const titles = picgen::DrawTitlePictures(root, GT_PICGEN_MAP, GT_PICGEN_FONT);
+    return prompts && titles ? 0 : 1;
 }

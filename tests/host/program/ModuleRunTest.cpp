@@ -1,7 +1,7 @@
 // The host program as the game module's application manager, driven as CI and a person drive
-// it: the headless run, the sample script (the loading picture, the menu, a zone chosen and
-// saved, Home leaving the title), the save read back at the next start, the guest leaving no
-// save, and the host settings file with its command-line overrides.
+// it: the headless run, the sample script (the opening skipped, the loading picture, the menu, a
+// zone chosen and saved, Home leaving the title), the save read back at the next start, the guest
+// leaving no save, and the host settings file with its command-line overrides.
 #include "HostProgramFixture.h"
 #include "capture/Image.h"
 
@@ -36,7 +36,8 @@ TEST_F(HostProgramTest, TheModuleRunsHeadlessAndWritesItsLastFrame) {
     EXPECT_NE(settings.find("\nplayer = 1\n"), std::string::npos) << settings;
     EXPECT_NE(settings.find("\ngrade 1 = 3\n"), std::string::npos) << settings;
     EXPECT_NE(run.err.find("Grade=3\n"), std::string::npos);
-    EXPECT_NE(run.err.find("GAME SAVE DATA NOT FOUND"), std::string::npos);
+    // Three quarters of a second in, the splash runs, which is built without the game save.
+    EXPECT_EQ(run.err.find("GAME SAVE DATA NOT FOUND"), std::string::npos);
 }
 
 TEST_F(HostProgramTest, TheSampleScriptChoosesAHeadquartersThatTheNextStartReads) {
@@ -56,7 +57,8 @@ TEST_F(HostProgramTest, TheSampleScriptChoosesAHeadquartersThatTheNextStartReads
     std::string const save = ReadText(Path("profiles/player1/gamesave.save"));
     EXPECT_NE(save.find("<strHQLocation value=\"europe\"/>"), std::string::npos) << save;
 
-    Outcome const next = Module("'" + Path("next/frame.png") + "' --frames 10");
+    Outcome const next =
+        Module("--script '" GT_SCRIPTS_DIR "/opening-skip.txt' --out '" + Path("next") + "'");
     ASSERT_EQ(next.status, 0) << next.err;
     EXPECT_NE(next.err.find("Main menu: the headquarters is europe\n"), std::string::npos)
         << next.err;

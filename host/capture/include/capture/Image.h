@@ -28,6 +28,9 @@ void MakeOpaque(Image& image);
 // read: palette, grey, 16-bit and alpha-less pictures are converted to RGBA8.
 bool WritePng(char const* path, Image const& image);
 bool ReadPng(char const* path, Image& out);
+// A baseline or progressive JPEG as opaque RGBA8; false, with a line on standard error, when the
+// file cannot be read.
+bool ReadJpeg(char const* path, Image& out);
 
 struct Difference {
     bool sizeMatches = false;

@@ -1,0 +1,92 @@
+// The title's opening as the host program plays it from the scripts in host/program/scripts:
+// waiting through the splash and the whole slideshow, skipping both with A, and with taps. The
+// frames at the moments that matter (the logo, the title with its prompt in its blue, a slide in
+// mid-fade) are compared with golden/ within rasteriser rounding; GT_REGENERATE_GOLDENS=1 writes
+// them instead (regenerate-goldens.sh). Look at each before committing it.
+#include "HostProgramFixture.h"
+#include "capture/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using hosttest::HostProgramTest;
+using hosttest::Load;
+using hosttest::Outcome;
+
+// Mesa's rasteriser on one thread draws the same frame every time; the tolerance covers its
+// rounding on another Mesa build.
+constexpr unsigned kTolerance = 2;
+
+class OpeningRunTest : public HostProgramTest {
+protected:
+    Outcome Play(char const* const script, std::string const& out) const {
+        return Module(std::string("--script '" GT_SCRIPTS_DIR "/") + script + "' --out '" +
+                      Path(out) + "'");
+    }
+
+    void ExpectGolden(std::string const& shot, char const* const golden) const {
+        std::string const path = std::string(GT_OPENING_GOLDEN_DIR "/") + golden + ".png";
+        std::string const stem = Path(golden);
+        capture::GoldenResult const result =
+            capture::CompareWithGolden(Load(Path(shot)), path.c_str(), kTolerance, stem.c_str());
+        EXPECT_TRUE(result.Matches()) << result.report;
+    }
+};
+
+TEST_F(OpeningRunTest, WaitingShowsTheLogoTheTitleWithItsPromptAndTheWholeSlideshow) {
+    Outcome const run = Play("opening.txt", "wait");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ExpectGolden("wait/logo.png", "opening_logo");
+    ExpectGolden("wait/title.png", "opening_title");
+    // The prompt's letters are 80, 165, 190 of 255 (white if the channels were taken as whole
+    // intensities).
+    capture::Image const title = Load(Path("wait/title.png"));
+    unsigned blue = 0;
+    unsigned white = 0;
+    for (unsigned y = 95; y < 140; ++y) {
+        for (unsigned x = 0; x < title.width; ++x) {
+            unsigned char const* const p = title.Pixel(x, y);
+            blue +=
+                std::abs(p[0] - 80) <= 8 && std::abs(p[1] - 165) <= 8 && std::abs(p[2] - 190) <= 8;
+            white += p[0] > 240 && p[1] > 240 && p[2] > 240;
+        }
+    }
+    EXPECT_GT(blue, 500u);
+    EXPECT_EQ(white, 0u);
+    ExpectGolden("wait/slide.png", "opening_slide_fade");
+    // The show ran to its end on its own, and the story's stand-in led to the main menu.
+    EXPECT_NE(run.err.find("Main menu: no headquarters chosen yet\n"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.out.find("wait/run.wav"), std::string::npos);
+}
+
+TEST_F(OpeningRunTest, ASkipsAndTapsSkipToTheMenuAlike) {
+    Outcome const pressed = Play("opening-skip.txt", "skip");
+    ASSERT_EQ(pressed.status, 0) << pressed.err;
+    Outcome const tapped = Play("opening-tap.txt", "tap");
+    ASSERT_EQ(tapped.status, 0) << tapped.err;
+    for (char const* const shot : {"ignored", "slide", "skipping", "menu"}) {
+        capture::Difference const difference =
+            capture::Compare(Load(Path(std::string("skip/") + shot + ".png")),
+                             Load(Path(std::string("tap/") + shot + ".png")), 0);
+        EXPECT_TRUE(difference.Matches()) << shot << ": " << difference.differingPixels;
+    }
+    // Before its prompt the title ignores the child: the picture is the title without it.
+    capture::Difference const early =
+        capture::Compare(Load(Path("skip/ignored.png")),
+                         Load(GT_OPENING_GOLDEN_DIR "/opening_title.png"), kTolerance);
+    EXPECT_GT(early.differingPixels, 500u);
+    EXPECT_LT(early.differingPixels, 8000u);
+    // The skipped slide fades on its own two seconds, the later ones hidden at once.
+    EXPECT_GT(capture::Compare(Load(Path("skip/slide.png")), Load(Path("skip/skipping.png")), 0)
+                  .differingPixels,
+              0u);
+    EXPECT_NE(pressed.err.find("Main menu: no headquarters chosen yet\n"), std::string::npos);
+    EXPECT_NE(tapped.err.find("Main menu: no headquarters chosen yet\n"), std::string::npos);
+}
+
+}  // namespace
