@@ -1,9 +1,10 @@
 // The game data store's sound against the audio service stand-in on its virtual clock: sound-id
 // lookup (US and UK locales, an expansion pack's table, stock sounds, missing ids), the effect
 // channels' rotation, voice queueing, spoken numbers, the limited menu prompts, music, pack
-// files and over-long names, and the operations by name and handle.
+// files and over-long names, the operations by name and handle, and the sample title's table.
 #include "support/ChannelFixture.h"
 
+#include "CSystemData.h"
 #include "HostSettings.h"
 #include "base/Str.h"
 #include "core/LinkedList.h"
@@ -606,3 +607,41 @@ TEST(SoundIDNames, NumberedIdsHaveThreeDigits) {
 }
 
 }  // namespace
+
+// The sample title's table: the ids other parts of the title play, each naming a file the build
+// made, the UK prompts in their own files, and the stock click where the host's platform finds it.
+TEST(SampleSoundIDs, EveryIdNamesABuiltFile) {
+    support::DebugCaptureGuard const quiet;
+    HostSetTitlePath(GT_SAMPLE_DATA_DIR);
+    HostSetSystemAudioPath(GT_SAMPLE_SYSTEM_AUDIO_DIR);
+    GameData data;
+    data.LoadSoundIDs();
+    std::vector<std::string> ids = {"PESK_MenuSelectSfx_6",    "MUS_OPEN_NIS_001",
+                                    "FE_GEN_MMENU_PROMPT_001", "FE_GEN_MMENU_PROMPT_002",
+                                    "FE_GEN_MMENU_PROMPT_003", "FE_GEN_CHOOSE_OPTION_001",
+                                    "FE_GEN_TITLE_SCREEN_001", "GG_GEN_ZOOM_SFX_001"};
+    for (unsigned i = 1; i <= 28; ++i) {
+        char id[32];
+        FormatNumberedSoundID(id, sizeof(id), "GG_GEN_NUM_DATA_", i);
+        ids.push_back(id);
+    }
+    for (bool const usOrCanada : {true, false}) {
+        data.m_bLocaleUSorCA = usOrCanada;
+        for (std::string const& id : ids) {
+            char const* const file = data.GetSoundByID(id.c_str());
+            ASSERT_NE(file, nullptr) << id;
+            std::string const path = id.find("PESK") != std::string::npos
+                                         ? CSystemData::Instance()->FindAudio(file)
+                                         : std::string(GT_SAMPLE_DATA_DIR) + file;
+            EXPECT_FALSE(support::ReadFile(path).empty()) << path;
+        }
+    }
+    data.m_bLocaleUSorCA = false;
+    EXPECT_STREQ(data.GetSoundByID("FE_GEN_MMENU_PROMPT_003"),
+                 "audio/voice/uk/FE_GEN_MMENU_PROMPT_003.ogg");
+    EXPECT_FALSE(
+        support::ReadFile(std::string(GT_SAMPLE_DATA_DIR) + "audio/ogg/FE_GEN_TITLE_SCREEN_001.ogg")
+            .empty());
+    data.ReleaseSoundIDs();
+    HostResetSettings();
+}
