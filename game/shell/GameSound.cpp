@@ -85,6 +85,20 @@ bool PackPath(GameData const& data, char const* const file, char (&path)[kSoundP
     return true;
 }
 
+// Starts the id's file on the sound, or queues it there while the sound plays: the file of its
+// record (the id itself without one) from the title, or an expansion file from the active pack,
+// which plays once whatever the caller asks.
+void PlayIDOn(GameData const& data, audio::Sound& sound, char const* const id, bool const loop) {
+    char const* const record = data.GetSoundByID(id);
+    char const* const file = record != nullptr ? record : id;
+    char path[kSoundPathSize];
+    if (PackPath(data, file, path)) {
+        sound.QueueOrPlay(path, id, false, false);
+    } else {
+        sound.QueueOrPlay(file, id, loop, true);
+    }
+}
+
 // The effect channel whose last-played name (or handle) matches, or null.
 template <typename Data>
 auto FindEffect(Data& data, char const* const name) -> decltype(&data.m_acSFX[0]) {
@@ -215,14 +229,7 @@ void GameData::PlayDialogueByID(char const* const id, bool const queue) {
     if (!queue) {
         m_cVoice.StopIfPlaying();
     }
-    char const* const record = GetSoundByID(id);
-    char const* const file = record != nullptr ? record : id;
-    char path[kSoundPathSize];
-    if (PackPath(*this, file, path)) {
-        m_cVoice.QueueOrPlay(path, id, false, false);
-    } else {
-        m_cVoice.QueueOrPlay(file, id, false, true);
-    }
+    PlayIDOn(*this, m_cVoice, id, false);
 }
 
 void GameData::PlayDialogue(char const* const file, bool const queue) {
@@ -285,15 +292,7 @@ void GameData::PlayFEChooseVO() {
 
 void GameData::PlayBGMByID(char const* const id, bool const loop) {
     m_cMusic.StopIfPlaying();
-    char const* const record = GetSoundByID(id);
-    char const* const file = record != nullptr ? record : id;
-    char path[kSoundPathSize];
-    // A pack's music plays once, whatever the caller asks.
-    if (PackPath(*this, file, path)) {
-        m_cMusic.QueueOrPlay(path, id, false, false);
-    } else {
-        m_cMusic.QueueOrPlay(file, id, loop, true);
-    }
+    PlayIDOn(*this, m_cMusic, id, loop);
 }
 
 void GameData::PlayBGM(char const* const name, bool const loop) {
