@@ -200,6 +200,10 @@ struct RotationCase {
     bool m_bAllLoop;
 };
 
+void PrintTo(RotationCase const& c, std::ostream* out) {
+    *out << c.m_sName;
+}
+
 class RotationTest : public GameSoundTest, public ::testing::WithParamInterface<RotationCase> {};
 
 // Three effects in one frame take the three channels; a fourth cuts off the first that does
