@@ -12,6 +12,9 @@
 #include <cstdint>
 
 class FireworkSplash;
+namespace Wug {
+class LinkedList;
+}
 
 // 0 mission, 1 quiz, 2 explorer, 3 training, 4 headquarters choice, 5 balloon derby.
 enum GameMode {
@@ -183,6 +186,9 @@ public:
     audio::Sound* m_pCurrentSFX;
     audio::Sound* m_apSFXChannel[3];
     std::uint8_t m_uiNextSFXChannel;
+    // The sound-id tables' records (SoundIDs.h) in file order, null while not loaded.
+    Wug::LinkedList* m_pSoundIDs = nullptr;
+    Wug::LinkedList* m_pSoundIDsUK = nullptr;
     bool m_bGuest;
     bool m_bFirstTimeGoto;
     bool m_bFirstTimeDerby;

@@ -21,6 +21,9 @@ void PrepareHost() {
     if (std::getenv("GT_TITLE_PATH") == nullptr) {
         HostSetTitlePath(GT_SAMPLE_DATA_DIR);
     }
+    if (std::getenv("GT_SYSTEM_AUDIO_PATH") == nullptr) {
+        HostSetSystemAudioPath(GT_SAMPLE_SYSTEM_AUDIO_DIR);
+    }
     // Lines reach a pipe as they happen, not when the program ends.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 }

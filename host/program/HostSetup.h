@@ -13,7 +13,8 @@ class Speaker;
 class Window;
 
 // One rasteriser thread (the same picture every run), the built sample title as the title
-// directory unless GT_TITLE_PATH names another, and standard output written line by line.
+// directory unless GT_TITLE_PATH names another (and its stock sounds as the platform's unless
+// GT_SYSTEM_AUDIO_PATH does), and standard output written line by line.
 void PrepareHost();
 // Opens the window (scale 0: the largest that fits, up to 4) and hands the sound to the
 // machine's audio device when it has one (otherwise says so). realTime: the audio service

@@ -20,6 +20,7 @@ struct Sound {
 // Equal-tempered pitches in hertz.
 constexpr double kC5 = 523.25, kE5 = 659.26, kG5 = 783.99, kA4 = 440.0, kA5 = 880.0;
 constexpr double kD5 = 587.33, kE6 = 1318.51, kB6 = 1975.53, kC6 = 1046.50;
+constexpr double kF5 = 698.46, kB5 = 987.77, kG4 = 392.00;
 
 std::vector<Sound> const& Sounds() {
     static std::vector<Sound> const s_aSounds = {
@@ -42,6 +43,33 @@ std::vector<Sound> const& Sounds() {
           {0, 0.3, 0}},
          1,
          1},
+        // The platform's menu-select click: two short high notes.
+        {"menuselect", {22050, 1, 16}, {{kG5, 0.04, 0.5}, {kC6, 0.08, 0.5}}, 1, 1},
+        // The zoom effect: a quick rising run.
+        {"zoom",
+         {22050, 1, 16},
+         {{kC5, 0.05, 0.4}, {kE5, 0.05, 0.4}, {kG5, 0.05, 0.4}, {kC6, 0.1, 0.4}},
+         1,
+         1},
+        // The opening slideshow's music: a calm tune of four seconds that loops.
+        {"opening",
+         {22050, 2, 16},
+         {{kC5, 0.25, 0.3},
+          {kE5, 0.25, 0.3},
+          {kG5, 0.25, 0.3},
+          {kE5, 0.25, 0.3},
+          {kF5, 0.25, 0.3},
+          {kA5, 0.25, 0.3},
+          {kC6, 0.5, 0.3},
+          {kB5, 0.25, 0.3},
+          {kG5, 0.25, 0.3},
+          {kD5, 0.25, 0.3},
+          {kB5, 0.25, 0.3},
+          {kC6, 0.5, 0.3},
+          {kG4, 0.25, 0.3},
+          {0, 0.25, 0}},
+         0.9,
+         0.9},
     };
     return s_aSounds;
 }

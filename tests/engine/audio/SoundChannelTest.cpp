@@ -1,6 +1,6 @@
 // Sound channels against the audio service stand-in: loops, queues, mute, fades, pan and stop,
 // the failure paths, and the completion handler's start requests.
-#include "ChannelFixture.h"
+#include "support/ChannelFixture.h"
 
 #include "core/LinkedList.h"
 #include "base/Str.h"

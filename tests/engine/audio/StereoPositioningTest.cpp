@@ -1,6 +1,6 @@
 // Stereo positioning over the channels: audibility at the hearing area's edges, volume, pan,
 // sources that come and go, and slots that are reused.
-#include "ChannelFixture.h"
+#include "support/ChannelFixture.h"
 
 #include "audio/StereoPositioning.h"
 

@@ -1,0 +1,74 @@
+// Fuzz target of the sound-id table: any bytes as the title's "audio/soundid.conf", loaded into
+// the game data store. Every record must be terminated within its 256 bytes, every id must find
+// the file of its first record (the UK section first outside the US and Canada), and releasing
+// the tables must give back every block of the heap they were loaded on.
+#include "core/LinkedList.h"
+#include "shell/GameData.h"
+#include "shell/SoundIDs.h"
+#include "support/FuzzHeap.h"
+#include "support/ScratchTitle.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+void Check(bool const condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+void CheckRecords(Wug::LinkedList const* const table) {
+    for (Wug::ListIterator it = table->First(); !it.IsEnd(); ++it) {
+        SoundIDRecord const* const record = static_cast<SoundIDRecord const*>(*it);
+        Check(std::memchr(record->id, 0, sizeof(record->id)) != nullptr);
+        Check(std::memchr(record->filename, 0, sizeof(record->filename)) != nullptr);
+    }
+}
+
+// The file of the first record with the id, searched in file order.
+char const* FirstFile(Wug::LinkedList const* const table, char const* const id) {
+    for (Wug::ListIterator it = table->First(); !it.IsEnd(); ++it) {
+        SoundIDRecord const* const record = static_cast<SoundIDRecord const*>(*it);
+        if (std::strcmp(record->id, id) == 0) {
+            return record->filename;
+        }
+    }
+    return nullptr;
+}
+
+void CheckLookups(GameData& data, Wug::LinkedList const* const table) {
+    for (bool const usOrCanada : {true, false}) {
+        data.m_bLocaleUSorCA = usOrCanada;
+        for (Wug::ListIterator it = table->First(); !it.IsEnd(); ++it) {
+            char const* const id = static_cast<SoundIDRecord const*>(*it)->id;
+            char const* expected = usOrCanada ? nullptr : FirstFile(data.m_pSoundIDsUK, id);
+            if (expected == nullptr) {
+                expected = FirstFile(data.m_pSoundIDs, id);
+            }
+            Check(data.GetSoundByID(id) == expected);
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
+    support::ScratchTitle const& title = support::FuzzTitle("soundidfuzz");
+    if (!support::WriteFile(title.Title(kSoundIDFile), data, size)) {
+        return 0;
+    }
+    support::FuzzHeapScope const heap;
+    GameData game;
+    game.LoadSoundIDs();
+    Check(game.m_pSoundIDs != nullptr && game.m_pSoundIDsUK != nullptr);
+    CheckRecords(game.m_pSoundIDs);
+    CheckRecords(game.m_pSoundIDsUK);
+    CheckLookups(game, game.m_pSoundIDs);
+    CheckLookups(game, game.m_pSoundIDsUK);
+    game.ReleaseSoundIDs();
+    Check(game.m_pSoundIDs == nullptr && game.m_pSoundIDsUK == nullptr);
+    return 0;
+}
