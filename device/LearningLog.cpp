@@ -20,7 +20,9 @@ namespace {
 
 char const* const kLogFileName = "learninglog.jsonl";
 
-std::string l_sLogPath;
+// The path of the log, kept in static storage: the stand-in's own blocks would come from
+// whatever heap a test's allocation operators serve, which may be gone by the next call.
+char l_aLogPath[4096];
 
 // Length of the UTF-8 sequence at text (at most length bytes), or 0 when it is not one: an
 // overlong form, a surrogate or a code point above U+10FFFF is not.
@@ -78,14 +80,16 @@ bool EndsWithLineFeed(int const fd) {
     return size <= 0 || (pread(fd, &last, 1, size - 1) == 1 && last == '\n');
 }
 
-std::string const& LogPath() {
+// The current player's log file into l_aLogPath; false when the path does not fit.
+bool MakeLogPath() {
     Qorv::tPlayerID const player = Qorv::CSystem().GetCurrentPlayerID();
     CSystemData const* const data = CSystemData::Instance();
-    l_sLogPath = player == Qorv::kGuestPlayerID
-                     ? data->GetLocalDataPath(-2, data->GetCurrentGamePackageID())
-                     : data->GetDataProfileGamePath(player);
-    l_sLogPath += kLogFileName;
-    return l_sLogPath;
+    char const* const directory = player == Qorv::kGuestPlayerID
+                                      ? data->GetLocalDataPath(-2, data->GetCurrentGamePackageID())
+                                      : data->GetDataProfileGamePath(player);
+    int const length =
+        std::snprintf(l_aLogPath, sizeof(l_aLogPath), "%s%s", directory, kLogFileName);
+    return length > 0 && static_cast<std::size_t>(length) < sizeof(l_aLogPath);
 }
 
 }  // namespace
@@ -271,12 +275,19 @@ void CLogFile::Append(LogData::CLogData const& record) {
     }
     line += "}\n";
 
-    std::string const path = LogPath();
-    std::string::size_type const slash = path.rfind('/');
-    if (slash != std::string::npos && slash > 0) {
-        BaseUtils::Instance()->CreateDirectory(path.substr(0, slash).c_str());
+    if (!MakeLogPath()) {
+        std::fprintf(stderr, "learning log: the path of the log is too long for a %s record\n",
+                     record.GetKind());
+        return;
     }
-    int const fd = open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    char const* const path = l_aLogPath;
+    if (char* const slash = std::strrchr(l_aLogPath, '/');
+        slash != nullptr && slash != l_aLogPath) {
+        *slash = '\0';
+        BaseUtils::Instance()->CreateDirectory(l_aLogPath);
+        *slash = '/';
+    }
+    int const fd = open(path, O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     bool ok = fd >= 0;
     if (ok && !EndsWithLineFeed(fd)) {
         line.insert(0, 1, '\n');
@@ -288,7 +299,7 @@ void CLogFile::Append(LogData::CLogData const& record) {
     }
     if (!ok) {
         std::fprintf(stderr, "learning log: cannot append a %s record to %s: %s\n",
-                     record.GetKind(), path.c_str(), std::strerror(errno));
+                     record.GetKind(), path, std::strerror(errno));
     }
 }
 
@@ -297,5 +308,5 @@ CLogFile& CAppManager::GetLogFile() {
 }
 
 extern "C" char const* HostGetLearningLogPath() {
-    return LogPath().c_str();
+    return MakeLogPath() ? l_aLogPath : "";
 }
