@@ -6,6 +6,7 @@
 #include "CSystemData.h"
 #include "LogData.h"
 #include "Qorv/CSystem.h"
+#include "WriteAll.h"
 #include "vask/KernelVun.h"
 
 #include <fcntl.h>
@@ -54,22 +55,6 @@ std::size_t Utf8Length(unsigned char const* text, std::size_t const length) {
     bool const overlong = (size == 3 && point < 0x800) || (size == 4 && point < 0x10000);
     bool const surrogate = point >= 0xD800 && point <= 0xDFFF;
     return overlong || surrogate || point > 0x10FFFF ? 0 : size;
-}
-
-// Writes all of the bytes; false on an error.
-bool WriteAll(int const fd, char const* data, std::size_t length) {
-    while (length > 0) {
-        ssize_t const written = write(fd, data, length);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += written;
-        length -= static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 // True when the file is empty or ends with a line feed. A line cut short by a crash or a full
@@ -293,7 +278,7 @@ void CLogFile::Append(LogData::CLogData const& record) {
         line.insert(0, 1, '\n');
     }
     // One write for the whole line where the system allows; fdatasync puts it on the disk.
-    ok = ok && WriteAll(fd, line.data(), line.size()) && fdatasync(fd) == 0;
+    ok = ok && device::WriteAll(fd, line.data(), line.size()) && fdatasync(fd) == 0;
     if (fd >= 0) {
         ok = close(fd) == 0 && ok;
     }
