@@ -52,6 +52,14 @@ $host --player 3 --script host/program/scripts/module.txt --out out/guest 2>&1 |
   grep -E 'GameData::Save|Clearing Save Data' | sed 's/^/  /'
 ls out/profiles/localdata/*/gamesave.save 2>/dev/null || echo "  no guest save in out/profiles/localdata"
 echo
+# The learning log of one run of the sample script, in profiles of its own so that the log holds
+# that run alone, as tools/logview prints it: the title scope opened and closed.
+rm -rf out/learning
+$host --script host/program/scripts/module.txt --profiles out/learning --out out/learning \
+  >/dev/null 2>&1
+echo "The learning log of that run (out/learning/player1/learninglog.jsonl) as an outline:"
+build/dev/tools/logview/logview out/learning/player1/learninglog.jsonl | sed 's/^/  /'
+echo
 # The engine's own demo of the sample title, played from its input script (a tap, a button, a
 # drag, the passport screen with a name typed), headless.
 $host --engine-demo --script host/program/scripts/sample.txt --out out/demo

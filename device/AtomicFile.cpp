@@ -1,5 +1,6 @@
 // Host stand-in for the platform's atomic file writing: a temporary file beside the target,
 // flushed to the disk and renamed over the target on close.
+#include "WriteAll.h"
 #include "fopenAtomic.h"
 
 #include <fcntl.h>
@@ -43,21 +44,6 @@ Kind KindOf(char const* mode) {
     }
 }
 
-bool WriteAll(int const fd, char const* data, size_t length) {
-    while (length > 0) {
-        ssize_t const written = write(fd, data, length);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += written;
-        length -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
 // Copies the target's bytes and permissions into the temporary file. A missing target is an
 // empty one unless it must exist.
 bool CopyTarget(char const* target, int const to, bool const mustExist) {
@@ -77,7 +63,7 @@ bool CopyTarget(char const* target, int const to, bool const mustExist) {
             ok = errno == EINTR;
             continue;
         }
-        ok = WriteAll(to, buffer, static_cast<size_t>(n));
+        ok = device::WriteAll(to, buffer, static_cast<size_t>(n));
     }
     int const saved = errno;
     close(from);

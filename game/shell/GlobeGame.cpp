@@ -1,5 +1,5 @@
-// The game object, and the static objects of the game's state: the state manager and the game
-// data store, made when the module is loaded.
+// The game object, and the static objects of the game's state: the state manager, the game
+// data store and the activity logger, made when the module is loaded.
 #include "shell/GlobeGame.h"
 
 #include "audio/SoundManager.h"
@@ -8,6 +8,7 @@
 #include "gfx/State.h"
 #include "io/IO_Archiver.h"
 #include "io/IO_Input.h"
+#include "learning/Logger.h"
 #include "platform/Platform.h"
 #include "shell/GameData.h"
 #include "shell/GameParts.h"
@@ -24,6 +25,7 @@ namespace {
 // In this order: the game data store and whatever follows may rely on the state manager.
 StateManager l_cStateManager;
 GameData l_cData;
+CLogger l_cLogger;
 
 constexpr unsigned kTouchSamplingRate = 200;
 
@@ -48,6 +50,7 @@ void GlobeGame::Init() {
     }
     GameData::s_pData->Reset();
     GameData::s_pData->SetUpSoundChannels();
+    CLogger::m_pInstance->LogTitleStart();
     StateManager::s_pInstance->RequestNewState(kStateSplash, nullptr, nullptr);
 }
 
@@ -100,6 +103,7 @@ void GlobeGame::Cleanup() {
     } else {
         StateManager::s_pInstance->EndCurrentState(true);
     }
+    CLogger::m_pInstance->LogTitleStop();
     DebugPrintf("Archiver::DestroyArchive()\n");
     io::Archiver::DestroyArchive();
     DebugPrintf("TobbGame::Cleanup()\n");

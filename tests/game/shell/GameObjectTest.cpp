@@ -1,8 +1,9 @@
 // The application object and the game object as the device drives them: the frame time from the
 // kernel timer's microseconds (rounded, then clamped by the game), the start-up (the splash
 // requested, the touch rate, the missing image), Resume forgetting the buttons, and the guest's
-// exit leaving no save. The module's own static objects serve (the state manager and the game
-// data store); the engine runs on its master heap with GL off, the test's own blocks off it.
+// exit leaving no save, and the learning log's title scope from start-up to exit. The module's own
+// static objects serve (the state manager and the game data store); the engine runs on its master
+// heap with GL off, the test's own blocks off it.
 #include "AppManagerHost.h"
 #include "HostSettings.h"
 #include "io/IO_Input.h"
@@ -15,6 +16,7 @@
 #include "shell/StateManager.h"
 #include "startup/Engine.h"
 #include "support/DebugCaptureGuard.h"
+#include "support/Files.h"
 #include "support/ScratchTitle.h"
 #include "vask/InputInjection.h"
 #include "vask/KernelHost.h"
@@ -189,6 +191,31 @@ TEST_F(GameObjectTest, APlayersGameStateIsSavedAtExit) {
     Exit();
     struct stat info;
     EXPECT_EQ(stat(m_title.Profile("gamesave.save").c_str(), &info), 0);
+}
+
+// With the sample title's meta.inf.
+TEST_F(GameObjectTest, TheTitleScopeOpensAtStartUpAndClosesAtExitWithTheExitReason) {
+    Halvorin::Vask::HostAdvanceKernelClock(2000000);
+    Enter();
+    Update();
+    Update();
+    HostSetExitReason(1);
+    Exit();
+    HostResetAppManager();
+    EXPECT_EQ(support::ReadText(m_title.Profile("learninglog.jsonl")),
+              "{\"record\":\"TitleStart\",\"time\":2000,\"productID\":397502,"
+              "\"partNumber\":\"GT-0016-US\",\"version\":\"1.0.16\",\"titleType\":1}\n"
+              "{\"record\":\"TitleExit\",\"time\":2033,\"reason\":1}\n");
+}
+
+TEST_F(GameObjectTest, TheGuestsTitleScopeIsNotLogged) {
+    HostSetPlayerID(3);
+    Enter();
+    Update();
+    Update();
+    Exit();
+    EXPECT_EQ(support::ReadText(m_title.Local("learninglog.jsonl")), "");
+    EXPECT_EQ(support::ReadText(m_title.Profile("learninglog.jsonl")), "");
 }
 
 }  // namespace

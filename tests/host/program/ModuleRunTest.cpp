@@ -1,7 +1,8 @@
 // The host program as the game module's application manager, driven as CI and a person drive
 // it: the headless run, the sample script (the opening skipped, the loading picture, the menu, a
-// zone chosen and saved, Home leaving the title), the save read back at the next start, the guest
-// leaving no save, and the host settings file with its command-line overrides.
+// zone chosen and saved, Home leaving the title, the run's learning log), the save read back at
+// the next start, the guest leaving no save, and the host settings file with its command-line
+// overrides.
 #include "HostProgramFixture.h"
 #include "capture/Image.h"
 
@@ -56,6 +57,11 @@ TEST_F(HostProgramTest, TheSampleScriptChoosesAHeadquartersThatTheNextStartReads
     EXPECT_NE(run.out.find("globetrotter-host: the title left\n"), std::string::npos) << run.out;
     std::string const save = ReadText(Path("profiles/player1/gamesave.save"));
     EXPECT_NE(save.find("<strHQLocation value=\"europe\"/>"), std::string::npos) << save;
+    // The learning log holds the run's title scope, opened with the sample title's meta.inf.
+    std::string const log = ReadText(Path("profiles/player1/learninglog.jsonl"));
+    EXPECT_EQ(log.rfind("{\"record\":\"TitleStart\",\"time\":0,\"productID\":397502,", 0), 0u)
+        << log;
+    EXPECT_NE(log.find("\n{\"record\":\"TitleExit\","), std::string::npos) << log;
 
     Outcome const next =
         Module("--script '" GT_SCRIPTS_DIR "/opening-skip.txt' --out '" + Path("next") + "'");
@@ -75,6 +81,8 @@ TEST_F(HostProgramTest, TheGuestLeavesNoSaveBehind) {
     EXPECT_FALSE(Exists(Path("profiles/localdata/globetrotter/gamesave.save")));
     EXPECT_FALSE(Exists(Path("profiles/player3")));
     EXPECT_FALSE(Exists(Path("profiles/player1/gamesave.save")));
+    // Nor is a title scope logged for the guest.
+    EXPECT_FALSE(Exists(Path("profiles/localdata/globetrotter/learninglog.jsonl")));
 }
 
 TEST_F(HostProgramTest, TheSettingsFileAndTheCommandLineSetTheDevice) {

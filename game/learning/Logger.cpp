@@ -1,0 +1,514 @@
+// The activity logger's scopes, point records, exit reason and the package metadata.
+#include "learning/Logger.h"
+
+#include "CAppManager.h"
+#include "LogData.h"
+#include "base/Debug.h"
+#include "io/IO_File.h"
+#include "vask/KernelVun.h"
+
+#include <cstring>
+
+CLogger* CLogger::m_pInstance = nullptr;
+
+namespace {
+
+using namespace LogData::Skerrow;
+
+char const kBuiltInText[] = "Here Be Dragons";
+constexpr std::uint32_t kBuiltInProductID = 80085;
+// Exit codes of the activity-exit record.
+constexpr int kExitCodeWon = 1;
+constexpr int kExitCodeLost = 2;
+constexpr int kExitCodeUser = 3;
+constexpr int kExitCodeSystem = 5;
+// The longest part number and version a meta.inf gives (the 16-byte fields have room for both).
+constexpr int kPartNumberLength = 11;
+constexpr int kVersionLength = 10;
+
+CLogFile& Log() {
+    return CAppManager::Instance()->GetLogFile();
+}
+
+char const* Text(char const* text) {
+    return text != nullptr ? text : "";
+}
+
+// The device's unsigned long is 32 bits: the number is logged as it would be there.
+unsigned long LogNumber(int const number) {
+    return static_cast<std::uint32_t>(number);
+}
+
+int HexDigit(char const ch) {
+    char const upper = ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+    char const* const digits = "0123456789ABCDEF";
+    for (int value = 0; value < 16; ++value) {
+        if (digits[value] == upper) {
+            return value;
+        }
+    }
+    return -1;
+}
+
+bool Equals(char const* text, int const length, char const* key) {
+    return length == static_cast<int>(std::strlen(key)) && std::memcmp(text, key, length) == 0;
+}
+
+}  // namespace
+
+CLogger::CLogger()
+    : m_uiExitReason(0),
+      m_iActivityExitCode(0),
+      m_bActivityOpen(false),
+      m_bTitleOpen(false),
+      m_bGameOpen(false),
+      m_bGameAreaOpen(false),
+      m_bTMGameOpen(false),
+      m_bNavAreaOpen(false),
+      m_bInGameNavAreaOpen(false),
+      m_uiProductID(kBuiltInProductID),
+      m_iSessionID(0) {
+    std::memcpy(m_szVersion, kBuiltInText, sizeof(kBuiltInText));
+    std::memcpy(m_szPartNumber, kBuiltInText, sizeof(kBuiltInText));
+    m_pInstance = this;
+}
+
+CLogger::~CLogger() {
+    if (m_pInstance == this) {
+        m_pInstance = nullptr;
+    }
+}
+
+// ---- Scopes ---------------------------------------------------------------------------------
+
+// The steps, by the operation that takes them:
+//   0 LogTitleStop: close the game, the "TM" game and the navigation area.
+//   2 LogGameStop, LogGameStopTM: close the game area, then the in-game navigation area.
+//   3 LogGameStart, LogGameStartTM: open the title; close the navigation area.
+//   5 LogGadgetStart: open the game area "XX".
+//   6 LogGameAreaStart: open the game "XX"; close the in-game navigation area.
+//   7 LogGameAreaStop: close the activity as closed by its enclosing scope.
+//   8 LogNavAreaStart: open the title; close the game and the "TM" game.
+//  10 LogInGameNavAreaStart: open the game "XX".
+// Each opens only what is closed and closes only what is open.
+void CLogger::Backlog(int const step) {
+    switch (step) {
+        case 0:
+            LogGameStop();
+            LogGameStopTM();
+            LogNavAreaStop();
+            break;
+        case 2:
+            LogGameAreaStop();
+            LogInGameNavAreaStop();
+            break;
+        case 3:
+            LogTitleStart();
+            LogNavAreaStop();
+            break;
+        case 5:
+            LogGameAreaStart("XX");
+            break;
+        case 6:
+            if (!m_bGameOpen && !m_bTMGameOpen) {
+                LogGameStart("XX");
+            }
+            LogInGameNavAreaStop();
+            break;
+        case 7:
+            LogGadgetStop(REASON_ENCLOSING);
+            break;
+        case 8:
+            LogTitleStart();
+            LogGameStop();
+            LogGameStopTM();
+            break;
+        case 10:
+            if (!m_bGameOpen && !m_bTMGameOpen) {
+                LogGameStart("XX");
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void CLogger::LogTitleStart() {
+    if (m_bTitleOpen) {
+        return;
+    }
+    CreateSessionID();
+    LoadMetaInf();
+    m_uiExitReason = 0;
+    if (Log().IsProfileSet()) {
+        Log().Append(CTitleStart(m_uiProductID, m_szPartNumber, m_szVersion, 1));
+        m_bTitleOpen = true;
+    }
+}
+
+void CLogger::LogTitleStop() {
+    if (!m_bTitleOpen) {
+        return;
+    }
+    DebugPrintf("\nChecking LogOut Reason");
+    CheckLogoutReason();
+    if (m_bGameOpen || m_bTMGameOpen || m_bNavAreaOpen) {
+        Backlog(0);
+    }
+    if (Log().IsProfileSet()) {
+        Log().Append(CTitleExit(m_uiExitReason));
+        m_bTitleOpen = false;
+    }
+}
+
+void CLogger::LogGameStart(char const* const name) {
+    if (m_bGameOpen) {
+        return;
+    }
+    if (!m_bTitleOpen || m_bNavAreaOpen) {
+        Backlog(3);
+    }
+    if (Log().IsProfileSet()) {
+        Log().Append(CGameStart(Text(name)));
+        m_bGameOpen = true;
+    }
+}
+
+void CLogger::LogGameStartTM() {
+    if (m_bTMGameOpen) {
+        return;
+    }
+    if (!m_bTitleOpen) {
+        Backlog(3);
+    }
+    if (Log().IsProfileSet()) {
+        Log().Append(CGameStart("TM"));
+        m_bTMGameOpen = true;
+    }
+}
+
+void CLogger::LogGameStop() {
+    if (!m_bGameOpen) {
+        return;
+    }
+    if (m_bGameAreaOpen || m_bInGameNavAreaOpen) {
+        Backlog(2);
+    }
+    if (Log().IsProfileSet()) {
+        Log().Append(CGameExit());
+        m_bGameOpen = false;
+    }
+}
+
+void CLogger::LogGameStopTM() {
+    if (!m_bTMGameOpen) {
+        return;
+    }
+    if (m_bGameAreaOpen) {
+        Backlog(2);
+    }
+    if (Log().IsProfileSet()) {
+        Log().Append(CGameExit());
+        m_bTMGameOpen = false;
+    }
+}
+
+void CLogger::LogGameAreaStart(char const* const name) {
+    if (m_bGameAreaOpen) {
+        return;
+    }
+    if (!m_bGameOpen && !m_bTMGameOpen) {
+        Backlog(6);
+    }
+    if (Log().IsProfileSet()) {
+        Log().Append(CGameAreaStart(Text(name)));
+        m_bGameAreaOpen = true;
+    }
+}
+
+void CLogger::LogGameAreaStop() {
+    if (!m_bGameAreaOpen) {
+        return;
+    }
+    if (m_bActivityOpen) {
+        Backlog(7);
+    }
+    if (Log().IsProfileSet()) {
+        Log().Append(CGameAreaExit());
+        m_bGameAreaOpen = false;
+    }
+}
+
+void CLogger::LogGadgetStart(char const* const name, char const* const data) {
+    if (m_bActivityOpen) {
+        return;
+    }
+    // Only an activity that needs its placeholder area starts from the user's code; one in an
+    // open area keeps the code so far, so that a system exit read earlier stays on it.
+    if (!m_bGameAreaOpen) {
+        Backlog(5);
+        m_iActivityExitCode = kExitCodeUser;
+    }
+    if (Log().IsProfileSet()) {
+        Log().Append(CActivityStart(Text(name), "", Text(data)));
+        m_bActivityOpen = true;
+    }
+}
+
+void CLogger::LogGadgetStop(REASON_TYPE const reason) {
+    if (!m_bActivityOpen) {
+        return;
+    }
+    if (m_iActivityExitCode != kExitCodeSystem) {
+        if (reason == REASON_LOST) {
+            m_iActivityExitCode = kExitCodeLost;
+        } else if (reason == REASON_WON) {
+            m_iActivityExitCode = kExitCodeWon;
+        } else {
+            CheckLogoutReason();
+        }
+    }
+    if (Log().IsProfileSet()) {
+        Log().Append(CActivityExit(0, static_cast<unsigned char>(m_iActivityExitCode)));
+        m_bActivityOpen = false;
+    }
+}
+
+void CLogger::LogNavAreaStart(char const* const name) {
+    if (m_bNavAreaOpen) {
+        return;
+    }
+    if (!m_bTitleOpen || m_bGameOpen || m_bTMGameOpen) {
+        Backlog(8);
+    }
+    if (Log().IsProfileSet()) {
+        Log().Append(CNavAreaStart(Text(name)));
+        m_bNavAreaOpen = true;
+    }
+}
+
+void CLogger::LogNavAreaStop() {
+    if (m_bNavAreaOpen && Log().IsProfileSet()) {
+        Log().Append(CNavAreaExit());
+        m_bNavAreaOpen = false;
+    }
+}
+
+void CLogger::LogInGameNavAreaStart(char const* const name) {
+    if (m_bInGameNavAreaOpen) {
+        return;
+    }
+    if (!m_bGameOpen && !m_bTMGameOpen) {
+        Backlog(10);
+    }
+    if (Log().IsProfileSet()) {
+        Log().Append(CNavAreaStart(Text(name)));
+        m_bInGameNavAreaOpen = true;
+    }
+}
+
+void CLogger::LogInGameNavAreaStop() {
+    if (m_bInGameNavAreaOpen && Log().IsProfileSet()) {
+        Log().Append(CNavAreaExit());
+        m_bInGameNavAreaOpen = false;
+    }
+}
+
+void CLogger::CheckLogoutReason() {
+    unsigned char const reason = CAppManager::Instance()->GetExitReason();
+    if (reason == 1) {
+        m_uiExitReason = 1;
+        m_iActivityExitCode = kExitCodeUser;
+        DebugPrintf("\nExit Reason = kReasonUser");
+    } else if (reason >= 2 && reason <= 6) {
+        m_uiExitReason = 3;
+        m_iActivityExitCode = kExitCodeSystem;
+        DebugPrintf("\nExit Reason = kReasonSystem");
+    } else {
+        m_uiExitReason = 0;
+        m_iActivityExitCode = 0;
+        DebugPrintf("\nExit Reason = kReasonUnknown");
+    }
+}
+
+// ---- Point records ----------------------------------------------------------------------------
+
+void CLogger::LogUserAnswer(bool const correct, char const* const question,
+                            char const* const answer, int const number) {
+    if (correct) {
+        Log().Append(CCorrectAnswer(LogNumber(number), Text(question), Text(answer)));
+    } else {
+        Log().Append(CWrongAnswer(LogNumber(number), Text(question), Text(answer)));
+    }
+}
+
+void CLogger::LogHint(char const* const text, int const number) {
+    Log().Append(CHintRequest(LogNumber(number), Text(text)));
+}
+
+void CLogger::LogReward(int const number) {
+    Log().Append(CAchievementEarned(static_cast<unsigned short>(number)));
+}
+
+void CLogger::LogSublevelUp(char const* const name) {
+    Log().Append(CLevelUp(Text(name)));
+    DebugPrintf("LogSublevelUp\n");
+}
+
+void CLogger::LogSublevelDown(char const* const name) {
+    Log().Append(CLevelDown(Text(name)));
+    DebugPrintf("LogSublevelDown\n");
+}
+
+void CLogger::LogJUBStart(char const* const first, char const* const second) {
+    Log().Append(CJubStart(Text(first), Text(second)));
+}
+
+void CLogger::LogJUBEnd(char const* const first, char const* const second) {
+    Log().Append(CJubExit(Text(first), Text(second)));
+}
+
+// ---- Run id and package metadata --------------------------------------------------------------
+
+void CLogger::CreateSessionID() {
+    CreateSessionID(static_cast<int>(Halvorin::Vask::CKernelVun().GetElapsedTimeAsMSecs()));
+}
+
+void CLogger::CreateSessionID(int const id) {
+    m_iSessionID = id;
+    DebugPrintf("CLogger created a session id: %d\n", m_iSessionID);
+}
+
+std::uint32_t CLogger::Hex32StrToUInt(char const* const text) {
+    std::uint32_t value = 0;
+    for (int i = 0; text != nullptr && i < 8 && text[i] != '\0'; ++i) {
+        int const digit = HexDigit(text[i]);
+        if (digit > 0) {
+            value |= static_cast<std::uint32_t>(digit) << (28 - 4 * i);
+        }
+    }
+    return value;
+}
+
+void CLogger::LoadMetaInf() {
+    // Not the profile, and in this mode not the archive either: the file beside data.arc.
+    io::File* const file = io::File::Open("meta.inf", io::File::kRead, false);
+    if (file == nullptr) {
+        return;
+    }
+    int size = 0;
+    char* const bytes = file->ReadWholeFile(&size);
+    io::File::Close(file);
+    if (bytes != nullptr) {
+        ReadMetaInf(bytes, size);
+    }
+    delete[] bytes;
+}
+
+// Lines end at a line feed; the text before a line's first "=" is its key, compared exactly.
+void CLogger::ReadMetaInf(char const* const bytes, int const size) {
+    bool seen[3] = {false, false, false};
+    if (bytes == nullptr || size <= 0) {
+        DebugPrintf("meta.inf is empty\n");
+    }
+    int number = 0;
+    for (int start = 0; bytes != nullptr && start < size;) {
+        void const* const feed = std::memchr(bytes + start, '\n', size - start);
+        int const end =
+            feed != nullptr ? static_cast<int>(static_cast<char const*>(feed) - bytes) : size;
+        ReadMetaInfLine(bytes + start, end - start, ++number, seen);
+        start = end + 1;
+    }
+    if (!seen[0]) {
+        DebugPrintf("meta.inf has no ProductID: keeping %u\n", m_uiProductID);
+    }
+    if (!seen[1]) {
+        DebugPrintf("meta.inf has no PartNumber: keeping \"%s\"\n", m_szPartNumber);
+    }
+    if (!seen[2]) {
+        DebugPrintf("meta.inf has no Version: keeping \"%s\"\n", m_szVersion);
+    }
+}
+
+void CLogger::ReadMetaInfLine(char const* const line, int const length, int const number,
+                              bool* const seen) {
+    if (length == 0 || (length == 1 && line[0] == '\r')) {
+        return;
+    }
+    void const* const equals = std::memchr(line, '=', length);
+    if (equals == nullptr) {
+        DebugPrintf("meta.inf line %d has no \"=\": skipped\n", number);
+        return;
+    }
+    int const keyLength = static_cast<int>(static_cast<char const*>(equals) - line);
+    char const* const value = line + keyLength + 1;
+    int const valueLength = length - keyLength - 1;
+    if (Equals(line, keyLength, "ProductID")) {
+        seen[0] = true;
+        // "0x" and eight hexadecimal digits, most significant first; what follows is not read.
+        bool valid = valueLength >= 10 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X');
+        for (int i = 2; valid && i < 10; ++i) {
+            valid = HexDigit(value[i]) >= 0;
+        }
+        if (!valid) {
+            DebugPrintf(
+                "meta.inf line %d: ProductID is not \"0x\" and eight hexadecimal digits: "
+                "keeping %u\n",
+                number, m_uiProductID);
+            return;
+        }
+        char digits[9];
+        std::memcpy(digits, value + 2, 8);
+        digits[8] = '\0';
+        m_uiProductID = Hex32StrToUInt(digits);
+        DebugPrintf("ProductID : %d\n", static_cast<int>(m_uiProductID));
+    } else if (Equals(line, keyLength, "PartNumber")) {
+        seen[1] = true;
+        ReadQuoted(value, valueLength, kPartNumberLength, m_szPartNumber, "PartNumber", number);
+    } else if (Equals(line, keyLength, "Version")) {
+        seen[2] = true;
+        ReadQuoted(value, valueLength, kVersionLength, m_szVersion, "Version", number);
+    }
+}
+
+// The text after the opening quote, at most maxLength characters, cut at its last double quote
+// (one in the first position is not looked at). A value cut by the length may lack its closing
+// quote; a shorter one must have it.
+void CLogger::ReadQuoted(char const* const value, int const length, int const maxLength,
+                         char* const field, char const* const key, int const number) {
+    char text[16];
+    int count = length - 1 < maxLength ? length - 1 : maxLength;
+    if (count >= 0) {
+        std::memcpy(text, value + 1, count);
+    }
+    int quote = -1;
+    for (int i = 1; i < count; ++i) {
+        if (text[i] == '"') {
+            quote = i;
+        }
+    }
+    char const* problem = nullptr;
+    if (length < 1 || value[0] != '"') {
+        problem = "is not a quoted text";
+    } else if (length >= 2 && value[1] == '"') {
+        problem = "is empty";
+    } else if (quote < 0 && length - 1 <= maxLength) {
+        problem = "has no closing quote";
+    }
+    if (quote >= 0) {
+        count = quote;
+    }
+    for (int i = 0; problem == nullptr && i < count; ++i) {
+        unsigned char const ch = static_cast<unsigned char>(text[i]);
+        if (ch < 0x20 || ch == 0x7F) {
+            problem = "holds a control character";
+        }
+    }
+    if (problem != nullptr) {
+        DebugPrintf("meta.inf line %d: %s %s: keeping \"%s\"\n", number, key, problem, field);
+        return;
+    }
+    std::memcpy(field, text, count);
+    field[count] = '\0';
+    DebugPrintf("%s : %s\n", field == m_szPartNumber ? "Part number" : "Version", field);
+}
