@@ -188,6 +188,8 @@ TEST_F(FireworkSplashTest, TheStoreRebuildsItsBurstsAtEveryStateBuild) {
     EXPECT_NE(m_data.m_pFireworks[0], nullptr);
     EXPECT_EQ(m_data.m_lIcons.m_uiCount, 3u);
     m_data.CleanUp();
+    // The state manager's end of a state: the sound ids the build loaded go too.
+    m_data.ReleaseSoundIDs();
     EXPECT_EQ(m_data.m_pFireworks[0], nullptr);
     EXPECT_EQ(m_data.m_pFireworks[1], nullptr);
     EXPECT_EQ(m_data.m_cPrompt.m_pImage, nullptr);

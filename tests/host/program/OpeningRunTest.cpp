@@ -1,13 +1,16 @@
 // The title's opening as the host program plays it from the scripts in host/program/scripts:
-// waiting through the splash and the whole slideshow, skipping both with A, and with taps. The
-// frames at the moments that matter (the logo, the title with its prompt in its blue, a slide in
-// mid-fade) are compared with golden/ within rasteriser rounding; GT_REGENERATE_GOLDENS=1 writes
-// them instead (regenerate-goldens.sh). Look at each before committing it.
+// waiting through the splash and the whole slideshow (with what it sounds like and what it leaves
+// in the learning log), skipping both with A, and with taps. The frames at the moments that matter
+// (the logo, the title with its prompt in its blue, a slide in mid-fade) are compared with golden/
+// within rasteriser rounding; GT_REGENERATE_GOLDENS=1 writes them instead (regenerate-goldens.sh).
+// Look at each before committing it.
 #include "HostProgramFixture.h"
 #include "capture/Image.h"
+#include "support/WavFile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -61,7 +64,20 @@ TEST_F(OpeningRunTest, WaitingShowsTheLogoTheTitleWithItsPromptAndTheWholeSlides
     // The show ran to its end on its own, and the story's stand-in led to the main menu.
     EXPECT_NE(run.err.find("Main menu: no headquarters chosen yet\n"), std::string::npos)
         << run.err;
-    EXPECT_NE(run.out.find("wait/run.wav"), std::string::npos);
+    // What the child hears: nothing over the logo and the silent title; the title line once the
+    // prompt shows (6.0 s); after A (6.5 s) the select sound cuts it off, and the slideshow's
+    // music plays from its start.
+    audiotest::Wav wav;
+    ASSERT_TRUE(audiotest::ReadWav(Path("wait/run.wav"), wav));
+    EXPECT_EQ(audiotest::Peak(wav, 0.0, 5.9), 0);
+    EXPECT_GT(audiotest::Peak(wav, 6.05, 6.45), 1000);
+    EXPECT_GT(audiotest::Peak(wav, 6.5, 6.7), 1000);
+    EXPECT_GT(audiotest::Peak(wav, 8.0, 11.0), 1000);
+    // The learning log of the run: the title scope opened at the start and closed at the end.
+    std::string const log = support::ReadText(Path("profiles/player1/learninglog.jsonl"));
+    EXPECT_EQ(log.rfind("{\"record\":\"TitleStart\",", 0), 0u) << log;
+    EXPECT_NE(log.find("\n{\"record\":\"TitleExit\","), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
 }
 
 TEST_F(OpeningRunTest, ASkipsAndTapsSkipToTheMenuAlike) {
