@@ -79,24 +79,6 @@ inline T* NewSlot(Wug::List<T>& list) {
     return &list.m_pData[list.m_uiCount++];
 }
 
-// Copies n bytes of a name (with the byte after it): in words, the last one overlapping the
-// one before, so that no byte past from + n is read.
-inline void CopyName(char* const to, char const* const from, unsigned const n) {
-    if (n >= 8) {
-        for (unsigned i = 0; i + 8 < n; i += 8) {
-            std::memcpy(to + i, from + i, 8);
-        }
-        std::memcpy(to + n - 8, from + n - 8, 8);
-    } else if (n >= 4) {
-        std::memcpy(to, from, 4);
-        std::memcpy(to + n - 4, from + n - 4, 4);
-    } else {
-        for (unsigned i = 0; i < n; ++i) {
-            to[i] = from[i];
-        }
-    }
-}
-
 // Short tokens (the gaps between tags, names, values) are scanned byte by byte.
 inline int SkipSpace(char const* const text, int const size, int pos) {
     while (pos < size && l_classes.Is(text[pos], kSpace)) {
@@ -150,6 +132,34 @@ inline int Find(char const* const text, int const size, int pos, char const ch) 
 }
 
 }  // namespace
+
+// The end of a list, held by value while a tag is read: bytes stored into the name pool may
+// alias any member, so a list read through its members would be reread after every copy.
+// Within its room a list is appended to in place; Store writes the count back before the list
+// itself is used again.
+template <typename T>
+struct Document::ListEnd {
+    explicit ListEnd(Wug::List<T> const& list)
+        : m_pData(list.m_pData), m_uiCount(list.m_uiCount), m_uiRoom(Room(list)) {}
+
+    void Store(Wug::List<T>& list) const { list.m_uiCount = m_uiCount; }
+
+    // A new slot at the end of list for the caller to fill in place, as NewSlot.
+    T* NewSlot(Wug::List<T>& list) {
+        if (m_uiRoom == 0) {
+            Store(list);
+            T* const slot = GrowForSlot(list);
+            *this = ListEnd(list);
+            return slot;
+        }
+        --m_uiRoom;
+        return &m_pData[m_uiCount++];
+    }
+
+    T* m_pData;
+    unsigned m_uiCount;
+    unsigned m_uiRoom;
+};
 
 inline char* Document::GetName(unsigned const offset) {
     return m_lNames.m_pData + offset;
@@ -277,7 +287,10 @@ int Document::ReadOpeningTag(int pos) {
     if (end == pos) {
         return ThrowError(pos);
     }
-    m_uiCurrent = AddElement(AddName(text, size, pos, end));
+    ListEnd<char> pool(m_lNames);
+    unsigned const name = AddName(pool, text, size, pos, end);
+    pool.Store(m_lNames);
+    m_uiCurrent = AddElement(name);
     pos = SkipSpace(text, size, end);
     if (pos >= size) {
         return ThrowError(pos);
@@ -305,6 +318,8 @@ int Document::ReadOpeningTag(int pos) {
 int Document::ReadAttributes(int pos) {
     char const* const text = m_pText;
     int const size = m_iTextSize;
+    ListEnd<char> pool(m_lNames);
+    ListEnd<Attribute> attributes(m_lAttributes);
     unsigned first = 0;
     unsigned last = 0;
     for (;;) {
@@ -312,10 +327,10 @@ int Document::ReadAttributes(int pos) {
         if (end == pos) {
             break;
         }
-        unsigned const name = AddName(text, size, pos, end);
+        unsigned const name = AddName(pool, text, size, pos, end);
         // Only this array grows here until the next attribute: the record stays where it is.
-        Attribute* const added = NewSlot(m_lAttributes);
-        unsigned const attribute = m_lAttributes.m_uiCount;
+        Attribute* const added = attributes.NewSlot(m_lAttributes);
+        unsigned const attribute = attributes.m_uiCount;
         added->m_pName = ToLink<char>(name);
         added->m_pValue = ToLink<char>(kNoValue);
         if (first == 0) {
@@ -346,12 +361,14 @@ int Document::ReadAttributes(int pos) {
             break;
         }
         // Offset 0 is the root's name, so a value's offset is never 0.
-        added->m_pValue = ToLink<char>(AddName(text, size, pos, quote));
+        added->m_pValue = ToLink<char>(AddName(pool, text, size, pos, quote));
         pos = SkipSpace(text, size, quote + 1);
         if (pos >= size) {
             break;
         }
     }
+    pool.Store(m_lNames);
+    attributes.Store(m_lAttributes);
     if (first != 0) {
         GetAtt(last)->m_pNext = ToLink<Attribute>(first);
         GetAtt(first)->m_pPrev = ToLink<Attribute>(last);
@@ -414,18 +431,27 @@ unsigned Document::AddName(char const* text, int const length) {
     return offset;
 }
 
-// AddName for the bytes of the text from start to end, copied in place while the pool has room.
-inline unsigned Document::AddName(char const* const text, int const size, int const start,
-                                  int const end) {
-    unsigned const offset = m_lNames.m_uiCount;
+// AddName for the bytes of the text from start to end, at the pool's end held by the caller.
+// Within the room a name and the byte after it are copied in whole words (none reaching past
+// the text or the room), and that byte becomes the terminator.
+inline unsigned Document::AddName(ListEnd<char>& pool, char const* const text, int const size,
+                                  int const start, int const end) {
     unsigned const bytes = static_cast<unsigned>(end - start) + 1;
-    if (end >= size || Room(m_lNames) < bytes) {
-        return AddName(text + start, end - start);
+    unsigned const words = (bytes + 7) & ~7u;
+    if (static_cast<unsigned>(size - start) < words || pool.m_uiRoom < words) {
+        pool.Store(m_lNames);
+        unsigned const offset = AddName(text + start, end - start);
+        pool = ListEnd<char>(m_lNames);
+        return offset;
     }
-    char* const to = m_lNames.m_pData + offset;
-    CopyName(to, text + start, bytes);
+    unsigned const offset = pool.m_uiCount;
+    char* const to = pool.m_pData + offset;
+    for (unsigned i = 0; i < bytes; i += 8) {
+        std::memcpy(to + i, text + start + i, 8);
+    }
     to[bytes - 1] = 0;
-    m_lNames.m_uiCount = offset + bytes;
+    pool.m_uiCount = offset + bytes;
+    pool.m_uiRoom -= bytes;
     return offset;
 }
 

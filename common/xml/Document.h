@@ -76,7 +76,10 @@ private:
     Attribute* GetAtt(unsigned index);
     unsigned AddName(char const* text);
     unsigned AddName(char const* text, int length);
-    unsigned AddName(char const* text, int size, int start, int end);
+    // The end of a list held in locals while a tag is read.
+    template <typename T>
+    struct ListEnd;
+    unsigned AddName(ListEnd<char>& pool, char const* text, int size, int start, int end);
 
     int m_iPos;  // where the last parse ended
     char const* m_pText;
