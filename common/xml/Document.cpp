@@ -266,7 +266,7 @@ int Document::SkipPast(int const pos, int const from, char const* const pattern)
 }
 
 // The name is not compared with the open element's: any closing tag closes the current element.
-int Document::ReadClosingTag(int pos) {
+inline int Document::ReadClosingTag(int pos) {
     char const* const text = m_pText;
     int const size = m_iTextSize;
     pos = SkipSpace(text, size, pos + 1);
@@ -279,7 +279,7 @@ int Document::ReadClosingTag(int pos) {
     return close < size ? close + 1 : ThrowError(end);
 }
 
-int Document::ReadOpeningTag(int pos) {
+inline int Document::ReadOpeningTag(int pos) {
     char const* const text = m_pText;
     int const size = m_iTextSize;
     pos = SkipSpace(text, size, pos);
@@ -315,7 +315,7 @@ int Document::ReadOpeningTag(int pos) {
 // '/', say) or an attribute is left without a value, and returns where the tag should then end.
 // The attributes are chained as they come; the ring is closed (the last's next link naming the
 // first, the first's previous link the last) once, when the list ends.
-int Document::ReadAttributes(int pos) {
+inline int Document::ReadAttributes(int pos) {
     char const* const text = m_pText;
     int const size = m_iTextSize;
     ListEnd<char> pool(m_lNames);
@@ -376,7 +376,7 @@ int Document::ReadAttributes(int pos) {
     return pos;
 }
 
-void Document::CloseCurrent() {
+inline void Document::CloseCurrent() {
     unsigned const parent = FromLink(GetTag(m_uiCurrent)->m_pParent);
     m_uiCurrent = parent != 0 ? parent : 1;
 }
