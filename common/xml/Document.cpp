@@ -36,13 +36,24 @@ struct ByteClasses {
 
 constexpr ByteClasses l_classes;
 
+// While the arrays may move, a link to an element or attribute holds the record's 1-based index
+// times the record's size (0 for none), so that it becomes a pointer with one addition; a name
+// or value (a char link) holds its pool offset.
 template <typename T>
-T* ToLink(std::uintptr_t const value) {
-    return reinterpret_cast<T*>(value);
+T* ToLink(std::uintptr_t const index) {
+    return reinterpret_cast<T*>(index * sizeof(T));
 }
 
-unsigned FromLink(void const* link) {
-    return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(link));
+template <typename T>
+unsigned FromLink(T const* link) {
+    return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(link) / sizeof(T));
+}
+
+// The record that a link other than 0 names in the array at records.
+template <typename T>
+T* Follow(T* const records, T const* const link) {
+    return reinterpret_cast<T*>(reinterpret_cast<std::uintptr_t>(records) - sizeof(T) +
+                                reinterpret_cast<std::uintptr_t>(link));
 }
 
 // Slots left in a list's array before it must grow: Wug::List grows exactly when its array is
@@ -398,19 +409,20 @@ inline unsigned Document::AddElement(unsigned const name) {
         return index;  // the root
     }
     Element* const parent = records + (current - 1);
-    unsigned const first = FromLink(parent->m_pChild);
-    if (first == 0) {
-        parent->m_pChild = ToLink<Element>(index);
-        added->m_pPrev = ToLink<Element>(index);
-        added->m_pNext = ToLink<Element>(index);
+    Element* const link = ToLink<Element>(index);
+    Element* const first = parent->m_pChild;
+    if (first == nullptr) {
+        parent->m_pChild = link;
+        added->m_pPrev = link;
+        added->m_pNext = link;
         return index;
     }
-    Element* const firstRecord = records + (first - 1);
-    unsigned const last = FromLink(firstRecord->m_pPrev);
-    records[last - 1].m_pNext = ToLink<Element>(index);
-    added->m_pPrev = ToLink<Element>(last);
-    added->m_pNext = ToLink<Element>(first);
-    firstRecord->m_pPrev = ToLink<Element>(index);
+    Element* const firstRecord = Follow(records, first);
+    Element* const last = firstRecord->m_pPrev;
+    Follow(records, last)->m_pNext = link;
+    added->m_pPrev = last;
+    added->m_pNext = first;
+    firstRecord->m_pPrev = link;
     return index;
 }
 
@@ -455,7 +467,7 @@ inline unsigned Document::AddName(ListEnd<char>& pool, char const* const text, i
     return offset;
 }
 
-// Turns every 1-based index into a pointer (0 into null) and every pool offset into a pointer.
+// Turns every link into a pointer (0 into null) and every pool offset into a pointer.
 // The arrays' addresses are held in locals: a stored link could otherwise alias them, and the
 // compiler would reload them after every store. Sibling and attribute rings hold no 0 link (but
 // the root's, which has no siblings), so they convert without a test.
@@ -464,20 +476,17 @@ void Document::Finish() {
     Element* const elements = m_lElements.m_pData;
     Attribute* const attributes = m_lAttributes.m_pData;
     auto const tag = [elements](Element const* link) {
-        unsigned const index = FromLink(link);
-        return index != 0 ? elements + (index - 1) : nullptr;
+        return link != nullptr ? Follow(elements, link) : nullptr;
     };
-    auto const ring = [elements](Element const* link) { return elements + (FromLink(link) - 1); };
     auto const att = [attributes](Attribute const* link) {
-        unsigned const index = FromLink(link);
-        return index != 0 ? attributes + (index - 1) : nullptr;
+        return link != nullptr ? Follow(attributes, link) : nullptr;
     };
     Element* const elementsEnd = elements + m_lElements.m_uiCount;
     for (Element* element = elements; element != elementsEnd; ++element) {
         element->m_pName = names + FromLink(element->m_pName);
         if (element != elements) {
-            element->m_pPrev = ring(element->m_pPrev);
-            element->m_pNext = ring(element->m_pNext);
+            element->m_pPrev = Follow(elements, element->m_pPrev);
+            element->m_pNext = Follow(elements, element->m_pNext);
         }
         element->m_pChild = tag(element->m_pChild);
         element->m_pParent = tag(element->m_pParent);
@@ -488,8 +497,8 @@ void Document::Finish() {
         std::uintptr_t const value = reinterpret_cast<std::uintptr_t>(attribute->m_pValue);
         attribute->m_pName = names + FromLink(attribute->m_pName);
         attribute->m_pValue = value != kNoValue ? names + value : nullptr;
-        attribute->m_pPrev = attributes + (FromLink(attribute->m_pPrev) - 1);
-        attribute->m_pNext = attributes + (FromLink(attribute->m_pNext) - 1);
+        attribute->m_pPrev = Follow(attributes, attribute->m_pPrev);
+        attribute->m_pNext = Follow(attributes, attribute->m_pNext);
     }
     m_pRoot = elements;  // the root is element 1
 }

@@ -48,8 +48,8 @@ public:
     Element* m_pRoot;
 
 private:
-    // The link fields hold 1-based indexes, and the name fields pool offsets, while the arrays
-    // may still move; Finish turns them into pointers once.
+    // The link fields hold 1-based indexes (times the record size), and the name fields pool
+    // offsets, while the arrays may still move; Finish turns them into pointers once.
     static constexpr std::uintptr_t kNoValue = ~static_cast<std::uintptr_t>(0);
 
     void Start();
