@@ -90,58 +90,6 @@ inline T* NewSlot(Wug::List<T>& list) {
     return &list.m_pData[list.m_uiCount++];
 }
 
-// Short tokens (the gaps between tags, names, values) are scanned byte by byte.
-inline int SkipSpace(char const* const text, int const size, int pos) {
-    while (pos < size && l_classes.Is(text[pos], kSpace)) {
-        ++pos;
-    }
-    return pos;
-}
-
-// Four bytes a step while four remain, so that the end of the text is tested once per step.
-inline int NameEnd(char const* const text, int const size, int pos, unsigned char const stopClass) {
-    for (; size - pos >= 4; pos += 4) {
-        if (l_classes.Is(text[pos], stopClass)) {
-            return pos;
-        }
-        if (l_classes.Is(text[pos + 1], stopClass)) {
-            return pos + 1;
-        }
-        if (l_classes.Is(text[pos + 2], stopClass)) {
-            return pos + 2;
-        }
-        if (l_classes.Is(text[pos + 3], stopClass)) {
-            return pos + 3;
-        }
-    }
-    while (pos < size && !l_classes.Is(text[pos], stopClass)) {
-        ++pos;
-    }
-    return pos;
-}
-
-// The first index at or after pos holding ch, or size.
-inline int Find(char const* const text, int const size, int pos, char const ch) {
-    for (; size - pos >= 4; pos += 4) {
-        if (text[pos] == ch) {
-            return pos;
-        }
-        if (text[pos + 1] == ch) {
-            return pos + 1;
-        }
-        if (text[pos + 2] == ch) {
-            return pos + 2;
-        }
-        if (text[pos + 3] == ch) {
-            return pos + 3;
-        }
-    }
-    while (pos < size && text[pos] != ch) {
-        ++pos;
-    }
-    return pos;
-}
-
 }  // namespace
 
 // The end of a list, held by value while a tag is read: bytes stored into the name pool may
@@ -170,6 +118,105 @@ struct Document::ListEnd {
     T* m_pData;
     unsigned m_uiCount;
     unsigned m_uiRoom;
+};
+
+// The text being read, with the last index holding each byte that ends a scan (-1 when there
+// is none): a scan that starts at or before it is sure to stop inside the text, so its loop
+// tests no bound. Short tokens (the gaps between tags, names, values) are scanned byte by
+// byte, four a step.
+struct Document::Text {
+    Text(char const* const text, int const size)
+        : m_p(text),
+          m_iSize(size),
+          m_iOpen(-1),
+          m_iClose(-1),
+          m_iQuote(-1),
+          m_iNameEnd(-1),
+          m_iNonSpace(-1) {
+        int missing = 5;
+        for (int pos = size - 1; pos >= 0 && missing != 0; --pos) {
+            char const ch = text[pos];
+            missing -= Mark(m_iOpen, ch == '<', pos) + Mark(m_iClose, ch == '>', pos) +
+                       Mark(m_iQuote, ch == '"', pos) +
+                       Mark(m_iNameEnd, l_classes.Is(ch, kTagNameEnd), pos) +
+                       Mark(m_iNonSpace, !l_classes.Is(ch, kSpace), pos);
+        }
+    }
+
+    // The first index at or after pos holding ch, or the size; last is the last index holding
+    // ch.
+    int Find(int pos, char const ch, int const last) const {
+        if (pos > last) {
+            return m_iSize;
+        }
+        for (;; pos += 4) {
+            if (m_p[pos] == ch) {
+                return pos;
+            }
+            if (m_p[pos + 1] == ch) {
+                return pos + 1;
+            }
+            if (m_p[pos + 2] == ch) {
+                return pos + 2;
+            }
+            if (m_p[pos + 3] == ch) {
+                return pos + 3;
+            }
+        }
+    }
+
+    // The first index at or after pos holding a byte of stopClass, or the size. The bytes
+    // that end an element name end an attribute name too, so m_iNameEnd bounds both scans.
+    int NameEnd(int pos, unsigned char const stopClass) const {
+        if (pos > m_iNameEnd) {
+            while (pos < m_iSize && !l_classes.Is(m_p[pos], stopClass)) {
+                ++pos;
+            }
+            return pos;
+        }
+        for (;; pos += 4) {
+            if (l_classes.Is(m_p[pos], stopClass)) {
+                return pos;
+            }
+            if (l_classes.Is(m_p[pos + 1], stopClass)) {
+                return pos + 1;
+            }
+            if (l_classes.Is(m_p[pos + 2], stopClass)) {
+                return pos + 2;
+            }
+            if (l_classes.Is(m_p[pos + 3], stopClass)) {
+                return pos + 3;
+            }
+        }
+    }
+
+    // The first index at or after pos holding no whitespace, or the size.
+    int SkipSpace(int pos) const {
+        if (pos > m_iNonSpace) {
+            return m_iSize;
+        }
+        while (l_classes.Is(m_p[pos], kSpace)) {
+            ++pos;
+        }
+        return pos;
+    }
+
+    char const* m_p;
+    int m_iSize;
+    int m_iOpen;
+    int m_iClose;
+    int m_iQuote;
+    int m_iNameEnd;
+    int m_iNonSpace;
+
+private:
+    static int Mark(int& last, bool const holds, int const pos) {
+        if (last >= 0 || !holds) {
+            return 0;
+        }
+        last = pos;
+        return 1;
+    }
 };
 
 inline char* Document::GetName(unsigned const offset) {
@@ -228,26 +275,27 @@ int Document::ThrowError(int const pos) {
 // Positions move by value through the steps below: held in a register, a position is not
 // reloaded after each byte the steps store into the name pool.
 void Document::ReadTags() {
-    char const* const text = m_pText;
-    int const size = m_iTextSize;
+    Text const text(m_pText, m_iTextSize);
+    int const size = text.m_iSize;
     int pos = 0;
     for (;;) {
-        int const open = Find(text, size, pos, '<');
+        int const open = text.Find(pos, '<', text.m_iOpen);
         if (open >= size) {
             m_iPos = pos;  // no tag left
             return;
         }
         pos = open + 1;
-        char const ch = pos < size ? text[pos] : '\0';
+        char const ch = pos < size ? text.m_p[pos] : '\0';
         if (ch == '?') {
             // Declarations and processing instructions are skipped.
             pos = SkipPast(pos, pos + 1, "?>");
-        } else if (ch == '!' && size - pos >= 3 && text[pos + 1] == '-' && text[pos + 2] == '-') {
+        } else if (ch == '!' && size - pos >= 3 && text.m_p[pos + 1] == '-' &&
+                   text.m_p[pos + 2] == '-') {
             pos = SkipPast(pos, pos + 3, "-->");
         } else if (ch == '/') {
-            pos = ReadClosingTag(pos);
+            pos = ReadClosingTag(text, pos);
         } else {
-            pos = ReadOpeningTag(pos);
+            pos = ReadOpeningTag(text, pos);
         }
         if (pos == kStopped) {
             return;
@@ -277,68 +325,66 @@ int Document::SkipPast(int const pos, int const from, char const* const pattern)
 }
 
 // The name is not compared with the open element's: any closing tag closes the current element.
-inline int Document::ReadClosingTag(int pos) {
-    char const* const text = m_pText;
-    int const size = m_iTextSize;
-    pos = SkipSpace(text, size, pos + 1);
-    int const end = NameEnd(text, size, pos, kTagNameEnd);
+inline int Document::ReadClosingTag(Text const& text, int pos) {
+    pos = text.SkipSpace(pos + 1);
+    int const end = text.NameEnd(pos, kTagNameEnd);
     if (end == pos) {
         return ThrowError(pos);
     }
     CloseCurrent();
-    int const close = Find(text, size, end, '>');
-    return close < size ? close + 1 : ThrowError(end);
+    int const close = text.Find(end, '>', text.m_iClose);
+    return close < text.m_iSize ? close + 1 : ThrowError(end);
 }
 
-inline int Document::ReadOpeningTag(int pos) {
-    char const* const text = m_pText;
-    int const size = m_iTextSize;
-    pos = SkipSpace(text, size, pos);
-    int const end = NameEnd(text, size, pos, kTagNameEnd);
+inline int Document::ReadOpeningTag(Text const& text, int pos) {
+    char const* const bytes = text.m_p;
+    int const size = text.m_iSize;
+    pos = text.SkipSpace(pos);
+    int const end = text.NameEnd(pos, kTagNameEnd);
     if (end == pos) {
         return ThrowError(pos);
     }
     ListEnd<char> pool(m_lNames);
-    unsigned const name = AddName(pool, text, size, pos, end);
+    unsigned const name = AddName(pool, bytes, size, pos, end);
     pool.Store(m_lNames);
     m_uiCurrent = AddElement(name);
-    pos = SkipSpace(text, size, end);
+    pos = text.SkipSpace(end);
     if (pos >= size) {
         return ThrowError(pos);
     }
-    if (text[pos] == '/') {
+    if (bytes[pos] == '/') {
         CloseCurrent();
         ++pos;
-        return pos < size && text[pos] == '>' ? pos + 1 : ThrowError(pos);
+        return pos < size && bytes[pos] == '>' ? pos + 1 : ThrowError(pos);
     }
-    if (text[pos] == '>') {
+    if (bytes[pos] == '>') {
         return pos + 1;
     }
-    pos = ReadAttributes(pos);
-    if (size - pos >= 2 && text[pos] == '/' && text[pos + 1] == '>') {
+    pos = ReadAttributes(text, pos);
+    if (size - pos >= 2 && bytes[pos] == '/' && bytes[pos + 1] == '>') {
         CloseCurrent();
         return pos + 2;
     }
-    return pos < size && text[pos] == '>' ? pos + 1 : ThrowError(pos);
+    return pos < size && bytes[pos] == '>' ? pos + 1 : ThrowError(pos);
 }
 
 // Reads attributes into the current element, which is new, until a name is empty (at '>' or
 // '/', say) or an attribute is left without a value, and returns where the tag should then end.
 // The attributes are chained as they come; the ring is closed (the last's next link naming the
 // first, the first's previous link the last) once, when the list ends.
-inline int Document::ReadAttributes(int pos) {
-    char const* const text = m_pText;
-    int const size = m_iTextSize;
+inline int Document::ReadAttributes(Text const& text, int pos) {
+    char const* const bytes = text.m_p;
+    int const size = text.m_iSize;
     ListEnd<char> pool(m_lNames);
     ListEnd<Attribute> attributes(m_lAttributes);
     unsigned first = 0;
     unsigned last = 0;
     for (;;) {
-        int const end = NameEnd(text, size, pos, kAttributeNameEnd);
+        int const end = text.NameEnd(pos, kAttributeNameEnd);
         if (end == pos) {
             break;
         }
-        unsigned const name = AddName(pool, text, size, pos, end);
+        unsigned const name = AddName(pool, bytes, size, pos, end);
         // Only this array grows here until the next attribute: the record stays where it is.
         Attribute* const added = attributes.NewSlot(m_lAttributes);
         unsigned const attribute = attributes.m_uiCount;
@@ -353,27 +399,27 @@ inline int Document::ReadAttributes(int pos) {
         }
         last = attribute;
         // Mostly the name runs straight into =", though whitespace may lie around the '='.
-        if (size - end >= 2 && text[end] == '=' && text[end + 1] == '"') {
+        if (size - end >= 2 && bytes[end] == '=' && bytes[end + 1] == '"') {
             pos = end + 2;
         } else {
-            pos = SkipSpace(text, size, end);
-            if (pos >= size || text[pos] != '=') {
+            pos = text.SkipSpace(end);
+            if (pos >= size || bytes[pos] != '=') {
                 break;
             }
-            pos = SkipSpace(text, size, pos + 1);
-            if (pos >= size || text[pos] != '"') {
+            pos = text.SkipSpace(pos + 1);
+            if (pos >= size || bytes[pos] != '"') {
                 break;
             }
             ++pos;
         }
-        int const quote = Find(text, size, pos, '"');
+        int const quote = text.Find(pos, '"', text.m_iQuote);
         if (quote >= size) {
             pos = size;  // the value runs off the end of the text: no value
             break;
         }
         // Offset 0 is the root's name, so a value's offset is never 0.
-        added->m_pValue = ToLink<char>(AddName(pool, text, size, pos, quote));
-        pos = SkipSpace(text, size, quote + 1);
+        added->m_pValue = ToLink<char>(AddName(pool, bytes, size, pos, quote));
+        pos = text.SkipSpace(quote + 1);
         if (pos >= size) {
             break;
         }

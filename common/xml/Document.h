@@ -61,9 +61,10 @@ private:
     static constexpr int kStopped = -1;
     void ReadTags();
     int SkipPast(int pos, int from, char const* pattern);
-    int ReadClosingTag(int pos);
-    int ReadOpeningTag(int pos);
-    int ReadAttributes(int pos);
+    struct Text;
+    int ReadClosingTag(Text const& text, int pos);
+    int ReadOpeningTag(Text const& text, int pos);
+    int ReadAttributes(Text const& text, int pos);
     void CloseCurrent();
     void Finish();
     // Reports unreadable text at pos (a debug line), stops the parse and returns kStopped.
