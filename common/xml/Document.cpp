@@ -36,13 +36,24 @@ struct ByteClasses {
 
 constexpr ByteClasses l_classes;
 
+// While the arrays may move, a link to an element or attribute holds the record's 1-based index
+// times the record's size (0 for none), so that it becomes a pointer with one addition; a name
+// or value (a char link) holds its pool offset.
 template <typename T>
-T* ToLink(std::uintptr_t const value) {
-    return reinterpret_cast<T*>(value);
+T* ToLink(std::uintptr_t const index) {
+    return reinterpret_cast<T*>(index * sizeof(T));
 }
 
-unsigned FromLink(void const* link) {
-    return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(link));
+template <typename T>
+unsigned FromLink(T const* link) {
+    return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(link) / sizeof(T));
+}
+
+// The record that a link other than 0 names in the array at records.
+template <typename T>
+T* Follow(T* const records, T const* const link) {
+    return reinterpret_cast<T*>(reinterpret_cast<std::uintptr_t>(records) - sizeof(T) +
+                                reinterpret_cast<std::uintptr_t>(link));
 }
 
 // Slots left in a list's array before it must grow: Wug::List grows exactly when its array is
@@ -79,77 +90,134 @@ inline T* NewSlot(Wug::List<T>& list) {
     return &list.m_pData[list.m_uiCount++];
 }
 
-// Copies n bytes of a name (with the byte after it): in words, the last one overlapping the
-// one before, so that no byte past from + n is read.
-inline void CopyName(char* const to, char const* const from, unsigned const n) {
-    if (n >= 8) {
-        for (unsigned i = 0; i + 8 < n; i += 8) {
-            std::memcpy(to + i, from + i, 8);
-        }
-        std::memcpy(to + n - 8, from + n - 8, 8);
-    } else if (n >= 4) {
-        std::memcpy(to, from, 4);
-        std::memcpy(to + n - 4, from + n - 4, 4);
-    } else {
-        for (unsigned i = 0; i < n; ++i) {
-            to[i] = from[i];
-        }
-    }
-}
-
-// Short tokens (the gaps between tags, names, values) are scanned byte by byte.
-inline int SkipSpace(char const* const text, int const size, int pos) {
-    while (pos < size && l_classes.Is(text[pos], kSpace)) {
-        ++pos;
-    }
-    return pos;
-}
-
-// Four bytes a step while four remain, so that the end of the text is tested once per step.
-inline int NameEnd(char const* const text, int const size, int pos, unsigned char const stopClass) {
-    for (; size - pos >= 4; pos += 4) {
-        if (l_classes.Is(text[pos], stopClass)) {
-            return pos;
-        }
-        if (l_classes.Is(text[pos + 1], stopClass)) {
-            return pos + 1;
-        }
-        if (l_classes.Is(text[pos + 2], stopClass)) {
-            return pos + 2;
-        }
-        if (l_classes.Is(text[pos + 3], stopClass)) {
-            return pos + 3;
-        }
-    }
-    while (pos < size && !l_classes.Is(text[pos], stopClass)) {
-        ++pos;
-    }
-    return pos;
-}
-
-// The first index at or after pos holding ch, or size.
-inline int Find(char const* const text, int const size, int pos, char const ch) {
-    for (; size - pos >= 4; pos += 4) {
-        if (text[pos] == ch) {
-            return pos;
-        }
-        if (text[pos + 1] == ch) {
-            return pos + 1;
-        }
-        if (text[pos + 2] == ch) {
-            return pos + 2;
-        }
-        if (text[pos + 3] == ch) {
-            return pos + 3;
-        }
-    }
-    while (pos < size && text[pos] != ch) {
-        ++pos;
-    }
-    return pos;
-}
-
 }  // namespace
+
+// The end of a list, held by value while a tag is read: bytes stored into the name pool may
+// alias any member, so a list read through its members would be reread after every copy.
+// Within its room a list is appended to in place; Store writes the count back before the list
+// itself is used again.
+template <typename T>
+struct Document::ListEnd {
+    explicit ListEnd(Wug::List<T> const& list)
+        : m_pData(list.m_pData), m_uiCount(list.m_uiCount), m_uiRoom(Room(list)) {}
+
+    void Store(Wug::List<T>& list) const { list.m_uiCount = m_uiCount; }
+
+    // A new slot at the end of list for the caller to fill in place, as NewSlot.
+    T* NewSlot(Wug::List<T>& list) {
+        if (m_uiRoom == 0) {
+            Store(list);
+            T* const slot = GrowForSlot(list);
+            *this = ListEnd(list);
+            return slot;
+        }
+        --m_uiRoom;
+        return &m_pData[m_uiCount++];
+    }
+
+    T* m_pData;
+    unsigned m_uiCount;
+    unsigned m_uiRoom;
+};
+
+// The text being read, with the last index holding each byte that ends a scan (-1 when there
+// is none): a scan that starts at or before it is sure to stop inside the text, so its loop
+// tests no bound. Short tokens (the gaps between tags, names, values) are scanned byte by
+// byte, four a step.
+struct Document::Text {
+    Text(char const* const text, int const size)
+        : m_p(text),
+          m_iSize(size),
+          m_iOpen(-1),
+          m_iClose(-1),
+          m_iQuote(-1),
+          m_iNameEnd(-1),
+          m_iNonSpace(-1) {
+        int missing = 5;
+        for (int pos = size - 1; pos >= 0 && missing != 0; --pos) {
+            char const ch = text[pos];
+            missing -= Mark(m_iOpen, ch == '<', pos) + Mark(m_iClose, ch == '>', pos) +
+                       Mark(m_iQuote, ch == '"', pos) +
+                       Mark(m_iNameEnd, l_classes.Is(ch, kTagNameEnd), pos) +
+                       Mark(m_iNonSpace, !l_classes.Is(ch, kSpace), pos);
+        }
+    }
+
+    // The first index at or after pos holding ch, or the size; last is the last index holding
+    // ch.
+    int Find(int pos, char const ch, int const last) const {
+        if (pos > last) {
+            return m_iSize;
+        }
+        for (;; pos += 4) {
+            if (m_p[pos] == ch) {
+                return pos;
+            }
+            if (m_p[pos + 1] == ch) {
+                return pos + 1;
+            }
+            if (m_p[pos + 2] == ch) {
+                return pos + 2;
+            }
+            if (m_p[pos + 3] == ch) {
+                return pos + 3;
+            }
+        }
+    }
+
+    // The first index at or after pos holding a byte of stopClass, or the size. The bytes
+    // that end an element name end an attribute name too, so m_iNameEnd bounds both scans.
+    int NameEnd(int pos, unsigned char const stopClass) const {
+        if (pos > m_iNameEnd) {
+            while (pos < m_iSize && !l_classes.Is(m_p[pos], stopClass)) {
+                ++pos;
+            }
+            return pos;
+        }
+        for (;; pos += 4) {
+            if (l_classes.Is(m_p[pos], stopClass)) {
+                return pos;
+            }
+            if (l_classes.Is(m_p[pos + 1], stopClass)) {
+                return pos + 1;
+            }
+            if (l_classes.Is(m_p[pos + 2], stopClass)) {
+                return pos + 2;
+            }
+            if (l_classes.Is(m_p[pos + 3], stopClass)) {
+                return pos + 3;
+            }
+        }
+    }
+
+    // The first index at or after pos holding no whitespace, or the size.
+    int SkipSpace(int pos) const {
+        if (pos > m_iNonSpace) {
+            return m_iSize;
+        }
+        while (l_classes.Is(m_p[pos], kSpace)) {
+            ++pos;
+        }
+        return pos;
+    }
+
+    char const* m_p;
+    int m_iSize;
+    int m_iOpen;
+    int m_iClose;
+    int m_iQuote;
+    int m_iNameEnd;
+    int m_iNonSpace;
+
+private:
+    static int Mark(int& last, bool const holds, int const pos) {
+        if (last >= 0 || !holds) {
+            return 0;
+        }
+        last = pos;
+        return 1;
+    }
+};
 
 inline char* Document::GetName(unsigned const offset) {
     return m_lNames.m_pData + offset;
@@ -207,26 +275,27 @@ int Document::ThrowError(int const pos) {
 // Positions move by value through the steps below: held in a register, a position is not
 // reloaded after each byte the steps store into the name pool.
 void Document::ReadTags() {
-    char const* const text = m_pText;
-    int const size = m_iTextSize;
+    Text const text(m_pText, m_iTextSize);
+    int const size = text.m_iSize;
     int pos = 0;
     for (;;) {
-        int const open = Find(text, size, pos, '<');
+        int const open = text.Find(pos, '<', text.m_iOpen);
         if (open >= size) {
             m_iPos = pos;  // no tag left
             return;
         }
         pos = open + 1;
-        char const ch = pos < size ? text[pos] : '\0';
+        char const ch = pos < size ? text.m_p[pos] : '\0';
         if (ch == '?') {
             // Declarations and processing instructions are skipped.
             pos = SkipPast(pos, pos + 1, "?>");
-        } else if (ch == '!' && size - pos >= 3 && text[pos + 1] == '-' && text[pos + 2] == '-') {
+        } else if (ch == '!' && size - pos >= 3 && text.m_p[pos + 1] == '-' &&
+                   text.m_p[pos + 2] == '-') {
             pos = SkipPast(pos, pos + 3, "-->");
         } else if (ch == '/') {
-            pos = ReadClosingTag(pos);
+            pos = ReadClosingTag(text, pos);
         } else {
-            pos = ReadOpeningTag(pos);
+            pos = ReadOpeningTag(text, pos);
         }
         if (pos == kStopped) {
             return;
@@ -256,66 +325,69 @@ int Document::SkipPast(int const pos, int const from, char const* const pattern)
 }
 
 // The name is not compared with the open element's: any closing tag closes the current element.
-int Document::ReadClosingTag(int pos) {
-    char const* const text = m_pText;
-    int const size = m_iTextSize;
-    pos = SkipSpace(text, size, pos + 1);
-    int const end = NameEnd(text, size, pos, kTagNameEnd);
+inline int Document::ReadClosingTag(Text const& text, int pos) {
+    pos = text.SkipSpace(pos + 1);
+    int const end = text.NameEnd(pos, kTagNameEnd);
     if (end == pos) {
         return ThrowError(pos);
     }
     CloseCurrent();
-    int const close = Find(text, size, end, '>');
-    return close < size ? close + 1 : ThrowError(end);
+    int const close = text.Find(end, '>', text.m_iClose);
+    return close < text.m_iSize ? close + 1 : ThrowError(end);
 }
 
-int Document::ReadOpeningTag(int pos) {
-    char const* const text = m_pText;
-    int const size = m_iTextSize;
-    pos = SkipSpace(text, size, pos);
-    int const end = NameEnd(text, size, pos, kTagNameEnd);
+inline int Document::ReadOpeningTag(Text const& text, int pos) {
+    char const* const bytes = text.m_p;
+    int const size = text.m_iSize;
+    pos = text.SkipSpace(pos);
+    int const end = text.NameEnd(pos, kTagNameEnd);
     if (end == pos) {
         return ThrowError(pos);
     }
-    m_uiCurrent = AddElement(AddName(text, size, pos, end));
-    pos = SkipSpace(text, size, end);
+    ListEnd<char> pool(m_lNames);
+    unsigned const name = AddName(pool, bytes, size, pos, end);
+    pool.Store(m_lNames);
+    m_uiCurrent = AddElement(name);
+    pos = text.SkipSpace(end);
     if (pos >= size) {
         return ThrowError(pos);
     }
-    if (text[pos] == '/') {
+    if (bytes[pos] == '/') {
         CloseCurrent();
         ++pos;
-        return pos < size && text[pos] == '>' ? pos + 1 : ThrowError(pos);
+        return pos < size && bytes[pos] == '>' ? pos + 1 : ThrowError(pos);
     }
-    if (text[pos] == '>') {
+    if (bytes[pos] == '>') {
         return pos + 1;
     }
-    pos = ReadAttributes(pos);
-    if (size - pos >= 2 && text[pos] == '/' && text[pos + 1] == '>') {
+    pos = ReadAttributes(text, pos);
+    if (size - pos >= 2 && bytes[pos] == '/' && bytes[pos + 1] == '>') {
         CloseCurrent();
         return pos + 2;
     }
-    return pos < size && text[pos] == '>' ? pos + 1 : ThrowError(pos);
+    return pos < size && bytes[pos] == '>' ? pos + 1 : ThrowError(pos);
 }
 
 // Reads attributes into the current element, which is new, until a name is empty (at '>' or
 // '/', say) or an attribute is left without a value, and returns where the tag should then end.
 // The attributes are chained as they come; the ring is closed (the last's next link naming the
 // first, the first's previous link the last) once, when the list ends.
-int Document::ReadAttributes(int pos) {
-    char const* const text = m_pText;
-    int const size = m_iTextSize;
+inline int Document::ReadAttributes(Text const& text, int pos) {
+    char const* const bytes = text.m_p;
+    int const size = text.m_iSize;
+    ListEnd<char> pool(m_lNames);
+    ListEnd<Attribute> attributes(m_lAttributes);
     unsigned first = 0;
     unsigned last = 0;
     for (;;) {
-        int const end = NameEnd(text, size, pos, kAttributeNameEnd);
+        int const end = text.NameEnd(pos, kAttributeNameEnd);
         if (end == pos) {
             break;
         }
-        unsigned const name = AddName(text, size, pos, end);
+        unsigned const name = AddName(pool, bytes, size, pos, end);
         // Only this array grows here until the next attribute: the record stays where it is.
-        Attribute* const added = NewSlot(m_lAttributes);
-        unsigned const attribute = m_lAttributes.m_uiCount;
+        Attribute* const added = attributes.NewSlot(m_lAttributes);
+        unsigned const attribute = attributes.m_uiCount;
         added->m_pName = ToLink<char>(name);
         added->m_pValue = ToLink<char>(kNoValue);
         if (first == 0) {
@@ -327,31 +399,33 @@ int Document::ReadAttributes(int pos) {
         }
         last = attribute;
         // Mostly the name runs straight into =", though whitespace may lie around the '='.
-        if (size - end >= 2 && text[end] == '=' && text[end + 1] == '"') {
+        if (size - end >= 2 && bytes[end] == '=' && bytes[end + 1] == '"') {
             pos = end + 2;
         } else {
-            pos = SkipSpace(text, size, end);
-            if (pos >= size || text[pos] != '=') {
+            pos = text.SkipSpace(end);
+            if (pos >= size || bytes[pos] != '=') {
                 break;
             }
-            pos = SkipSpace(text, size, pos + 1);
-            if (pos >= size || text[pos] != '"') {
+            pos = text.SkipSpace(pos + 1);
+            if (pos >= size || bytes[pos] != '"') {
                 break;
             }
             ++pos;
         }
-        int const quote = Find(text, size, pos, '"');
+        int const quote = text.Find(pos, '"', text.m_iQuote);
         if (quote >= size) {
             pos = size;  // the value runs off the end of the text: no value
             break;
         }
         // Offset 0 is the root's name, so a value's offset is never 0.
-        added->m_pValue = ToLink<char>(AddName(text, size, pos, quote));
-        pos = SkipSpace(text, size, quote + 1);
+        added->m_pValue = ToLink<char>(AddName(pool, bytes, size, pos, quote));
+        pos = text.SkipSpace(quote + 1);
         if (pos >= size) {
             break;
         }
     }
+    pool.Store(m_lNames);
+    attributes.Store(m_lAttributes);
     if (first != 0) {
         GetAtt(last)->m_pNext = ToLink<Attribute>(first);
         GetAtt(first)->m_pPrev = ToLink<Attribute>(last);
@@ -359,7 +433,7 @@ int Document::ReadAttributes(int pos) {
     return pos;
 }
 
-void Document::CloseCurrent() {
+inline void Document::CloseCurrent() {
     unsigned const parent = FromLink(GetTag(m_uiCurrent)->m_pParent);
     m_uiCurrent = parent != 0 ? parent : 1;
 }
@@ -381,19 +455,20 @@ inline unsigned Document::AddElement(unsigned const name) {
         return index;  // the root
     }
     Element* const parent = records + (current - 1);
-    unsigned const first = FromLink(parent->m_pChild);
-    if (first == 0) {
-        parent->m_pChild = ToLink<Element>(index);
-        added->m_pPrev = ToLink<Element>(index);
-        added->m_pNext = ToLink<Element>(index);
+    Element* const link = ToLink<Element>(index);
+    Element* const first = parent->m_pChild;
+    if (first == nullptr) {
+        parent->m_pChild = link;
+        added->m_pPrev = link;
+        added->m_pNext = link;
         return index;
     }
-    Element* const firstRecord = records + (first - 1);
-    unsigned const last = FromLink(firstRecord->m_pPrev);
-    records[last - 1].m_pNext = ToLink<Element>(index);
-    added->m_pPrev = ToLink<Element>(last);
-    added->m_pNext = ToLink<Element>(first);
-    firstRecord->m_pPrev = ToLink<Element>(index);
+    Element* const firstRecord = Follow(records, first);
+    Element* const last = firstRecord->m_pPrev;
+    Follow(records, last)->m_pNext = link;
+    added->m_pPrev = last;
+    added->m_pNext = first;
+    firstRecord->m_pPrev = link;
     return index;
 }
 
@@ -414,22 +489,31 @@ unsigned Document::AddName(char const* text, int const length) {
     return offset;
 }
 
-// AddName for the bytes of the text from start to end, copied in place while the pool has room.
-inline unsigned Document::AddName(char const* const text, int const size, int const start,
-                                  int const end) {
-    unsigned const offset = m_lNames.m_uiCount;
+// AddName for the bytes of the text from start to end, at the pool's end held by the caller.
+// Within the room a name and the byte after it are copied in whole words (none reaching past
+// the text or the room), and that byte becomes the terminator.
+inline unsigned Document::AddName(ListEnd<char>& pool, char const* const text, int const size,
+                                  int const start, int const end) {
     unsigned const bytes = static_cast<unsigned>(end - start) + 1;
-    if (end >= size || Room(m_lNames) < bytes) {
-        return AddName(text + start, end - start);
+    unsigned const words = (bytes + 7) & ~7u;
+    if (static_cast<unsigned>(size - start) < words || pool.m_uiRoom < words) {
+        pool.Store(m_lNames);
+        unsigned const offset = AddName(text + start, end - start);
+        pool = ListEnd<char>(m_lNames);
+        return offset;
     }
-    char* const to = m_lNames.m_pData + offset;
-    CopyName(to, text + start, bytes);
+    unsigned const offset = pool.m_uiCount;
+    char* const to = pool.m_pData + offset;
+    for (unsigned i = 0; i < bytes; i += 8) {
+        std::memcpy(to + i, text + start + i, 8);
+    }
     to[bytes - 1] = 0;
-    m_lNames.m_uiCount = offset + bytes;
+    pool.m_uiCount = offset + bytes;
+    pool.m_uiRoom -= bytes;
     return offset;
 }
 
-// Turns every 1-based index into a pointer (0 into null) and every pool offset into a pointer.
+// Turns every link into a pointer (0 into null) and every pool offset into a pointer.
 // The arrays' addresses are held in locals: a stored link could otherwise alias them, and the
 // compiler would reload them after every store. Sibling and attribute rings hold no 0 link (but
 // the root's, which has no siblings), so they convert without a test.
@@ -438,20 +522,17 @@ void Document::Finish() {
     Element* const elements = m_lElements.m_pData;
     Attribute* const attributes = m_lAttributes.m_pData;
     auto const tag = [elements](Element const* link) {
-        unsigned const index = FromLink(link);
-        return index != 0 ? elements + (index - 1) : nullptr;
+        return link != nullptr ? Follow(elements, link) : nullptr;
     };
-    auto const ring = [elements](Element const* link) { return elements + (FromLink(link) - 1); };
     auto const att = [attributes](Attribute const* link) {
-        unsigned const index = FromLink(link);
-        return index != 0 ? attributes + (index - 1) : nullptr;
+        return link != nullptr ? Follow(attributes, link) : nullptr;
     };
     Element* const elementsEnd = elements + m_lElements.m_uiCount;
     for (Element* element = elements; element != elementsEnd; ++element) {
         element->m_pName = names + FromLink(element->m_pName);
         if (element != elements) {
-            element->m_pPrev = ring(element->m_pPrev);
-            element->m_pNext = ring(element->m_pNext);
+            element->m_pPrev = Follow(elements, element->m_pPrev);
+            element->m_pNext = Follow(elements, element->m_pNext);
         }
         element->m_pChild = tag(element->m_pChild);
         element->m_pParent = tag(element->m_pParent);
@@ -462,8 +543,8 @@ void Document::Finish() {
         std::uintptr_t const value = reinterpret_cast<std::uintptr_t>(attribute->m_pValue);
         attribute->m_pName = names + FromLink(attribute->m_pName);
         attribute->m_pValue = value != kNoValue ? names + value : nullptr;
-        attribute->m_pPrev = attributes + (FromLink(attribute->m_pPrev) - 1);
-        attribute->m_pNext = attributes + (FromLink(attribute->m_pNext) - 1);
+        attribute->m_pPrev = Follow(attributes, attribute->m_pPrev);
+        attribute->m_pNext = Follow(attributes, attribute->m_pNext);
     }
     m_pRoot = elements;  // the root is element 1
 }

@@ -48,8 +48,8 @@ public:
     Element* m_pRoot;
 
 private:
-    // The link fields hold 1-based indexes, and the name fields pool offsets, while the arrays
-    // may still move; Finish turns them into pointers once.
+    // The link fields hold 1-based indexes (times the record size), and the name fields pool
+    // offsets, while the arrays may still move; Finish turns them into pointers once.
     static constexpr std::uintptr_t kNoValue = ~static_cast<std::uintptr_t>(0);
 
     void Start();
@@ -61,9 +61,10 @@ private:
     static constexpr int kStopped = -1;
     void ReadTags();
     int SkipPast(int pos, int from, char const* pattern);
-    int ReadClosingTag(int pos);
-    int ReadOpeningTag(int pos);
-    int ReadAttributes(int pos);
+    struct Text;
+    int ReadClosingTag(Text const& text, int pos);
+    int ReadOpeningTag(Text const& text, int pos);
+    int ReadAttributes(Text const& text, int pos);
     void CloseCurrent();
     void Finish();
     // Reports unreadable text at pos (a debug line), stops the parse and returns kStopped.
@@ -76,7 +77,10 @@ private:
     Attribute* GetAtt(unsigned index);
     unsigned AddName(char const* text);
     unsigned AddName(char const* text, int length);
-    unsigned AddName(char const* text, int size, int start, int end);
+    // The end of a list held in locals while a tag is read.
+    template <typename T>
+    struct ListEnd;
+    unsigned AddName(ListEnd<char>& pool, char const* text, int size, int start, int end);
 
     int m_iPos;  // where the last parse ended
     char const* m_pText;
