@@ -31,8 +31,11 @@ void Count(void* const userData, char const*, gfx::eAnimState, unsigned) {
     ++*static_cast<int*>(userData);
 }
 
-void DriveAnimations(gfx::Model& model, CPVRTModelPOD const& pod) {
-    int const last = pod.m_uiFrameCount > 1 ? static_cast<int>(pod.m_uiFrameCount) - 1 : 4;
+// Ranges within the file's timeline as the model reads it (its frame count capped), or a few
+// frames past the one pose of a file without frames.
+void DriveAnimations(gfx::Model& model) {
+    int const end = model.GetDefaultAnimation()->m_fEnd.ToInt();
+    int const last = end > 0 ? end : 4;
     model.AddAnim(new gfx::Animation("walk", 0, last, true));
     model.AddAnim(new gfx::Animation("wave", last / 2, last, false));
     model.AddAnim(new gfx::Animation("backwards", last, 0, false));
@@ -133,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         model.GetNodeTransform("node");
         model.SetFrame(-3);
         model.Process(0);
-        DriveAnimations(model, pod);
+        DriveAnimations(model);
         DriveMaterials(model, pod);
         DrivePacking(model, pod);
     }
