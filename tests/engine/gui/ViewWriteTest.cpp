@@ -383,6 +383,26 @@ TEST_F(ViewWriteTest, EveryLayoutOfTheSampleTitleReadsBackTheSame) {
         [this](std::string const& path, View* const original) { ExpectSameTree(*original, path); });
 }
 
+// A new sprite starts white at its own size: a sprite view's colour and size applied from a
+// property file must outlast the sprite its path makes.
+TEST_F(ViewWriteTest, ASpriteKeepsItsColourAndSizeThroughPropertyFiles) {
+    ASSERT_TRUE(support::UseSampleTitle());
+    View* const root = Load(
+        "<view><sprite name=\"mill\" sprite_path=\"sprites/windmill.anim\" color=\"20,30,60\" "
+        "size=\"50,60\"/></view>");
+    ASSERT_NE(root, nullptr);
+    bool ok = false;
+    View* const copy = support::CopyThroughStreams(*root, ok);
+    EXPECT_TRUE(ok);
+    View const* const mill = copy->GetSubview("mill");
+    ASSERT_NE(mill, nullptr);
+    EXPECT_EQ(mill->GetColor(), root->GetSubview("mill")->GetColor());
+    EXPECT_EQ(mill->m_fWidth, Fixed(50));
+    EXPECT_EQ(mill->m_fHeight, Fixed(60));
+    EXPECT_EQ(support::StreamTreeDifferences(*root, *copy), Differences());
+    delete copy;
+}
+
 TEST_F(ViewWriteTest, EveryLayoutOfTheSampleTitleGoesThroughPropertyStreams) {
     ForEachSampleLayout([](std::string const& path, View* const original) {
         bool ok = false;
