@@ -101,8 +101,9 @@ void SpriteView::SaveAttributes(xml::Writer::Element* const element) {
     View::SaveAttributes(element);
 }
 
+// The view's settings come last: a new sprite starts white at its own size, which must not
+// undo the colour and size the stream gives.
 void SpriteView::Serialize(ent::PropertyStream* const stream) {
-    View::Serialize(stream);
     char text[kTextSize];
     str::cpy(text, sizeof(text), m_sSpritePath);
     stream->Serialize(ent::kPropertyFile, "sprite_path", text, nullptr);
@@ -120,6 +121,7 @@ void SpriteView::Serialize(ent::PropertyStream* const stream) {
             m_pSprite->SetAnim(m_sSpriteAnim);
         }
     }
+    View::Serialize(stream);
 }
 
 // The size, alignments, spacing and frame are written too: without them the text would read

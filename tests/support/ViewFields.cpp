@@ -1,7 +1,9 @@
 // Field-by-field comparison of view trees and animations, and a tree written to text.
 #include "support/ViewFields.h"
 
+#include "ent/PropertyStream.h"
 #include "io/IO_File.h"
+#include "support/PropertyFiles.h"
 #include "xml/Writer.h"
 
 #include <cstdio>
@@ -307,6 +309,75 @@ std::string SaveLayout(gui::View& view, bool& ok) {
                            static_cast<std::size_t>(file->GetSize()));
     io::File::Close(file);
     return text;
+}
+
+namespace {
+
+Animation* Declared(View const* const view, unsigned const i) {
+    return view->GetLoadedAnimation(i).Get();
+}
+
+// The properties a view gives, as a property file: what its widget adds included.
+std::string Collected(View& view, bool& ok) {
+    ent::PropertyStream stream(ent::PropertyStream::kCollect);
+    view.Serialize(&stream);
+    return WriteStream(stream, ok);
+}
+
+}  // namespace
+
+View* CopyThroughStreams(View& original, bool& ok) {
+    ok = true;
+    View* const copy = View::CreateFromType(original.GetTypeName());
+    ok = CopyThroughFile(original, *copy) && ok;
+    for (unsigned i = 0; Animation* const animation = Declared(&original, i); ++i) {
+        Animation* const fresh = NewAnimation(animation->GetTypeName());
+        ok = CopyThroughFile(*animation, *fresh) && ok;
+        copy->AddLoadedAnimation(fresh);
+    }
+    for (Wug::ListIterator it = original.m_lRawEvents.First(); !it.IsEnd(); ++it) {
+        View::RawEvent* const event = new View::RawEvent{};
+        ok = CopyThroughFile(*static_cast<View::RawEvent*>(*it), *event) && ok;
+        copy->m_lRawEvents.PushBack(event);
+    }
+    // Every copy has depth 0 and goes in front: last first keeps the order.
+    for (Wug::ListIterator it = original.m_lChildren.Last(); !it.IsEnd(); --it) {
+        bool childOk = false;
+        copy->AddSubview(CopyThroughStreams(*static_cast<View*>(*it), childOk));
+        ok = childOk && ok;
+    }
+    return copy;
+}
+
+Differences StreamTreeDifferences(View& a, View& b) {
+    Differences out = StreamDifferences(a, b);
+    bool okA = false;
+    bool okB = false;
+    std::string const collectedA = Collected(a, okA);
+    std::string const collectedB = Collected(b, okB);
+    if (!okA || !okB || collectedA != collectedB) {
+        out.push_back(std::string(a.GetTypeName()) + " properties" +
+                      (okA && okB ? "" : " (not written whole)") + ":\n" + collectedA + "\n" +
+                      collectedB);
+    }
+    for (unsigned i = 0; Declared(&a, i) != nullptr && Declared(&b, i) != nullptr; ++i) {
+        Differences const more = StreamDifferences(*Declared(&a, i), *Declared(&b, i));
+        out.insert(out.end(), more.begin(), more.end());
+    }
+    for (unsigned i = 0; a.GetRawEvent(i) != nullptr && b.GetRawEvent(i) != nullptr; ++i) {
+        if (std::string(a.GetRawEvent(i)->m_sType) != b.GetRawEvent(i)->m_sType ||
+            std::string(a.GetRawEvent(i)->m_sDo) != b.GetRawEvent(i)->m_sDo) {
+            out.push_back("event " + std::to_string(i));
+        }
+    }
+    if (a.m_lChildren.GetCount() != b.m_lChildren.GetCount()) {
+        out.push_back("child count");
+    }
+    for (unsigned i = 0; a.GetChild(i) != nullptr && b.GetChild(i) != nullptr; ++i) {
+        Differences const more = StreamTreeDifferences(*a.GetChild(i), *b.GetChild(i));
+        out.insert(out.end(), more.begin(), more.end());
+    }
+    return out;
 }
 
 }  // namespace support

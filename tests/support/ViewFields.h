@@ -27,4 +27,12 @@ gui::Animation* NewAnimation(char const* type);
 // The tree as View::Save writes it; ok is false when the writer reported failure.
 std::string SaveLayout(gui::View& view, bool& ok);
 
+// A tree of fresh views of the same types and shape, each view, declared animation and event
+// copied from the original through a property file, as an editor copies them; ok is false when
+// any of those files was not written or read whole. The caller owns the copy.
+gui::View* CopyThroughStreams(gui::View& original, bool& ok);
+// What the property streams carry of both trees: each view's fields and the properties its widget
+// adds, its declared animations, events and children.
+Differences StreamTreeDifferences(gui::View& a, gui::View& b);
+
 }  // namespace support

@@ -1,7 +1,9 @@
 // Fuzz target: an atlas file loaded into the atlas cache (twice, and under a second path), every
 // named element of it looked up as an entry, image views built from its entries, processed and
-// drawn as far as our own work goes (render list and vertices; no GL), the cache emptied again.
+// drawn as far as our own work goes (render list and vertices; no GL), every reference given
+// back until the cache lets the atlas go.
 // Input: the atlas file's bytes. The title holds a 16 x 16 page that "fuzz/page.png" names.
+#include "core/Hash.h"
 #include "core/TextTable.h"
 #include "gfx/RenderManager.h"
 #include "gfx/Texture.h"
@@ -11,6 +13,7 @@
 #include "services/EngineServices.h"
 #include "support/RenderListVertices.h"
 #include "support/ScratchTitle.h"
+#include "support/XmlElements.h"
 #include "xml/Document.h"
 #include "xml/Element.h"
 
@@ -64,24 +67,14 @@ support::ScratchTitle const& Prepare() {
     return s_title;
 }
 
-// The "name" of the document's elements in document order, at most kMaxNames of them. A walk
-// without recursion: the nesting of the input has no bound.
+// The "name" of the document's elements in document order, at most kMaxNames of them.
 void CollectNames(xml::Element const* const root, std::vector<std::string>& names) {
-    xml::Element const* element = root->m_pChild;
-    while (element != nullptr && names.size() < kMaxNames) {
+    support::ForEachElement(root, [&names](xml::Element const* const element) {
         if (char const* const name = element->GetAttribute("name")) {
             names.push_back(name);
         }
-        if (element->m_pChild != nullptr) {
-            element = element->m_pChild;
-            continue;
-        }
-        // The next sibling, or the next sibling of the nearest ancestor that has one.
-        while (element != root && element->m_pNext == element->m_pParent->m_pChild) {
-            element = element->m_pParent;
-        }
-        element = element != root ? element->m_pNext : nullptr;
-    }
+        return names.size() < kMaxNames;
+    });
 }
 
 }  // namespace
@@ -93,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     }
     gui::Atlas::m_pInstance = new gui::Atlas;
     gui::Atlas& atlas = *gui::Atlas::m_pInstance;
-    bool const loaded = atlas.LoadAtlas(kAtlas) != nullptr;
+    atlas.LoadAtlas(kAtlas);
     atlas.LoadAtlas(kAtlas);
     std::vector<std::string> names;
     {
@@ -130,10 +123,23 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     while (root.GetChild(0) != nullptr) {
         delete root.GetChild(0);
     }
-    if (loaded) {
-        atlas.UnloadAtlas(kAtlas);
+    // A caller with nothing to name, then every reference given back: the image views keep
+    // theirs until the cache goes, so the loads are counted off one by one until the atlas
+    // leaves the cache, and one more unload finds nothing.
+    atlas.LoadAtlas(nullptr);
+    atlas.GetImageInfo(nullptr, "", nullptr);
+    if (atlas.GetAtlasInfoStruct(Wug::StringToHash(kAtlas, 0)) !=
+        atlas.GetAtlasInfoStruct(kAtlas)) {
+        std::abort();
+    }
+    for (unsigned i = 0; i <= kMaxViews + 2 && atlas.GetAtlasInfoStruct(kAtlas) != nullptr; ++i) {
         atlas.UnloadAtlas(kAtlas);
     }
+    if (atlas.GetAtlasInfoStruct(kAtlas) != nullptr) {
+        std::fprintf(stderr, "the atlas stays cached after every reference was given back\n");
+        std::abort();
+    }
+    atlas.UnloadAtlas(kAtlas);
     grelm::StopService(grelm::kAtlas);
     return 0;
 }

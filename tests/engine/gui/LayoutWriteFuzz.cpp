@@ -1,11 +1,14 @@
 // Fuzz target of the layout writer: any bytes read as a view layout, the tree written back and
 // read again. A write that refuses nothing must give the same tree in every field the writer
 // covers, and the same text written again (which covers the widgets' own attributes); a refused
-// one must still read. Layouts with an "OnCreate" handler are only written and
-// read, since their actions change the views after the attributes are read, once in the first
-// tree and twice in the second.
+// one must still read, and the tree copied view by view through property files must give fresh
+// views the same fields where every value fits in a property. Of a layout with an "OnCreate"
+// handler the written tree is only read, not compared, since its actions change the views after the
+// attributes are read, once in the first tree and twice in the second.
+#include "ent/Property.h"
 #include "gui/View.h"
 #include "support/ViewFields.h"
+#include "support/XmlElements.h"
 #include "vask/DebugCapture.h"
 #include "xml/Document.h"
 
@@ -36,6 +39,23 @@ bool AnswersOnCreate(View const& view) {
         }
     }
     return false;
+}
+
+// Property texts hold kTextSize - 1 characters: a longer value (a name, a text, a path) reaches
+// its property cut, so the copy through property files cannot match. The values are compared
+// as written, entities undecoded, which errs towards leaving a tree out.
+bool FitsInProperties(xml::Element const* const root) {
+    bool fits = true;
+    support::ForEachElement(root, [&fits](xml::Element const* const element) {
+        xml::Attribute const* const first = element->m_pAttribute;
+        for (xml::Attribute const* attribute = first; attribute != nullptr && fits;
+             attribute = attribute->m_pNext != first ? attribute->m_pNext : nullptr) {
+            fits = attribute->m_pValue == nullptr ||
+                   std::strlen(attribute->m_pValue) < ent::Property::kTextSize - 1;
+        }
+        return fits;
+    });
+    return fits;
 }
 
 }  // namespace
@@ -75,6 +95,20 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
             std::fprintf(stderr, "a written layout writes differently:\n%s\n", text.c_str());
             std::abort();
         }
+    }
+    // The tree copied view by view through property files, as the editor copies views:
+    // fresh views of the same types get the same fields and properties.
+    bool streamed = false;
+    View* const fresh = support::CopyThroughStreams(*original, streamed);
+    support::Differences const streamDifferences =
+        support::StreamTreeDifferences(*original, *fresh);
+    delete fresh;
+    if (streamed && !streamDifferences.empty() && FitsInProperties(document.m_pRoot)) {
+        std::fprintf(stderr, "a layout copied through property files differs:\n");
+        for (std::string const& line : streamDifferences) {
+            std::fprintf(stderr, "  %s\n", line.c_str());
+        }
+        std::abort();
     }
     delete copy;
     delete original;

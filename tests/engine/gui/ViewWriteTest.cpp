@@ -94,64 +94,6 @@ View::RawEvent* RawEventOf(View const* const view) {
     return static_cast<View::RawEvent*>(*view->m_lRawEvents.First());
 }
 
-// A tree of fresh views of the same types and shape, each view, declared animation and event
-// copied from the original through a property file.
-View* CopyThroughStreams(View& original) {
-    View* const copy = View::CreateFromType(original.GetTypeName());
-    EXPECT_TRUE(support::CopyThroughFile(original, *copy));
-    for (unsigned i = 0; Animation* const animation = Declared(&original, i); ++i) {
-        Animation* const fresh = support::NewAnimation(animation->GetTypeName());
-        EXPECT_TRUE(support::CopyThroughFile(*animation, *fresh));
-        copy->AddLoadedAnimation(fresh);
-    }
-    for (Wug::ListIterator it = original.m_lRawEvents.First(); !it.IsEnd(); ++it) {
-        View::RawEvent* const event = new View::RawEvent{};
-        EXPECT_TRUE(support::CopyThroughFile(*static_cast<View::RawEvent*>(*it), *event));
-        copy->m_lRawEvents.PushBack(event);
-    }
-    // Every copy has depth 0 and goes in front: last first keeps the order.
-    for (Wug::ListIterator it = original.m_lChildren.Last(); !it.IsEnd(); --it) {
-        copy->AddSubview(CopyThroughStreams(*static_cast<View*>(*it)));
-    }
-    return copy;
-}
-
-// The properties a view gives, as a property file: what its widget adds included.
-std::string Collected(View& view) {
-    ent::PropertyStream stream(ent::PropertyStream::kCollect);
-    view.Serialize(&stream);
-    bool ok = false;
-    std::string const text = support::WriteStream(stream, ok);
-    EXPECT_TRUE(ok);
-    return text;
-}
-
-Differences StreamTreeDifferences(View& a, View& b) {
-    Differences out = support::StreamDifferences(a, b);
-    if (Collected(a) != Collected(b)) {
-        out.push_back(std::string(a.GetTypeName()) + " properties:\n" + Collected(a) + "\n" +
-                      Collected(b));
-    }
-    for (unsigned i = 0; Declared(&a, i) != nullptr && Declared(&b, i) != nullptr; ++i) {
-        Differences const more = support::StreamDifferences(*Declared(&a, i), *Declared(&b, i));
-        out.insert(out.end(), more.begin(), more.end());
-    }
-    for (unsigned i = 0; a.GetRawEvent(i) != nullptr && b.GetRawEvent(i) != nullptr; ++i) {
-        if (std::string(a.GetRawEvent(i)->m_sType) != b.GetRawEvent(i)->m_sType ||
-            std::string(a.GetRawEvent(i)->m_sDo) != b.GetRawEvent(i)->m_sDo) {
-            out.push_back("event " + std::to_string(i));
-        }
-    }
-    if (a.m_lChildren.GetCount() != b.m_lChildren.GetCount()) {
-        out.push_back("child count");
-    }
-    for (unsigned i = 0; a.GetChild(i) != nullptr && b.GetChild(i) != nullptr; ++i) {
-        Differences const more = StreamTreeDifferences(*a.GetChild(i), *b.GetChild(i));
-        out.insert(out.end(), more.begin(), more.end());
-    }
-    return out;
-}
-
 TEST_F(ViewWriteTest, APlainViewIsOneSelfClosingElement) {
     View* const view = Load("<view name=\"a\"/>");
     bool ok = false;
@@ -441,10 +383,32 @@ TEST_F(ViewWriteTest, EveryLayoutOfTheSampleTitleReadsBackTheSame) {
         [this](std::string const& path, View* const original) { ExpectSameTree(*original, path); });
 }
 
+// A new sprite starts white at its own size: a sprite view's colour and size applied from a
+// property file must outlast the sprite its path makes.
+TEST_F(ViewWriteTest, ASpriteKeepsItsColourAndSizeThroughPropertyFiles) {
+    ASSERT_TRUE(support::UseSampleTitle());
+    View* const root = Load(
+        "<view><sprite name=\"mill\" sprite_path=\"sprites/windmill.anim\" color=\"20,30,60\" "
+        "size=\"50,60\"/></view>");
+    ASSERT_NE(root, nullptr);
+    bool ok = false;
+    View* const copy = support::CopyThroughStreams(*root, ok);
+    EXPECT_TRUE(ok);
+    View const* const mill = copy->GetSubview("mill");
+    ASSERT_NE(mill, nullptr);
+    EXPECT_EQ(mill->GetColor(), root->GetSubview("mill")->GetColor());
+    EXPECT_EQ(mill->m_fWidth, Fixed(50));
+    EXPECT_EQ(mill->m_fHeight, Fixed(60));
+    EXPECT_EQ(support::StreamTreeDifferences(*root, *copy), Differences());
+    delete copy;
+}
+
 TEST_F(ViewWriteTest, EveryLayoutOfTheSampleTitleGoesThroughPropertyStreams) {
     ForEachSampleLayout([](std::string const& path, View* const original) {
-        View* const copy = CopyThroughStreams(*original);
-        EXPECT_EQ(StreamTreeDifferences(*original, *copy), Differences()) << path;
+        bool ok = false;
+        View* const copy = support::CopyThroughStreams(*original, ok);
+        EXPECT_TRUE(ok) << path;
+        EXPECT_EQ(support::StreamTreeDifferences(*original, *copy), Differences()) << path;
         delete copy;
     });
 }

@@ -1,7 +1,10 @@
 // Fuzz target: any bytes as the player's game save, loaded into the game data store, saved, and
 // loaded again into a second store, whose save must then be the first one's byte for byte (the
-// magic numbers aside): what one load made of the file reads back unchanged.
+// magic numbers aside): what one load made of the file reads back unchanged. The same bytes are
+// then every other owner's file, checked and searched as the owners do, wiped one by one and
+// all at once, after which no owner finds a file.
 #include "shell/GameData.h"
+#include "shell/SaveFile.h"
 #include "support/ScratchTitle.h"
 
 #include <cstdint>
@@ -27,6 +30,35 @@ std::string WithoutMagic(std::string const& path) {
     return kept;
 }
 
+// Keys of the owners' files, one of each kind of line, and one no owner writes.
+constexpr char const* kKeys[] = {"iMagicNumber", "strHQLocation", "m_iCurrLevel", "nothing"};
+
+void ReadAsEveryOwner(support::ScratchTitle const& title, std::uint8_t const* const data,
+                      std::size_t const size) {
+    for (SaveOwner const* const owner : SaveFile::kOwners) {
+        char name[SaveFile::kNameSize];
+        SaveFile::GetName(*owner, name);
+        if (!support::WriteFile(title.Profile(name), data, size)) {
+            std::abort();
+        }
+        SaveReader const reader(*owner, name);
+        for (char const* const key : kKeys) {
+            reader.Find(key);
+        }
+        // A file that checked out has the magic number it was checked by.
+        if (reader.GetRoot() != nullptr && reader.Find("iMagicNumber") == nullptr) {
+            std::fprintf(stderr, "%s checked out without its magic number\n", name);
+            std::abort();
+        }
+        SaveFile::Wipe(*owner);
+        if (SaveReader(*owner, name).GetRoot() != nullptr) {
+            std::fprintf(stderr, "%s was wiped but still reads\n", name);
+            std::abort();
+        }
+    }
+    SaveFile::WipeAll();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
@@ -41,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     std::string const once = WithoutMagic(path);
     first.CleanUp();
     if (!saved) {
+        ReadAsEveryOwner(title, data, size);
         return 0;
     }
     GameData second;
@@ -53,5 +86,6 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
                      twice.c_str());
         std::abort();
     }
+    ReadAsEveryOwner(title, data, size);
     return 0;
 }
