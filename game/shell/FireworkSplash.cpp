@@ -5,6 +5,7 @@
 #include "gfx/TextureManager.h"
 #include "gfx/TexturedQuad.h"
 #include "math/Trig.h"
+#include "shell/GameData.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,6 +16,8 @@ constexpr char const* kSparklePicture = "UI/Common/Sparkle.png";
 constexpr math::Fixed kLife = 0.25;
 // The countdown below which a particle fades.
 constexpr math::Fixed kFadeStart = 0.2;
+// Width and height of the game data store's bursts.
+constexpr math::Fixed kGameDataBurstSize = 60;
 
 // a + (rand() mod n) / 100: a value with two decimals in a range.
 math::Fixed Random(math::Fixed const a, int const n) {
@@ -121,5 +124,22 @@ void FireworkSplash::Draw() const {
         if (m_abAlive[i]) {
             m_aQuads[i]->Render();
         }
+    }
+}
+
+// The game data store's two bursts, 60 by 60.
+void GameData::RebuildFireworks() {
+    DeleteFireworks();
+    for (FireworkSplash*& firework : m_pFireworks) {
+        firework = new FireworkSplash;
+        firework->m_fWidth = kGameDataBurstSize;
+        firework->m_fHeight = kGameDataBurstSize;
+    }
+}
+
+void GameData::DeleteFireworks() {
+    for (FireworkSplash*& firework : m_pFireworks) {
+        delete firework;
+        firework = nullptr;
     }
 }

@@ -1,7 +1,6 @@
-// The game data store's hotspot icons and sparkle bursts.
+// The game data store's hotspot icons, read from the title's or the active pack's icons file.
 #include "base/Debug.h"
 #include "io/IO_File.h"
-#include "shell/FireworkSplash.h"
 #include "shell/GameData.h"
 #include "xml/Document.h"
 
@@ -10,7 +9,6 @@
 namespace {
 
 constexpr char const* kIconsFile = "xml/design/icons.xml";
-constexpr math::Fixed kFireworkSize = 60;
 
 }  // namespace
 
@@ -34,20 +32,4 @@ void GameData::ParseIconsFromXml() {
     }
     xml::Document const document(file);
     ReadHotspotIcons(m_lIcons, document, m_szPackDir);
-}
-
-void GameData::RebuildFireworks() {
-    DeleteFireworks();
-    for (FireworkSplash*& firework : m_pFireworks) {
-        firework = new FireworkSplash;
-        firework->m_fWidth = kFireworkSize;
-        firework->m_fHeight = kFireworkSize;
-    }
-}
-
-void GameData::DeleteFireworks() {
-    for (FireworkSplash*& firework : m_pFireworks) {
-        delete firework;
-        firework = nullptr;
-    }
 }

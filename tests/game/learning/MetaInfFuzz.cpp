@@ -3,6 +3,7 @@
 // built-in text) without control characters.
 #include "learning/Logger.h"
 #include "support/DebugCaptureGuard.h"
+#include "support/ScratchTitle.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -38,5 +39,20 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     logger.ReadMetaInf(bytes.data(), static_cast<int>(bytes.size()));
     CheckText(logger.m_szPartNumber, 11);
     CheckText(logger.m_szVersion, 10);
+    // And through the file beside the title's archive, as the title start reads it.
+    support::ScratchTitle const& title = support::FuzzTitle("metainffuzz");
+    if (title.WriteTitle("meta.inf", data, size)) {
+        CLogger fromFile;
+        fromFile.LoadMetaInf();
+        if (std::strcmp(fromFile.m_szPartNumber, logger.m_szPartNumber) != 0 ||
+            std::strcmp(fromFile.m_szVersion, logger.m_szVersion) != 0 ||
+            fromFile.m_uiProductID != logger.m_uiProductID) {
+            std::abort();
+        }
+    }
+    // The same bytes as a text of hexadecimal digits: no read past its terminator.
+    std::vector<char> text(bytes);
+    text.push_back('\0');
+    CLogger::Hex32StrToUInt(text.data());
     return 0;
 }

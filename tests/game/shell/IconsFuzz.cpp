@@ -39,6 +39,21 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
             std::abort();
         }
     }
+    // A reader's lookup by type finds the first icon of that type.
+    for (unsigned i = 0; i < store.m_lIcons.m_uiCount; ++i) {
+        HotspotIcon const* const found =
+            FindHotspotIcon(store.m_lIcons, store.m_lIcons[i]->m_szType);
+        if (found == nullptr || std::strcmp(found->m_szType, store.m_lIcons[i]->m_szType) != 0) {
+            std::fprintf(stderr, "the type of icon %u finds no icon of that type\n", i);
+            std::abort();
+        }
+        for (unsigned j = 0; store.m_lIcons[j] != found; ++j) {
+            if (std::strcmp(store.m_lIcons[j]->m_szType, found->m_szType) == 0) {
+                std::fprintf(stderr, "icon %u of the type comes before the one found\n", j);
+                std::abort();
+            }
+        }
+    }
     store.CleanUp();
     return 0;
 }

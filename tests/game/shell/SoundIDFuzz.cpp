@@ -2,6 +2,7 @@
 // the game data store. Every record must be terminated within its 256 bytes, every id must find
 // the file of its first record (the UK section first outside the US and Canada), and releasing
 // the tables must give back every block of the heap they were loaded on.
+#include "base/Str.h"
 #include "core/LinkedList.h"
 #include "shell/GameData.h"
 #include "shell/SoundIDs.h"
@@ -53,6 +54,30 @@ void CheckLookups(GameData& data, Wug::LinkedList const* const table) {
     }
 }
 
+// Each file name as the voice and music channels take it: an expansion file becomes a path in the
+// pack's directory, in a buffer of the size the channels use and in one too small, always
+// terminated within it.
+void CheckFileNames(Wug::LinkedList const* const table) {
+    for (Wug::ListIterator it = table->First(); !it.IsEnd(); ++it) {
+        SoundIDRecord const* const record = static_cast<SoundIDRecord const*>(*it);
+        if (!IsExpansionSoundFile(record->filename)) {
+            continue;
+        }
+        Check(str::len(record->filename) >= kExpansionPrefixLength);
+        for (unsigned const size : {1024u, 24u}) {
+            char path[1024];
+            bool const whole = MakeExpansionSoundPath(path, size, "packs/pack0", record->filename);
+            Check(std::memchr(path, 0, size) != nullptr);
+            Check(whole == (std::strlen("packs/pack0/") + std::strlen(record->filename) -
+                                kExpansionPrefixLength <
+                            size));
+        }
+        char id[SoundIDRecord::kTextSize];
+        FormatNumberedSoundID(id, sizeof(id), record->id, 7);
+        Check(std::memchr(id, 0, sizeof(id)) != nullptr);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
@@ -68,6 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     CheckRecords(game.m_pSoundIDsUK);
     CheckLookups(game, game.m_pSoundIDs);
     CheckLookups(game, game.m_pSoundIDsUK);
+    CheckFileNames(game.m_pSoundIDs);
+    CheckFileNames(game.m_pSoundIDsUK);
+    Check(FindSoundID(nullptr, "PESK_MenuSelectSfx_6") == nullptr);
     game.ReleaseSoundIDs();
     Check(game.m_pSoundIDs == nullptr && game.m_pSoundIDsUK == nullptr);
     return 0;
