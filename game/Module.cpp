@@ -9,7 +9,7 @@
 #include "base/Debug.h"
 #include "shell/NisState.h"
 #include "shell/SplashState.h"
-#include "shell/StartupState.h"
+#include "shell/StoryStandIn.h"
 
 #include <boost/shared_ptr.hpp>
 #include <boost/throw_exception.hpp>
@@ -28,7 +28,7 @@ public:
                 return new NisState;
             // Until the story dialogue exists: straight on to the front end's main menu.
             case kStateNisDialog:
-                return new StartupState;
+                return new StoryStandIn;
             default:
                 return nullptr;
         }

@@ -4,7 +4,7 @@
 
 #include "shell/BaseState.h"
 
-class StartupState : public BaseState {
+class StoryStandIn : public BaseState {
 public:
     void Spawn() override {}
     // The first update asks for the front end on its main menu.
