@@ -95,7 +95,7 @@ public:
           m_lSubdirectories(1024),
           m_lRuns(1024) {
         std::memset(&m_pNodes[0], 0, sizeof(tVirtualNode));
-        m_pLinks[0] = Links{0, 0, 0};
+        m_pLinks[0] = Links{};
     }
     ~DirectoryBuilder() {
         delete[] m_pNodes;
@@ -122,7 +122,7 @@ public:
         if (node == 0) {
             return 0;
         }
-        m_pLinks[node] = Links{0, 0, 0};
+        m_pLinks[node] = Links{};
         unsigned& count = m_pNodes[directory].m_aWord[kDirSubCount];
         unsigned& at = m_pLinks[directory].m_uiSubdirectories;
         if (count == 0) {
