@@ -13,6 +13,7 @@
 #include "shell/StateManager.h"
 #include "xml/Element.h"
 
+#include <cstdio>
 #include <cstring>
 
 GameData* GameData::s_pData = nullptr;
@@ -359,4 +360,19 @@ void GameData::DisableExpansion() {
     Save();
     StateManager::s_pInstance->RequestNewState(
         kStateFrontend, reinterpret_cast<void*>(kFrontendExpansionsScreen), nullptr);
+}
+
+io::File* GameData::OpenPackOrTitleFile(char const* const titleFile, char const* const packFile,
+                                        char* const path, unsigned const size) const {
+    if (m_szPackDir == nullptr) {
+        str::cpy(path, size, titleFile);
+        return io::File::Open(titleFile, io::File::kReadBinary, false);
+    }
+    int const length = std::snprintf(path, size, "%s/%s", m_szPackDir, packFile);
+    if (length < 0 || static_cast<unsigned>(length) >= size) {
+        DebugPrintf("GameData: the pack's %s does not fit a path of %u characters\n", packFile,
+                    size - 1);
+        return nullptr;
+    }
+    return io::File::OpenFullPath(path, io::File::kReadBinary);
 }

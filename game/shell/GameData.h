@@ -12,6 +12,9 @@
 #include <cstdint>
 
 class FireworkSplash;
+namespace io {
+class File;
+}
 namespace Wug {
 class LinkedList;
 }
@@ -72,6 +75,12 @@ public:
     // rebuilt on its expansions screen); any other number only drops the pack directory.
     void EnableExpansion(int pack);
     void DisableExpansion();
+    // A file an active expansion pack replaces whole: the pack's copy "<pack dir>/<packFile>" (by
+    // full path) while a pack is active, otherwise titleFile through the normal lookup, not in
+    // the profile. Null when it cannot be opened or the pack's path does not fit in size; path
+    // then names what was tried, for the caller's debug line.
+    io::File* OpenPackOrTitleFile(char const* titleFile, char const* packFile, char* path,
+                                  unsigned size) const;
 
     // Sound (GameSound.cpp). Start-up's muting by the three flags and the effect channels.
     void SetUpSoundChannels();

@@ -4,8 +4,6 @@
 #include "shell/GameData.h"
 #include "xml/Document.h"
 
-#include <cstdio>
-
 namespace {
 
 constexpr char const* kIconsFile = "xml/design/icons.xml";
@@ -15,17 +13,8 @@ constexpr char const* kIconsFile = "xml/design/icons.xml";
 void GameData::ParseIconsFromXml() {
     // A state built without an end before it (the opening slideshow) must not list icons twice.
     FreeHotspotIcons(m_lIcons);
-    io::File* file = nullptr;
     char path[io::File::MAX_FILENAME_LENGTH];
-    if (m_szPackDir != nullptr) {
-        int const length = std::snprintf(path, sizeof(path), "%s/xml/icons.xml", m_szPackDir);
-        if (length > 0 && static_cast<unsigned>(length) < sizeof(path)) {
-            file = io::File::OpenFullPath(path, io::File::kReadBinary);
-        }
-    } else {
-        std::snprintf(path, sizeof(path), "%s", kIconsFile);
-        file = io::File::Open(path, io::File::kReadBinary, false);
-    }
+    io::File* const file = OpenPackOrTitleFile(kIconsFile, "xml/icons.xml", path, sizeof(path));
     if (file == nullptr) {
         DebugPrintf("GameData: no hotspot icons, %s cannot be opened\n", path);
         return;

@@ -150,14 +150,7 @@ void GameData::LoadSoundIDs() {
     m_pSoundIDsUK = new Wug::LinkedList(nullptr);
     // An active pack's table replaces the title's completely.
     char path[kSoundPathSize];
-    io::File* file = nullptr;
-    if (m_szPackDir != nullptr) {
-        JoinSoundPath(path, sizeof(path), {m_szPackDir, "/", kSoundIDFile});
-        file = io::File::OpenFullPath(path, io::File::kReadBinary);
-    } else {
-        str::cpy(path, sizeof(path), kSoundIDFile);
-        file = io::File::Open(path, io::File::kReadBinary, false);
-    }
+    io::File* const file = OpenPackOrTitleFile(kSoundIDFile, kSoundIDFile, path, sizeof(path));
     if (file == nullptr) {
         DebugPrintf("Failed to load %s\n", path);
         return;
