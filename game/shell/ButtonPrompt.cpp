@@ -4,6 +4,7 @@
 #include "gfx/Material.h"
 #include "gfx/TexturedQuad.h"
 #include "gui/Image.h"
+#include "platform/TobbPlatform.h"
 
 namespace {
 
@@ -22,9 +23,6 @@ constexpr tPictures kPictures[ButtonPrompt::kTypeCount] = {
     {"UI/dpad.png", "UI/dpad.png", "UI/dpad_lit.png"},
 };
 
-constexpr math::Fixed kScreenWidth = 320;
-constexpr math::Fixed kScreenHeight = 240;
-
 bool IsType(int const type) {
     return type >= 0 && type < ButtonPrompt::kTypeCount;
 }
@@ -37,7 +35,10 @@ void ButtonPrompt::CreateImage() {
     math::Fixed const width = m_pImage->m_fWidth;
     math::Fixed const height = m_pImage->m_fHeight;
     m_pImage->m_vPivot = math::Vec2D(width / 2, height / 2);
-    m_pImage->m_vPos = math::Vec3D(kScreenWidth / 2 - width / 2, kScreenHeight - height, 0);
+    // Bottom centre of the screen.
+    math::Fixed const screenWidth = grelm::TobbPlatform::kScreenWidth;
+    math::Fixed const screenHeight = grelm::TobbPlatform::kScreenHeight;
+    m_pImage->m_vPos = math::Vec3D(screenWidth / 2 - width / 2, screenHeight - height, 0);
     m_pImage->PositionChanged();
     Hide();
 }

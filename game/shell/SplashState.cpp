@@ -6,6 +6,7 @@
 #include "gui/Image.h"
 #include "gui/TextBox.h"
 #include "io/IO_Input.h"
+#include "platform/TobbPlatform.h"
 #include "shell/GameData.h"
 #include "shell/StateManager.h"
 
@@ -40,7 +41,7 @@ void SplashState::Init() {
     // Value 0 is no vertical alignment: the text box keeps the line in the middle.
     m_pPrompt->SetTextAlignY(0);
     m_pPrompt->FadeIn(0.5, 1, nullptr, nullptr);
-    m_pPrompt->SetSize(320, 240);
+    m_pPrompt->SetSize(grelm::TobbPlatform::kScreenWidth, grelm::TobbPlatform::kScreenHeight);
     m_pPrompt->m_vPos = {0, 0, 0};
     m_pPrompt->PositionChanged();
     m_pPrompt->m_bVisible = false;
