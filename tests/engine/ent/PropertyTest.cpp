@@ -76,6 +76,10 @@ TEST_F(PropertyTest, TextsReadAndWrittenBack) {
         {"bool", "1", "1"},
         {"bool", "true", "0"},
         {"bool", "0", "0"},
+        // True is the text "1" exactly.
+        {"bool", "01", "0"},
+        {"bool", "2", "0"},
+        {"bool", "1 ", "0"},
         {"vec2d", "1.5, -2", "1.5, -2"},
         {"vec2d", "320,240", "320, 240"},
         {"vec2d", " 1 ,2", "1, 0"},  // the comma must follow the number at once

@@ -161,6 +161,28 @@ TEST_F(ProjectionQuadTest, FramesAndWave) {
     EXPECT_TRUE(projection.m_bPlaying);
 }
 
+// Over three frames the thirds do not come out even: each coordinate is the start plus the
+// whole move times the frame, divided by the count, cut towards zero.
+TEST_F(ProjectionQuadTest, InterpolatedCornersMultiplyBeforeTheyDivide) {
+    gfx::ProjectionQuad2D projection(m_quad.get());
+    projection.m_uiShapeType = 1;  // upper corners from 160 and 120 to 180 and 100
+    projection.SetEndFrame(3);
+    struct Case {
+        int frame;
+        std::int32_t upperRightX, upperLeftX, upperY;  // raw 16.16
+    } const cases[] = {
+        {1, 160 * 65536 + 436906, 120 * 65536 - 436906, 70 * 65536},
+        {2, 160 * 65536 + 873813, 120 * 65536 - 873813, 60 * 65536},
+    };
+    for (Case const& c : cases) {
+        projection.SetCurrentFrame(c.frame);
+        EXPECT_EQ(m_quad->m_aCorners[1].x.Raw(), c.upperRightX) << c.frame;
+        EXPECT_EQ(m_quad->m_aCorners[3].x.Raw(), c.upperLeftX) << c.frame;
+        EXPECT_EQ(m_quad->m_aCorners[1].y.Raw(), c.upperY) << c.frame;
+        EXPECT_EQ(m_quad->m_aCorners[0], Vec2D(180, 80)) << c.frame;
+    }
+}
+
 TEST_F(ProjectionQuadTest, SkewMovesTheUpperCorners) {
     gfx::ProjectionQuad2D projection(m_quad.get());
     projection.m_uiShapeType = 0;

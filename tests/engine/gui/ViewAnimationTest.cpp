@@ -4,6 +4,7 @@
 
 #include "gui/Animation.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,19 @@ using math::Fixed;
 constexpr Fixed kEighth = Fixed::FromRaw(0x2000);
 Fixed const kPi = Fixed::FromRaw(205887);
 
-class AnimationTest : public GuiTest {};
+class AnimationTest : public GuiTest {
+protected:
+    // What probe reads from the root after each of count frames of dt.
+    static std::vector<float> Sample(View* const root, std::size_t const count, Fixed const dt,
+                                     std::function<Fixed(View const&)> const& probe) {
+        std::vector<float> seen;
+        for (std::size_t i = 0; i < count; ++i) {
+            Frame(root, dt);
+            seen.push_back(probe(*root).ToFloat());
+        }
+        return seen;
+    }
+};
 
 // A half-second fade writes its start, three steps, then its end again on the frame that
 // starts the chain and reports the end; the chained rotation starts on the next frame.
@@ -80,6 +93,52 @@ TEST_F(AnimationTest, PlayModesAndRepeats) {
             }
         }
         EXPECT_EQ(notice, c.noticeFrame);
+    }
+}
+
+// The frame's step uses the rate as it was before the frame multiplies it by the acceleration.
+TEST_F(AnimationTest, AccelerationChangesTheRateAfterEachStep) {
+    struct Case {
+        char const* attributes;
+        Fixed dt;
+        std::vector<float> alphas;
+    };
+    Case const cases[] = {
+        {"duration=\"1\" accel=\"2\"", kEighth, {0, 0.125, 0.375, 0.875, 1}},
+        {"duration=\"0.5\" accel=\"0.5\"", 0.25, {0, 0.5, 0.75, 0.875, 0.9375}},
+    };
+    for (Case const& c : cases) {
+        View* const root =
+            Load(std::string("<view color=\"255,255,255,0\"><anim name=\"show\" "
+                             "type=\"fade\" start=\"0\" end=\"1\" ") +
+                 c.attributes + "/><event type=\"OnCreate\" do=\"add_anim(show)\"/></view>");
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(Sample(root, c.alphas.size(), c.dt, [](View const& v) { return v.m_color.a; }),
+                  c.alphas)
+            << c.attributes;
+    }
+}
+
+// A loop that steps past its end goes on from the overshoot, not from the start again; played
+// backward (a negative duration) it comes back in from 1 the same way.
+TEST_F(AnimationTest, LoopsCarryTheirOvershootIntoTheNextCycle) {
+    struct Case {
+        char const* duration;
+        std::vector<float> xs;
+    };
+    Case const cases[] = {
+        {"1", {0, 37.5, 75, 12.5, 50, 87.5, 25}},
+        {"-1", {0, 62.5, 25, 87.5, 50, 12.5, 75}},
+    };
+    for (Case const& c : cases) {
+        View* const root =
+            Load(std::string("<view><anim name=\"go\" type=\"slide\" "
+                             "start=\"0,0\" end=\"100,0\" mode=\"loop\" "
+                             "duration=\"") +
+                 c.duration + "\"/><event type=\"OnCreate\" do=\"add_anim(go)\"/></view>");
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(Sample(root, c.xs.size(), 0.375, [](View const& v) { return v.m_vPos.x; }), c.xs)
+            << "duration " << c.duration;
     }
 }
 

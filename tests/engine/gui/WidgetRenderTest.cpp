@@ -5,6 +5,7 @@
 #include "RenderFixture.h"
 
 #include "core/TextTable.h"
+#include "ent/PropertyStream.h"
 #include "gfx/Font.h"
 #include "gfx/Sprite.h"
 #include "gfx/SpriteManager.h"
@@ -292,6 +293,32 @@ TEST_F(WidgetTest, SpriteViewTakesItsSpritesSizeAndAnimation) {
     Frame(root);
 }
 
+// The view's "sprite_anim" property names the sprite's first animation while the view names
+// none; a name the view holds is its own; without a sprite an empty name stays empty.
+TEST_F(WidgetTest, SpriteAnimPropertyFallsBackToTheFirstAnimation) {
+    View* const root = Load(
+        "<view><sprite name=\"plain\" sprite_path=\"sprites/windmill.anim\"/>"
+        "<sprite name=\"still\" sprite_path=\"sprites/windmill.anim\" sprite_anim=\"still\"/>"
+        "<sprite name=\"none\"/></view>");
+    struct Case {
+        char const* view;
+        char const* anim;
+    } const cases[] = {
+        {"plain", "spin"},
+        {"still", "still"},
+        {"none", ""},
+    };
+    for (Case const& c : cases) {
+        ent::PropertyStream stream(ent::PropertyStream::kCollect);
+        Widget<gui::SpriteView>(root, c.view)->Serialize(&stream);
+        ent::Property* const property = stream.GetProperty("sprite_anim");
+        ASSERT_NE(property, nullptr) << c.view;
+        char text[ent::Property::kTextSize];
+        property->GetString(text, sizeof(text));
+        EXPECT_STREQ(text, c.anim) << c.view;
+    }
+}
+
 // ---- Text edit ----
 
 constexpr char kField[] =
@@ -450,6 +477,30 @@ TEST_F(WidgetTest, TextEditLowOnTheScreenSlidesItsRoot) {
     EXPECT_TRUE(Widget<gui::TextEdit>(high, "field")->IsActive());
     Frames(high, 30);
     EXPECT_EQ(high->m_vPos.y, 0);
+}
+
+// Only a field below the edit line slides: one with its top on it leaves its root where it is.
+// The slide's target puts the root at x 0, so a root set off to the right shows a slide on
+// both axes.
+TEST_F(WidgetTest, TextEditOnTheEditLineDoesNotSlide) {
+    struct Case {
+        int y;
+        math::Vec3D rootWhileEditing;
+    } const cases[] = {
+        {100, {8, 0, 0}},
+        {101, {0, -1, 0}},
+    };
+    for (Case const& c : cases) {
+        View* const root = Load(FieldLayout(c.y, ""));
+        root->m_vPos.x = 8;
+        root->PositionChanged();
+        Tap(root, 48, c.y + 10);
+        ASSERT_TRUE(Widget<gui::TextEdit>(root, "field")->IsActive()) << c.y;
+        Frames(root, 60);
+        EXPECT_EQ(root->m_vPos, c.rootWhileEditing) << c.y;
+        Release(root);
+        delete root;
+    }
 }
 
 // An expose field comes forward over a dimmed screen and takes keys once it has grown; one

@@ -4,6 +4,7 @@
 #include "gfx/Material.h"
 #include "pfx/ParticleEmitter.h"
 #include "pfx/ParticleSystem.h"
+#include "math/Trig.h"
 
 #include "support/DebugCaptureGuard.h"
 
@@ -204,6 +205,111 @@ TEST_F(ParticleTest, SphericalBursts) {
     }
     EXPECT_EQ(system->m_iNextSlot, 24);
     EXPECT_EQ(updates, 5);  // four quarters collected, then the burst
+}
+
+// A ring's particle sits at the radius the previous birth left; after each birth the radius
+// moves from its start towards its end as the emitter's life runs out. At a quarter turn the
+// offset is (-radius, 0).
+TEST_F(ParticleTest, RingRadiusFollowsTheEmittersLife) {
+    auto const system = System(16);
+    ParticleEmitter* const emitter = system->AddEmitter();
+    emitter->SetCircularEmission(10, 30, math::kHalfPi, math::kHalfPi);
+    emitter->m_fRemainingLife = 10;
+    emitter->m_fTotalLife = 10;
+    emitter->SetLifetimeRange(100, 100);
+    emitter->m_vPosition = {100, 50, 0};
+    // Remaining life after each update: 9, 5, 0.
+    float const radii[] = {10, 12, 12, 20, 20, 30};
+    int slot = 0;
+    for (Fixed const dt : {Fixed(1), Fixed(4), Fixed(5)}) {
+        emitter->m_iBurst = 2;
+        system->Update(dt);
+        for (int end = slot + 2; slot < end; ++slot) {
+            Particle const& particle = system->m_pParticles[slot];
+            EXPECT_NEAR(particle.m_aPosition[0], (100 - radii[slot]) * 64, 1) << slot;
+            EXPECT_NEAR(particle.m_aPosition[1], 50 * 64, 1) << slot;
+        }
+    }
+    EXPECT_EQ(system->m_iNextSlot, 6);
+}
+
+// Spiral births go round a centre that moves at every birth, each a step of the update's turn
+// further, in the x-z plane; the radius changes at every birth by the radius mode.
+TEST_F(ParticleTest, SpiralEmission) {
+    struct Case {
+        int mode;
+        float radii[4];
+    } const cases[] = {
+        {0, {7, 9, 11, 13}},  // grows by the step
+        {1, {3, 2, 2, 2}},    // shrinks to the minimum
+        {2, {5, 5, 5, 5}},
+        {3, {0, 0, 0, 0}},
+    };
+    for (Case const& c : cases) {
+        auto const system = System(16);
+        ParticleEmitter* const emitter = system->AddEmitter();
+        emitter->SetLifetimeRange(100, 100);
+        emitter->m_bSpiral = true;
+        emitter->m_bHold = false;
+        emitter->m_aDirection[0] = 1;
+        emitter->m_fAngularSpeed = 2;  // one radian in the half second: a quarter per birth
+        emitter->m_fRadiusStepBase = 2;
+        emitter->m_fSpiralRadius = 5;
+        emitter->m_fMinimumRadius = 2;
+        emitter->m_iRadiusMode = c.mode;
+        emitter->m_vCentreVelocity = {4, 2, 0};
+        emitter->m_iBurst = 4;
+        system->Update(0.5);
+        ASSERT_EQ(system->m_iNextSlot, 4);
+        for (int k = 0; k < 4; ++k) {
+            Particle const& particle = system->m_pParticles[k];
+            float const angle = 0.25f * static_cast<float>(k + 1);
+            float const centreX = 2.0f * static_cast<float>(k + 1);
+            float const centreY = 1.0f * static_cast<float>(k + 1);
+            SCOPED_TRACE(::testing::Message() << "mode " << c.mode << ", birth " << k);
+            EXPECT_NEAR(particle.m_aPosition[0], (centreX + c.radii[k] * std::cos(angle)) * 64, 2);
+            EXPECT_NEAR(particle.m_aPosition[1], centreY * 64, 1);
+            EXPECT_NEAR(particle.m_aPosition[2], c.radii[k] * std::sin(angle) * 64, 2);
+            EXPECT_EQ(particle.m_aVelocity[0], 0);
+        }
+    }
+}
+
+// The radius step grows with the spiral's elapsed time; following, a particle's offset is from
+// the emitter; held, it is born on the emitter; below the stop height nothing is born.
+TEST_F(ParticleTest, SpiralGrowthFollowHoldAndStopHeight) {
+    auto const system = System(16);
+    ParticleEmitter* const emitter = system->AddEmitter();
+    emitter->SetLifetimeRange(100, 100);
+    emitter->m_bSpiral = true;
+    emitter->m_bHold = false;
+    emitter->m_aDirection[1] = 1;  // starts along z
+    emitter->m_iRadiusMode = 0;
+    emitter->m_fRadiusStepGrowth = 4;
+    emitter->SetFollowTheEmitter();
+    emitter->m_vPosition = {100, 50, 0};
+    emitter->m_iBurst = 1;
+    system->Update(0.5);  // step 4 x 0.5
+    emitter->m_iBurst = 1;
+    system->Update(0.5);  // step 4 x 1.0
+    // Radius 2, then 6; no turn, so both lie along z.
+    EXPECT_EQ(system->m_pParticles[0].m_aOffset[2], 2 * 64);
+    EXPECT_EQ(system->m_pParticles[1].m_aOffset[2], 6 * 64);
+    EXPECT_EQ(system->m_pParticles[1].m_aPosition[0], 100 * 64);
+    EXPECT_EQ(system->m_pParticles[1].m_aPosition[2], 6 * 64);
+
+    emitter->m_bHold = true;
+    emitter->m_iBurst = 1;
+    system->Update(0.5);
+    EXPECT_EQ(system->m_pParticles[2].m_aPosition[0], 100 * 64);
+    EXPECT_EQ(system->m_pParticles[2].m_aPosition[1], 50 * 64);
+    EXPECT_EQ(system->m_pParticles[2].m_aPosition[2], 0);
+
+    emitter->m_bStopAtHeight = true;
+    emitter->m_fStopHeight = 0;  // the centre is at y 0
+    emitter->m_iBurst = 1;
+    system->Update(0.5);
+    EXPECT_EQ(system->m_iNextSlot, 3);
 }
 
 // The rocket climbs by the maximum velocity at every birth for a second, then explodes into

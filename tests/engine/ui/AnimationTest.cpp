@@ -94,6 +94,23 @@ TEST_F(AnimationTest, AccelerationChangesTheRateEachFrame) {
               std::vector<float>({0, 0.125, 0.375, 0.875, 1}));
 }
 
+// A wrap keeps what the step went past the end; a loop played backward comes in from 1.
+TEST_F(AnimationTest, LoopsCarryTheirOvershootIntoTheNextCycle) {
+    struct Case {
+        Fixed speed;
+        std::vector<float> alphas;  // 7 frames of 0.375 s
+    };
+    Case const cases[] = {
+        {1, {0, 0.375, 0.75, 0.125, 0.5, 0.875, 0.25}},
+        {-1, {0, 0.625, 0.25, 0.875, 0.5, 0.125, 0.75}},
+    };
+    for (Case const& c : cases) {
+        m_element.RemoveAllAnimations();
+        m_element.AddAnimation(Fade(c.speed, ui::Animation::kLoop, 0));
+        EXPECT_EQ(Frames(7, 0.375, [this] { return Alpha(); }), c.alphas) << c.speed.ToFloat();
+    }
+}
+
 TEST_F(AnimationTest, SlideBounceGoesOutAndBackOnBothSides) {
     ui::SlideBounceAnim* const bounce = new ui::SlideBounceAnim;
     bounce->m_fDistanceX = 10;

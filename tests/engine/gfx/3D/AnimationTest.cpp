@@ -72,6 +72,33 @@ TEST(Animation, PlaysLoopsClampsAndCallsBack) {
     }
 }
 
+// Steps of whole frames that land exactly on the end: a one-shot finishes in that update; a
+// loop landing on end + k x range goes back k ranges, to the end frame itself.
+TEST(Animation, StepsLandingExactlyOnTheEnd) {
+    struct Case {
+        char const* name;
+        float start, end;
+        bool loop;
+        int framesPerUpdate;
+        int updates;
+        char const* expected;
+    } const kCases[] = {
+        {"once", 0, 10, false, 5, 3, "5 10[once:0:0 once:2:10 ]! 10! "},
+        {"loop", 0, 10, true, 10, 3, "10[loop:2:10 ] 10[loop:2:10 ] 10[loop:2:10 ] "},
+        {"thrice", 0, 10, true, 30, 2, "10[thrice:2:10 ] 10[thrice:2:10 ] "},
+        {"offset", 2, 6, true, 8, 2, "6[offset:2:6 ] 6[offset:2:6 ] "},
+    };
+    for (Case const& c : kCases) {
+        SCOPED_TRACE(c.name);
+        gfx::Animation animation(c.name, c.start, c.end, c.loop);
+        Log log;
+        animation.AddAnimCallback(&log, Record, gfx::kAnimFinished, 0);
+        animation.AddAnimCallback(&log, Record, gfx::kAnimEnd, 0);
+        EXPECT_EQ(Play(animation, kOneFrame * Fixed(c.framesPerUpdate), c.updates, log),
+                  c.expected);
+    }
+}
+
 TEST(Animation, FrameCallbacksFireWhenTheirFrameIsCrossed) {
     gfx::Animation animation("walk", 0, 20, true);
     Log log;
@@ -142,6 +169,25 @@ TEST_F(ModelTest, TheModelKeepsItsAnimationsByName) {
     EXPECT_EQ(model.GetCurrentAnimation()->m_fFrame, 3);
     model.ResetAnim("Fly");
     EXPECT_EQ(model.GetCurrentAnimation()->m_fFrame, 0);
+
+    // SetAnim on the running animation starts it again from its start frame, a finished
+    // one-shot included.
+    model.SetAnim("land", 1);
+    model.Process(kOneFrame);
+    gfx::Animation const& land = *model.GetAnimationByName("land");
+    ASSERT_EQ(model.GetCurrentAnimation(), &land);
+    EXPECT_EQ(land.m_fFrame.ToFloat(), 3);
+    model.SetAnim("land", 1);
+    EXPECT_EQ(land.m_fFrame.ToFloat(), 2);
+    for (int i = 0; i < 3; ++i) {
+        model.Process(1);
+    }
+    ASSERT_TRUE(land.m_bFinished);
+    model.SetAnim("land", 1);
+    EXPECT_EQ(land.m_fFrame.ToFloat(), 2);
+    EXPECT_FALSE(land.m_bFinished);
+    model.SetAnim("fly", 1);
+    model.Process(0);
 
     // RemoveAnim hands the animation back; the current pointer stays.
     gfx::Animation* const fly = model.GetAnimationByName("FLY");

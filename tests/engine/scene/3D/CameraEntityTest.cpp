@@ -48,6 +48,24 @@ TEST_F(SceneTest, ActorsTakeTheirModelsBoundsAndFollowPlacementAndScale) {
     EXPECT_NEAR(actor.m_mTransform[12].ToFloat(), 10, 1e-3);
 }
 
+// The radius follows the largest factor of the three, whichever axis it is on, and never goes
+// below 0.
+TEST_F(SceneTest, TheRadiusTakesTheLargestScaleFactor) {
+    struct Case {
+        Fixed x, y, z;
+        Fixed radius;
+    } const cases[] = {
+        {1, 1, 3, 6}, {1, 4, 2, 8}, {5, 1, 1, 10}, {0.5, 0.5, 0.5, 1}, {-1, -2, -3, 0},
+    };
+    for (Case const& c : cases) {
+        scene::Entity entity;
+        entity.m_fRadius = 2;
+        entity.Scale(c.x, c.y, c.z);
+        EXPECT_EQ(entity.m_fRadius.ToFloat(), c.radius.ToFloat())
+            << c.x.ToFloat() << ", " << c.y.ToFloat() << ", " << c.z.ToFloat();
+    }
+}
+
 TEST_F(SceneTest, AZeroScaleIsNotDividedOut) {
     scene::Entity entity;
     entity.Scale(0, 1, 1);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -136,6 +137,45 @@ TEST(Tree, QueriesMeasureFromTheEye) {
     tree.QueryInFrustum(1, 50, 1, 1, {100, 0, 0}, {0, 0, -1}, {0, 1, 0});
     ASSERT_EQ(tree.m_lResult.m_uiCount, 1u);
     EXPECT_EQ(tree.m_lResult[0], &near);
+}
+
+// The horizontal angle bounds left and right, the vertical one up and down: small boxes 10
+// ahead and 5 to each side (26.6 degrees off the axis) against half-angles of 14.3 and 43.
+TEST(Tree, HorizontalAndVerticalAnglesBoundTheirOwnSides) {
+    struct Box {
+        char const* name;
+        Vec3D centre;
+    };
+    Box const boxes[] = {
+        {"ahead", {0, 0, -10}}, {"up", {0, 5, -10}},    {"down", {0, -5, -10}},
+        {"left", {-5, 0, -10}}, {"right", {5, 0, -10}},
+    };
+    std::vector<Node> leaves;
+    for (Box const& box : boxes) {
+        leaves.push_back(
+            Leaf(box.centre - Vec3D(0.1, 0.1, 0.1), box.centre + Vec3D(0.1, 0.1, 0.1)));
+    }
+    c3DTree tree;
+    for (Node& leaf : leaves) {
+        tree.Insert(&leaf);
+    }
+    struct Case {
+        float horizontal, vertical;
+        std::set<std::string> found;
+    } const cases[] = {
+        {0.5f, 1.5f, {"ahead", "up", "down"}},
+        {1.5f, 0.5f, {"ahead", "left", "right"}},
+        {1.5f, 1.5f, {"ahead", "up", "down", "left", "right"}},
+        {0.5f, 0.5f, {"ahead"}},
+    };
+    for (Case const& c : cases) {
+        tree.QueryInFrustum(1, 50, c.horizontal, c.vertical, {0, 0, 0}, {0, 0, -1}, {0, 1, 0});
+        std::set<std::string> found;
+        for (unsigned i = 0; i < tree.m_lResult.m_uiCount; ++i) {
+            found.insert(boxes[tree.m_lResult[i] - leaves.data()].name);
+        }
+        EXPECT_EQ(found, c.found) << "horizontal " << c.horizontal << ", vertical " << c.vertical;
+    }
 }
 
 }  // namespace
