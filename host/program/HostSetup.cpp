@@ -36,7 +36,8 @@ void PrepareHost() {
 }
 
 bool CheckTitleArchive() {
-    std::string const path = std::string(CSystemData::Instance()->GetCurrentTitlePath()) + "data.arc";
+    std::string const path =
+        std::string(CSystemData::Instance()->GetCurrentTitlePath()) + "data.arc";
     int const file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat info;
     char const* reason = nullptr;

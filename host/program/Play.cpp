@@ -168,8 +168,8 @@ bool Play(FrameRunner& runner, PlayOptions const& options, Ending* const ending)
             Apply(options.events[next], feed, window);
             quit = quit || options.events[next].kind == script::FrameEvent::kQuit;
         }
-        if (window != nullptr && (!window->Poll(feed) || (window->IsMinimized() &&
-                                                           !Sleep(runner, *window, feed)))) {
+        if (window != nullptr &&
+            (!window->Poll(feed) || (window->IsMinimized() && !Sleep(runner, *window, feed)))) {
             why = Ending::kWindowClosed;
             break;
         }

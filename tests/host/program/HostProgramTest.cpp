@@ -1,8 +1,8 @@
 // The engine demo of the host program (--engine-demo) driven as a person or CI drives it: the
 // headless run with its sound, input
 // scripts (bad lines, the same frames and sound on every run, the passport typed into in both
-// languages) and the window under Xvfb, whose picture must be the engine's frame and whose
-// keyboard types into the passport.
+// languages) and the window under Xvfb, whose picture must be the engine's frame, whose
+// keyboard types into the passport, which takes a quick click, and whose closing exits the title.
 #include "HostProgramFixture.h"
 #include "capture/Image.h"
 #include "support/Files.h"
@@ -294,10 +294,10 @@ TEST_F(HostProgramTest, TheWindowTakesAQuickClickAndItsCloseIsTheUsersExit) {
     }
     Xvfb server;
     ASSERT_TRUE(server.Start()) << "Xvfb did not start";
-    std::string const environment =
-        "DISPLAY=" + server.Display() + " LSAN_OPTIONS=suppressions='" GT_WINDOW_LEAKS "'" +
-        " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + Path("speaker.raw") +
-        "' SDL_MOUSE_FOCUS_CLICKTHROUGH=1";
+    std::string const environment = "DISPLAY=" + server.Display() +
+                                    " LSAN_OPTIONS=suppressions='" GT_WINDOW_LEAKS "'" +
+                                    " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" +
+                                    Path("speaker.raw") + "' SDL_MOUSE_FOCUS_CLICKTHROUGH=1";
 
     pid_t const demo =
         Start("--engine-demo --window --scale 2 --out '" + Path("demo") + "'", environment);
@@ -314,8 +314,9 @@ TEST_F(HostProgramTest, TheWindowTakesAQuickClickAndItsCloseIsTheUsersExit) {
     EXPECT_NE(clicked.out.find("touch down at 160,120\n"), std::string::npos) << clicked.out;
 
     std::string const log = Path("profiles/player1/learninglog.jsonl");
-    pid_t const module = Start(
-        "--window --profiles '" + Path("profiles") + "' --out '" + Path("module") + "'", environment);
+    pid_t const module =
+        Start("--window --profiles '" + Path("profiles") + "' --out '" + Path("module") + "'",
+              environment);
     ASSERT_GT(module, 0);
     {
         WindowOnX window(server.Display());

@@ -1,8 +1,9 @@
 // The host program as the game module's application manager, driven as CI and a person drive
 // it: the headless run, the sample script (the opening skipped, the loading picture, the menu, a
 // zone chosen and saved, Home leaving the title, the run's learning log), the save read back at
-// the next start, the guest leaving no save, and the host settings file with its command-line
-// overrides.
+// the next start, the guest leaving no save, the host settings file with its command-line
+// overrides and the ranges of both, the help, a title that cannot start, a save that cannot be
+// written, and a signal that ends the run.
 #include "HostProgramFixture.h"
 #include "capture/Image.h"
 
@@ -175,9 +176,9 @@ TEST_F(HostProgramTest, TheSettingsFileIsCheckedLineByLine) {
 // reason "system" (logged as 3), and the program's status names the signal.
 TEST_F(HostProgramTest, ASignalExitsTheTitleForTheSystem) {
     std::string const log = Path("profiles/player1/learninglog.jsonl");
-    pid_t const pid = Start("--profiles '" + Path("profiles") + "' '" + Path("run/frame.png") +
-                                "' --frames 216000",
-                            "");
+    pid_t const pid = Start(
+        "--profiles '" + Path("profiles") + "' '" + Path("run/frame.png") + "' --frames 216000",
+        "");
     ASSERT_GT(pid, 0);
     EXPECT_TRUE(WaitForText(log, "\"TitleStart\""));
     kill(pid, SIGTERM);
