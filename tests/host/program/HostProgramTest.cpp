@@ -208,6 +208,22 @@ private:
     std::string m_sDisplay;
 };
 
+// Without a display server SDL would draw the window nowhere, and the run would go on unseen
+// until killed.
+TEST_F(HostProgramTest, AWindowWithoutADisplayIsRefused) {
+    std::string const runs[] = {
+        "--window --profiles '" + Path("profiles") + "' --out '" + Path("module") + "'",
+        "--engine-demo --window --out '" + Path("demo") + "'",
+    };
+    for (std::string const& run : runs) {
+        Outcome const refused = Run(run, "unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER;");
+        EXPECT_EQ(refused.status, 1) << run;
+        EXPECT_NE(refused.err.find("globetrotter-host: --window needs a display"),
+                  std::string::npos)
+            << run << ": " << refused.err;
+    }
+}
+
 // The program's window on the test's X server, and what a person does to it there.
 class WindowOnX {
 public:
