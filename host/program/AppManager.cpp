@@ -42,7 +42,14 @@ bool AppManager::Start(std::string const& modulePath, std::string& error) {
         Stop();
         return false;
     }
+    m_watch.Start();
     m_pApp->Enter();
+    m_watch.Look();
+    if (m_watch.HasBadArchive()) {
+        error = "the title cannot run without its archive";
+        Stop();
+        return false;
+    }
     return true;
 }
 
@@ -52,6 +59,7 @@ void AppManager::Frame(math::Fixed const dt) {
     Halvorin::Vask::HostAdvanceAudioClock(microseconds);
     if (m_pApp) {
         m_pApp->Update();
+        m_watch.Look();
     }
 }
 
@@ -74,6 +82,7 @@ void AppManager::Resume() {
 void AppManager::Stop() {
     if (m_pApp) {
         m_pApp->Exit();
+        m_watch.Look();
         // The object and its pointer's count live in the module: both go before it does.
         m_pApp.reset();
     }

@@ -3,6 +3,7 @@
 // Suspend, Resume, Exit), as the device does.
 #pragma once
 
+#include "DebugWatch.h"
 #include "Play.h"
 
 #include <boost/shared_ptr.hpp>
@@ -22,7 +23,8 @@ public:
     AppManager& operator=(AppManager const&) = delete;
 
     // dlopen of the module (its symbols kept to itself), CreateApp, then Enter. False, with the
-    // reason in error, when the module cannot be loaded or has no CreateApp.
+    // reason in error, when the module cannot be loaded or has no CreateApp, or when the title
+    // found its data archive damaged (then it has been exited).
     bool Start(std::string const& modulePath, std::string& error);
     // One frame: the kernel timer and the audio clock move by dt (while they are virtual), then
     // the application's Update draws the frame.
@@ -33,8 +35,11 @@ public:
     void Resume() override;
     // Exit, the application object released, the module unloaded. Safe to call twice.
     void Stop();
+    // The title reported a save it could not write (each is named on standard error).
+    bool HasLostASave() const { return m_watch.HasLostASave(); }
 
 private:
+    DebugWatch m_watch;
     void* m_pModule = nullptr;
     boost::shared_ptr<CAppInterface> m_pApp;
 };

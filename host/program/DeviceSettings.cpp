@@ -1,12 +1,17 @@
 // The host settings file: reading, writing with defaults, and handing it to the stand-ins.
 #include "DeviceSettings.h"
 
+#include "CSystemData.h"
 #include "HostSettings.h"
+#include "HostSetup.h"
 #include "Play.h"
 
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace host {
@@ -32,6 +37,25 @@ bool ReadNumber(std::string const& text, long const low, long const high, long& 
     return true;
 }
 
+// "en-us", "fr-ca", "haw-us": two or three letters of a language, a '-', two of a country.
+bool IsLocaleCode(std::string const& locale) {
+    std::string::size_type const dash = locale.find('-');
+    if ((dash != 2 && dash != 3) || locale.size() != dash + 3) {
+        return false;
+    }
+    for (std::string::size_type i = 0; i < locale.size(); ++i) {
+        if (i != dash && std::isalpha(static_cast<unsigned char>(locale[i])) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsDirectory(std::string const& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 std::string LocalData(std::string const& profiles, DeviceSettings const& settings) {
     return settings.localData.empty() ? profiles + "/localdata" : settings.localData;
 }
@@ -39,7 +63,10 @@ std::string LocalData(std::string const& profiles, DeviceSettings const& setting
 }  // namespace
 
 std::string SetDeviceSetting(std::string const& key, std::string const& value,
-                             DeviceSettings& settings) {
+                             DeviceSettings& settings, std::string& warning) {
+    std::string const players = " (" + std::to_string(DeviceSettings::kLowestPlayer) + " to " +
+                                std::to_string(DeviceSettings::kGuest) + ", " +
+                                std::to_string(DeviceSettings::kGuest) + " the guest)";
     long number = 0;
     std::istringstream words(key);
     std::string name;
@@ -47,12 +74,13 @@ std::string SetDeviceSetting(std::string const& key, std::string const& value,
     std::string rest;
     words >> name;
     bool const perPlayer = static_cast<bool>(words >> rest);
-    if (perPlayer && !ReadNumber(rest, -1000, 1000, player)) {
-        return "\"" + rest + "\" is no player number";
+    if (perPlayer &&
+        !ReadNumber(rest, DeviceSettings::kLowestPlayer, DeviceSettings::kGuest, player)) {
+        return "\"" + rest + "\" is no player" + players;
     }
     if (name == "player" && !perPlayer) {
-        if (!ReadNumber(value, -1000, 1000, number)) {
-            return "the player is a number";
+        if (!ReadNumber(value, DeviceSettings::kLowestPlayer, DeviceSettings::kGuest, number)) {
+            return "\"" + value + "\" is no player" + players;
         }
         settings.player = static_cast<int>(number);
     } else if (name == "grade" && perPlayer) {
@@ -61,8 +89,16 @@ std::string SetDeviceSetting(std::string const& key, std::string const& value,
         }
         settings.grades[static_cast<int>(player)] = static_cast<unsigned>(number);
     } else if (name == "download" && perPlayer) {
+        if (!IsDirectory(value)) {
+            return "no directory \"" + value + "\"";
+        }
         settings.downloads[static_cast<int>(player)].push_back(value);
     } else if (name == "locale" && !perPlayer) {
+        if (!IsLocaleCode(value)) {
+            warning = "the locale \"" + value +
+                      "\" is no language-country code such as en-us or en-gb; the title gets it "
+                      "as it is";
+        }
         settings.locale = value;
     } else if (name == "cheats" && !perPlayer) {
         if (value != "on" && value != "off") {
@@ -77,8 +113,10 @@ std::string SetDeviceSetting(std::string const& key, std::string const& value,
     return "";
 }
 
-bool ParseDeviceSettings(std::string const& text, DeviceSettings& settings, std::string& error) {
-    std::istringstream lines(text);
+bool ParseDeviceSettings(std::string const& text, DeviceSettings& settings, std::string& error,
+                         std::vector<std::string>& warnings) {
+    static char const kByteOrderMark[] = "\xEF\xBB\xBF";
+    std::istringstream lines(text.compare(0, 3, kByteOrderMark) == 0 ? text.substr(3) : text);
     std::string line;
     // A file that names grades or downloads replaces the defaults'.
     bool gradesRead = false;
@@ -97,10 +135,15 @@ bool ParseDeviceSettings(std::string const& text, DeviceSettings& settings, std:
             settings.grades.clear();
             gradesRead = true;
         }
-        std::string const wrong = SetDeviceSetting(key, Trim(content.substr(equals + 1)), settings);
+        std::string warning;
+        std::string const wrong =
+            SetDeviceSetting(key, Trim(content.substr(equals + 1)), settings, warning);
         if (!wrong.empty()) {
             error = "line " + std::to_string(number) + ": " + wrong;
             return false;
+        }
+        if (!warning.empty()) {
+            warnings.push_back("line " + std::to_string(number) + ": warning: " + warning);
         }
     }
     return true;
@@ -134,8 +177,9 @@ std::string FormatDeviceSettings(DeviceSettings const& settings) {
 
 bool LoadDeviceSettings(std::string const& profiles, DeviceSettings& settings, std::string& error) {
     std::string const path = profiles + "/" + DeviceSettings::kFileName;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::string text;
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) {
         if (!MakeDirectories(profiles)) {
             error = "cannot make " + profiles;
             return false;
@@ -148,16 +192,22 @@ bool LoadDeviceSettings(std::string const& profiles, DeviceSettings& settings, s
         }
         return true;
     }
-    std::string const text((std::istreambuf_iterator<char>(file)),
-                           std::istreambuf_iterator<char>());
-    if (!ParseDeviceSettings(text, settings, error)) {
-        error = path + ": " + error;
+    if (!ReadTextFile(path, text, error)) {
+        error = "cannot read " + path + ": " + error;
         return false;
     }
-    return true;
+    std::vector<std::string> warnings;
+    bool const read = ParseDeviceSettings(text, settings, error, warnings);
+    for (std::string const& warning : warnings) {
+        std::fprintf(stderr, "globetrotter-host: %s: %s\n", path.c_str(), warning.c_str());
+    }
+    if (!read) {
+        error = path + ": " + error;
+    }
+    return read;
 }
 
-void ApplyDeviceSettings(std::string const& profiles, DeviceSettings const& settings) {
+bool ApplyDeviceSettings(std::string const& profiles, DeviceSettings const& settings) {
     HostClearDownloads();
     HostSetProfilePath(profiles.c_str());
     HostSetLocalDataPath(LocalData(profiles, settings).c_str());
@@ -172,6 +222,9 @@ void ApplyDeviceSettings(std::string const& profiles, DeviceSettings const& sett
             HostAddDownload(player.first, directory.c_str());
         }
     }
+    // -2: the platform's scope for a package's own data.
+    CSystemData const* const data = CSystemData::Instance();
+    return MakeDirectories(data->GetLocalDataPath(-2, data->GetCurrentGamePackageID()));
 }
 
 }  // namespace host

@@ -12,6 +12,9 @@ namespace host {
 
 struct DeviceSettings {
     static constexpr char const* kFileName = "host-settings.txt";
+    // Players 0 to 2 have profiles; kGuest has none.
+    static constexpr int kLowestPlayer = 0;
+    static constexpr int kGuest = 3;
 
     int player = 1;
     // Grade by player: 255 before kindergarten, 0 kindergarten, 1 to 8.
@@ -26,19 +29,25 @@ struct DeviceSettings {
 
 // The settings of <profiles>/host-settings.txt into settings; the file is made with the
 // defaults when missing. False, with "FILE: line N: what is wrong" or the reason it cannot be
-// read or made in error.
+// read or made in error. What is doubtful but usable goes to standard error as
+// "FILE: line N: warning: ...".
 bool LoadDeviceSettings(std::string const& profiles, DeviceSettings& settings, std::string& error);
 // The file's text for the settings.
 std::string FormatDeviceSettings(DeviceSettings const& settings);
-// Reads the text of a settings file into settings, over what it holds. False with
-// "line N: ..." in error.
-bool ParseDeviceSettings(std::string const& text, DeviceSettings& settings, std::string& error);
+// Reads the text of a settings file (a UTF-8 byte-order mark skipped) into settings, over what
+// it holds. False with "line N: ..." in error; "line N: ..." warnings are added to warnings.
+bool ParseDeviceSettings(std::string const& text, DeviceSettings& settings, std::string& error,
+                         std::vector<std::string>& warnings);
 // One "key = value" setting ("player", "grade P", "download P", "locale", "cheats",
-// "local-data") into settings; an empty text when it is good, else what is wrong.
+// "local-data") into settings; an empty text when it is good, else what is wrong. A player is
+// kLowestPlayer to kGuest; a download names an existing directory. A setting that is taken but
+// looks wrong (a locale that is no language-country code) says so in warning.
 std::string SetDeviceSetting(std::string const& key, std::string const& value,
-                             DeviceSettings& settings);
+                             DeviceSettings& settings, std::string& warning);
 // Hands everything to the device's stand-ins: the profile root, the local data, the current
-// player, grades, locale, cheats and downloads (earlier downloads forgotten).
-void ApplyDeviceSettings(std::string const& profiles, DeviceSettings const& settings);
+// player, grades, locale, cheats and downloads (earlier downloads forgotten). The package's
+// directory in the local data, which the device makes when it installs the package, is made
+// when missing; false, with a line on standard error, when it cannot be.
+bool ApplyDeviceSettings(std::string const& profiles, DeviceSettings const& settings);
 
 }  // namespace host

@@ -1,15 +1,21 @@
 // The host program's common set-up.
 #include "HostSetup.h"
 
+#include "CSystemData.h"
 #include "HostSettings.h"
+#include "Play.h"
 #include "Speaker.h"
 #include "Window.h"
 #include "vask/AudioHost.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 
 namespace host {
 
@@ -26,6 +32,62 @@ void PrepareHost() {
     }
     // Lines reach a pipe as they happen, not when the program ends.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    CatchStopSignals();
+}
+
+bool CheckTitleArchive() {
+    std::string const path =
+        std::string(CSystemData::Instance()->GetCurrentTitlePath()) + "data.arc";
+    int const file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info;
+    char const* reason = nullptr;
+    if (file < 0 || fstat(file, &info) != 0) {
+        reason = std::strerror(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        reason = "not a file";
+    } else {
+        char byte = 0;
+        reason = read(file, &byte, 1) < 0 ? std::strerror(errno) : nullptr;
+    }
+    if (file >= 0) {
+        close(file);
+    }
+    if (reason != nullptr) {
+        std::fprintf(stderr, "globetrotter-host: the title's archive %s cannot be read: %s\n",
+                     path.c_str(), reason);
+    }
+    return reason == nullptr;
+}
+
+bool ReadTextFile(std::string const& path, std::string& text, std::string& error) {
+    int const file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    struct stat info;
+    bool ok = fstat(file, &info) == 0;
+    if (ok && S_ISDIR(info.st_mode)) {
+        errno = EISDIR;
+        ok = false;
+    }
+    text.clear();
+    char buffer[16384];
+    while (ok) {
+        ssize_t const count = read(file, buffer, sizeof(buffer));
+        if (count > 0) {
+            text.append(buffer, static_cast<std::size_t>(count));
+        } else if (count == 0) {
+            break;
+        } else {
+            ok = errno == EINTR;
+        }
+    }
+    if (!ok) {
+        error = std::strerror(errno);
+    }
+    close(file);
+    return ok;
 }
 
 bool OpenWindowAndSpeaker(int const scale, bool const realTime, Window& window, Speaker& speaker) {
@@ -45,15 +107,14 @@ bool OpenWindowAndSpeaker(int const scale, bool const realTime, Window& window, 
 }
 
 bool ReadScript(std::string const& path, std::vector<script::FrameEvent>& events) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        std::fprintf(stderr, "globetrotter-host: cannot read the script %s\n", path.c_str());
+    std::string text;
+    std::string error;
+    if (!ReadTextFile(path, text, error)) {
+        std::fprintf(stderr, "globetrotter-host: cannot read the script %s: %s\n", path.c_str(),
+                     error.c_str());
         return false;
     }
-    std::string const text((std::istreambuf_iterator<char>(file)),
-                           std::istreambuf_iterator<char>());
     std::vector<script::Step> steps;
-    std::string error;
     if (!script::Parse(text, steps, error)) {
         std::fprintf(stderr, "globetrotter-host: %s: %s\n", path.c_str(), error.c_str());
         return false;

@@ -14,8 +14,15 @@ class Window;
 
 // One rasteriser thread (the same picture every run), the built sample title as the title
 // directory unless GT_TITLE_PATH names another (and its stock sounds as the platform's unless
-// GT_SYSTEM_AUDIO_PATH does), and standard output written line by line.
+// GT_SYSTEM_AUDIO_PATH does), standard output written line by line, and the stop signals caught
+// (CatchStopSignals).
 void PrepareHost();
+// The title directory's data.arc, checked before the title starts; false, with its path and
+// the reason on standard error, when it is missing or cannot be read.
+bool CheckTitleArchive();
+// The whole of a file; false, with the reason in error (a directory is refused), when it
+// cannot be read.
+bool ReadTextFile(std::string const& path, std::string& text, std::string& error);
 // Opens the window (scale 0: the largest that fits, up to 4) and hands the sound to the
 // machine's audio device when it has one (otherwise says so). realTime: the audio service
 // follows the wall clock (a person at the window without a script). False, with the reason on

@@ -5,7 +5,9 @@
 #include "ModuleRun.h"
 
 #include "AppManager.h"
+#include "AppManagerHost.h"
 #include "DeviceSettings.h"
+#include "Help.h"
 #include "HostSetup.h"
 #include "Play.h"
 #include "Speaker.h"
@@ -13,6 +15,7 @@
 #include "vask/AudioHost.h"
 #include "vask/KernelHost.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +30,27 @@ constexpr char const kDefaultOutput[] = "out/frame.png";
 constexpr char const kRunSound[] = "run.wav";
 // The headless run without a script: long enough for the loading picture and the menu's intro.
 constexpr int kDefaultFrames = 3 * script::kFramesPerSecond;
+// The device's exit reasons, as the application reads them when it is exited: a person asked
+// (Home in the title, a closed window), or the system did (a signal to the program).
+constexpr unsigned char kExitReasonUser = 1;
+constexpr unsigned char kExitReasonSystem = 2;
+
+// The options that take a number, with the range each takes: the largest value, whether it
+// is whole (then the smallest is 1) or seconds (then the smallest is 0.01, at least a frame
+// once rounded to whole frames).
+struct NumberOption {
+    char const* m_sName;
+    bool m_bWhole;
+    double m_fMost;
+    char const* m_sRange;
+};
+
+constexpr double kLeastSeconds = 0.01;
+constexpr NumberOption kNumberOptions[] = {
+    {"--scale", true, 8, "a whole number 1 to 8"},
+    {"--frames", true, 3600.0 * script::kFramesPerSecond, "a whole number 1 to 216000 (an hour)"},
+    {"--seconds", false, 3600, "a number of seconds from 0.01 to 3600"},
+};
 
 struct ModuleArguments {
     bool window = false;
@@ -42,25 +66,8 @@ struct ModuleArguments {
     std::vector<std::pair<std::string, std::string>> overrides;
 };
 
-constexpr char const kUsage[] =
-    "usage: globetrotter-host [output.png] [options]\n"
-    "       globetrotter-host --engine-demo [the engine demo's options]\n"
-    "  Runs the game module as the device does: loaded with dlopen, driven through CreateApp.\n"
-    "  Headless without a script: --frames N (default 180) or --seconds S, then the last frame\n"
-    "  is written to output.png (default out/frame.png) and the sound to its .wav.\n"
-    "  --window, --scale N, --script F, --out D: as for the engine demo (a window with a\n"
-    "               mouse touch screen, arrows, Z = A, X = B, H = Hint, Escape = Home; timed\n"
-    "               inputs and shots at 60 frames a second; where shots and run.wav go)\n"
-    "  --frames N   end the run after N frames; --seconds S after S seconds\n"
-    "  --module M   the game module (default: the one built with this program)\n"
-    "  --profiles D the device's profile directory (default out/profiles): the saves,\n"
-    "               and host-settings.txt, the device's state, made on the first run\n"
-    "  For this run only, over host-settings.txt: --player N (3 is the guest), --grade G (the\n"
-    "  player's grade), --locale L, --cheats on|off, --download DIR (repeatable: the\n"
-    "  player's installed downloads), --local-data DIR (where the guest's saves go)\n";
-
 bool Fail() {
-    std::fprintf(stderr, "%s", kUsage);
+    PrintUsage();
     return false;
 }
 
@@ -81,32 +88,42 @@ bool ParseModuleArguments(int const argc, char** const argv, ModuleArguments& ar
         if (overridden) {
             continue;
         }
+        NumberOption const* number = nullptr;
+        for (NumberOption const& option : kNumberOptions) {
+            if (argument == option.m_sName && hasValue) {
+                number = &option;
+            }
+        }
         if (argument == "--window") {
             arguments.window = true;
-        } else if ((argument == "--scale" || argument == "--frames" || argument == "--seconds") &&
-                   hasValue) {
+        } else if (number != nullptr) {
             char* end = nullptr;
-            double const value = std::strtod(argv[++i], &end);
-            bool const whole = argument != "--seconds";
-            double const most = argument == "--scale" ? 8 : 3600.0 * script::kFramesPerSecond;
-            if (*end != '\0' || value <= 0 || value > most ||
-                (whole && value != static_cast<int>(value))) {
-                std::fprintf(stderr, "globetrotter-host: %s takes a number above 0\n",
-                             argument.c_str());
-                return Fail();
+            char const* const text = argv[++i];
+            double const value = std::strtod(text, &end);
+            double const least = number->m_bWhole ? 1 : kLeastSeconds;
+            // Written so that NaN fails too.
+            if (*text == '\0' || *end != '\0' || !(value >= least && value <= number->m_fMost) ||
+                (number->m_bWhole && value != std::floor(value))) {
+                std::fprintf(stderr, "globetrotter-host: %s takes %s, not \"%s\"\n",
+                             number->m_sName, number->m_sRange, text);
+                return false;
             }
             if (argument == "--scale") {
                 arguments.scale = static_cast<int>(value);
             } else {
-                arguments.frames =
-                    static_cast<int>(whole ? value : value * script::kFramesPerSecond);
+                arguments.frames = static_cast<int>(
+                    number->m_bWhole ? value : std::lround(value * script::kFramesPerSecond));
             }
         } else if (argument == "--script" && hasValue) {
             arguments.script = argv[++i];
         } else if (argument == "--out" && hasValue) {
             arguments.outDirectory = argv[++i];
         } else if (argument == "--module" && hasValue) {
+            // A bare file name is a file here, not a library for dlopen to search for.
             arguments.module = argv[++i];
+            if (arguments.module.find('/') == std::string::npos) {
+                arguments.module = "./" + arguments.module;
+            }
         } else if (argument == "--profiles" && hasValue) {
             arguments.profiles = argv[++i];
         } else if (argument.compare(0, 1, "-") != 0 && !positional) {
@@ -132,11 +149,16 @@ bool ApplyOverrides(ModuleArguments const& arguments, DeviceSettings& settings) 
             settings.downloads[settings.player].clear();
             downloadsGiven = true;
         }
-        std::string const wrong = SetDeviceSetting(key, value.second, settings);
+        std::string warning;
+        std::string const wrong = SetDeviceSetting(key, value.second, settings, warning);
         if (!wrong.empty()) {
             std::fprintf(stderr, "globetrotter-host: --%s: %s\n", value.first.c_str(),
                          wrong.c_str());
             return false;
+        }
+        if (!warning.empty()) {
+            std::fprintf(stderr, "globetrotter-host: --%s: warning: %s\n", value.first.c_str(),
+                         warning.c_str());
         }
     }
     return true;
@@ -153,6 +175,25 @@ std::string Stem(std::string const& path) {
 std::string Directory(std::string const& path) {
     std::string::size_type const slash = path.rfind('/');
     return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+// The path without its directory.
+std::string FileName(std::string const& path) {
+    std::string::size_type const slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+unsigned char ExitReason(Ending const ending) {
+    switch (ending) {
+        case Ending::kRunnerOver:
+        case Ending::kWindowClosed:
+            return kExitReasonUser;
+        case Ending::kSignal:
+            return kExitReasonSystem;
+        case Ending::kScript:
+            break;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -199,7 +240,7 @@ int RunModule(int const argc, char** const argv) {
         // Headless without a script: the last frame is the output picture.
         options.shotDirectory = Directory(arguments.output);
         sound = Stem(arguments.output) + ".wav";
-        std::string const name = Stem(arguments.output).substr(options.shotDirectory.size() + 1);
+        std::string const name = FileName(Stem(arguments.output));
         script::FrameEvent shot;
         shot.frame = (arguments.frames != 0 ? arguments.frames : kDefaultFrames) - 1;
         shot.kind = script::FrameEvent::kShot;
@@ -213,7 +254,9 @@ int RunModule(int const argc, char** const argv) {
         options.events.push_back(quit);
     }
     PrepareHost();
-    ApplyDeviceSettings(arguments.profiles, settings);
+    if (!ApplyDeviceSettings(arguments.profiles, settings) || !CheckTitleArchive()) {
+        return 1;
+    }
     Window window;
     Speaker speaker;
     if (arguments.window &&
@@ -234,18 +277,26 @@ int RunModule(int const argc, char** const argv) {
     if (!manager.Start(arguments.module, error)) {
         std::fprintf(stderr, "globetrotter-host: %s\n", error.c_str());
         Halvorin::Vask::HostStopAudioCapture();
+        // Nothing was played: no sound file is left behind.
+        std::remove(sound.c_str());
         return 1;
     }
-    bool const played = Play(manager, options);
+    Ending ending = Ending::kScript;
+    bool const played = Play(manager, options, &ending);
     if (manager.IsOver()) {
         std::printf("globetrotter-host: the title left\n");
     }
+    HostSetExitReason(ExitReason(ending));
     manager.Stop();
     bool const captured = Halvorin::Vask::HostStopAudioCapture();
     if (captured) {
         std::printf("globetrotter-host: wrote %s\n", sound.c_str());
     }
-    return played && captured ? 0 : 1;
+    if (ending == Ending::kSignal) {
+        std::fprintf(stderr, "globetrotter-host: stopped by signal %d\n", GetStopSignal());
+        return 128 + GetStopSignal();
+    }
+    return played && captured && !manager.HasLostASave() ? 0 : 1;
 }
 
 }  // namespace host

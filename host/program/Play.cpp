@@ -13,12 +13,19 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
 namespace host {
 
 namespace {
+
+volatile std::sig_atomic_t l_iStopSignal = 0;
+
+void OnStopSignal(int const signal) {
+    l_iStopSignal = signal;
+}
 
 // One frame's time as 16.16, rounded to nearest: every frame advances the game alike.
 math::Fixed const kFrameTime =
@@ -81,7 +88,7 @@ bool WriteShot(std::string const& directory, std::string const& name, capture::I
 bool Sleep(FrameRunner& runner, Window& window, InputFeed& feed) {
     runner.Suspend();
     bool open = true;
-    while (open && window.IsMinimized()) {
+    while (open && window.IsMinimized() && l_iStopSignal == 0) {
         SDL_Delay(1000 / script::kFramesPerSecond);
         open = window.Poll(feed);
     }
@@ -90,6 +97,20 @@ bool Sleep(FrameRunner& runner, Window& window, InputFeed& feed) {
 }
 
 }  // namespace
+
+void CatchStopSignals() {
+    struct sigaction action = {};
+    action.sa_handler = OnStopSignal;
+    action.sa_flags = SA_RESETHAND | SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (int const signal : {SIGINT, SIGTERM, SIGHUP}) {
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+int GetStopSignal() {
+    return l_iStopSignal;
+}
 
 std::uint64_t Microseconds(math::Fixed const dt) {
     std::int64_t const microseconds = (static_cast<std::int64_t>(dt.Raw()) * 1000000 + 32768) >> 16;
@@ -132,7 +153,8 @@ bool Play(tobb::TobbGame& game, PlayOptions const& options) {
     return Play(runner, options);
 }
 
-bool Play(FrameRunner& runner, PlayOptions const& options) {
+bool Play(FrameRunner& runner, PlayOptions const& options, Ending* const ending) {
+    Ending why = Ending::kScript;
     InputFeed feed;
     Window* const window = options.window;
     std::size_t next = 0;
@@ -146,10 +168,13 @@ bool Play(FrameRunner& runner, PlayOptions const& options) {
             Apply(options.events[next], feed, window);
             quit = quit || options.events[next].kind == script::FrameEvent::kQuit;
         }
-        if (window != nullptr && !window->Poll(feed)) {
+        if (window != nullptr &&
+            (!window->Poll(feed) || (window->IsMinimized() && !Sleep(runner, *window, feed)))) {
+            why = Ending::kWindowClosed;
             break;
         }
-        if (window != nullptr && window->IsMinimized() && !Sleep(runner, *window, feed)) {
+        if (l_iStopSignal != 0) {
+            why = Ending::kSignal;
             break;
         }
         // Every button change of this frame reaches the listener before the latch.
@@ -175,7 +200,11 @@ bool Play(FrameRunner& runner, PlayOptions const& options) {
                     written;
             }
         }
-        if (quit || runner.IsOver() || (window == nullptr && next == options.events.size())) {
+        if (runner.IsOver()) {
+            why = Ending::kRunnerOver;
+            break;
+        }
+        if (quit || (window == nullptr && next == options.events.size())) {
             break;
         }
         if (window != nullptr) {
@@ -188,6 +217,9 @@ bool Play(FrameRunner& runner, PlayOptions const& options) {
                 due = now;
             }
         }
+    }
+    if (ending != nullptr) {
+        *ending = why;
     }
     return written;
 }

@@ -42,12 +42,31 @@ protected:
     ~FrameRunner() = default;
 };
 
+// Why the frame loop ended.
+enum class Ending {
+    // The script's last step or its quit.
+    kScript,
+    kWindowClosed,
+    // The runner said it was over.
+    kRunnerOver,
+    // SIGINT, SIGTERM or SIGHUP arrived (see CatchStopSignals).
+    kSignal,
+};
+
 // Runs frames until the end. Every frame: the script's input for this frame, the window's
 // events, the runner's frame (the first by 0, the others by the frame time), the frame shown
-// and the shots written. False when a shot could not be written or read back.
-bool Play(FrameRunner& runner, PlayOptions const& options);
+// and the shots written. False when a shot could not be written or read back. ending, when
+// given, says why the loop ended.
+bool Play(FrameRunner& runner, PlayOptions const& options, Ending* ending = nullptr);
 // The same for a game whose content is loaded: its update (UpdateFrame) and render.
 bool Play(tobb::TobbGame& game, PlayOptions const& options);
+
+// From here on SIGINT, SIGTERM and SIGHUP end the frame loop before its next frame instead of
+// the program, so that the title is exited as the device's manager exits it. A second signal
+// of the kind ends the program at once.
+void CatchStopSignals();
+// The signal that ended the frame loop; 0 when none came.
+int GetStopSignal();
 
 // 16.16 seconds as microseconds, rounded to nearest; 0 for a negative time.
 std::uint64_t Microseconds(math::Fixed dt);

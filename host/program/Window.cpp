@@ -135,8 +135,19 @@ bool Window::Open(int const scale, std::string& error) {
     // The window's pixels are written by hand; SDL must not bring up a GL context of its own
     // for them, beside the engine's.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // SIGINT and SIGTERM are the program's (CatchStopSignals), not a closed window.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
+        return false;
+    }
+    // Without a display server SDL falls back to a driver that shows nothing, and a window no
+    // one sees would run until it is killed; such a driver only when SDL_VIDEODRIVER names it.
+    char const* const driver = SDL_GetCurrentVideoDriver();
+    if (SDL_getenv("SDL_VIDEODRIVER") == nullptr && driver != nullptr &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        error = "no display server (is DISPLAY set?)";
+        SDL_Quit();
         return false;
     }
     m_iScale = scale > 0 ? scale : AutomaticScale();
@@ -153,9 +164,16 @@ bool Window::Open(int const scale, std::string& error) {
 }
 
 bool Window::Poll(InputFeed& feed) {
+    if (m_bReleaseHeld) {
+        m_bReleaseHeld = false;
+        OnMouse(false, m_iHeldX, m_iHeldY, feed);
+    }
+    // The touch queue keeps a frame's last sample: a click whose release comes in the frame of
+    // its press holds the release, and every event after it, for the next frame.
+    bool pressed = false;
     SDL_Event event;
     bool open = true;
-    while (SDL_PollEvent(&event)) {
+    while (!m_bReleaseHeld && SDL_PollEvent(&event)) {
         switch (event.type) {
             case SDL_QUIT:
                 open = false;
@@ -169,8 +187,16 @@ bool Window::Poll(InputFeed& feed) {
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                if (event.button.button == SDL_BUTTON_LEFT) {
-                    m_bMouseDown = event.type == SDL_MOUSEBUTTONDOWN;
+                if (event.button.button != SDL_BUTTON_LEFT) {
+                    break;
+                }
+                m_bMouseDown = event.type == SDL_MOUSEBUTTONDOWN;
+                if (pressed && !m_bMouseDown) {
+                    m_bReleaseHeld = true;
+                    m_iHeldX = event.button.x;
+                    m_iHeldY = event.button.y;
+                } else {
+                    pressed = m_bMouseDown;
                     OnMouse(m_bMouseDown, event.button.x, event.button.y, feed);
                 }
                 break;

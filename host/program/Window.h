@@ -26,7 +26,8 @@ public:
     bool Open(int scale, std::string& error);
     int GetScale() const { return m_iScale; }
 
-    // Hands the window's pending events to feed; false once the window has been closed.
+    // Hands the window's pending events to feed; false once the window has been closed. A
+    // left-button release that comes in the same call as its press waits for the next call.
     bool Poll(InputFeed& feed);
     // Minimised: the device is asleep until the window comes back.
     bool IsMinimized() const { return m_bMinimized; }
@@ -49,6 +50,10 @@ private:
     int m_iScale = 1;
     // The left mouse button went down in the window and has not come up.
     bool m_bMouseDown = false;
+    // A release that came in the frame of its press, in window pixels, for the next Poll.
+    bool m_bReleaseHeld = false;
+    int m_iHeldX = 0;
+    int m_iHeldY = 0;
     bool m_bMinimized = false;
 };
 

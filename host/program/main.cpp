@@ -4,7 +4,9 @@
 // played from an input script, or in a window; what the title plays is written as a WAV file
 // beside the pictures, and heard in a window. The title's menu screen answers touches with calls
 // that the program reports.
+#include "CSystemData.h"
 #include "GlobeScene.h"
+#include "Help.h"
 #include "HostSettings.h"
 #include "HostSetup.h"
 #include "ModuleRun.h"
@@ -336,7 +338,8 @@ bool StartEngine() {
     platform->m_sMissingImagePath = "stock/missingimage.png";
     platform->m_sMissingAudioPath = "audio/missingaudio.wav";
     if (!io::Archiver::LoadArc("data.arc")) {
-        std::fprintf(stderr, "globetrotter-host: the title's data.arc could not be loaded\n");
+        std::fprintf(stderr, "globetrotter-host: the title's archive %sdata.arc is damaged\n",
+                     CSystemData::Instance()->GetCurrentTitlePath());
         return false;
     }
     return true;
@@ -374,7 +377,8 @@ bool DrawAndWrite(std::string const& output, std::string const& later, std::stri
     SampleGame game;
     game.Init(0, 0);
     bool written = false;
-    if (game.Load()) {
+    bool const loaded = game.Load();
+    if (loaded) {
         host::UpdateFrame(game, 0.5);
         game.Render(0.5);
         written = WriteFrame(output);
@@ -390,6 +394,9 @@ bool DrawAndWrite(std::string const& output, std::string const& later, std::stri
     game.Release();
     game.Cleanup();
     bool const captured = capturing && Halvorin::Vask::HostStopAudioCapture();
+    if (!loaded) {
+        std::remove(sound.c_str());
+    }
     return written && captured;
 }
 
@@ -399,11 +406,15 @@ bool PlayTitle(host::PlayOptions const& options) {
     bool const capturing = Halvorin::Vask::HostStartAudioCapture(sound.c_str());
     SampleGame game;
     game.Init(0, 0);
-    bool const played = game.Load() && host::Play(game, options);
+    bool const loaded = game.Load();
+    bool const played = loaded && host::Play(game, options);
     game.Release();
     game.Cleanup();
     bool const captured = capturing && Halvorin::Vask::HostStopAudioCapture();
-    if (captured) {
+    if (!loaded) {
+        // Nothing was played: no sound file is left behind.
+        std::remove(sound.c_str());
+    } else if (captured) {
         std::printf("globetrotter-host: wrote %s\n", sound.c_str());
     }
     return played && captured;
@@ -416,22 +427,6 @@ struct Arguments {
     std::string outDirectory = "out";
     std::string output = kDefaultOutput;
 };
-
-constexpr char const kUsage[] =
-    "usage: globetrotter-host --engine-demo [output.png]\n"
-    "       globetrotter-host --engine-demo [--window [--scale N]] [--script FILE] [--out D]\n"
-    "                                       [--language LANGUAGE]\n"
-    "  Without options: two frames of the sample title, headless, to output.png (default\n"
-    "  out/frame.png) and its -later.png, and the run's sound to its .wav.\n"
-    "  --window     show the title in a window: mouse = touch screen, arrow keys = d-pad,\n"
-    "               Z = A, X = B, H = Hint, Escape = Home, typed characters = keyboard\n"
-    "  --scale N    window pixels per screen pixel, 1 to 8 (default: what fits, up to 4)\n"
-    "  --script F   play the timed inputs of F (\"0.50 tap 160 120\", \"1.00 press A\",\n"
-    "               \"1.10 release A\", \"2.00 drag 10 10 200 10 0.5\", \"3.00 key h\",\n"
-    "               \"4.00 shot NAME\", \"5.00 quit\") at 60 frames a second; each shot\n"
-    "               writes DIRECTORY/NAME.png (in a window also NAME-window.png)\n"
-    "  --out D      where the shots and the run's sound (run.wav) go (default out)\n"
-    "  --language L the text table's language: ENGLISH (default) or FRENCH\n";
 
 // False, with the usage on standard error, for arguments that make no sense.
 bool ParseArguments(int const argc, char** const argv, Arguments& arguments) {
@@ -463,13 +458,13 @@ bool ParseArguments(int const argc, char** const argv, Arguments& arguments) {
             ++positional;
             continue;
         } else {
-            std::fprintf(stderr, "%s", kUsage);
+            host::PrintUsage();
             return false;
         }
         options = true;
     }
     if (options && positional > 0) {
-        std::fprintf(stderr, "%s", kUsage);
+        host::PrintUsage();
         return false;
     }
     return true;
@@ -478,6 +473,10 @@ bool ParseArguments(int const argc, char** const argv, Arguments& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (host::TakeOption(argc, argv, "--help") || host::TakeOption(argc, argv, "-h")) {
+        host::PrintHelp();
+        return 0;
+    }
     // The game module is the program's run; the engine's own demo stays behind --engine-demo.
     if (!host::TakeOption(argc, argv, "--engine-demo")) {
         return host::RunModule(argc, argv);
@@ -493,6 +492,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     host::PrepareHost();
+    if (!host::CheckTitleArchive()) {
+        return 1;
+    }
     host::Window window;
     // A person at the window hears the title at the wall clock's pace; a script keeps the
     // virtual clock, so its sound is the same on every run, with or without a window.
@@ -522,6 +524,9 @@ int main(int argc, char** argv) {
         done = started && DrawAndWrite(first, later, sound);
     }
     StopEngine();
+    if (host::GetStopSignal() != 0) {
+        return 128 + host::GetStopSignal();
+    }
     if (!done) {
         return 1;
     }

@@ -6,12 +6,15 @@
 #include "support/Files.h"
 #include "support/ScratchTitle.h"
 
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
+
+extern char** environ;
 
 namespace hosttest {
 
@@ -45,18 +48,47 @@ protected:
         return Run("--profiles '" + Path("profiles") + "' " + arguments, environment);
     }
 
-    // The host program with these arguments (and environment assignments before them).
+    // The host program with these arguments (and environment assignments, or a "cd DIR &&",
+    // before them).
     Outcome Run(std::string const& arguments, std::string const& environment) const {
-        std::string const out = Path("stdout.txt");
-        std::string const err = Path("stderr.txt");
-        std::string const command =
-            environment + " '" GT_HOST_PROGRAM "' " + arguments + " >'" + out + "' 2>'" + err + "'";
-        int const status = std::system(command.c_str());
+        return Finish(Start(arguments, environment));
+    }
+
+    // The same, started and not waited for; -1 when it cannot be started.
+    pid_t Start(std::string const& arguments, std::string const& environment) const {
+        std::string const command = environment + " exec '" GT_HOST_PROGRAM "' " + arguments +
+                                    " >'" + Path("stdout.txt") + "' 2>'" + Path("stderr.txt") + "'";
+        char const* const argv[] = {"sh", "-c", command.c_str(), nullptr};
+        pid_t pid = -1;
+        if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(argv),
+                        environ) != 0) {
+            return -1;
+        }
+        return pid;
+    }
+
+    // Waits for the program that Start started; its status is -1 unless it exited.
+    Outcome Finish(pid_t const pid) const {
+        int status = 0;
         Outcome run;
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = support::ReadText(out);
-        run.err = support::ReadText(err);
+        if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+            run.status = WEXITSTATUS(status);
+        }
+        run.out = support::ReadText(Path("stdout.txt"));
+        run.err = support::ReadText(Path("stderr.txt"));
         return run;
+    }
+
+    // Waits until the file holds the text; false if it does not within two minutes (the wait
+    // for a program that has gone wrong, not a measure of a working one).
+    static bool WaitForText(std::string const& path, std::string const& text) {
+        for (int i = 0; i < 2400; ++i) {
+            if (support::ReadText(path).find(text) != std::string::npos) {
+                return true;
+            }
+            usleep(50 * 1000);
+        }
+        return false;
     }
 
     std::string Path(std::string const& name) const { return m_title.Root() + "/" + name; }

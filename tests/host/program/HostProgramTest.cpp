@@ -1,8 +1,8 @@
 // The engine demo of the host program (--engine-demo) driven as a person or CI drives it: the
 // headless run with its sound, input
 // scripts (bad lines, the same frames and sound on every run, the passport typed into in both
-// languages) and the window under Xvfb, whose picture must be the engine's frame and whose
-// keyboard types into the passport.
+// languages) and the window under Xvfb, whose picture must be the engine's frame, whose
+// keyboard types into the passport, which takes a quick click, and whose closing exits the title.
 #include "HostProgramFixture.h"
 #include "capture/Image.h"
 #include "support/Files.h"
@@ -17,15 +17,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
-
-extern char** environ;
 
 namespace {
 
@@ -205,6 +207,145 @@ private:
     pid_t m_pid = -1;
     std::string m_sDisplay;
 };
+
+// Without a display server SDL would draw the window nowhere, and the run would go on unseen
+// until killed.
+TEST_F(HostProgramTest, AWindowWithoutADisplayIsRefused) {
+    std::string const runs[] = {
+        "--window --profiles '" + Path("profiles") + "' --out '" + Path("module") + "'",
+        "--engine-demo --window --out '" + Path("demo") + "'",
+    };
+    for (std::string const& run : runs) {
+        Outcome const refused = Run(run, "unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER;");
+        EXPECT_EQ(refused.status, 1) << run;
+        EXPECT_NE(refused.err.find("globetrotter-host: --window needs a display"),
+                  std::string::npos)
+            << run << ": " << refused.err;
+    }
+}
+
+// The program's window on the test's X server, and what a person does to it there.
+class WindowOnX {
+public:
+    explicit WindowOnX(std::string const& display) : m_pDisplay(XOpenDisplay(display.c_str())) {}
+    ~WindowOnX() {
+        if (m_pDisplay != nullptr) {
+            XCloseDisplay(m_pDisplay);
+        }
+    }
+    WindowOnX(WindowOnX const&) = delete;
+    WindowOnX& operator=(WindowOnX const&) = delete;
+
+    // Waits for the program's window to be shown; false if it is not within two minutes.
+    bool Find() {
+        for (int i = 0; m_pDisplay != nullptr && m_window == 0 && i < 2400; ++i) {
+            ::Window root = 0;
+            ::Window parent = 0;
+            ::Window* children = nullptr;
+            unsigned count = 0;
+            XQueryTree(m_pDisplay, DefaultRootWindow(m_pDisplay), &root, &parent, &children,
+                       &count);
+            for (unsigned c = 0; c < count; ++c) {
+                char* name = nullptr;
+                XWindowAttributes attributes;
+                if (XFetchName(m_pDisplay, children[c], &name) != 0 && name != nullptr &&
+                    std::strcmp(name, "Globetrotter") == 0 &&
+                    XGetWindowAttributes(m_pDisplay, children[c], &attributes) != 0 &&
+                    attributes.map_state == IsViewable) {
+                    m_window = children[c];
+                }
+                XFree(name);
+            }
+            XFree(children);
+            usleep(m_window == 0 ? 50 * 1000 : 0);
+        }
+        return m_window != 0;
+    }
+
+    // The pointer moved to (x, y) in the window, then the left button pressed and released,
+    // sent together so that both reach the program in one frame.
+    void Click(int const x, int const y) {
+        XWarpPointer(m_pDisplay, None, m_window, 0, 0, 0, 0, x, y);
+        for (bool const press : {true, false}) {
+            XEvent event = {};
+            event.xbutton.type = press ? ButtonPress : ButtonRelease;
+            event.xbutton.window = m_window;
+            event.xbutton.root = DefaultRootWindow(m_pDisplay);
+            event.xbutton.x = x;
+            event.xbutton.y = y;
+            event.xbutton.same_screen = True;
+            event.xbutton.button = Button1;
+            event.xbutton.state = press ? 0 : Button1Mask;
+            XSendEvent(m_pDisplay, m_window, True, press ? ButtonPressMask : ButtonReleaseMask,
+                       &event);
+        }
+        XFlush(m_pDisplay);
+    }
+
+    // What the window manager sends when the window's close button is pressed.
+    void Close() {
+        XEvent event = {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = m_window;
+        event.xclient.message_type = XInternAtom(m_pDisplay, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] =
+            static_cast<long>(XInternAtom(m_pDisplay, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(m_pDisplay, m_window, False, NoEventMask, &event);
+        XFlush(m_pDisplay);
+    }
+
+private:
+    Display* const m_pDisplay;
+    ::Window m_window = 0;
+};
+
+// A quick click, whose press and release come in one frame, still reaches the title (the touch
+// queue keeps a frame's last sample); closing the window ends the run, and for the game
+// module it is the user who left the title (logged as reason 1).
+TEST_F(HostProgramTest, TheWindowTakesAQuickClickAndItsCloseIsTheUsersExit) {
+    if (!OnPath("Xvfb")) {
+        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): the window test is skipped";
+    }
+    Xvfb server;
+    ASSERT_TRUE(server.Start()) << "Xvfb did not start";
+    std::string const environment = "DISPLAY=" + server.Display() +
+                                    " LSAN_OPTIONS=suppressions='" GT_WINDOW_LEAKS "'" +
+                                    " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" +
+                                    Path("speaker.raw") + "' SDL_MOUSE_FOCUS_CLICKTHROUGH=1";
+
+    pid_t const demo =
+        Start("--engine-demo --window --scale 2 --out '" + Path("demo") + "'", environment);
+    ASSERT_GT(demo, 0);
+    {
+        WindowOnX window(server.Display());
+        ASSERT_TRUE(window.Find());
+        window.Click(160 * 2, 120 * 2);
+        EXPECT_TRUE(WaitForText(Path("stdout.txt"), "touch up at 160,120\n"));
+        window.Close();
+    }
+    Outcome const clicked = Finish(demo);
+    EXPECT_EQ(clicked.status, 0) << clicked.err;
+    EXPECT_NE(clicked.out.find("touch down at 160,120\n"), std::string::npos) << clicked.out;
+
+    std::string const log = Path("profiles/player1/learninglog.jsonl");
+    pid_t const module =
+        Start("--window --profiles '" + Path("profiles") + "' --out '" + Path("module") + "'",
+              environment);
+    ASSERT_GT(module, 0);
+    {
+        WindowOnX window(server.Display());
+        ASSERT_TRUE(window.Find());
+        EXPECT_TRUE(WaitForText(log, "\"TitleStart\""));
+        window.Close();
+    }
+    Outcome const closed = Finish(module);
+    EXPECT_EQ(closed.status, 0) << closed.err;
+    std::string const text = ReadText(log);
+    EXPECT_NE(text.find("{\"record\":\"TitleExit\",\"time\":"), std::string::npos) << text;
+    EXPECT_NE(text.find(",\"reason\":1}\n"), std::string::npos) << text;
+}
 
 TEST_F(HostProgramTest, TheWindowShowsTheEnginesFrameAndTakesAScriptedClick) {
     if (!OnPath("Xvfb")) {

@@ -1,15 +1,20 @@
 // The host program as the game module's application manager, driven as CI and a person drive
 // it: the headless run, the sample script (the opening skipped, the loading picture, the menu, a
 // zone chosen and saved, Home leaving the title, the run's learning log), the save read back at
-// the next start, the guest leaving no save, and the host settings file with its command-line
-// overrides.
+// the next start, the guest leaving no save, the host settings file with its command-line
+// overrides and the ranges of both, the help, a title that cannot start, a save that cannot be
+// written, and a signal that ends the run.
 #include "HostProgramFixture.h"
 #include "capture/Image.h"
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -23,6 +28,16 @@ using support::WriteFile;
 bool Exists(std::string const& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0;
+}
+
+// The reason of the learning log's last title-exit record; -1 when there is none.
+int TitleExitReason(std::string const& log) {
+    std::string::size_type const exit = log.rfind("{\"record\":\"TitleExit\",");
+    std::string::size_type const reason = log.find("\"reason\":", exit);
+    if (exit == std::string::npos || reason == std::string::npos) {
+        return -1;
+    }
+    return std::atoi(log.c_str() + reason + 9);
 }
 
 TEST_F(HostProgramTest, TheModuleRunsHeadlessAndWritesItsLastFrame) {
@@ -57,11 +72,12 @@ TEST_F(HostProgramTest, TheSampleScriptChoosesAHeadquartersThatTheNextStartReads
     EXPECT_NE(run.out.find("globetrotter-host: the title left\n"), std::string::npos) << run.out;
     std::string const save = ReadText(Path("profiles/player1/gamesave.save"));
     EXPECT_NE(save.find("<strHQLocation value=\"europe\"/>"), std::string::npos) << save;
-    // The learning log holds the run's title scope, opened with the sample title's meta.inf.
+    // The learning log holds the run's title scope, opened with the sample title's meta.inf and
+    // closed by Home, which the device gives the reason "user" (1).
     std::string const log = ReadText(Path("profiles/player1/learninglog.jsonl"));
     EXPECT_EQ(log.rfind("{\"record\":\"TitleStart\",\"time\":0,\"productID\":397502,", 0), 0u)
         << log;
-    EXPECT_NE(log.find("\n{\"record\":\"TitleExit\","), std::string::npos) << log;
+    EXPECT_EQ(TitleExitReason(log), 1) << log;
 
     Outcome const next =
         Module("--script '" GT_SCRIPTS_DIR "/opening-skip.txt' --out '" + Path("next") + "'");
@@ -87,25 +103,35 @@ TEST_F(HostProgramTest, TheGuestLeavesNoSaveBehind) {
 
 TEST_F(HostProgramTest, TheSettingsFileAndTheCommandLineSetTheDevice) {
     WriteFile(Path("profiles/host-settings.txt"),
-              "# two players\nplayer = 2\ngrade 2 = 255\ngrade 5 = 0\nlocale = en-gb\n");
+              "# two players\nplayer = 2\ngrade 2 = 255\ngrade 1 = 0\nlocale = en-gb\n");
     Outcome const fromFile = Module("'" + Path("a/frame.png") + "' --frames 5");
     ASSERT_EQ(fromFile.status, 0) << fromFile.err;
     EXPECT_NE(fromFile.err.find("Grade=255\n"), std::string::npos) << fromFile.err;
     // The command line wins for one run; the file stays as it was.
     Outcome const overridden =
-        Module("'" + Path("b/frame.png") + "' --frames 5 --player 5 --cheats on");
+        Module("'" + Path("b/frame.png") + "' --frames 5 --player 1 --cheats on");
     ASSERT_EQ(overridden.status, 0) << overridden.err;
     EXPECT_NE(overridden.err.find("Grade=0\n"), std::string::npos) << overridden.err;
     EXPECT_EQ(ReadText(Path("profiles/host-settings.txt")).find("cheats"), std::string::npos);
 
     struct Case {
-        char const* m_sArguments;
+        std::string m_sArguments;
         char const* m_sError;
     };
     Case const cases[] = {
         {"--cheats maybe", "--cheats: cheats are on or off"},
         {"--grade 300", "--grade: a grade is 0 to 255"},
-        {"--frames 0", "--frames takes a number above 0"},
+        {"--player 7", "--player: \"7\" is no player (0 to 3, 3 the guest)"},
+        {"--player -5", "--player: \"-5\" is no player (0 to 3, 3 the guest)"},
+        {"--download '" + Path("no-such-pack") + "'", "--download: no directory"},
+        {"--frames 0", "--frames takes a whole number 1 to 216000 (an hour), not \"0\""},
+        {"--frames 216001", "--frames takes a whole number 1 to 216000"},
+        {"--scale 9", "--scale takes a whole number 1 to 8, not \"9\""},
+        // NaN once passed every comparison and ran for ever; 0.001 s rounded to no frame at
+        // all and ran the default 3 seconds.
+        {"--seconds nan", "--seconds takes a number of seconds from 0.01 to 3600, not \"nan\""},
+        {"--seconds 0.001", "--seconds takes a number of seconds from 0.01 to 3600"},
+        {"--script '" + Path("") + "'", ": Is a directory"},
         {"--bogus", "usage: globetrotter-host"},
     };
     for (Case const& c : cases) {
@@ -113,12 +139,113 @@ TEST_F(HostProgramTest, TheSettingsFileAndTheCommandLineSetTheDevice) {
         EXPECT_EQ(bad.status, 2) << c.m_sArguments;
         EXPECT_NE(bad.err.find(c.m_sError), std::string::npos) << bad.err;
     }
-    WriteFile(Path("profiles/host-settings.txt"), "player = 1\nvolume = 11\n");
-    Outcome const bad = Module("--frames 5");
-    EXPECT_EQ(bad.status, 2);
-    EXPECT_NE(bad.err.find("host-settings.txt: line 2: unknown setting \"volume\""),
+}
+
+// The settings file: refused with the line that is wrong, or taken with a warning that names it.
+TEST_F(HostProgramTest, TheSettingsFileIsCheckedLineByLine) {
+    struct Case {
+        char const* m_sText;
+        int m_iStatus;
+        char const* m_sMessage;
+    };
+    Case const cases[] = {
+        {"player = 1\nvolume = 11\n", 2, "host-settings.txt: line 2: unknown setting \"volume\""},
+        {"player = 7\n", 2, "host-settings.txt: line 1: \"7\" is no player (0 to 3, 3 the guest)"},
+        {"grade -5 = 2\n", 2, "host-settings.txt: line 1: \"-5\" is no player"},
+        {"locale = english\n", 0,
+         "host-settings.txt: line 1: warning: the locale \"english\" is no language-country code"},
+        // A byte-order mark, as some editors write, is no part of the first key.
+        {"\xEF\xBB\xBFgrade 1 = 6\n", 0, "Grade=6\n"},
+    };
+    for (Case const& c : cases) {
+        WriteFile(Path("profiles/host-settings.txt"), c.m_sText);
+        Outcome const run = Module("'" + Path("run/frame.png") + "' --frames 2");
+        EXPECT_EQ(run.status, c.m_iStatus) << c.m_sText << run.err;
+        EXPECT_NE(run.err.find(c.m_sMessage), std::string::npos) << c.m_sText << run.err;
+    }
+    // A directory in the file's place is refused, not read.
+    std::remove(Path("profiles/host-settings.txt").c_str());
+    mkdir(Path("profiles/host-settings.txt").c_str(), 0755);
+    Outcome const directory = Module("--frames 2");
+    EXPECT_EQ(directory.status, 2);
+    EXPECT_NE(directory.err.find("host-settings.txt: Is a directory"), std::string::npos)
+        << directory.err;
+}
+
+// A signal ends the run as the device's system ends a title: the title is exited, with the
+// reason "system" (logged as 3), and the program's status names the signal.
+TEST_F(HostProgramTest, ASignalExitsTheTitleForTheSystem) {
+    std::string const log = Path("profiles/player1/learninglog.jsonl");
+    pid_t const pid = Start(
+        "--profiles '" + Path("profiles") + "' '" + Path("run/frame.png") + "' --frames 216000",
+        "");
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(WaitForText(log, "\"TitleStart\""));
+    kill(pid, SIGTERM);
+    Outcome const run = Finish(pid);
+    EXPECT_EQ(run.status, 128 + SIGTERM) << run.err;
+    EXPECT_EQ(TitleExitReason(ReadText(log)), 3) << ReadText(log);
+}
+
+// A bare output name is a file in the current directory, and so is a bare module name, rather
+// than a library for dlopen to look for on its search path.
+TEST_F(HostProgramTest, BareNamesAreFilesInTheCurrentDirectory) {
+    mkdir(Path("here").c_str(), 0755);
+    ASSERT_EQ(symlink(GT_MODULE, Path("here/libcopy.so").c_str()), 0);
+    Outcome const run =
+        Module("frame.png --frames 2 --module libcopy.so", "cd '" + Path("here") + "' &&");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(Exists(Path("here/frame.png")));
+    EXPECT_TRUE(Exists(Path("here/frame.wav")));
+}
+
+TEST_F(HostProgramTest, TheHelpIsOnePageOnStandardOutput) {
+    Outcome const help = Run("--help", "");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    for (char const* const part : {"--engine-demo", "--frames N", "--profiles D", "--language L",
+                                   "--window", "0.50 tap 160 120", "GT_TITLE_PATH"}) {
+        EXPECT_NE(help.out.find(part), std::string::npos) << part;
+    }
+}
+
+// A title that cannot start is named with its path, fails the run, and leaves no sound file.
+TEST_F(HostProgramTest, ATitleThatCannotStartFailsTheRunAndWritesNoSound) {
+    WriteFile(Path("damaged/data.arc"), std::string(40, 'x'));
+    mkdir(Path("empty").c_str(), 0755);
+    struct Case {
+        std::string m_sEnvironment;
+        std::string m_sArguments;
+        std::string m_sError;
+    };
+    Case const cases[] = {
+        {"GT_TITLE_PATH='" + Path("empty") + "'", "",
+         "the title's archive " + Path("empty") + "/data.arc cannot be read: No such file"},
+        {"GT_TITLE_PATH='" + Path("damaged") + "'", "",
+         "the title's archive " + Path("damaged") + "/data.arc is not a valid archive"},
+        {"", "--module '" + Path("missing.so") + "'", "missing.so: cannot open shared object"},
+    };
+    for (Case const& c : cases) {
+        Outcome const run = Module("'" + Path("run/frame.png") + "' --frames 2 " + c.m_sArguments,
+                                   c.m_sEnvironment);
+        EXPECT_EQ(run.status, 1) << c.m_sError;
+        EXPECT_NE(run.err.find(c.m_sError), std::string::npos) << run.err;
+        EXPECT_FALSE(Exists(Path("run/frame.wav"))) << c.m_sError;
+    }
+}
+
+// A save the title cannot write is named with its path, and the run's status says so.
+TEST_F(HostProgramTest, ASaveThatCannotBeWrittenFailsTheRun) {
+    // A directory where the game save goes: the new file cannot replace it.
+    mkdir(Path("profiles").c_str(), 0755);
+    mkdir(Path("profiles/player1").c_str(), 0755);
+    mkdir(Path("profiles/player1/gamesave.save").c_str(), 0755);
+    Outcome const run = Module("--script '" GT_MODULE_SCRIPT "' --out '" + Path("shots") + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("globetrotter-host: " + Path("profiles/player1/gamesave.save") +
+                           " was not saved"),
               std::string::npos)
-        << bad.err;
+        << run.err;
 }
 
 }  // namespace

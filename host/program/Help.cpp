@@ -1,0 +1,84 @@
+// The host program's help: both runs, the input scripts, the environment and the exit status.
+#include "Help.h"
+
+#include <cstdio>
+
+namespace host {
+
+namespace {
+
+constexpr char const kUsage[] =
+    "usage: globetrotter-host [output.png] [options]      the game module\n"
+    "       globetrotter-host --engine-demo [options]     the engine's demo of the sample title\n"
+    "       globetrotter-host --help                      every option, the script syntax\n";
+
+constexpr char const kHelp[] =
+    "\n"
+    "The game module, loaded with dlopen and driven through CreateApp as the device does.\n"
+    "Headless without a script it runs 3 seconds, then writes the last frame to output.png\n"
+    "(default out/frame.png) and the sound to output.wav.\n"
+    "  --frames N       end the run after N frames, 1 to 216000 (an hour)\n"
+    "  --seconds S      end the run after S seconds, 0.01 to 3600\n"
+    "  --module M       the game module (default: the one built with this program); a name\n"
+    "                   without a '/' is a file in the current directory\n"
+    "  --profiles D     the device's profile directory (default out/profiles): the saves,\n"
+    "                   the learning logs and host-settings.txt, the device's state (made with\n"
+    "                   defaults on the first run)\n"
+    "  For this run only, over host-settings.txt:\n"
+    "  --player N       the current player, 0 to 3 (3 is the guest, who keeps no save)\n"
+    "  --grade G        the player's grade: 255 before kindergarten, 0 kindergarten, 1 to 8\n"
+    "  --locale L       the device's locale, such as en-us or en-gb\n"
+    "  --cheats on|off  the platform's developer cheats\n"
+    "  --download DIR   an installed download of the player (repeatable)\n"
+    "  --local-data D   where the guest's saves go\n"
+    "\n"
+    "The engine demo (--engine-demo): without options, two frames of the sample title a\n"
+    "quarter second apart, headless, to output.png (default out/frame.png) and\n"
+    "output-later.png, and five seconds of its sound to output.wav.\n"
+    "  --language L     the text table's language: ENGLISH (default) or FRENCH\n"
+    "\n"
+    "Both:\n"
+    "  --window         show the title in a window (it needs a display): the left mouse\n"
+    "                   button is the touch screen, the arrow keys the d-pad, Z = A, X = B,\n"
+    "                   H = Hint, Escape = Home, typed characters the keyboard\n"
+    "  --scale N        window pixels per screen pixel, 1 to 8 (default: what fits, up to 4)\n"
+    "  --script F       play the timed inputs of the file F at 60 frames a second\n"
+    "  --out D          where the script's shots and the run's sound, run.wav, go (default out)\n"
+    "\n"
+    "A script has a step a line, at a time in seconds (at most 3 decimals, never going back);\n"
+    "'#' starts a comment:\n"
+    "  0.50 tap 160 120              touch (160, 120) for 0.1 s\n"
+    "  1.00 press A                  buttons: up down left right A B Hint Home\n"
+    "  1.10 release A\n"
+    "  2.00 drag 10 10 200 10 0.5    from (10, 10) to (200, 10) over 0.5 s, then let go\n"
+    "  3.00 key h                    a typed character, or space, enter, backspace\n"
+    "  4.00 shot NAME                writes D/NAME.png (in a window also NAME-window.png)\n"
+    "  5.00 quit                     ends the run\n"
+    "Headless the run ends after the last step; in a window at quit or when it is closed.\n"
+    "\n"
+    "Environment:\n"
+    "  GT_TITLE_PATH         the title directory, holding data.arc (default: the sample title\n"
+    "                        built with this program)\n"
+    "  GT_SYSTEM_AUDIO_PATH  the platform's stock sounds (default: the built ones)\n"
+    "  GT_PACKAGE_ID         the game package's id, naming the guest's directory in the local\n"
+    "                        data (default globetrotter)\n"
+    "  GT_TUTORIAL_PATH      the tutorial modules (default ./tutorials/)\n"
+    "  LP_NUM_THREADS        Mesa's rasteriser threads (default 1: the same picture every run)\n"
+    "  SDL_VIDEODRIVER, SDL_AUDIODRIVER  SDL's drivers for the window and the loudspeaker\n"
+    "\n"
+    "Exit status: 0 done; 1 the run failed or something was not saved (named on standard\n"
+    "error); 2 a wrong option, setting or script; 128 + N stopped by signal N (the title is\n"
+    "exited first, as the device exits it).\n";
+
+}  // namespace
+
+void PrintHelp() {
+    std::fputs(kUsage, stdout);
+    std::fputs(kHelp, stdout);
+}
+
+void PrintUsage() {
+    std::fputs(kUsage, stderr);
+}
+
+}  // namespace host
