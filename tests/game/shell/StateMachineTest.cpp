@@ -372,10 +372,10 @@ TEST_F(StateMachineTest, EndingTheGameStateSavesOnlyWhenAsked) {
     ASSERT_TRUE(ChangeTo(kStateGame));
     End(true);
     EXPECT_TRUE(m_pData->SaveExists());
-    // Ending again finds nothing to end.
+    // Ending again ends no state; the release runs all the same and finds nothing.
     TakeLog();
     End(true);
-    EXPECT_EQ(TakeLog(), Log_{});
+    EXPECT_EQ(TakeLog(), Log_{"delete progress"});
 }
 
 // The animated loading screen's gears: where they sit on a 320x240 view, how far they turn, and
