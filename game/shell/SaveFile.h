@@ -96,8 +96,9 @@ private:
 };
 
 // Reads one save file and checks it whole before any value is taken from it: present, parsed,
-// its root named as the owner's, both magic numbers non-zero and equal, and ending with the
-// root's closing tag. A file that fails the
+// its root named as the owner's, both magic numbers non-zero and equal, and the root's closing
+// tag followed by no more markup (text, white space, NUL bytes, comments and declarations may
+// follow it). Root and closing tag match the owner's root in any case. A file that fails the
 // magic check is deleted (that file only: the owner's other files and every other owner's stay)
 // and its owner keeps the values it had.
 class SaveReader {

@@ -220,6 +220,49 @@ TEST_F(GameDataTest, ADamagedGameSaveCostsItsOwnFileAndNothingElse) {
     m_data.CleanUp();
 }
 
+// What follows the values decides whether a file is whole: the root's closing tag, in any case as
+// the root itself, and after it no more markup; text, white space, NUL bytes, comments and
+// declarations after it are passed over.
+TEST_F(GameDataTest, AFileIsWholeWhenNoMarkupFollowsTheRootsClosingTag) {
+    std::string const values =
+        "<SaveGame>\n\t\t<iMagicNumber value=\"77\"/>\n\t\t<m_iCurrLevel value=\"2\"/>\n"
+        "\t\t<iOtherMagicNumber value=\"77\"/>\n";
+    struct Case {
+        std::string m_sTail;
+        bool m_bWhole;
+    };
+    Case const cases[] = {
+        {"</savegame>\n", true},
+        {"</savegame>", true},
+        {"</SAVEGAME>\n", true},
+        {"</ savegame >\n", true},
+        {"</savegame>\n<!-- kept by hand -->\n", true},
+        {"</savegame><!-- <savegame> -->", true},
+        {"</savegame>\n<?note?>\n", true},
+        {"</savegame>\n\n \t\r\n", true},
+        {std::string("</savegame>\n\0\0\0\0", 16), true},
+        {"</savegame>\nwords after it\n", true},
+        {"</savegame>\n<!-- never closed", true},
+        {"", false},
+        {"</savegame", false},
+        {"</savegam>\n", false},
+        {"</savegames>\n", false},
+        {"</savecards>\n", false},
+        {"</savegame>\n<savegame>\n", false},
+        {"</savegame>\n<m_iCurrLevel value=\"3\"/>\n", false},
+        {"</savegame>\n</other>\n", false},
+    };
+    for (Case const& c : cases) {
+        std::string const what = "tail \"" + c.m_sTail + "\"";
+        ASSERT_TRUE(WriteSave(values + c.m_sTail)) << what;
+        GameData loaded;
+        loaded.Load();
+        EXPECT_EQ(loaded.m_iCurrLevel, c.m_bWhole ? 2 : 0) << what;
+        EXPECT_EQ(Exists(m_title.Profile("gamesave.save")), c.m_bWhole) << what;
+        loaded.CleanUp();
+    }
+}
+
 // A design change that adds, drops or moves entries costs nothing: each value is found by its
 // key (in any case), a missing one keeps its value, an unknown one is passed over.
 TEST_F(GameDataTest, EntriesAreFoundByNameInAnyOrder) {
