@@ -4,6 +4,7 @@
 // the expansion switch, and wiping the player's saves.
 #include "HostSettings.h"
 #include "base/Str.h"
+#include "fopenAtomic.h"
 #include "shell/GameData.h"
 #include "shell/SaveFile.h"
 #include "shell/StateManager.h"
@@ -261,6 +262,39 @@ TEST_F(GameDataTest, AFileIsWholeWhenNoMarkupFollowsTheRootsClosingTag) {
         EXPECT_EQ(Exists(m_title.Profile("gamesave.save")), c.m_bWhole) << what;
         loaded.CleanUp();
     }
+}
+
+// A save killed before its rename leaves its temporary file; the next save of that file removes
+// those of its own name, and no other file's, nor the temporary of a write still open.
+TEST_F(GameDataTest, ASaveRemovesTheTemporariesThatKilledSavesOfItsFileLeft) {
+    std::vector<std::string> const stale = {"gamesave.save.atomicAb12Cd",
+                                            "gamesave.save.atomic000000"};
+    std::vector<std::string> const others = {
+        "missionsave.save.atomicAb12Cd", "gamesave.save_expan_1.atomicAb12Cd",
+        "xgamesave.save.atomicAb12Cd",   "gamesave.save.atomicAb12",
+        "gamesave.save.atomicAb12Cd7",   "gamesave.save.atomicAb-2Cd",
+        "gamesave.save.atomicAb12Cd.bak"};
+    ASSERT_TRUE(m_data.Save());
+    for (std::string const& name : stale) {
+        ASSERT_TRUE(support::WriteFile(m_title.Profile(name), std::string("<savegame>\n")));
+    }
+    for (std::string const& name : others) {
+        ASSERT_TRUE(support::WriteFile(m_title.Profile(name), std::string("<savegame>\n")));
+    }
+    FILE* const open = fopenAtomic(m_title.Profile("gamesave.save").c_str(), "w");
+    ASSERT_NE(open, nullptr);
+    m_data.m_iCurrLevel = 2;
+    ASSERT_TRUE(m_data.Save());
+    for (std::string const& name : stale) {
+        EXPECT_FALSE(Exists(m_title.Profile(name))) << name;
+    }
+    for (std::string const& name : others) {
+        EXPECT_TRUE(Exists(m_title.Profile(name))) << name;
+    }
+    // The write still open goes in place when it closes.
+    std::fputs("<savegame/>", open);
+    EXPECT_EQ(fcloseAtomic(open), 0);
+    EXPECT_EQ(SaveText(), "<savegame/>");
 }
 
 // A design change that adds, drops or moves entries costs nothing: each value is found by its
