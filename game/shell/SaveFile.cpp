@@ -203,8 +203,10 @@ void SaveFile::WipeAll() {
     }
 }
 
+int (*SaveWriter::s_pRandom)() = std::rand;
+
 SaveWriter::SaveWriter(char const* const name, char const* const root, bool const guest)
-    : m_sName(name), m_sRoot(root), m_bGuest(guest), m_iMagic(std::rand()), m_bFailed(false) {
+    : m_sName(name), m_sRoot(root), m_bGuest(guest), m_iMagic(s_pRandom()), m_bFailed(false) {
     if (m_iMagic == 0) {
         m_iMagic = 1;
     }

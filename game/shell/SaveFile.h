@@ -60,7 +60,7 @@ public:
 // by a whole new one.
 class SaveWriter {
 public:
-    // Draws the magic number (rand; 0 becomes 1). guest: the player is the guest, whose save
+    // Draws the magic number (s_pRandom; 0 becomes 1). guest: the player is the guest, whose save
     // location is the platform's and never made by the game.
     SaveWriter(char const* name, char const* root, bool guest);
     ~SaveWriter() = default;
@@ -80,6 +80,10 @@ public:
     bool Finish();
 
     int GetMagicNumber() const { return m_iMagic; }
+
+    // Where magic numbers are drawn from: the C library's rand (seeded at the game's start), or
+    // a test's own source.
+    static int (*s_pRandom)();
 
     // The line format takes a whole line in this many bytes.
     static constexpr unsigned kLineSize = 1024;

@@ -26,8 +26,7 @@ StateManager::StateManager()
       m_pFirst(nullptr),
       m_pSecond(nullptr),
       m_bPassInput(false),
-      m_bEndLayered(false),
-      m_bBuilding(false) {
+      m_bEndLayered(false) {
     s_pInstance = this;
 }
 
@@ -84,10 +83,8 @@ void StateManager::BuildState() {
     if (m_pCurrent == nullptr) {
         DebugPrintf("StateManager: the game has no state %d\n", state);
     } else {
-        m_bBuilding = true;
         m_pCurrent->Init();
         m_pCurrent->Spawn();
-        m_bBuilding = false;
     }
     m_bPassInput = true;
     // A request made by the new state's Init or Spawn stays for the next update.

@@ -85,8 +85,6 @@ private:
     void* m_pSecond;
     bool m_bPassInput;
     bool m_bEndLayered;
-    // Set while a state is being built: a request made then is not overwritten by the build.
-    bool m_bBuilding;
 };
 
 // Calls the state's Init, then clears the platform's loading flag; nothing calls it.

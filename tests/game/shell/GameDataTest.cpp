@@ -316,6 +316,51 @@ TEST_F(GameDataTest, EntriesAreFoundByNameInAnyOrder) {
     EXPECT_TRUE(m_data.m_bFirstTimeDerby);
 }
 
+// A value whose key appears twice (in any case) is the last one's, the magic numbers' too.
+TEST_F(GameDataTest, AKeyThatAppearsTwiceTakesTheLastValue) {
+    ASSERT_TRUE(
+        WriteSave("<savegame>\n<iMagicNumber value=\"5\"/>\n"
+                  "<m_uiNumExplorerPoints value=\"250\"/>\n<strHQLocation value=\"asia\"/>\n"
+                  "<M_UINUMEXPLORERPOINTS value=\"300\"/>\n<strhqlocation value=\"europe\"/>\n"
+                  "<iMagicNumber value=\"9\"/>\n<iOtherMagicNumber value=\"9\"/>\n"
+                  "</savegame>\n"));
+    m_data.Load();
+    EXPECT_EQ(m_data.m_uiNumExplorerPoints, 300u);
+    ASSERT_NE(m_data.m_szHQLocation, nullptr);
+    EXPECT_STREQ(m_data.m_szHQLocation, "europe");
+    EXPECT_TRUE(Exists(m_title.Profile("gamesave.save")));
+    m_data.CleanUp();
+}
+
+// The magic number is the random source's draw, except that a draw of 0, which no check passes,
+// is written as 1.
+TEST_F(GameDataTest, AMagicNumberDrawnAs0IsWrittenAs1) {
+    struct Case {
+        int (*m_pDraw)();
+        char const* m_sWritten;
+    };
+    Case const cases[] = {
+        {[] { return 0; }, "1"},
+        {[] { return 7; }, "7"},
+    };
+    int (*const random)() = SaveWriter::s_pRandom;
+    for (Case const& c : cases) {
+        SaveWriter::s_pRandom = c.m_pDraw;
+        m_data.m_iCurrLevel = 2;
+        bool const saved = m_data.Save();
+        SaveWriter::s_pRandom = random;
+        ASSERT_TRUE(saved) << c.m_sWritten;
+        std::string const text = SaveText();
+        std::string const value = std::string(" value=\"") + c.m_sWritten + "\"/>\n";
+        EXPECT_NE(text.find("<iMagicNumber" + value), std::string::npos) << text;
+        EXPECT_NE(text.find("<iOtherMagicNumber" + value), std::string::npos) << text;
+        GameData loaded;
+        loaded.Load();
+        EXPECT_EQ(loaded.m_iCurrLevel, 2) << c.m_sWritten;
+        loaded.CleanUp();
+    }
+}
+
 TEST_F(GameDataTest, OnlyTextsThatReadBackAreWritten) {
     for (char const* const text : {"<Zone & Co>", "", "tab\there", "a/b\\c"}) {
         m_data.m_szHQLocation = str::dup(text);
