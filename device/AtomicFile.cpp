@@ -3,11 +3,13 @@
 #include "WriteAll.h"
 #include "fopenAtomic.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -78,8 +80,11 @@ void SetDefaultPermissions(int const fd) {
     fchmod(fd, 0666 & ~mask);
 }
 
+char const kSuffix[] = ".atomicXXXXXX";
+// The suffix before mkostemp's six letters and digits.
+size_t const kSuffixStem = sizeof(kSuffix) - 1 - 6;
+
 char* TemporaryName(char const* target) {
-    static char const kSuffix[] = ".atomicXXXXXX";
     size_t const length = std::strlen(target);
     char* const name = static_cast<char*>(std::malloc(length + sizeof(kSuffix)));
     if (name != nullptr) {
@@ -109,10 +114,74 @@ void FreeRecord(AtomicRecord* record) {
     std::free(record);
 }
 
+// The directory of a path as a heap copy: "." or the path up to and with its last '/'.
+char* DirectoryOf(char const* path) {
+    char const* const slash = std::strrchr(path, '/');
+    return slash == nullptr ? strdup(".") : strndup(path, slash - path + 1);
+}
+
+// Whether name is a temporary file of the target named base: base, ".atomic" and six letters or
+// digits, as TemporaryName and mkostemp make them.
+bool IsTemporaryOf(char const* name, char const* base) {
+    size_t const length = std::strlen(base);
+    if (std::strncmp(name, base, length) != 0 ||
+        std::strncmp(name + length, kSuffix, kSuffixStem) != 0) {
+        return false;
+    }
+    char const* const letters = name + length + kSuffixStem;
+    for (int i = 0; i < 6; ++i) {
+        if (!std::isalnum(static_cast<unsigned char>(letters[i]))) {
+            return false;
+        }
+    }
+    return letters[6] == '\0';
+}
+
+bool IsOpenTemporary(char const* path) {
+    pthread_mutex_lock(&l_lock);
+    AtomicRecord const* record = l_pRecords;
+    while (record != nullptr && std::strcmp(record->m_sTemporary, path) != 0) {
+        record = record->m_pNext;
+    }
+    pthread_mutex_unlock(&l_lock);
+    return record != nullptr;
+}
+
+// A write ended before its rename (the process killed, the power gone) leaves its temporary
+// file: the next write of the same target removes every such file of that target, and no other
+// target's, except the temporaries of its writes still open in this process.
+void RemoveStaleTemporaries(char const* target) {
+    char const* const slash = std::strrchr(target, '/');
+    char const* const base = slash == nullptr ? target : slash + 1;
+    size_t const prefix = static_cast<size_t>(base - target);
+    char* const directory = DirectoryOf(target);
+    DIR* const dir = directory != nullptr ? opendir(directory) : nullptr;
+    std::free(directory);
+    if (dir == nullptr) {
+        return;
+    }
+    while (dirent const* const entry = readdir(dir)) {
+        if (!IsTemporaryOf(entry->d_name, base)) {
+            continue;
+        }
+        size_t const length = std::strlen(entry->d_name);
+        char* const path = static_cast<char*>(std::malloc(prefix + length + 1));
+        if (path == nullptr) {
+            break;
+        }
+        std::memcpy(path, target, prefix);
+        std::memcpy(path + prefix, entry->d_name, length + 1);
+        if (!IsOpenTemporary(path)) {
+            unlink(path);
+        }
+        std::free(path);
+    }
+    closedir(dir);
+}
+
 // Makes the rename itself durable. A failure here is not reported: the new file is in place.
 void SyncDirectoryOf(char const* path) {
-    char const* const slash = std::strrchr(path, '/');
-    char* const directory = slash == nullptr ? strdup(".") : strndup(path, slash - path + 1);
+    char* const directory = DirectoryOf(path);
     if (directory == nullptr) {
         return;
     }
@@ -132,6 +201,7 @@ FILE* fopenAtomic(char const* path, char const* mode) {
         errno = EINVAL;
         return nullptr;
     }
+    RemoveStaleTemporaries(path);
     AtomicRecord* const record = static_cast<AtomicRecord*>(std::calloc(1, sizeof(AtomicRecord)));
     char* const temporary = TemporaryName(path);
     char* const target = strdup(path);

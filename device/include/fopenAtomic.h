@@ -1,7 +1,8 @@
 // Host stand-in for the platform's atomic file writing. A file opened for writing is written to
 // a temporary file in the target's directory (a copy of the target for the "r+" and "a" modes)
 // and replaces the target only when it is closed, after being flushed to the disk. A crash at
-// any moment leaves either the old file or the new one whole, never a mixture.
+// any moment leaves either the old file or the new one whole, never a mixture; the temporary file
+// such a crash leaves goes with the next write of the same target.
 #pragma once
 
 #include <cstdio>

@@ -60,7 +60,7 @@ public:
 // by a whole new one.
 class SaveWriter {
 public:
-    // Draws the magic number (rand; 0 becomes 1). guest: the player is the guest, whose save
+    // Draws the magic number (s_pRandom; 0 becomes 1). guest: the player is the guest, whose save
     // location is the platform's and never made by the game.
     SaveWriter(char const* name, char const* root, bool guest);
     ~SaveWriter() = default;
@@ -81,6 +81,10 @@ public:
 
     int GetMagicNumber() const { return m_iMagic; }
 
+    // Where magic numbers are drawn from: the C library's rand (seeded at the game's start), or
+    // a test's own source.
+    static int (*s_pRandom)();
+
     // The line format takes a whole line in this many bytes.
     static constexpr unsigned kLineSize = 1024;
 
@@ -96,8 +100,9 @@ private:
 };
 
 // Reads one save file and checks it whole before any value is taken from it: present, parsed,
-// its root named as the owner's, both magic numbers non-zero and equal, and ending with the
-// root's closing tag. A file that fails the
+// its root named as the owner's, both magic numbers non-zero and equal, and the root's closing
+// tag followed by no more markup (text, white space, NUL bytes, comments and declarations may
+// follow it). Root and closing tag match the owner's root in any case. A file that fails the
 // magic check is deleted (that file only: the owner's other files and every other owner's stay)
 // and its owner keeps the values it had.
 class SaveReader {

@@ -26,8 +26,7 @@ StateManager::StateManager()
       m_pFirst(nullptr),
       m_pSecond(nullptr),
       m_bPassInput(false),
-      m_bEndLayered(false),
-      m_bBuilding(false) {
+      m_bEndLayered(false) {
     s_pInstance = this;
 }
 
@@ -84,10 +83,8 @@ void StateManager::BuildState() {
     if (m_pCurrent == nullptr) {
         DebugPrintf("StateManager: the game has no state %d\n", state);
     } else {
-        m_bBuilding = true;
         m_pCurrent->Init();
         m_pCurrent->Spawn();
-        m_bBuilding = false;
     }
     m_bPassInput = true;
     // A request made by the new state's Init or Spawn stays for the next update.
@@ -110,7 +107,7 @@ void StateManager::Update(math::Fixed const dt) {
             if (m_eRequested == kStateNone) {
                 break;
             }
-            EndCurrentState(true);
+            EndState(true, true);
             grelm::TextTable::Load("Font/text.csv", "ENGLISH");
             if (m_eRequested == kStateSplash) {
                 m_ePhase = kPhaseBuild;
@@ -185,24 +182,33 @@ void StateManager::Render3D() {
 }
 
 void StateManager::EndCurrentState(bool const save) {
+    EndState(save, false);
+}
+
+void StateManager::EndState(bool const save, bool const change) {
     m_bPassInput = false;
     if (m_pLayered != nullptr) {
         DeleteLayered();
         m_bEndLayered = false;
     }
-    if (m_pCurrent == nullptr) {
+    // A change with no state current (the first request, or one made while a change is under
+    // way) has nothing to release: the change itself replaces the text table and the picture.
+    // At the game's end nothing replaces them, so they go, state or none.
+    if (m_pCurrent == nullptr && change) {
         return;
     }
-    if (save && m_eCurrent == kStateGame) {
-        GameData::s_pData->Save();
+    if (m_pCurrent != nullptr) {
+        if (save && m_eCurrent == kStateGame) {
+            GameData::s_pData->Save();
+        }
+        m_pCurrent->Exit();
+        delete m_pCurrent;
+        m_pCurrent = nullptr;
+        m_eCurrent = kStateNone;
     }
-    m_pCurrent->Exit();
-    delete m_pCurrent;
-    m_pCurrent = nullptr;
-    m_eCurrent = kStateNone;
     grelm::TextTable::Unload();
     // Sounds the splash started play on into the opening slideshow.
-    if (m_eRequested != kStateNis) {
+    if (!change || m_eRequested != kStateNis) {
         delete m_pLoadingPicture;
         m_pLoadingPicture = nullptr;
         GameData* const data = GameData::s_pData;

@@ -46,8 +46,10 @@ public:
     // The 3D pass: the loading screen when one is set, otherwise the current and the layered
     // state and the menus; nothing while no state is current.
     void Render3D();
-    // Ends the layered and the current state (saving the game data first when save is set and
-    // the game state is current) and releases what belongs to them; the engine is rebuilt.
+    // The game's end: ends the layered and the current state (saving the game data first when
+    // save is set and the game state is current) and releases what belongs to them, and what a
+    // change under way holds (the text table, the loading picture), whether or not a state is
+    // current; the engine is rebuilt.
     void EndCurrentState(bool save);
     void ReleaseCurrentState() {}
 
@@ -65,6 +67,10 @@ public:
     LoadingScreen* m_pLoadingScreen;
 
 private:
+    // EndCurrentState's work, and a change's first step (change set): a change ends and releases
+    // only when a state is current, and one into the opening slideshow keeps the splash's sounds,
+    // the loading picture and the game data's belongings.
+    void EndState(bool save, bool change);
     void BuildState();
     void DeleteLayered();
 
@@ -79,8 +85,6 @@ private:
     void* m_pSecond;
     bool m_bPassInput;
     bool m_bEndLayered;
-    // Set while a state is being built: a request made then is not overwritten by the build.
-    bool m_bBuilding;
 };
 
 // Calls the state's Init, then clears the platform's loading flag; nothing calls it.

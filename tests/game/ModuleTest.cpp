@@ -1,8 +1,8 @@
 // The game module as the device's application manager sees it: a shared library whose only
-// dynamic export is CreateApp, loaded with dlopen and driven frame by frame (Enter, the opening
-// skipped, a few hundred Updates with a tap and a Home press, Exit), leaving the game save behind
-// and nothing else: no leak (the sanitizers' leak check), no listener left on the device's
-// services.
+// dynamic export is CreateApp and which imports nothing of the C++ library that allocates, loaded
+// with dlopen and driven frame by frame (Enter, the opening skipped, a few hundred Updates with a
+// tap and a Home press, Exit), leaving the game save behind and nothing else: no leak (the
+// sanitizers' leak check), no listener left on the device's services.
 #include "AppManagerHost.h"
 #include "CAppInterface.h"
 #include "HostSettings.h"
@@ -20,41 +20,149 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
-// The defined symbols of a shared library's dynamic symbol table (64-bit ELF).
-std::set<std::string> DynamicExports(std::string const& path) {
+// One global or weak symbol of a shared library's dynamic symbol table (64-bit ELF): its name,
+// whether the library defines it, and for one it needs, the file its version is required from
+// (empty when it has none).
+struct DynamicSymbol {
+    std::string m_sName;
+    bool m_bDefined;
+    std::string m_sFrom;
+};
+
+std::vector<DynamicSymbol> DynamicSymbols(std::string const& path) {
     support::Bytes const file = support::ReadFile(path);
-    std::set<std::string> names;
+    std::vector<DynamicSymbol> symbols;
     if (file.size() < sizeof(Elf64_Ehdr) || std::memcmp(file.data(), ELFMAG, SELFMAG) != 0) {
-        return names;
+        return symbols;
     }
-    auto const* const header = reinterpret_cast<Elf64_Ehdr const*>(file.data());
-    auto const* const sections = reinterpret_cast<Elf64_Shdr const*>(file.data() + header->e_shoff);
+    unsigned char const* const data = file.data();
+    auto const* const header = reinterpret_cast<Elf64_Ehdr const*>(data);
+    auto const* const sections = reinterpret_cast<Elf64_Shdr const*>(data + header->e_shoff);
+    Elf64_Shdr const* table = nullptr;
+    Elf64_Shdr const* versions = nullptr;
+    Elf64_Shdr const* needs = nullptr;
     for (unsigned i = 0; i < header->e_shnum; ++i) {
-        if (sections[i].sh_type != SHT_DYNSYM) {
+        switch (sections[i].sh_type) {
+            case SHT_DYNSYM:
+                table = &sections[i];
+                break;
+            case SHT_GNU_versym:
+                versions = &sections[i];
+                break;
+            case SHT_GNU_verneed:
+                needs = &sections[i];
+                break;
+        }
+    }
+    if (table == nullptr) {
+        return symbols;
+    }
+    // The version indexes of the needed files: the entries chained from each file's record.
+    std::map<unsigned, std::string> from;
+    if (needs != nullptr) {
+        auto const* const strings =
+            reinterpret_cast<char const*>(data + sections[needs->sh_link].sh_offset);
+        std::size_t at = needs->sh_offset;
+        for (unsigned n = 0; n < needs->sh_info; ++n) {
+            auto const* const need = reinterpret_cast<Elf64_Verneed const*>(data + at);
+            std::size_t entry = at + need->vn_aux;
+            for (unsigned a = 0; a < need->vn_cnt; ++a) {
+                auto const* const version = reinterpret_cast<Elf64_Vernaux const*>(data + entry);
+                from[version->vna_other] = strings + need->vn_file;
+                entry += version->vna_next;
+            }
+            at += need->vn_next;
+        }
+    }
+    auto const* const strings =
+        reinterpret_cast<char const*>(data + sections[table->sh_link].sh_offset);
+    auto const* const entries = reinterpret_cast<Elf64_Sym const*>(data + table->sh_offset);
+    auto const* const indexes =
+        versions != nullptr ? reinterpret_cast<Elf64_Half const*>(data + versions->sh_offset)
+                            : nullptr;
+    for (std::size_t s = 0; s < table->sh_size / sizeof(Elf64_Sym); ++s) {
+        unsigned char const binding = ELF64_ST_BIND(entries[s].st_info);
+        if (binding != STB_GLOBAL && binding != STB_WEAK) {
             continue;
         }
-        Elf64_Shdr const& strings = sections[sections[i].sh_link];
-        auto const* const symbols =
-            reinterpret_cast<Elf64_Sym const*>(file.data() + sections[i].sh_offset);
-        for (std::size_t s = 0; s < sections[i].sh_size / sizeof(Elf64_Sym); ++s) {
-            unsigned char const binding = ELF64_ST_BIND(symbols[s].st_info);
-            if (symbols[s].st_shndx != SHN_UNDEF &&
-                (binding == STB_GLOBAL || binding == STB_WEAK)) {
-                names.insert(reinterpret_cast<char const*>(file.data() + strings.sh_offset +
-                                                           symbols[s].st_name));
-            }
-        }
+        bool const defined = entries[s].st_shndx != SHN_UNDEF;
+        auto const version = from.find(indexes != nullptr ? indexes[s] & 0x7fffu : 0u);
+        symbols.push_back({strings + entries[s].st_name, defined,
+                           !defined && version != from.end() ? version->second : ""});
     }
-    return names;
+    return symbols;
 }
 
 TEST(ModuleTest, TheOnlyDynamicExportIsCreateApp) {
-    EXPECT_EQ(DynamicExports(GT_MODULE_PATH), std::set<std::string>{"CreateApp"});
+    std::set<std::string> exports;
+    for (DynamicSymbol const& symbol : DynamicSymbols(GT_MODULE_PATH)) {
+        if (symbol.m_bDefined) {
+            exports.insert(symbol.m_sName);
+        }
+    }
+    EXPECT_EQ(exports, std::set<std::string>{"CreateApp"});
+}
+
+// Whether a symbol is the C++ library's: its version required from libstdc++, or its name one of
+// the library's (the C library's __cxa_atexit and __cxa_finalize are not).
+bool IsTheCppLibrarys(DynamicSymbol const& symbol) {
+    if (symbol.m_sFrom.rfind("libstdc++", 0) == 0) {
+        return true;
+    }
+    // Mangled names of std, std::string, the streams, std::allocator, the library's type
+    // information and tables, and the allocation operators.
+    char const* const prefixes[] = {"_ZNSt", "_ZNKSt", "_ZSt",   "_ZNSs",  "_ZNKSs",
+                                    "_ZNSo", "_ZNKSo", "_ZNSi",  "_ZNKSi", "_ZNSd",
+                                    "_ZNSa", "_ZTISt", "_ZTSSt", "_ZTVSt", "_ZTVN10__cxxabiv1",
+                                    "_Znw",  "_Zna",   "_Zdl",   "_Zda"};
+    for (char const* const prefix : prefixes) {
+        if (symbol.m_sName.rfind(prefix, 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The module's allocation operators serve its own heap: a standard-library member that
+// allocates inside libstdc++ (std::string's out-of-line growth, say) would take its block from
+// malloc and give it back to the module's heap. Of the C++ library the module imports only
+// what cannot hand it a block:
+TEST(ModuleTest, TheModuleImportsNothingOfTheCppLibraryThatAllocates) {
+    std::set<std::string> const allowed = {
+        // Reached from the containers' inline size checks; they end the program (the module has
+        // no handlers), and the exception object they make is the library's own to free.
+        "_ZSt17__throw_bad_allocv",
+        "_ZSt20__throw_length_errorPKc",
+        "_ZSt28__throw_bad_array_new_lengthv",
+        // Type information and virtual tables: data.
+        "_ZTISt9exception",
+        "_ZTVSt9exception",
+        "_ZTVSt9bad_alloc",
+        "_ZTVN10__cxxabiv117__class_type_infoE",
+        "_ZTVN10__cxxabiv120__si_class_type_infoE",
+        "_ZTVN10__cxxabiv121__vmi_class_type_infoE",
+        // The guards of function-local statics, and the stop of a pure virtual call.
+        "__cxa_guard_acquire",
+        "__cxa_guard_release",
+        "__cxa_pure_virtual",
+    };
+    std::vector<DynamicSymbol> const symbols = DynamicSymbols(GT_MODULE_PATH);
+    ASSERT_FALSE(symbols.empty());
+    std::vector<std::string> unexpected;
+    for (DynamicSymbol const& symbol : symbols) {
+        if (!symbol.m_bDefined && IsTheCppLibrarys(symbol) && allowed.count(symbol.m_sName) == 0) {
+            unexpected.push_back(symbol.m_sName + " from " +
+                                 (symbol.m_sFrom.empty() ? "?" : symbol.m_sFrom));
+        }
+    }
+    EXPECT_EQ(unexpected, std::vector<std::string>{});
 }
 
 typedef boost::shared_ptr<CAppInterface> (*CreateAppFunction)(void*);

@@ -165,6 +165,27 @@ TEST_F(LoggerTest, ScopesNestWithTheirPlaceholders) {
           Exit("NavAreaExit"), Start("GameStart", "QZM"), Start("NavAreaStart", "MAP"),
           Start("GameAreaStart", "TH"), Exit("GameAreaExit"), Exit("NavAreaExit"), Exit("GameExit"),
           Start("GameStart", "XX"), Start("NavAreaStart", "GLOBE")}},
+        {"a game's stop closes its navigation area with no game area open",
+         0,
+         [](CLogger& log) {
+             log.LogGameStart("MMM");
+             log.LogInGameNavAreaStart("MAP");
+             log.LogGameStop();
+         },
+         {kTitleStart, Start("GameStart", "MMM"), Start("NavAreaStart", "MAP"), Exit("NavAreaExit"),
+          Exit("GameExit")}},
+        {"a game's start under the open title closes the title's navigation area, not a game's",
+         0,
+         [](CLogger& log) {
+             log.LogGameStartTM();
+             log.LogInGameNavAreaStart("MAP");
+             log.LogNavAreaStart("MENU");
+             log.LogGameStart("QZM");
+             log.LogGameStop();
+         },
+         {kTitleStart, Start("GameStart", "TM"), Start("NavAreaStart", "MAP"), Exit("GameExit"),
+          Start("NavAreaStart", "MENU"), Exit("NavAreaExit"), Start("GameStart", "QZM"),
+          Exit("NavAreaExit"), Exit("GameExit")}},
         {"the TM game keeps apart from the others",
          0,
          [](CLogger& log) {

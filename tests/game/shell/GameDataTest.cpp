@@ -4,6 +4,7 @@
 // the expansion switch, and wiping the player's saves.
 #include "HostSettings.h"
 #include "base/Str.h"
+#include "fopenAtomic.h"
 #include "shell/GameData.h"
 #include "shell/SaveFile.h"
 #include "shell/StateManager.h"
@@ -220,6 +221,82 @@ TEST_F(GameDataTest, ADamagedGameSaveCostsItsOwnFileAndNothingElse) {
     m_data.CleanUp();
 }
 
+// What follows the values decides whether a file is whole: the root's closing tag, in any case as
+// the root itself, and after it no more markup; text, white space, NUL bytes, comments and
+// declarations after it are passed over.
+TEST_F(GameDataTest, AFileIsWholeWhenNoMarkupFollowsTheRootsClosingTag) {
+    std::string const values =
+        "<SaveGame>\n\t\t<iMagicNumber value=\"77\"/>\n\t\t<m_iCurrLevel value=\"2\"/>\n"
+        "\t\t<iOtherMagicNumber value=\"77\"/>\n";
+    struct Case {
+        std::string m_sTail;
+        bool m_bWhole;
+    };
+    Case const cases[] = {
+        {"</savegame>\n", true},
+        {"</savegame>", true},
+        {"</SAVEGAME>\n", true},
+        {"</ savegame >\n", true},
+        {"</savegame>\n<!-- kept by hand -->\n", true},
+        {"</savegame><!-- <savegame> -->", true},
+        {"</savegame>\n<?note?>\n", true},
+        {"</savegame>\n\n \t\r\n", true},
+        {std::string("</savegame>\n\0\0\0\0", 16), true},
+        {"</savegame>\nwords after it\n", true},
+        {"</savegame>\n<!-- never closed", true},
+        {"", false},
+        {"</savegame", false},
+        {"</savegam>\n", false},
+        {"</savegames>\n", false},
+        {"</savecards>\n", false},
+        {"</savegame>\n<savegame>\n", false},
+        {"</savegame>\n<m_iCurrLevel value=\"3\"/>\n", false},
+        {"</savegame>\n</other>\n", false},
+    };
+    for (Case const& c : cases) {
+        std::string const what = "tail \"" + c.m_sTail + "\"";
+        ASSERT_TRUE(WriteSave(values + c.m_sTail)) << what;
+        GameData loaded;
+        loaded.Load();
+        EXPECT_EQ(loaded.m_iCurrLevel, c.m_bWhole ? 2 : 0) << what;
+        EXPECT_EQ(Exists(m_title.Profile("gamesave.save")), c.m_bWhole) << what;
+        loaded.CleanUp();
+    }
+}
+
+// A save killed before its rename leaves its temporary file; the next save of that file removes
+// those of its own name, and no other file's, nor the temporary of a write still open.
+TEST_F(GameDataTest, ASaveRemovesTheTemporariesThatKilledSavesOfItsFileLeft) {
+    std::vector<std::string> const stale = {"gamesave.save.atomicAb12Cd",
+                                            "gamesave.save.atomic000000"};
+    std::vector<std::string> const others = {
+        "missionsave.save.atomicAb12Cd", "gamesave.save_expan_1.atomicAb12Cd",
+        "xgamesave.save.atomicAb12Cd",   "gamesave.save.atomicAb12",
+        "gamesave.save.atomicAb12Cd7",   "gamesave.save.atomicAb-2Cd",
+        "gamesave.save.atomicAb12Cd.bak"};
+    ASSERT_TRUE(m_data.Save());
+    for (std::string const& name : stale) {
+        ASSERT_TRUE(support::WriteFile(m_title.Profile(name), std::string("<savegame>\n")));
+    }
+    for (std::string const& name : others) {
+        ASSERT_TRUE(support::WriteFile(m_title.Profile(name), std::string("<savegame>\n")));
+    }
+    FILE* const open = fopenAtomic(m_title.Profile("gamesave.save").c_str(), "w");
+    ASSERT_NE(open, nullptr);
+    m_data.m_iCurrLevel = 2;
+    ASSERT_TRUE(m_data.Save());
+    for (std::string const& name : stale) {
+        EXPECT_FALSE(Exists(m_title.Profile(name))) << name;
+    }
+    for (std::string const& name : others) {
+        EXPECT_TRUE(Exists(m_title.Profile(name))) << name;
+    }
+    // The write still open goes in place when it closes.
+    std::fputs("<savegame/>", open);
+    EXPECT_EQ(fcloseAtomic(open), 0);
+    EXPECT_EQ(SaveText(), "<savegame/>");
+}
+
 // A design change that adds, drops or moves entries costs nothing: each value is found by its
 // key (in any case), a missing one keeps its value, an unknown one is passed over.
 TEST_F(GameDataTest, EntriesAreFoundByNameInAnyOrder) {
@@ -237,6 +314,51 @@ TEST_F(GameDataTest, EntriesAreFoundByNameInAnyOrder) {
     // An 8-bit counter keeps the low 8 bits.
     EXPECT_EQ(m_data.m_iNumButtonFE, 3);
     EXPECT_TRUE(m_data.m_bFirstTimeDerby);
+}
+
+// A value whose key appears twice (in any case) is the last one's, the magic numbers' too.
+TEST_F(GameDataTest, AKeyThatAppearsTwiceTakesTheLastValue) {
+    ASSERT_TRUE(
+        WriteSave("<savegame>\n<iMagicNumber value=\"5\"/>\n"
+                  "<m_uiNumExplorerPoints value=\"250\"/>\n<strHQLocation value=\"asia\"/>\n"
+                  "<M_UINUMEXPLORERPOINTS value=\"300\"/>\n<strhqlocation value=\"europe\"/>\n"
+                  "<iMagicNumber value=\"9\"/>\n<iOtherMagicNumber value=\"9\"/>\n"
+                  "</savegame>\n"));
+    m_data.Load();
+    EXPECT_EQ(m_data.m_uiNumExplorerPoints, 300u);
+    ASSERT_NE(m_data.m_szHQLocation, nullptr);
+    EXPECT_STREQ(m_data.m_szHQLocation, "europe");
+    EXPECT_TRUE(Exists(m_title.Profile("gamesave.save")));
+    m_data.CleanUp();
+}
+
+// The magic number is the random source's draw, except that a draw of 0, which no check passes,
+// is written as 1.
+TEST_F(GameDataTest, AMagicNumberDrawnAs0IsWrittenAs1) {
+    struct Case {
+        int (*m_pDraw)();
+        char const* m_sWritten;
+    };
+    Case const cases[] = {
+        {[] { return 0; }, "1"},
+        {[] { return 7; }, "7"},
+    };
+    int (*const random)() = SaveWriter::s_pRandom;
+    for (Case const& c : cases) {
+        SaveWriter::s_pRandom = c.m_pDraw;
+        m_data.m_iCurrLevel = 2;
+        bool const saved = m_data.Save();
+        SaveWriter::s_pRandom = random;
+        ASSERT_TRUE(saved) << c.m_sWritten;
+        std::string const text = SaveText();
+        std::string const value = std::string(" value=\"") + c.m_sWritten + "\"/>\n";
+        EXPECT_NE(text.find("<iMagicNumber" + value), std::string::npos) << text;
+        EXPECT_NE(text.find("<iOtherMagicNumber" + value), std::string::npos) << text;
+        GameData loaded;
+        loaded.Load();
+        EXPECT_EQ(loaded.m_iCurrLevel, 2) << c.m_sWritten;
+        loaded.CleanUp();
+    }
 }
 
 TEST_F(GameDataTest, OnlyTextsThatReadBackAreWritten) {

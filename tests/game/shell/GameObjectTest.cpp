@@ -6,6 +6,7 @@
 // heap with GL off, the test's own blocks off it.
 #include "AppManagerHost.h"
 #include "HostSettings.h"
+#include "core/TextTable.h"
 #include "io/IO_Input.h"
 #include "memory/MEM_Heap.h"
 #include "platform/Platform.h"
@@ -112,13 +113,16 @@ protected:
         m_app.Exit();
         m_bEntered = false;
     }
+    void Request(EGameState const state) {
+        mem::PopHeap();
+        StateManager::s_pInstance->RequestNewState(state, nullptr, nullptr);
+        mem::PushHeap(nullptr);
+    }
     // The first state built, then the game state requested and built.
     void EnterTheGameState() {
         Update();
         Update();
-        mem::PopHeap();
-        StateManager::s_pInstance->RequestNewState(kStateGame, nullptr, nullptr);
-        mem::PushHeap(nullptr);
+        Request(kStateGame);
         for (int frame = 0; frame < 3; ++frame) {
             Update();
         }
@@ -183,6 +187,27 @@ TEST_F(GameObjectTest, TheGuestLeavesNoSaveBehind) {
     EXPECT_NE(stat((m_title.Root() + "/profiles/player3").c_str(), &info), 0);
     EXPECT_NE(support::Captured().find("Done Cleaning up game\n"), std::string::npos);
     EXPECT_EQ(Wug::Game::m_pGame, nullptr);
+}
+
+// Leaving the title in the frame between a change's teardown and its build, with no state
+// current: the text table and the loading picture go before the master heap does, also on the way
+// into the slideshow, and the same module starts again (under ASan, touching nothing freed).
+TEST_F(GameObjectTest, LeavingBetweenAChangesTeardownAndItsBuildReleasesWhatTheChangeHeld) {
+    for (EGameState const next : {kStateGame, kStateNis}) {
+        Enter();
+        Update();
+        Update();
+        Request(next);
+        Update();
+        ASSERT_EQ(StateManager::s_pInstance->GetCurrentState(), nullptr) << next;
+        ASSERT_NE(StateManager::s_pInstance->GetLoadingPicture(), nullptr) << next;
+        Exit();
+        EXPECT_EQ(grelm::TextTable::s_uiIds, 0u) << next;
+        EXPECT_EQ(StateManager::s_pInstance->GetLoadingPicture(), nullptr) << next;
+    }
+    Enter();
+    EnterTheGameState();
+    EXPECT_EQ(StateManager::s_pInstance->GetCurrentStateType(), kStateGame);
 }
 
 TEST_F(GameObjectTest, APlayersGameStateIsSavedAtExit) {

@@ -262,6 +262,25 @@ TEST_F(StateMachineTest, AChangeEndsTheStateDrawsThePictureOnceThenBuilds) {
     EXPECT_TRUE(m_pStates->IsPassingInput());
 }
 
+// However many updates pass, the new state waits for the loading picture to be drawn, on every
+// change.
+TEST_F(StateMachineTest, ANewStateIsBuiltOnlyOnceTheLoadingPictureWasDrawn) {
+    ASSERT_TRUE(ChangeTo(kStateSplash));
+    for (EGameState const next : {kStateFrontend, kStateGame, kStateFrontend}) {
+        Request(next);
+        for (int update = 0; update < 3; ++update) {
+            Update();
+            Render3D();
+        }
+        EXPECT_EQ(m_pStates->GetPhase(), StateManager::kPhaseWaitForPicture) << Name(next);
+        EXPECT_EQ(m_pStates->GetCurrentState(), nullptr) << Name(next);
+        Render();
+        Update();
+        Update();
+        EXPECT_EQ(m_pStates->GetCurrentStateType(), next);
+    }
+}
+
 // Every change tears the engine down and builds it again: a state finds the master heap as the
 // same state found it a change before.
 TEST_F(StateMachineTest, EachChangeRebuildsTheEngineWithTheHeapBackToItsBaseline) {
@@ -323,6 +342,22 @@ TEST_F(StateMachineTest, ThePauseStateLiesOverTheGameAtOnce) {
     Update();
     EXPECT_EQ(TakeLog(), (Log_{"pause exit", "pause deleted", "game update"}));
     EXPECT_EQ(m_pStates->GetLayeredState(), nullptr);
+    // That end is used up, here and at the game's end: the next layered state stays.
+    for (bool const atTheEnd : {false, true}) {
+        Layer(kStatePause);
+        if (atTheEnd) {
+            m_pStates->RequestLayeredStateEnd();
+            End(false);
+            ASSERT_TRUE(ChangeTo(kStateGame));
+            Layer(kStatePause);
+        }
+        TakeLog();
+        Update();
+        EXPECT_EQ(TakeLog(), Log_{"pause update"}) << atTheEnd;
+        m_pStates->RequestLayeredStateEnd();
+        Update();
+        TakeLog();
+    }
     // An end asked for with no layered state waits for the next one.
     m_pStates->RequestLayeredStateEnd();
     Update();
@@ -372,10 +407,10 @@ TEST_F(StateMachineTest, EndingTheGameStateSavesOnlyWhenAsked) {
     ASSERT_TRUE(ChangeTo(kStateGame));
     End(true);
     EXPECT_TRUE(m_pData->SaveExists());
-    // Ending again finds nothing to end.
+    // Ending again ends no state; the release runs all the same and finds nothing.
     TakeLog();
     End(true);
-    EXPECT_EQ(TakeLog(), Log_{});
+    EXPECT_EQ(TakeLog(), Log_{"delete progress"});
 }
 
 // The animated loading screen's gears: where they sit on a 320x240 view, how far they turn, and
