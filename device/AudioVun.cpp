@@ -1,7 +1,7 @@
-// Host stand-in for the device's audio service: decodes files, mixes every play on a thread of
-// its own, reports completions from that thread, and hands the mix to a WAV capture and to a
-// playback sink. Memory comes from malloc only: the module's allocation operators, which a test
-// binary may link, must never serve the service.
+// Host stand-in for the device's audio service: decodes files on a thread of its own, mixes
+// every play on another, reports completions from the mixing thread, and hands the mix to a WAV
+// capture and to a playback sink. Memory comes from malloc only: the module's allocation operators,
+// which a test binary may link, must never serve the service.
 #include "vask/AudioDecode.h"
 #include "vask/AudioHost.h"
 #include "vask/AudioVun.h"
@@ -61,12 +61,25 @@ struct MallocAllocator {
 template <typename T>
 using MallocVector = std::vector<T, MallocAllocator<T>>;
 
-// A decoded file, shared by the cache and every play of it; freed when the last one lets go.
+enum eDecode { kDecoding, kDecoded, kDecodeFailed };
+
+// A file's samples, shared by the cache, every play of it and its decode while that runs; freed
+// when the last one lets go. The decode appends to m_audio: its frames are those decoded so far,
+// all of them once the decode has ended (a failed one keeps what came before the damage).
 struct Clip {
     int m_iRefs;
     DecodedAudio m_audio;
+    std::uint32_t m_uiCapacity;  // frames m_audio has room for
+    eDecode m_eDecode;
     char m_sPath[kPathSize];
     struct stat m_info;
+};
+
+// A clip being decoded: its stream reads the file's bytes, which the job owns.
+struct DecodeJob {
+    Clip* m_pClip;
+    unsigned char* m_pData;
+    AudioStream* m_pStream;
 };
 
 struct Play {
@@ -170,11 +183,11 @@ public:
     tAudioID Start(char const* path, tAudioVolume const volume, tAudioPan const pan,
                    IEventListener const* listener, tAudioPayload const payload,
                    tAudioOptionFlags const flags) {
-        Clip* const clip = AcquireClip(path);
+        std::unique_lock<std::mutex> lock(m_mutex, std::defer_lock);
+        Clip* const clip = AcquireClip(path, lock);
         if (clip == nullptr) {
             return kNoAudioID;
         }
-        std::lock_guard<std::mutex> const lock(m_mutex);
         Play play = {};
         play.m_iID = m_iNextID++;
         play.m_pClip = clip;
@@ -206,6 +219,7 @@ public:
         }
         Release(play->m_pClip);
         m_aPlays.erase(m_aPlays.begin() + (play - m_aPlays.data()));
+        m_cDecoded.notify_all();  // a state waiting for its decode ends
         return true;
     }
 
@@ -225,9 +239,13 @@ public:
         return Find(id) != nullptr;
     }
 
+    // The length is the whole sound's: the state waits for the decode to end.
     bool State(tAudioID const id, tAudioPlayState& state) {
-        std::lock_guard<std::mutex> const lock(m_mutex);
-        Play const* const play = Find(id);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        Play const* play = Find(id);
+        for (; play != nullptr && play->m_pClip->m_eDecode == kDecoding; play = Find(id)) {
+            m_cDecoded.wait(lock);
+        }
         if (play == nullptr) {
             return false;
         }
@@ -307,12 +325,21 @@ public:
         m_pSinkUser = user;
     }
 
+    // Returns once no call of the hook it replaces runs.
+    void SetDecodeHook(tAudioDecodeHook const hook, void* const user) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_cDecoded.wait(lock, [this] { return !m_bInHook; });
+        m_pDecodeHook = hook;
+        m_pDecodeHookUser = user;
+    }
+
     void Reset() {
         std::lock_guard<std::mutex> const lock(m_mutex);
         for (Play const& play : m_aPlays) {
             Release(play.m_pClip);
         }
         m_aPlays.clear();
+        m_cDecoded.notify_all();
         m_aPending.clear();
         for (Clip*& clip : m_apCache) {
             Release(clip);
@@ -324,8 +351,10 @@ private:
     AudioDevice() {
         m_aPlays.reserve(64);
         m_aPending.reserve(64);
-        if (pthread_create(&m_thread, nullptr, ThreadMain, this) != 0) {
-            std::fputs("audio service: cannot start its thread\n", stderr);
+        m_aJobs.reserve(kCacheSize);
+        if (pthread_create(&m_thread, nullptr, ThreadMain, this) != 0 ||
+            pthread_create(&m_decodeThread, nullptr, DecodeThreadMain, this) != 0) {
+            std::fputs("audio service: cannot start its threads\n", stderr);
             std::abort();
         }
     }
@@ -335,14 +364,25 @@ private:
             std::lock_guard<std::mutex> const lock(m_mutex);
             m_bQuit = true;
             m_cWork.notify_one();
+            m_cJobs.notify_one();
         }
         pthread_join(m_thread, nullptr);
+        pthread_join(m_decodeThread, nullptr);
+        for (DecodeJob const& job : m_aJobs) {
+            EndJob(job);
+        }
+        m_aJobs.clear();
         Reset();
         CloseCapture();
     }
 
     static void* ThreadMain(void* device) {
         static_cast<AudioDevice*>(device)->Run();
+        return nullptr;
+    }
+
+    static void* DecodeThreadMain(void* device) {
+        static_cast<AudioDevice*>(device)->Decode();
         return nullptr;
     }
 
@@ -360,7 +400,14 @@ private:
             } else if (m_uiMixed < m_uiTarget) {
                 unsigned const frames = static_cast<unsigned>(
                     std::min<std::uint64_t>(kBlockFrames, m_uiTarget - m_uiMixed));
-                MixBlock(frames);
+                // On the virtual clock a block waits for every sample it plays, so that the mix
+                // never depends on how far the decodes have come; on the wall clock a play
+                // waiting for its samples plays on once they are there.
+                if (m_eClock == kAudioClockVirtual && Starved(frames)) {
+                    m_cWork.wait(lock);
+                } else {
+                    MixBlock(frames);
+                }
             } else {
                 m_uiDone = m_uiMixed;
                 m_cDone.notify_all();
@@ -394,18 +441,20 @@ private:
             }
         }
         // Finished plays leave in the order they started, so completions come in that order.
-        auto const finished = [](Play const& play) {
-            return !play.m_bLooped && play.m_uiPosition >= play.m_pClip->m_audio.m_uiFrames;
-        };
-        for (Play const& play : m_aPlays) {
-            if (finished(play)) {
+        // Their clips may go with them (a failed decode's is no longer cached).
+        for (Play& play : m_aPlays) {
+            if (!play.m_bLooped && play.m_pClip->m_eDecode != kDecoding &&
+                play.m_uiPosition >= play.m_pClip->m_audio.m_uiFrames) {
                 if (play.m_bDoneMsg) {
                     m_aPending.push_back({play.m_iID, play.m_pListener, play.m_uiPayload});
                 }
                 Release(play.m_pClip);
+                play.m_pClip = nullptr;
             }
         }
-        m_aPlays.erase(std::remove_if(m_aPlays.begin(), m_aPlays.end(), finished), m_aPlays.end());
+        m_aPlays.erase(std::remove_if(m_aPlays.begin(), m_aPlays.end(),
+                                      [](Play const& play) { return play.m_pClip == nullptr; }),
+                       m_aPlays.end());
         for (unsigned i = 0; i < frames * kAudioMixChannels; ++i) {
             float const value = std::max(-32768.0f, std::min(32767.0f, m_afMix[i]));
             m_aiOut[i] = static_cast<std::int16_t>(value >= 0 ? value + 0.5f : value - 0.5f);
@@ -421,8 +470,22 @@ private:
         }
     }
 
+    // Whether a block of frames would reach past the samples decoded so far of a play.
+    bool Starved(unsigned const frames) const {
+        for (Play const& play : m_aPlays) {
+            Clip const& clip = *play.m_pClip;
+            if (!play.m_bPaused && clip.m_eDecode == kDecoding &&
+                clip.m_audio.m_uiFrames - play.m_uiPosition < frames) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Up to the frames decoded so far; a loop starts over once its decode has ended.
     void MixPlay(Play& play, unsigned const frames) {
         DecodedAudio const& audio = play.m_pClip->m_audio;
+        bool const whole = play.m_pClip->m_eDecode != kDecoding;
         unsigned done = 0;
         while (done < frames && audio.m_uiFrames != 0 && play.m_uiPosition < audio.m_uiFrames) {
             unsigned const take = std::min(frames - done, audio.m_uiFrames - play.m_uiPosition);
@@ -434,7 +497,7 @@ private:
             }
             done += take;
             play.m_uiPosition += take;
-            if (play.m_bLooped && play.m_uiPosition == audio.m_uiFrames) {
+            if (play.m_bLooped && whole && play.m_uiPosition == audio.m_uiFrames) {
                 play.m_uiPosition = 0;
             }
         }
@@ -493,8 +556,9 @@ private:
         return stat(resolved, &info) == 0;
     }
 
-    // A decoded file from the cache, or decoded now (without the lock) and cached.
-    Clip* AcquireClip(char const* path) {
+    // A file from the cache, or read and opened now (without the lock) and cached, its decode
+    // handed to the decoding thread. Returns with the lock held when it gives a clip.
+    Clip* AcquireClip(char const* path, std::unique_lock<std::mutex>& lock) {
         char resolved[kPathSize];
         struct stat info;
         char const* reason = "the file cannot be opened";
@@ -503,43 +567,144 @@ private:
                             path != nullptr ? path : "(null)", reason);
             return nullptr;
         }
-        {
-            std::lock_guard<std::mutex> const lock(m_mutex);
-            for (Clip* const clip : m_apCache) {
-                if (clip != nullptr && std::strcmp(clip->m_sPath, resolved) == 0 &&
-                    SameFile(clip->m_info, info)) {
-                    ++clip->m_iRefs;
-                    return clip;
-                }
+        lock.lock();
+        for (Clip* const clip : m_apCache) {
+            if (clip != nullptr && std::strcmp(clip->m_sPath, resolved) == 0 &&
+                SameFile(clip->m_info, info)) {
+                ++clip->m_iRefs;
+                return clip;
             }
         }
+        lock.unlock();
         std::size_t size = 0;
         unsigned char* const data = ReadFile(resolved, size, &reason);
-        DecodedAudio audio;
-        bool const decoded = data != nullptr && DecodeAudio(data, size, audio, &reason);
-        std::free(data);
-        auto* const clip = decoded ? static_cast<Clip*>(std::calloc(1, sizeof(Clip))) : nullptr;
+        AudioStream* const stream =
+            data != nullptr ? OpenAudioStream(data, size, &reason) : nullptr;
+        auto* const clip =
+            stream != nullptr ? static_cast<Clip*>(std::calloc(1, sizeof(Clip))) : nullptr;
         if (clip == nullptr) {
-            FreeDecodedAudio(audio);
+            CloseAudioStream(stream);
+            std::free(data);
             l_cDbg.DebugOut(kDebugLevelWarning, "CAudioVun::StartAudio: cannot play %s: %s\n",
-                            resolved, decoded ? "out of memory" : reason);
+                            resolved, stream != nullptr ? "out of memory" : reason);
             return nullptr;
         }
-        clip->m_audio = audio;
+        clip->m_eDecode = kDecoding;
         clip->m_info = info;
         std::snprintf(clip->m_sPath, kPathSize, "%s", resolved);
-        std::lock_guard<std::mutex> const lock(m_mutex);
-        clip->m_iRefs = 2;  // the caller's and the cache's
+        lock.lock();
+        clip->m_iRefs = 3;  // the caller's, the cache's and the decode's
         Release(m_apCache[kCacheSize - 1]);
         std::memmove(m_apCache + 1, m_apCache, (kCacheSize - 1) * sizeof(Clip*));
         m_apCache[0] = clip;
+        m_aJobs.push_back({clip, data, stream});
+        m_cJobs.notify_one();
         return clip;
     }
 
+    // The decoding thread: one slice of each decode in turn, so that a short sound started
+    // during a long one's decode is not kept waiting for it.
+    void Decode() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_bQuit) {
+            if (m_aJobs.empty()) {
+                m_cJobs.wait(lock);
+                continue;
+            }
+            DecodeJob const job = m_aJobs.front();
+            m_aJobs.erase(m_aJobs.begin());
+            if (job.m_pClip->m_iRefs == 1) {
+                EndJob(job);  // nothing plays or keeps the clip any more
+                continue;
+            }
+            tAudioDecodeHook const hook = m_pDecodeHook;
+            void* const hookUser = m_pDecodeHookUser;
+            if (hook != nullptr) {
+                m_bInHook = true;
+                lock.unlock();
+                hook(hookUser);
+                lock.lock();
+                m_bInHook = false;
+                m_cDecoded.notify_all();
+            }
+            lock.unlock();
+            std::int16_t const* frames = nullptr;
+            std::uint32_t count = 0;
+            char const* reason = "";
+            eAudioStep const step = StepAudioStream(*job.m_pStream, &frames, &count, &reason);
+            lock.lock();
+            Clip& clip = *job.m_pClip;
+            bool const appended =
+                Append(clip, frames, count, AudioStreamLengthHint(*job.m_pStream));
+            if (appended && step == kAudioStepMore) {
+                m_aJobs.push_back(job);
+                m_cWork.notify_one();
+                continue;
+            }
+            if (appended && step == kAudioStepEnd) {
+                clip.m_eDecode = kDecoded;
+            } else {
+                // A file damaged past its headers plays what came before the damage, and is
+                // decoded anew when started again. The line comes before the plays may end.
+                lock.unlock();
+                l_cDbg.DebugOut(kDebugLevelWarning, "CAudioVun::StartAudio: cannot play %s: %s\n",
+                                clip.m_sPath, appended ? reason : "out of memory");
+                lock.lock();
+                clip.m_eDecode = kDecodeFailed;
+                Evict(clip);
+            }
+            EndJob(job);
+            m_cWork.notify_one();
+            m_cDecoded.notify_all();
+        }
+    }
+
+    // Appends a slice to the clip's frames, with room for what the file announced at first.
+    static bool Append(Clip& clip, std::int16_t const* frames, std::uint32_t const count,
+                       std::uint32_t const hint) {
+        DecodedAudio& audio = clip.m_audio;
+        if (count > clip.m_uiCapacity - audio.m_uiFrames) {
+            // A decode never gives more than kMaxDecodedFrames.
+            std::uint32_t const need = audio.m_uiFrames + count;
+            std::uint32_t const capacity =
+                std::max(need, std::min(std::max(hint, 2 * clip.m_uiCapacity), kMaxDecodedFrames));
+            void* const grown = std::realloc(audio.m_pSamples, capacity * 2 * sizeof(std::int16_t));
+            if (grown == nullptr) {
+                return false;
+            }
+            audio.m_pSamples = static_cast<std::int16_t*>(grown);
+            clip.m_uiCapacity = capacity;
+        }
+        if (count != 0) {
+            std::memcpy(audio.m_pSamples + 2 * static_cast<std::size_t>(audio.m_uiFrames), frames,
+                        count * 2 * sizeof(std::int16_t));
+            audio.m_uiFrames += count;
+        }
+        return true;
+    }
+
+    void Evict(Clip& clip) {
+        for (Clip*& cached : m_apCache) {
+            if (cached == &clip) {
+                Release(cached);
+                cached = nullptr;
+            }
+        }
+    }
+
+    static void EndJob(DecodeJob const& job) {
+        CloseAudioStream(job.m_pStream);
+        std::free(job.m_pData);
+        Release(job.m_pClip);
+    }
+
     std::mutex m_mutex;
-    std::condition_variable m_cWork;
-    std::condition_variable m_cDone;
+    std::condition_variable m_cWork;     // the mixing thread's: work to do, samples decoded
+    std::condition_variable m_cDone;     // frames mixed and their completions delivered
+    std::condition_variable m_cJobs;     // the decoding thread's: a decode to do
+    std::condition_variable m_cDecoded;  // a decode has ended
     pthread_t m_thread;
+    pthread_t m_decodeThread;
     bool m_bQuit = false;
     tAudioClock m_eClock = kAudioClockVirtual;
     // Virtual clock: microseconds advanced so far. Real-time clock: the time at the switch.
@@ -557,6 +722,10 @@ private:
     std::uint64_t m_uiCaptureFrames = 0;
     tAudioSink m_pSink = nullptr;
     void* m_pSinkUser = nullptr;
+    MallocVector<DecodeJob> m_aJobs;  // in turn, the first next
+    tAudioDecodeHook m_pDecodeHook = nullptr;
+    void* m_pDecodeHookUser = nullptr;
+    bool m_bInHook = false;
     float m_afMix[kBlockFrames * kAudioMixChannels];
     std::int16_t m_aiOut[kBlockFrames * kAudioMixChannels];
 };
@@ -620,6 +789,10 @@ bool HostStopAudioCapture() {
 
 void HostSetAudioSink(tAudioSink const sink, void* const user) {
     AudioDevice::Get().SetSink(sink, user);
+}
+
+void HostSetAudioDecodeHook(tAudioDecodeHook const hook, void* const user) {
+    AudioDevice::Get().SetDecodeHook(hook, user);
 }
 
 void HostResetAudio() {

@@ -311,6 +311,12 @@ private:
         return reinterpret_cast<char*>(m_s.KeepBytes(block.data, block.length));
     }
 
+    // Whether one more record of a kind fits the count the scene declared before it: a
+    // damaged file stops here instead of growing the records with every block it repeats.
+    bool Room(std::size_t const held, unsigned const declared) {
+        return held < declared || Fail("a block past the count the scene declares");
+    }
+
     bool SceneBlock(Block const& block) {
         switch (block.id) {
             case pod::kSceneBackground:
@@ -336,24 +342,42 @@ private:
             case pod::kSceneFlags:
                 return U32(block, m_scene.m_uiFlags);
             case pod::kSceneCamera:
+                if (!Room(m_s.cameras.size(), m_scene.m_uiCameraCount)) {
+                    return false;
+                }
                 m_s.cameras.emplace_back();
                 return Nested(block, &Parser::CameraBlock);
             case pod::kSceneLight:
+                if (!Room(m_s.lights.size(), m_scene.m_uiLightCount)) {
+                    return false;
+                }
                 m_s.lights.emplace_back();
                 return Nested(block, &Parser::LightBlock);
             case pod::kSceneMesh:
+                if (!Room(m_s.meshes.size(), m_scene.m_uiMeshCount)) {
+                    return false;
+                }
                 m_s.meshes.emplace_back();
                 m_s.meshCounts.emplace_back();
                 m_s.interleaved.push_back(false);
                 return Nested(block, &Parser::MeshBlock);
             case pod::kSceneNode:
+                if (!Room(m_s.nodes.size(), m_scene.m_uiNodeCount)) {
+                    return false;
+                }
                 m_s.nodes.emplace_back();
                 m_s.nodeArrays.emplace_back();
                 return Nested(block, &Parser::NodeBlock);
             case pod::kSceneTexture:
+                if (!Room(m_s.textures.size(), m_scene.m_uiTextureCount)) {
+                    return false;
+                }
                 m_s.textures.emplace_back();
                 return Nested(block, &Parser::TextureBlock);
             case pod::kSceneMaterial:
+                if (!Room(m_s.materials.size(), m_scene.m_uiMaterialCount)) {
+                    return false;
+                }
                 m_s.materials.emplace_back();
                 return Nested(block, &Parser::MaterialBlock);
             default:
@@ -666,12 +690,15 @@ char const* CheckMesh(SPODMesh const& mesh, CPVRTModelPOD::tStorage::tCounts con
     return nullptr;
 }
 
+// An animated value needs one entry per frame; a still one may be absent (the default value)
+// or hold one entry.
 bool ShortArray(std::size_t const have, std::uint32_t const flags, std::uint32_t const flag,
                 unsigned const per, unsigned const frames) {
-    if (have == 0) {
-        return false;  // absent: the default value
+    bool const animated = (flags & flag) != 0;
+    if (have == 0 && !animated) {
+        return false;
     }
-    std::uint64_t const values = (flags & flag) != 0 ? (frames > 0 ? frames : 1) : 1;
+    std::uint64_t const values = animated ? (frames > 0 ? frames : 1) : 1;
     return have < values * per;
 }
 
@@ -701,7 +728,7 @@ char const* CheckNodes(SPODScene const& scene, CPVRTModelPOD::tStorage const& s)
             ShortArray(arrays.rotations, flags, pod::kAnimRotation, pod::kRotationValues, frames) ||
             ShortArray(arrays.scales, flags, pod::kAnimScale, pod::kScaleValues, frames) ||
             ShortArray(arrays.matrices, flags, pod::kAnimMatrix, pod::kMatrixValues, frames)) {
-            return "a node's frame array is shorter than its flags say";
+            return "a node's frame array is missing or shorter than its flags say";
         }
     }
     // A chain of parents longer than the node list must loop.

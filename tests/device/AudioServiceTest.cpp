@@ -1,5 +1,5 @@
-// The audio service stand-in: decoding, completions from its own thread, stopping, looping, and
-// the WAV capture of its mix.
+// The audio service stand-in: decoding (on its own thread), completions from its own thread,
+// stopping, looping, and the WAV capture of its mix.
 #include "support/AudioFixture.h"
 #include "support/Files.h"
 #include "vask/AudioDecode.h"
@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 
 namespace {
 
@@ -260,7 +262,9 @@ TEST_F(AudioServiceTest, CaptureHoldsTheMixWhereThePlaysWere) {
     EXPECT_EQ(wav.m_uiChannels, 2u);
     EXPECT_EQ(wav.m_uiBits, 16u);
     EXPECT_EQ(wav.Frames(), HostGetAudioFrames() - start);
-    EXPECT_EQ(wav.Frames(), MixFrames(0.8));
+    // The clock counts whole frames since the service first ran: where that started in the
+    // process (earlier tests in it) moves the count by one at most.
+    EXPECT_NEAR(static_cast<double>(wav.Frames()), MixFrames(0.8), 1);
 
     struct Span {
         char const* m_sName;
@@ -277,6 +281,113 @@ TEST_F(AudioServiceTest, CaptureHoldsTheMixWhereThePlaysWere) {
         EXPECT_NEAR(audiotest::Peak(wav, span.m_dFrom, span.m_dTo, 1), span.m_iRight, 400)
             << span.m_sName;
     }
+}
+
+// ---- Decoding on the service's own thread ----
+
+// Holds the service's decoding thread before each slice until opened, and notes a slice decoded
+// on the thread that made the gate.
+class DecodeGate {
+public:
+    DecodeGate() : m_caller(pthread_self()) { HostSetAudioDecodeHook(&Hook, this); }
+    ~DecodeGate() {
+        Open();
+        HostSetAudioDecodeHook(nullptr, nullptr);
+    }
+    DecodeGate(DecodeGate const&) = delete;
+    DecodeGate& operator=(DecodeGate const&) = delete;
+
+    void Open() {
+        std::lock_guard<std::mutex> const lock(m_mutex);
+        m_bOpen = true;
+        m_cOpen.notify_all();
+    }
+    unsigned Slices() {
+        std::lock_guard<std::mutex> const lock(m_mutex);
+        return m_uiSlices;
+    }
+    bool DecodedOnCaller() {
+        std::lock_guard<std::mutex> const lock(m_mutex);
+        return m_bOnCaller;
+    }
+
+private:
+    static void Hook(void* const user) {
+        DecodeGate& gate = *static_cast<DecodeGate*>(user);
+        std::unique_lock<std::mutex> lock(gate.m_mutex);
+        if (pthread_equal(pthread_self(), gate.m_caller)) {
+            gate.m_bOnCaller = true;  // held here, the caller would never return
+        } else {
+            gate.m_cOpen.wait(lock, [&gate] { return gate.m_bOpen; });
+        }
+        ++gate.m_uiSlices;
+    }
+
+    pthread_t const m_caller;
+    std::mutex m_mutex;
+    std::condition_variable m_cOpen;
+    bool m_bOpen = false;
+    bool m_bOnCaller = false;
+    unsigned m_uiSlices = 0;
+};
+
+// A play call returns before its file is decoded: with the decoding thread held at its first
+// slice, nothing is decoded when StartAudio returns, and nothing ever on the caller's thread.
+// The mix waits for the samples it plays (here the decode is still going when the clock is
+// advanced), so the capture holds exactly what the whole decode gives, then silence.
+TEST_F(AudioServiceTest, DecodesOnItsOwnThreadAndMixesWhatTheWholeDecodeGives) {
+    for (char const* const name : {"tone_mono_22050.ogg", "tone_stereo_44100.ogg"}) {
+        support::Bytes const ogg = support::ReadFile(std::string(GT_AUDIO_CORPUS) + "/" + name);
+        ASSERT_FALSE(ogg.empty()) << name;
+        ASSERT_TRUE(m_title.WriteTitle(name, ogg)) << name;
+    }
+    std::string const files[] = {Title("tone_mono_22050.ogg"), Title("tone_stereo_44100.ogg"),
+                                 Title(Tone("long.wav", 2.0, {22050, 2, 16}))};
+    std::string const capture = Title("mix.wav");
+    for (std::string const& file : files) {
+        SCOPED_TRACE(file);
+        support::Bytes const bytes = support::ReadFile(file);
+        DecodedAudio whole;
+        ASSERT_TRUE(DecodeAudio(bytes.data(), bytes.size(), whole, nullptr));
+        ASSERT_TRUE(HostStartAudioCapture(capture.c_str()));
+        {
+            DecodeGate gate;
+            tAudioID const id = m_cAudio.StartAudio(file.c_str(), 100, 255, 0, nullptr, 0, 0);
+            EXPECT_NE(id, kNoAudioID);
+            EXPECT_EQ(gate.Slices(), 0u);
+            gate.Open();
+            Advance(whole.m_uiFrames / double(audiotest::kRate) + 0.05);
+            EXPECT_GT(gate.Slices(), 1u);
+            EXPECT_FALSE(gate.DecodedOnCaller());
+        }
+        ASSERT_TRUE(HostStopAudioCapture());
+        audiotest::Wav wav;
+        ASSERT_TRUE(audiotest::ReadWav(capture, wav));
+        ASSERT_GT(wav.Frames(), whole.m_uiFrames);
+        std::vector<std::int16_t> expected(whole.m_pSamples,
+                                           whole.m_pSamples + 2 * whole.m_uiFrames);
+        expected.resize(wav.m_aSamples.size(), 0);
+        EXPECT_TRUE(wav.m_aSamples == expected);
+        FreeDecodedAudio(whole);
+    }
+}
+
+// A file whose headers read but whose decode fails later is a play all the same: it ends where
+// the damage is, with its completion and a debug line.
+TEST_F(AudioServiceTest, FileDamagedPastItsHeadersEndsWhereTheDamageIs) {
+    support::Bytes const chained =
+        support::ReadFile(std::string(GT_AUDIO_CORPUS) + "/chained_formats.ogg");
+    ASSERT_TRUE(m_title.WriteTitle("chained.ogg", chained));
+    std::string const path = Title("chained.ogg");
+    tAudioID const id = m_cAudio.StartAudio(path.c_str(), 100, 255, 0, &m_cListener, 5, 1);
+    ASSERT_NE(id, kNoAudioID);
+    Advance(0.05);
+    ASSERT_EQ(m_cListener.Completions().size(), 1u);
+    EXPECT_EQ(m_cListener.Completions()[0].m_iID, id);
+    EXPECT_FALSE(m_cAudio.IsAudioPlaying(id));
+    EXPECT_NE(CapturedDebugText().find("cannot play " + path + ": Ogg Vorbis links"),
+              std::string::npos)
+        << CapturedDebugText();
 }
 
 // Volume and pan reach the mix: half volume halves the samples, full pan empties one side.

@@ -1,6 +1,6 @@
 // The audio service stand-in's decoders: WAV (PCM, 8 or 16 bits, mono or stereo) and Ogg
-// Vorbis, both brought to the mix format (stereo 16-bit at kAudioMixRate). Host only; the
-// service decodes through them and the fuzz target feeds them directly.
+// Vorbis, both brought to the mix format (stereo 16-bit at kAudioMixRate), whole or a slice at
+// a time. Host only; the service decodes through them and the fuzz target feeds them directly.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +29,29 @@ bool DecodeWav(unsigned char const* data, std::size_t size, DecodedAudio& out, c
 bool DecodeOggVorbis(unsigned char const* data, std::size_t size, DecodedAudio& out,
                      char const** reason);
 void FreeDecodedAudio(DecodedAudio& audio);
+
+// A file decoded a slice at a time, as the service's own thread decodes: the frames of all its
+// slices, in order, are exactly those DecodeAudio gives for the file, and a file DecodeAudio
+// refuses either does not open or fails at a step with the same reason.
+struct AudioStream;
+
+enum eAudioStep {
+    kAudioStepMore,    // a slice was decoded; more follow
+    kAudioStepEnd,     // the last slice was decoded
+    kAudioStepFailed,  // the rest of the file cannot be decoded: the slices before are all
+};
+
+// Checks the file's headers; the bytes must stay until the stream is closed. Null, with the
+// reason, when the file is no sound the service plays (or memory ran out).
+AudioStream* OpenAudioStream(unsigned char const* data, std::size_t size, char const** reason);
+// The length in mix frames the headers announce: exact for WAV, from the granule positions for
+// Ogg Vorbis. For reserving only; the decode decides.
+std::uint32_t AudioStreamLengthHint(AudioStream const& stream);
+// Decodes the next slice; *frames and *count are its interleaved stereo frames (count may be 0),
+// valid until the next step. On kAudioStepFailed, reason says why.
+eAudioStep StepAudioStream(AudioStream& stream, std::int16_t const** frames, std::uint32_t* count,
+                           char const** reason);
+void CloseAudioStream(AudioStream* stream);
 
 }  // namespace Vask
 }  // namespace Halvorin

@@ -1,5 +1,5 @@
-// Host-only controls of the audio service stand-in: its clock, the WAV capture of what it mixes
-// and the playback sink a window can hand the mix to.
+// Host-only controls of the audio service stand-in: its clock, the WAV capture of what it mixes,
+// the playback sink a window can hand the mix to, and a hook into its decoding.
 #pragma once
 
 #include "vask/AudioVun.h"
@@ -44,6 +44,12 @@ bool HostStopAudioCapture();
 typedef void (*tAudioSink)(void* user, std::int16_t const* samples, unsigned frames);
 void HostSetAudioSink(tAudioSink sink, void* user);
 
+// Called on the service's decoding thread before each slice of a file is decoded, without the
+// service's lock (tests: which thread decodes; a decode held back). Null removes it. Returns
+// once no call of the hook it replaces runs, so it must not be called while that hook is held.
+typedef void (*tAudioDecodeHook)(void* user);
+void HostSetAudioDecodeHook(tAudioDecodeHook hook, void* user);
+
 // Stops every play without messages, withdraws undelivered completions and forgets the cached
 // decodes. The clock and a running capture go on.
 void HostResetAudio();
@@ -57,7 +63,8 @@ struct tAudioPlayState {
     bool m_bPaused;
     bool m_bLooped;
     std::uint32_t m_uiPosition;  // frames of the mix played so far (within the current loop)
-    std::uint32_t m_uiLength;    // the sound's length in frames of the mix
+    std::uint32_t m_uiLength;    // the sound's length in frames of the mix (once decoded: the
+                                 // state waits for the decode)
     char m_sPath[1024];          // the file, as found
 };
 // False when the id is not playing.

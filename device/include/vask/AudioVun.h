@@ -48,10 +48,13 @@ public:
     CAudioVun(CAudioVun const&) = delete;
     CAudioVun& operator=(CAudioVun const&) = delete;
 
-    // Decodes the file and starts it at once. A path that does not open as given and is not
-    // absolute is looked for in the title directory. The completion goes to the listener when
-    // flags hold kAudioOptionsDoneMsg and the listener handles kAudioCompletedEvent. Returns
-    // kNoAudioID, with a debug line, when the file cannot be read or decoded.
+    // Reads the file and checks its headers; the service decodes it on its own thread, and the
+    // play starts as soon as its first samples are (on the virtual clock the mix waits for every
+    // sample it plays). A path that does not open as given and is not absolute is looked for in
+    // the title directory. The completion goes to the listener when flags hold
+    // kAudioOptionsDoneMsg and the listener handles kAudioCompletedEvent. Returns kNoAudioID,
+    // with a debug line, when the file cannot be read or is no sound the service plays; a file
+    // damaged past its headers plays what decodes before the damage, with a debug line then.
     tAudioID StartAudio(char const* path, tAudioVolume volume, tAudioPriority priority,
                         tAudioPan pan, IEventListener const* listener, tAudioPayload payload,
                         tAudioOptionFlags flags);

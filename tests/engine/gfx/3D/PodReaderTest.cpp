@@ -147,7 +147,7 @@ Damage const kDamaged[] = {
     {"mesh count 2 with one mesh",
      [](Bytes& b) { SetWord(b, pod::kScene, pod::kSceneMeshCount, 2); }, "count disagrees"},
     {"node count 1 with two nodes",
-     [](Bytes& b) { SetWord(b, pod::kScene, pod::kSceneNodeCount, 1); }, "count disagrees"},
+     [](Bytes& b) { SetWord(b, pod::kScene, pod::kSceneNodeCount, 1); }, "past the count"},
     {"normals past the stride",
      [](Bytes& b) { SetWord(b, pod::kMeshNormals, pod::kDataBytes, 28); }, "past its stride"},
     {"stride times vertices past the data",
@@ -170,6 +170,17 @@ Damage const kDamaged[] = {
      "loops"},
     {"frames beyond the frame arrays",
      [](Bytes& b) { SetWord(b, pod::kScene, pod::kSceneFrameCount, 5); }, "frame array"},
+    {"matrices animated without a matrix array",
+     [](Bytes& b) { SetWord(b, pod::kSceneNode, pod::kNodeAnimFlags, pod::kAnimMatrix); },
+     "frame array is missing"},
+    {"positions animated without a position array",
+     [](Bytes& b) {
+         SetWord(b, pod::kSceneNode, pod::kNodeAnimFlags, pod::kAnimPosition);
+         // The block renamed to one the reader passes over.
+         std::uint32_t const unknown = 5999;
+         std::memcpy(Find(b, pod::kSceneNode, pod::kNodePositions) - 8, &unknown, 4);
+     },
+     "frame array is missing"},
     {"70000 vertices", [](Bytes& b) { SetWord(b, pod::kScene, pod::kMeshVertexCount, 70000); },
      "65535"},
     {"numbers as floats", [](Bytes& b) { SetWord(b, pod::kScene, pod::kSceneFlags, 0); },
