@@ -511,6 +511,47 @@ TEST_F(WidgetTest, TextEditExpose) {
     EXPECT_EQ(View::m_plOnTop, nullptr);
 }
 
+// An exposed field has no parent pointer yet keeps its place among its siblings: moving it
+// reorders the saved parent's list, and the field comes home to it.
+TEST_F(WidgetTest, TextEditExposedMovesWithinItsParent) {
+    View* const root = Load(
+        "<view size=\"full\"><view name=\"box\" x=\"20\" y=\"150\" size=\"120,24\">"
+        "<textedit name=\"field\" size=\"120,24\" font=\"Font/Sans\" text_size=\"16\" "
+        "expose=\"true\"/></view></view>");
+    auto* const field = Widget<gui::TextEdit>(root, "field");
+    View* const parent = field->m_pParent;
+    Tap(root, 40, 160);
+    ASSERT_TRUE(field->IsExposed());
+    ASSERT_EQ(parent->m_lChildren.GetCount(), 2);
+    View* const bar = parent->GetChild(0);
+    field->SendToBack();
+    EXPECT_EQ(parent->GetChild(0), field);
+    field->BringToFront();
+    EXPECT_EQ(parent->GetChild(1), field);
+    field->SetDepth(-1);
+    EXPECT_EQ(parent->GetChild(0), field);
+    EXPECT_EQ(parent->GetChild(1), bar);
+    EXPECT_EQ(parent->m_lChildren.GetCount(), 2);
+
+    Frames(root, 70);
+    ASSERT_TRUE(field->IsActive());
+    io::Keyboard::EnterPressed();
+    Frames(root, 70);
+    EXPECT_EQ(field->m_pParent, parent);
+    ASSERT_EQ(parent->m_lChildren.GetCount(), 1);
+    EXPECT_EQ(parent->GetChild(0), field);
+
+    // Deleted while exposed with the field ahead of its bar, both go.
+    Tap(root, 40, 160);
+    ASSERT_TRUE(field->IsExposed());
+    field->SendToBack();
+    Frames(root, 10);
+    Release(root);
+    delete root;
+    EXPECT_EQ(gui::TextEdit::s_pExposeObj, nullptr);
+    EXPECT_EQ(View::m_plOnTop, nullptr);
+}
+
 // ---- The passport screen ----
 
 class PassportTest : public WidgetTest {
