@@ -238,6 +238,22 @@ TEST_F(WidgetTest, TextBoxLaysOutOncePerFrameInTheViewsBox) {
     EXPECT_FALSE(bare->NeedsRebuild());
 }
 
+// A text box and an image placed far beyond the screen are drawn at the position limit; the
+// text box's parent takes its translation past the last half pixel of 16.16, which the glyphs'
+// rounding to a whole pixel wraps round.
+TEST_F(WidgetTest, FarPositionsDrawAtTheLimit) {
+    View* const root = Load(
+        "<view><view x=\"0.5\"><textbox name=\"t\" x=\"40000\" y=\"-40000\" size=\"200,40\" "
+        "font=\"Font/Sans\" text_size=\"16\" text=\"TXT_WELCOME\"/></view>"
+        "<image name=\"i\" pos=\"40000,40000\" image=\"images/compass.png\"/></view>");
+    EXPECT_EQ(Widget<gui::TextBox>(root, "t")->m_vPos, (math::Vec3D{32767, -32767, 0}));
+    EXPECT_EQ(Widget<gui::Image>(root, "i")->m_vPos, (math::Vec3D{32767, 32767, 0}));
+    EXPECT_NE(Debug().find("\"t\" has x \"40000\""), std::string::npos) << Debug();
+    EXPECT_NE(Debug().find("\"i\" has pos \"40000,40000\""), std::string::npos) << Debug();
+    Frame(root);
+    support::DrawFrame([root] { root->Render(true); });
+}
+
 // ---- Sprite view ----
 
 TEST_F(WidgetTest, SpriteViewTakesItsSpritesSizeAndAnimation) {
