@@ -3,6 +3,7 @@
 #include "GuiFixture.h"
 
 #include "gui/Animation.h"
+#include "support/ScratchTitle.h"
 #include "xml/Element.h"
 
 #include <functional>
@@ -58,6 +59,21 @@ TEST_F(TreeTest, TheFirstRegisteredTypeInTheFileIsTheRoot) {
     EXPECT_EQ(View::LoadFromXml("missing.xml"), nullptr);
     EXPECT_NE(Debug().find("Failed to load missing.xml"), std::string::npos);
     EXPECT_NE(Debug().find("gui::View::LoadFromXml: no view in missing.xml"), std::string::npos);
+}
+
+// A layout file cut short is used as far as it goes, with the reader's one line naming it.
+TEST_F(TreeTest, ALayoutCutInHalfIsUsedAsItIs) {
+    support::ScratchTitle const title("layout");
+    std::string const layout =
+        "<view name=\"screen\"><view name=\"a\" x=\"5\"/><view name=\"b\" x=\"7\"/></view>";
+    ASSERT_TRUE(title.WriteTitle("half.xml", layout.data(), layout.size() / 2));
+    View* const root = View::LoadFromXml("half.xml");
+    ASSERT_NE(root, nullptr);
+    EXPECT_STREQ(root->GetName(), "screen");
+    EXPECT_EQ(ChildNames(root), std::vector<std::string>({"a"}));
+    EXPECT_EQ(Debug().rfind("XML: half.xml: ", 0), 0u) << Debug();
+    EXPECT_EQ(Debug().find('\n'), Debug().size() - 1) << Debug();
+    delete root;
 }
 
 TEST_F(TreeTest, RegistryListsTypesInOrderAndCreatesByExactTag) {
