@@ -351,8 +351,8 @@ void MaterialManager::LoadMaterials(char const* const file, char const* const pr
     xml::Document const document(file, false);
     xml::Element const* const top =
         document.m_pRoot != nullptr ? document.m_pRoot->IterateChildren(nullptr) : nullptr;
-    xml::Element const* element = top != nullptr ? top->IterateChildren(nullptr, "material")
-                                                 : nullptr;
+    xml::Element const* element =
+        top != nullptr ? top->IterateChildren(nullptr, "material") : nullptr;
     if (element == nullptr) {
         DebugPrintf("gfx::MaterialManager: no materials in %s\n", file);
         return;

@@ -259,7 +259,8 @@ TEST_F(TreeTest, PositionsBeyondTheLimitAreLimited) {
     };
     Case const cases[] = {
         {"x=\"32767\" y=\"-32767\" z=\"0.5\"", {limit, -limit, 0.5}, ""},
-        {"x=\"40000\"", {limit, 0, 0},
+        {"x=\"40000\"",
+         {limit, 0, 0},
          "\"v\" has x \"40000\", beyond 32767 pixels; it reads as 32767"},
         {"y=\"-32767.5\"", {0, -limit, 0}, "\"v\" has y \"-32767.5\""},
         {"z=\"99999999\"", {0, 0, limit}, "\"v\" has z \"99999999\""},

@@ -140,7 +140,8 @@ TEST_F(HotspotIconTest, AFileWithoutIconsIsNamed) {
     Case const cases[] = {
         {"an empty base file", "", false, "no hotspot icons in "},
         {"a base file without icons", "<icons><picture/></icons>", false, "no hotspot icons in "},
-        {"a damaged base file", "<?>", false, "XML: xml/design/icons.xml: unreadable text at byte 1 of 3"},
+        {"a damaged base file", "<?>", false,
+         "XML: xml/design/icons.xml: unreadable text at byte 1 of 3"},
         {"an empty pack file", "", true, "no hotspot icons in "},
     };
     for (Case const& c : cases) {
