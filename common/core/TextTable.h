@@ -8,7 +8,7 @@ class TextTable {
 public:
     // Replaces the table with the language column of the file at path (read through the file
     // layer; defined in TextTableFile.cpp, target common_texttable). A missing file leaves an
-    // empty table.
+    // empty table; an empty table, whatever the cause, gets a debug line naming the file.
     static void Load(char const* path, char const* language);
     // The same over the bytes of a table file already in memory; the text need not be
     // terminated, and no byte at or past text + size is read. A header without "ID" and a tab,

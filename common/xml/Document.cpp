@@ -231,10 +231,10 @@ inline Attribute* Document::GetAtt(unsigned const index) {
     return index != 0 ? &m_lAttributes[index - 1] : nullptr;
 }
 
-Document::Document(char const* text, int const size)
+Document::Document(char const* text, int const size, char const* const name)
     : m_lNames(1024), m_lElements(1024), m_lAttributes(1024) {
     Start();
-    Parse(text, size);
+    Parse(text, size, name != nullptr ? name : "text in memory");
 }
 
 bool Document::IsWhitespace(char const ch) {
@@ -245,6 +245,7 @@ void Document::Start() {
     m_iPos = 0;
     m_pText = nullptr;
     m_iTextSize = 0;
+    m_sSource = nullptr;
     m_uiCurrent = 0;
     m_bStopped = false;
     m_pRoot = nullptr;
@@ -252,23 +253,26 @@ void Document::Start() {
     m_uiCurrent = AddElement(AddName("root"));
 }
 
-void Document::Parse(char const* text, int const size) {
+void Document::Parse(char const* text, int const size, char const* const source) {
     m_pText = text;
     m_iTextSize = text != nullptr && size > 0 ? size : 0;
+    m_sSource = source;
     m_bStopped = false;
     ReadTags();
     if (!m_bStopped && m_uiCurrent != 1) {
-        DebugPrintf("XML: text ends inside element %s\n",
+        DebugPrintf("XML: %s: text ends inside element %s\n", m_sSource,
                     GetName(FromLink(GetTag(m_uiCurrent)->m_pName)));
     }
     Finish();
     m_pText = nullptr;
+    m_sSource = nullptr;
 }
 
 int Document::ThrowError(int const pos) {
     m_iPos = pos;
     m_bStopped = true;
-    DebugPrintf("XML: unreadable text at byte %d of %d, parse stopped\n", pos, m_iTextSize);
+    DebugPrintf("XML: %s: unreadable text at byte %d of %d, parse stopped\n", m_sSource, pos,
+                m_iTextSize);
     return kStopped;
 }
 

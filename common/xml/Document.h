@@ -15,14 +15,18 @@ namespace xml {
 
 class Document {
 public:
+    // Damaged text is reported with a debug line that names where the text came from: the
+    // file's name, or "text in memory" and "an unnamed file" for the forms given none.
+
     // Reads name through the file layer ("rb"; from the player profile when profile is set).
     // A missing file writes "Failed to load %s\n" and gives a document holding only the root.
     Document(char const* name, bool profile);
     // Reads all of an open file, closes it and parses it. Null writes "Failed to load file\n".
-    explicit Document(io::File* file);
+    // name is the file's, for the debug lines.
+    explicit Document(io::File* file, char const* name = nullptr);
     // Parses size bytes of text, which the caller keeps; the text need not be terminated and no
-    // byte at or past text + size is read.
-    Document(char const* text, int size);
+    // byte at or past text + size is read. name is that of the file the text came from, if any.
+    Document(char const* text, int size, char const* name = nullptr);
     ~Document() = default;
     Document(Document const&) = delete;
     Document& operator=(Document const&) = delete;
@@ -53,8 +57,9 @@ private:
     static constexpr std::uintptr_t kNoValue = ~static_cast<std::uintptr_t>(0);
 
     void Start();
-    void Parse(char const* text, int size);
-    void ReadFile(io::File* file);
+    // Parses the text; source names it in the debug lines.
+    void Parse(char const* text, int size, char const* source);
+    void ReadFile(io::File* file, char const* source);
     // The reader: one loop over the tags with the read position in a local. Each step takes
     // the position and returns where it stopped reading, or kStopped when it met text it cannot
     // read (reported through ThrowError).
@@ -85,6 +90,7 @@ private:
     int m_iPos;  // where the last parse ended
     char const* m_pText;
     int m_iTextSize;
+    char const* m_sSource;  // where the text came from, for debug lines; set while it is parsed
     unsigned m_uiCurrent;
     bool m_bStopped;  // the reader met text it cannot read
     Wug::ExpList<char> m_lNames;

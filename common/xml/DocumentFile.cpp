@@ -12,28 +12,30 @@ Document::Document(char const* name, bool const profile)
     io::File* const file = io::File::Open(name, io::File::kReadBinary, profile);
     if (file == nullptr) {
         DebugPrintf("Failed to load %s\n", name);
-        Parse(nullptr, 0);
+        Parse(nullptr, 0, name);
         return;
     }
-    ReadFile(file);
+    ReadFile(file, name);
 }
 
-Document::Document(io::File* file) : m_lNames(1024), m_lElements(1024), m_lAttributes(1024) {
+Document::Document(io::File* file, char const* const name)
+    : m_lNames(1024), m_lElements(1024), m_lAttributes(1024) {
     Start();
+    char const* const source = name != nullptr ? name : "an unnamed file";
     if (file == nullptr) {
         DebugPrintf("Failed to load file\n");
-        Parse(nullptr, 0);
+        Parse(nullptr, 0, source);
         return;
     }
-    ReadFile(file);
+    ReadFile(file, source);
 }
 
 // Only the bytes that actually arrived are parsed, whatever size the file promised.
-void Document::ReadFile(io::File* file) {
+void Document::ReadFile(io::File* file, char const* const source) {
     int size = 0;
     char* const text = file->ReadWholeFile(&size);
     io::File::Close(file);
-    Parse(text, size);
+    Parse(text, size, source);
     delete[] text;
 }
 

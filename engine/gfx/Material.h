@@ -114,7 +114,8 @@ public:
 
     MaterialManager() = delete;
 
-    // Reads the material XML file; texture paths are prefix (null: none) + "file".
+    // Reads the material XML file; texture paths are prefix (null: none) + "file". A file that
+    // gives no material gets a debug line naming it.
     static void LoadMaterials(char const* file, char const* prefix);
     // The created, then the loaded material of that name (ignoring case, '\\' equal to '/'), or
     // a new default material of that name kept on the created list.

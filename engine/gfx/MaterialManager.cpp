@@ -351,11 +351,13 @@ void MaterialManager::LoadMaterials(char const* const file, char const* const pr
     xml::Document const document(file, false);
     xml::Element const* const top =
         document.m_pRoot != nullptr ? document.m_pRoot->IterateChildren(nullptr) : nullptr;
-    if (top == nullptr) {
+    xml::Element const* element =
+        top != nullptr ? top->IterateChildren(nullptr, "material") : nullptr;
+    if (element == nullptr) {
+        DebugPrintf("gfx::MaterialManager: no materials in %s\n", file);
         return;
     }
-    for (xml::Element const* element = top->IterateChildren(nullptr, "material");
-         element != nullptr; element = top->IterateChildren(element, "material")) {
+    for (; element != nullptr; element = top->IterateChildren(element, "material")) {
         Material* const material = ReadMaterial(*element, prefix);
         material->AddRef();
         m_plLoadedMaterials->PushBack(new MaterialRecord{material, str::dup(file)});

@@ -14,9 +14,10 @@ namespace {
 
 constexpr math::Fixed kHalf = 0.5;
 
-// To the nearest whole pixel, halves upwards.
+// To the nearest whole pixel, halves upwards; the top half pixel of the range wraps round to
+// its bottom, as the device's 32-bit sums do.
 math::Fixed SnapToPixel(math::Fixed const value) {
-    return math::Fixed::FromRaw((value.Raw() + 0x8000) & ~0xFFFF);
+    return math::Fixed::FromRaw((value + kHalf).Raw() & ~0xFFFF);
 }
 
 bool IsUnitScale(math::Vec2D const& scale) {

@@ -52,6 +52,15 @@ inline math::Fixed ReadDecimal(char const* const text, math::Fixed const missing
     return text != nullptr ? ReadDecimal(text) : missing;
 }
 
+// Layout positions, pixels, stay within this distance of the parent's origin on each axis: the
+// largest whole number of pixels that 16.16 holds with room for drawing's rounding to a pixel.
+constexpr int kPositionLimit = 32767;
+
+// A position read from the text of a view's attribute, limited to kPositionLimit either way; a
+// value beyond it gets a debug line naming the view, the attribute and the text.
+math::Fixed LimitPosition(math::Fixed value, char const* view, char const* attribute,
+                          char const* text);
+
 // The integer part of a decimal, cut toward zero.
 inline int IntegerPart(math::Fixed const value) {
     return value.Raw() / 0x10000;

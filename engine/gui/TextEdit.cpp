@@ -119,20 +119,15 @@ TextEdit::TextEdit(char const* const fontPath, math::Fixed const textSize, char 
     m_pTextBox->SetColor(m_promptColor);
 }
 
-// An exposed field is still listed in its parent with no parent pointer: the pointer comes back
-// so that the view's destructor can unlist it. The bar goes too while the parent lists it (a
-// parent being deleted has deleted it already, as it comes first in the list).
+// An exposed field's bar goes with it while the saved parent lists the bar (a parent being
+// deleted may have deleted it already).
 TextEdit::~TextEdit() {
     if (s_pExposeObj == this) {
         s_pExposeObj = nullptr;
     }
-    if (m_pSavedParent != nullptr && m_pParent == nullptr) {
-        m_pParent = m_pSavedParent;
-    }
     if (m_pExposeBar != nullptr && m_pSavedParent != nullptr) {
         Wug::LinkedList const& siblings = m_pSavedParent->m_lChildren;
         if (!siblings.Find(siblings.First(), siblings.End(), m_pExposeBar).IsEnd()) {
-            m_pExposeBar->m_pParent = m_pSavedParent;
             View::Destroy(m_pExposeBar);
         }
         m_pExposeBar = nullptr;
@@ -454,7 +449,6 @@ void TextEdit::ExposeFinished(View*) {
     }
     if (m_pParent != nullptr && m_pExposeBar != nullptr) {
         m_pExposeBar->RemoveFromOnTop();
-        m_pExposeBar->m_pParent = m_pParent;
         View::Destroy(m_pExposeBar);
     }
     m_pExposeBar = nullptr;

@@ -138,7 +138,7 @@ void View::Init() {
     m_eAlignX = kAlignNone;
     m_eAlignY = kAlignNone;
     m_bDestroyed = false;
-    m_bListed = false;
+    m_pListedIn = nullptr;
     m_uiChildEdits = 0;
     m_uiAnimEdits = 0;
 }
@@ -172,7 +172,7 @@ View::~View() {
     while (!m_lChildren.IsEmpty()) {
         View* const child = DataOf<View>(m_lChildren.First());
         m_lChildren.Remove(m_lChildren.First());
-        child->m_bListed = false;
+        child->m_pListedIn = nullptr;
         delete child;
     }
     RemoveAllAnimations();
@@ -287,21 +287,21 @@ void View::InsertByDepth(View* const child) {
         ++it;
     }
     m_lChildren.InsertBefore(it, child);
-    child->m_bListed = true;
+    child->m_pListedIn = this;
     ++m_uiChildEdits;
 }
 
 void View::LeaveParent() {
-    if (!m_bListed) {
+    if (m_pListedIn == nullptr) {
         return;
     }
-    Wug::LinkedList& siblings = m_pParent->m_lChildren;
+    Wug::LinkedList& siblings = m_pListedIn->m_lChildren;
     Wug::ListIterator const it = siblings.Find(siblings.First(), siblings.End(), this);
     if (!it.IsEnd()) {
         siblings.Remove(it);
-        ++m_pParent->m_uiChildEdits;
+        ++m_pListedIn->m_uiChildEdits;
     }
-    m_bListed = false;
+    m_pListedIn = nullptr;
 }
 
 void View::AddSubview(View* const child) {
@@ -322,7 +322,7 @@ void View::AddSubviewBefore(View* const child, View* const before) {
     child->m_pParent = this;
     m_lChildren.InsertBefore(m_lChildren.Find(m_lChildren.First(), m_lChildren.End(), before),
                              child);
-    child->m_bListed = true;
+    child->m_pListedIn = this;
     ++m_uiChildEdits;
 }
 
@@ -331,26 +331,26 @@ void View::SetDepth(int const depth) {
         return;
     }
     m_iDepth = depth;
-    if (m_bListed) {
+    if (View* const list = m_pListedIn) {
         LeaveParent();
-        m_pParent->InsertByDepth(this);
+        list->InsertByDepth(this);
     }
 }
 
 // A view its parent does not list stays out of the list.
 void View::BecomeFirstChild() {
-    if (m_bListed) {
+    if (View* const list = m_pListedIn) {
         LeaveParent();
-        m_pParent->m_lChildren.PushFront(this);
-        m_bListed = true;
+        list->m_lChildren.PushFront(this);
+        m_pListedIn = list;
     }
 }
 
 void View::BecomeLastChild() {
-    if (m_bListed) {
+    if (View* const list = m_pListedIn) {
         LeaveParent();
-        m_pParent->m_lChildren.PushBack(this);
-        m_bListed = true;
+        list->m_lChildren.PushBack(this);
+        m_pListedIn = list;
     }
 }
 

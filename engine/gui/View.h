@@ -368,9 +368,10 @@ private:
     static void FlushDestroyed();
 
     bool m_bDestroyed;
-    // The parent lists the view; only then may the parent be reached to unlink it, since a
-    // parent that lists a view never dies before it.
-    bool m_bListed;
+    // The view whose child list holds this one, or null. It is the parent, except while a view
+    // placed in screen coordinates (an exposed text field and its bar) has no parent pointer yet
+    // keeps its place among its siblings. A view that lists another never dies before it.
+    View* m_pListedIn;
     unsigned m_uiChildEdits;  // grows with every change of the child list
     unsigned m_uiAnimEdits;   // grows with every removal from the running list
 

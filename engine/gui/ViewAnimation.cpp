@@ -203,10 +203,19 @@ Animation* ReadFade(View const*, char const* const start, char const* const end)
     return fade;
 }
 
+// The view's own position stands for "curr"; a point is a position like the view's.
+math::Vec2D ReadSlidePoint(View const* const view, char const* const attribute,
+                           char const* const text) {
+    math::Vec2D const point = View::ParseVec2D(text, view->m_vPos.x, view->m_vPos.y);
+    char const* const name = layout::NameOf(view);
+    return {layout::LimitPosition(point.x, name, attribute, text),
+            layout::LimitPosition(point.y, name, attribute, text)};
+}
+
 Animation* ReadSlide(View const* const view, char const* const start, char const* const end) {
     SlideAnim* const slide = new SlideAnim;
-    slide->m_vStart = View::ParseVec2D(start, view->m_vPos.x, view->m_vPos.y);
-    slide->m_vEnd = View::ParseVec2D(end, view->m_vPos.x, view->m_vPos.y);
+    slide->m_vStart = ReadSlidePoint(view, "start", start);
+    slide->m_vEnd = ReadSlidePoint(view, "end", end);
     return slide;
 }
 

@@ -74,6 +74,22 @@ gfx::Color4 View::ParseColor(char const* const text) {
     return color;
 }
 
+namespace layout {
+
+math::Fixed LimitPosition(math::Fixed const value, char const* const view,
+                          char const* const attribute, char const* const text) {
+    math::Fixed const limit = kPositionLimit;
+    if (value >= -limit && value <= limit) {
+        return value;
+    }
+    math::Fixed const limited = value > 0 ? limit : -limit;
+    DebugPrintf("gui: \"%s\" has %s \"%s\", beyond %d pixels; it reads as %d\n", view, attribute,
+                text, kPositionLimit, limited.ToInt());
+    return limited;
+}
+
+}  // namespace layout
+
 math::Vec2D View::ParseVec2D(char const* const text, math::Fixed const currentX,
                              math::Fixed const currentY) {
     math::Vec2D vector = math::Vec2D::ZERO;
@@ -265,19 +281,25 @@ void View::ParsePosition(xml::Element const* const element) {
     }
     // "-width" and "-height" give the negated size; "width", "height" and any other text that
     // is not a number give 0.
+    char const* const name = layout::NameOf(this);
+    auto const read = [name](char const* const attribute, char const* const text) {
+        return layout::LimitPosition(layout::ReadDecimal(text), name, attribute, text);
+    };
     if ((value = element->GetAttribute("x")) != nullptr) {
-        math::Fixed const x = Is(value, "-width") ? -m_fWidth : layout::ReadDecimal(value);
+        math::Fixed const x = Is(value, "-width") ? -m_fWidth : read("x", value);
         m_vPos.x = offsetX ? m_vPos.x + x : x;
     }
     if ((value = element->GetAttribute("y")) != nullptr) {
-        math::Fixed const y = Is(value, "-height") ? -m_fHeight : layout::ReadDecimal(value);
+        math::Fixed const y = Is(value, "-height") ? -m_fHeight : read("y", value);
         m_vPos.y = offsetY ? m_vPos.y + y : y;
     }
     if ((value = element->GetAttribute("z")) != nullptr) {
-        m_vPos.z = layout::ReadDecimal(value);
+        m_vPos.z = read("z", value);
     }
     if ((value = element->GetAttribute("pos")) != nullptr) {
-        math::Vec3D const pos = ParseVec3D(value);
+        math::Vec3D pos = ParseVec3D(value);
+        pos.x = layout::LimitPosition(pos.x, name, "pos", value);
+        pos.y = layout::LimitPosition(pos.y, name, "pos", value);
         m_vPos.x = offsetX ? m_vPos.x + pos.x : pos.x;
         m_vPos.y = offsetY ? m_vPos.y + pos.y : pos.y;
         PositionChanged();

@@ -112,9 +112,11 @@ void StartService(EngineService const service) {
             }
             gfx::State::s_pRenderTopViews = &gui::View::RenderTopViews;
             break;
+        case kAtlas:
+            Create(gui::Atlas::m_pInstance);
+            break;
         case kEntityTypes:
         case kMaterialLists:
-        case kAtlas:
         case kEngineServiceCount:
             break;
     }

@@ -8,7 +8,8 @@
 namespace grelm {
 
 // What the engine build makes and its teardown ends. A service that its users make on demand
-// (the entity-type registry, the material lists, the atlas cache) is only ended here.
+// (the entity-type registry, the material lists, the atlas cache) is not part of the build; of
+// these only the atlas cache can also be started here, for a fixture that uses it directly.
 enum EngineService {
     kArchiveFile,        // data.arc's file, open while a directory is loaded
     kButtonListener,     // io::Input's listener on the button service
@@ -35,7 +36,7 @@ extern EngineService const g_aBuildOrder[kBuildSteps];
 extern EngineService const g_aTeardownOrder[kTeardownSteps];
 
 // Builds the service on the current heap when it does not exist yet and wires its frame hook;
-// one made on demand by its users is left to them.
+// the entity types and the material lists, made on demand by their users, are left to them.
 void StartService(EngineService service);
 // Ends the service when it exists and unwires its frame hook; each instance pointer becomes null.
 void StopService(EngineService service);

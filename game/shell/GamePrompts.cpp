@@ -19,6 +19,9 @@ void GameData::ParseIconsFromXml() {
         DebugPrintf("GameData: no hotspot icons, %s cannot be opened\n", path);
         return;
     }
-    xml::Document const document(file);
+    xml::Document const document(file, path);
     ReadHotspotIcons(m_lIcons, document, m_szPackDir);
+    if (m_lIcons.m_uiCount == 0) {
+        DebugPrintf("GameData: no hotspot icons in %s\n", path);
+    }
 }

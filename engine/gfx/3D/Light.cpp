@@ -25,6 +25,7 @@ void SendColor(int const index, GLenum const parameter, Color4 const& color) {
 
 }  // namespace
 
+unsigned LightManager::m_uiGeneration = 0;
 int LightManager::m_iNumLights = 0;
 Light* LightManager::m_aLights = nullptr;
 bool* LightManager::m_aUsed = nullptr;
@@ -118,6 +119,9 @@ void LightManager::SetGlobalAmbient(Color4 const& color) {
 }
 
 void LightManager::Cleanup() {
+    if (m_aLights != nullptr) {
+        ++m_uiGeneration;
+    }
     delete[] m_aLights;
     delete[] m_aUsed;
     m_aLights = nullptr;

@@ -48,6 +48,9 @@ public:
     // Frees the pool; GetLight gives null until the next Init.
     static void Cleanup();
 
+    // Changes whenever a pool is freed, so that a borrower that kept the value from its GetLight
+    // can tell whether its light is still the pool's (a new pool may sit at the old address).
+    static unsigned m_uiGeneration;
     static int m_iNumLights;
     static Light* m_aLights;
     static bool* m_aUsed;

@@ -96,7 +96,7 @@ Model* ModelManager::Load(io::File* const file, char const* const name, bool con
 Model* ModelManager::Build(io::File* const file, char const* const path, char const* const key,
                            bool const cache, bool const pathForm) {
     xml::Document const document =
-        pathForm ? xml::Document(path != nullptr ? path : "", false) : xml::Document(file);
+        pathForm ? xml::Document(path != nullptr ? path : "", false) : xml::Document(file, key);
     xml::Element const* const top = document.m_pRoot->IterateChildren(nullptr);
     char const* podPath = nullptr;
     bool relative = true;

@@ -8,6 +8,7 @@ namespace scene {
 Light::Light()
     : m_bOn(false),
       m_pLight(nullptr),
+      m_uiPoolGeneration(0),
       m_ambient{1, 1, 1, 1},
       m_diffuse{1, 1, 1, 1},
       m_specular{1, 1, 1, 1},
@@ -34,6 +35,7 @@ void Light::TurnOn() {
                     m_sName != nullptr ? m_sName : "");
         return;
     }
+    m_uiPoolGeneration = gfx::LightManager::m_uiGeneration;
     m_pLight->Enable();
     m_bOn = true;
 }
@@ -42,14 +44,20 @@ void Light::TurnOff() {
     if (!m_bOn) {
         return;
     }
-    gfx::LightManager::ReturnLight(m_pLight);
-    m_pLight->Disable();
+    if (HoldsPoolLight()) {
+        gfx::LightManager::ReturnLight(m_pLight);
+        m_pLight->Disable();
+    }
     m_bOn = false;
     m_pLight = nullptr;
 }
 
+bool Light::HoldsPoolLight() const {
+    return m_pLight != nullptr && m_uiPoolGeneration == gfx::LightManager::m_uiGeneration;
+}
+
 void Light::Render() {
-    if (m_pLight == nullptr) {
+    if (!HoldsPoolLight()) {
         return;
     }
     m_pLight->SetAmbient(m_ambient);

@@ -21,14 +21,19 @@ public:
 
     // Borrows a pool light and enables it; with every light lent out it stays off (a debug line).
     void TurnOn();
+    // Returns and disables the pool light while the pool that lent it lives; a light whose pool
+    // was freed since only forgets it.
     void TurnOff();
     // Sends the colours and the position or direction while a pool light is held.
     void Render() override;
     void SetSpotlight(math::Fixed exponent, math::Fixed cutoff, math::Fixed constant,
                       math::Fixed linear, math::Fixed quadratic);
+    // A pool light is held and its pool has not been freed since it was borrowed.
+    bool HoldsPoolLight() const;
 
     bool m_bOn;
     gfx::Light* m_pLight;
+    unsigned m_uiPoolGeneration;  // gfx::LightManager's generation when m_pLight was borrowed
     gfx::Color4 m_ambient;
     gfx::Color4 m_diffuse;
     gfx::Color4 m_specular;

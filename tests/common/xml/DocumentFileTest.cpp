@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 
 using support::Captured;
@@ -120,6 +122,39 @@ TEST_F(DocumentFileTest, ReadsTitleFilesAndOpenFiles) {
     EXPECT_EQ(Captured(), "");
 }
 
+// Damage in a file is reported under the file's name, whichever way the file was opened; what
+// precedes it is kept.
+TEST_F(DocumentFileTest, DamageNamesTheFile) {
+    WriteFile(m_title.Title("cut.xml"), "<a><b x='1'/></a>");
+    WriteFile(m_title.Title("half.xml"), "<list><item/>");
+    struct Case {
+        std::function<xml::Document*()> open;
+        char const* tree;
+        char const* debug;
+    };
+    Case const cases[] = {
+        {[] { return new xml::Document("cut.xml", false); }, "a(b{x})",
+         "XML: cut.xml: unreadable text at byte 8 of 17, parse stopped\n"},
+        {[] { return new xml::Document("half.xml", false); }, "list(item)",
+         "XML: half.xml: text ends inside element list\n"},
+        {[] {
+             return new xml::Document(io::File::Open("cut.xml", io::File::kReadBinary, false),
+                                      "cut.xml");
+         },
+         "a(b{x})", "XML: cut.xml: unreadable text at byte 8 of 17, parse stopped\n"},
+        {[] { return new xml::Document(io::File::Open("half.xml", io::File::kReadBinary, false)); },
+         "list(item)", "XML: an unnamed file: text ends inside element list\n"},
+        {[] { return new xml::Document("<list><item/>", 13, "saved.xml"); }, "list(item)",
+         "XML: saved.xml: text ends inside element list\n"},
+    };
+    for (Case const& c : cases) {
+        support::ClearCaptured();
+        std::unique_ptr<xml::Document const> const document(c.open());
+        EXPECT_EQ(DumpTop(*document), c.tree);
+        EXPECT_EQ(Captured(), c.debug);
+    }
+}
+
 TEST_F(DocumentFileTest, TextTableLoadsItsFile) {
     WriteFile(m_title.Title("Font/text.csv"),
               "Comment\tID\tENGLISH\tFRENCH\r\n\tBACK\tBack\tRetour\r\n\tPLAY\tPlay\tJouer");
@@ -128,9 +163,32 @@ TEST_F(DocumentFileTest, TextTableLoadsItsFile) {
     EXPECT_STREQ(grelm::TextTable::GetContent("PLAY"), "Jouer");
     EXPECT_STREQ(grelm::TextTable::s_strLanguage, "FRENCH");
 
+    EXPECT_EQ(Captured(), "");
+
     grelm::TextTable::Load("Font/missing.csv", "ENGLISH");
     EXPECT_EQ(grelm::TextTable::GetContent("BACK"), nullptr);
     EXPECT_STREQ(grelm::TextTable::s_strLanguage, "ENGLISH");
+    EXPECT_EQ(Captured(), "TextTable: Font/missing.csv gives no ENGLISH texts\n");
+    grelm::TextTable::Unload();
+
+    // A table without texts is named, after any line on what it lacks.
+    struct Case {
+        char const* text;
+        char const* debug;
+    };
+    Case const cases[] = {
+        {"", "TextTable: Font/text.csv gives no FRENCH texts\n"},
+        {"Comment\tID\tENGLISH\tFRENCH\r\n", "TextTable: Font/text.csv gives no FRENCH texts\n"},
+        {"Comment\tID\tENGLISH\r\n\tBACK\tBack",
+         "TextTable: no column FRENCH\nTextTable: Font/text.csv gives no FRENCH texts\n"},
+    };
+    for (Case const& c : cases) {
+        WriteFile(m_title.Title("Font/text.csv"), c.text);
+        support::ClearCaptured();
+        grelm::TextTable::Load("Font/text.csv", "FRENCH");
+        EXPECT_EQ(grelm::TextTable::s_uiIds, 0u) << c.text;
+        EXPECT_EQ(Captured(), c.debug) << c.text;
+    }
     grelm::TextTable::Unload();
 }
 

@@ -92,10 +92,10 @@ TEST_F(DocumentTest, ReadsWellFormedAndKeepsWhatPrecedesDamage) {
 
 TEST_F(DocumentTest, DamageIsReportedWithThePosition) {
     Parse("<a><b x='1'/></a>");
-    EXPECT_EQ(Captured(), "XML: unreadable text at byte 8 of 17, parse stopped\n");
+    EXPECT_EQ(Captured(), "XML: text in memory: unreadable text at byte 8 of 17, parse stopped\n");
     support::ClearCaptured();
     Parse("<list><item/>");
-    EXPECT_EQ(Captured(), "XML: text ends inside element list\n");
+    EXPECT_EQ(Captured(), "XML: text in memory: text ends inside element list\n");
 }
 
 TEST_F(DocumentTest, RootRingsAndParentLinks) {
@@ -201,7 +201,7 @@ TEST_F(DocumentTest, DeepNestingIsReadAndWritten) {
         text += "<n>";
     }
     auto const document = Parse(text);
-    EXPECT_EQ(Captured(), "XML: text ends inside element n\n");
+    EXPECT_EQ(Captured(), "XML: text in memory: text ends inside element n\n");
     int depth = 0;
     for (xml::Element const* e = document->m_pRoot->m_pChild; e != nullptr; e = e->m_pChild) {
         ++depth;

@@ -224,6 +224,20 @@ TEST_F(MaterialTest, MissingFileGivesNoMaterials) {
     EXPECT_NE(support::Captured().find("Failed to load absent.xml"), std::string::npos);
 }
 
+// A file that gives no material, empty or damaged, is named in a line.
+TEST_F(MaterialTest, AFileWithoutMaterialsIsNamed) {
+    for (std::string const text : {"", "<materials/>", "<materials><shading/></materials>",
+                                   "\x01\x02 not xml", "<<materials>"}) {
+        WriteTitle("mat.xml", textest::Bytes(text.begin(), text.end()));
+        support::ClearCaptured();
+        MaterialManager::LoadMaterials("mat.xml", nullptr);
+        EXPECT_TRUE(MaterialManager::m_plLoadedMaterials->IsEmpty()) << text;
+        EXPECT_NE(support::Captured().find("gfx::MaterialManager: no materials in mat.xml"),
+                  std::string::npos)
+            << text << support::Captured();
+    }
+}
+
 // Apply binds the current tile of the first texture only and sets what the material says.
 TEST_F(MaterialTest, ApplySetsTheStatesThroughTheCache) {
     Material* const material = Load(

@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     if (!title.WriteTitle(kAtlas, data, size)) {
         return 0;
     }
-    gui::Atlas::m_pInstance = new gui::Atlas;
+    grelm::StartService(grelm::kAtlas);
     gui::Atlas& atlas = *gui::Atlas::m_pInstance;
     atlas.LoadAtlas(kAtlas);
     atlas.LoadAtlas(kAtlas);

@@ -2,6 +2,8 @@
 // attributes, the text parsers, lookups in the tree, and unlinking on deletion.
 #include "GuiFixture.h"
 
+#include "gui/Animation.h"
+#include "support/ScratchTitle.h"
 #include "xml/Element.h"
 
 #include <functional>
@@ -57,6 +59,21 @@ TEST_F(TreeTest, TheFirstRegisteredTypeInTheFileIsTheRoot) {
     EXPECT_EQ(View::LoadFromXml("missing.xml"), nullptr);
     EXPECT_NE(Debug().find("Failed to load missing.xml"), std::string::npos);
     EXPECT_NE(Debug().find("gui::View::LoadFromXml: no view in missing.xml"), std::string::npos);
+}
+
+// A layout file cut short is used as far as it goes, with the reader's one line naming it.
+TEST_F(TreeTest, ALayoutCutInHalfIsUsedAsItIs) {
+    support::ScratchTitle const title("layout");
+    std::string const layout =
+        "<view name=\"screen\"><view name=\"a\" x=\"5\"/><view name=\"b\" x=\"7\"/></view>";
+    ASSERT_TRUE(title.WriteTitle("half.xml", layout.data(), layout.size() / 2));
+    View* const root = View::LoadFromXml("half.xml");
+    ASSERT_NE(root, nullptr);
+    EXPECT_STREQ(root->GetName(), "screen");
+    EXPECT_EQ(ChildNames(root), std::vector<std::string>({"a"}));
+    EXPECT_EQ(Debug().rfind("XML: half.xml: ", 0), 0u) << Debug();
+    EXPECT_EQ(Debug().find('\n'), Debug().size() - 1) << Debug();
+    delete root;
 }
 
 TEST_F(TreeTest, RegistryListsTypesInOrderAndCreatesByExactTag) {
@@ -229,6 +246,52 @@ TEST_F(TreeTest, ViewAttributes) {
         SCOPED_TRACE(c.attributes);
         c.expect(*root->GetChild(0));
     }
+}
+
+// Positions beyond the largest whole pixel 16.16 holds are limited to it, with a debug line
+// naming the view, the attribute and its text; slide points are positions too.
+TEST_F(TreeTest, PositionsBeyondTheLimitAreLimited) {
+    Fixed const limit = 32767;
+    struct Case {
+        char const* attributes;
+        math::Vec3D pos;
+        char const* debug;  // "" for none
+    };
+    Case const cases[] = {
+        {"x=\"32767\" y=\"-32767\" z=\"0.5\"", {limit, -limit, 0.5}, ""},
+        {"x=\"40000\"",
+         {limit, 0, 0},
+         "\"v\" has x \"40000\", beyond 32767 pixels; it reads as 32767"},
+        {"y=\"-32767.5\"", {0, -limit, 0}, "\"v\" has y \"-32767.5\""},
+        {"z=\"99999999\"", {0, 0, limit}, "\"v\" has z \"99999999\""},
+        {"pos=\"32767.1, -32768\"", {limit, -limit, 0}, "\"v\" has pos \"32767.1, -32768\""},
+        // An offset after an alignment is limited before it is added.
+        {"align_x=\"right\" width=\"50\" x=\"-40000\"", {150 - limit, 0, 0}, "has x \"-40000\""},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        support::ClearCaptured();
+        View* const root = Load(std::string("<view size=\"200,100\"><view name=\"v\" ") +
+                                c.attributes + "/></view>");
+        ASSERT_NE(root->GetChild(0), nullptr);
+        EXPECT_EQ(root->GetChild(0)->m_vPos, c.pos);
+        if (*c.debug == '\0') {
+            EXPECT_EQ(Debug(), "");
+        } else {
+            EXPECT_NE(Debug().find(c.debug), std::string::npos) << Debug();
+        }
+    }
+
+    support::ClearCaptured();
+    View* const root = Load(
+        "<view name=\"s\" x=\"10\"><anim name=\"go\" type=\"slide\" start=\"curr, -50000\" "
+        "end=\"40000, 3\"/></view>");
+    auto const* const slide = dynamic_cast<gui::SlideAnim const*>(root->FindAnim("go").Get());
+    ASSERT_NE(slide, nullptr);
+    EXPECT_EQ(slide->m_vStart, (math::Vec2D{10, -limit}));
+    EXPECT_EQ(slide->m_vEnd, (math::Vec2D{limit, 3}));
+    EXPECT_NE(Debug().find("\"s\" has start \"curr, -50000\""), std::string::npos) << Debug();
+    EXPECT_NE(Debug().find("\"s\" has end \"40000, 3\""), std::string::npos) << Debug();
 }
 
 TEST_F(TreeTest, TextParsers) {

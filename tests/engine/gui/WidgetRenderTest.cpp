@@ -239,6 +239,22 @@ TEST_F(WidgetTest, TextBoxLaysOutOncePerFrameInTheViewsBox) {
     EXPECT_FALSE(bare->NeedsRebuild());
 }
 
+// A text box and an image placed far beyond the screen are drawn at the position limit; the
+// text box's parent takes its translation past the last half pixel of 16.16, which the glyphs'
+// rounding to a whole pixel wraps round.
+TEST_F(WidgetTest, FarPositionsDrawAtTheLimit) {
+    View* const root = Load(
+        "<view><view x=\"0.5\"><textbox name=\"t\" x=\"40000\" y=\"-40000\" size=\"200,40\" "
+        "font=\"Font/Sans\" text_size=\"16\" text=\"TXT_WELCOME\"/></view>"
+        "<image name=\"i\" pos=\"40000,40000\" image=\"images/compass.png\"/></view>");
+    EXPECT_EQ(Widget<gui::TextBox>(root, "t")->m_vPos, (math::Vec3D{32767, -32767, 0}));
+    EXPECT_EQ(Widget<gui::Image>(root, "i")->m_vPos, (math::Vec3D{32767, 32767, 0}));
+    EXPECT_NE(Debug().find("\"t\" has x \"40000\""), std::string::npos) << Debug();
+    EXPECT_NE(Debug().find("\"i\" has pos \"40000,40000\""), std::string::npos) << Debug();
+    Frame(root);
+    support::DrawFrame([root] { root->Render(true); });
+}
+
 // ---- Sprite view ----
 
 TEST_F(WidgetTest, SpriteViewTakesItsSpritesSizeAndAnimation) {
@@ -555,6 +571,47 @@ TEST_F(WidgetTest, TextEditExpose) {
     // Deleted while exposed, the field and the screen go without a trace.
     Tap(root, 200, 160);
     EXPECT_EQ(gui::TextEdit::s_pExposeObj, b);
+    Frames(root, 10);
+    Release(root);
+    delete root;
+    EXPECT_EQ(gui::TextEdit::s_pExposeObj, nullptr);
+    EXPECT_EQ(View::m_plOnTop, nullptr);
+}
+
+// An exposed field has no parent pointer yet keeps its place among its siblings: moving it
+// reorders the saved parent's list, and the field comes home to it.
+TEST_F(WidgetTest, TextEditExposedMovesWithinItsParent) {
+    View* const root = Load(
+        "<view size=\"full\"><view name=\"box\" x=\"20\" y=\"150\" size=\"120,24\">"
+        "<textedit name=\"field\" size=\"120,24\" font=\"Font/Sans\" text_size=\"16\" "
+        "expose=\"true\"/></view></view>");
+    auto* const field = Widget<gui::TextEdit>(root, "field");
+    View* const parent = field->m_pParent;
+    Tap(root, 40, 160);
+    ASSERT_TRUE(field->IsExposed());
+    ASSERT_EQ(parent->m_lChildren.GetCount(), 2);
+    View* const bar = parent->GetChild(0);
+    field->SendToBack();
+    EXPECT_EQ(parent->GetChild(0), field);
+    field->BringToFront();
+    EXPECT_EQ(parent->GetChild(1), field);
+    field->SetDepth(-1);
+    EXPECT_EQ(parent->GetChild(0), field);
+    EXPECT_EQ(parent->GetChild(1), bar);
+    EXPECT_EQ(parent->m_lChildren.GetCount(), 2);
+
+    Frames(root, 70);
+    ASSERT_TRUE(field->IsActive());
+    io::Keyboard::EnterPressed();
+    Frames(root, 70);
+    EXPECT_EQ(field->m_pParent, parent);
+    ASSERT_EQ(parent->m_lChildren.GetCount(), 1);
+    EXPECT_EQ(parent->GetChild(0), field);
+
+    // Deleted while exposed with the field ahead of its bar, both go.
+    Tap(root, 40, 160);
+    ASSERT_TRUE(field->IsExposed());
+    field->SendToBack();
     Frames(root, 10);
     Release(root);
     delete root;

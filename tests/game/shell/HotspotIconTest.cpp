@@ -128,6 +128,39 @@ TEST_F(HotspotIconTest, AMissingFileGivesNoIcons) {
     }
 }
 
+// A file that gives no icon, empty or damaged, the title's or the pack's, is named in a line;
+// damage is reported under the file's name as well.
+TEST_F(HotspotIconTest, AFileWithoutIconsIsNamed) {
+    struct Case {
+        char const* m_sWhat;
+        char const* m_sText;
+        bool m_bPack;
+        char const* m_sLine;
+    };
+    Case const cases[] = {
+        {"an empty base file", "", false, "no hotspot icons in "},
+        {"a base file without icons", "<icons><picture/></icons>", false, "no hotspot icons in "},
+        {"a damaged base file", "<?>", false,
+         "XML: xml/design/icons.xml: unreadable text at byte 1 of 3"},
+        {"an empty pack file", "", true, "no hotspot icons in "},
+    };
+    for (Case const& c : cases) {
+        WriteBase(c.m_bPack ? kBase : c.m_sText);
+        std::string const file =
+            c.m_bPack ? m_title.Local("emptypack") + "/xml/icons.xml" : "xml/design/icons.xml";
+        if (c.m_bPack) {
+            UsePack(m_title.Local("emptypack"), c.m_sText);
+        }
+        support::ClearCaptured();
+        m_data.ParseIconsFromXml();
+        EXPECT_EQ(m_data.m_lIcons.m_uiCount, 0u) << c.m_sWhat;
+        EXPECT_NE(Captured().find(c.m_sLine), std::string::npos) << c.m_sWhat << Captured();
+        EXPECT_NE(Captured().find("no hotspot icons in " + file), std::string::npos)
+            << c.m_sWhat << Captured();
+        m_data.CleanUp();
+    }
+}
+
 // Reading again (a state built without an end before it) lists every icon once.
 TEST_F(HotspotIconTest, ReadingAgainDoesNotListIconsTwice) {
     WriteBase(kBase);

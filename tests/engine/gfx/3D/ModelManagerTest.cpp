@@ -217,5 +217,31 @@ TEST(LightPool, SceneLightsBorrowOneLightEachAndGiveItBack) {
     gfx::LightManager::Cleanup();
 }
 
+// A scene light that outlives the pool it borrowed from leaves the pool alone, and the new pool
+// at the next Init too: its light belongs to whoever borrowed it there.
+TEST(LightPool, ASceneLightOutlivingItsPoolOnlyForgetsItsLight) {
+    gfx::LightManager::Init();
+    auto* const stale = new scene::Light;
+    stale->TurnOn();
+    scene::Light gone;
+    gone.TurnOn();
+    gfx::LightManager::Cleanup();
+    gone.Render();
+    gone.TurnOff();
+    EXPECT_FALSE(gone.m_bOn);
+    EXPECT_EQ(gone.m_pLight, nullptr);
+
+    gfx::LightManager::Init();
+    scene::Light current;
+    current.TurnOn();
+    ASSERT_EQ(current.m_pLight->m_iIndex, 0);
+    support::ClearCaptured();
+    delete stale;
+    EXPECT_EQ(Captured(), "");
+    EXPECT_EQ(gfx::LightManager::GetLight()->m_iIndex, 1) << "light 0 is still lent";
+    current.TurnOff();
+    gfx::LightManager::Cleanup();
+}
+
 }  // namespace
 }  // namespace modeltest
