@@ -155,7 +155,7 @@ void GameData::LoadSoundIDs() {
         DebugPrintf("Failed to load %s\n", path);
         return;
     }
-    xml::Document const document(file);
+    xml::Document const document(file, path);
     ReadSoundIDTables(document, *m_pSoundIDs, *m_pSoundIDsUK);
 }
 

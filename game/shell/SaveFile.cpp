@@ -300,7 +300,7 @@ void SaveReader::Check(SaveOwner const& owner, char const* const name) {
     int size = 0;
     m_pText = file->ReadWholeFile(&size);
     io::File::Close(file);
-    m_pDocument = new xml::Document(m_pText, size);
+    m_pDocument = new xml::Document(m_pText, size, name);
     xml::Element const* const root = m_pDocument->m_pRoot->m_pChild;
     if (root == nullptr) {
         DebugPrintf("%s", owner.m_sCorrupt);

@@ -192,6 +192,7 @@ TEST_F(GameDataTest, ADamagedGameSaveCostsItsOwnFileAndNothingElse) {
          true, "Magic numbers not as magic as you might like: 0 0\n"},
         {"empty", "", false, "GAME SAVE DATA CORRUPT"},
         {"no element", "not a save at all", false, "GAME SAVE DATA CORRUPT"},
+        {"unreadable text", "<?>", false, "gamesave.save: unreadable text at byte 1 of 3"},
     };
     for (Case const& c : cases) {
         WriteOthers();

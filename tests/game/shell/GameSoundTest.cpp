@@ -181,6 +181,13 @@ TEST_F(GameSoundTest, ABadOrMissingTableLeavesTheSectionsEmpty) {
     LoadTables(false);
     EXPECT_EQ(m_data.m_pSoundIDs->GetCount(), 0);
     EXPECT_EQ(Lookup("B"), "b.wav");
+    // Damage is reported under the table's name.
+    WriteText("audio/soundid.conf", "<?>");
+    ClearCaptured();
+    LoadTables(false);
+    EXPECT_NE(Captured().find("audio/soundid.conf: unreadable text at byte 1 of 3"),
+              std::string::npos)
+        << Captured();
     // A pack without a table of its own has no ids at all.
     UsePack("emptypack");
     ClearCaptured();
