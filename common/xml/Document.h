@@ -90,12 +90,14 @@ private:
     int m_iPos;  // where the last parse ended
     char const* m_pText;
     int m_iTextSize;
-    char const* m_sSource;  // where the text came from, for debug lines; set while it is parsed
     unsigned m_uiCurrent;
     bool m_bStopped;  // the reader met text it cannot read
     Wug::ExpList<char> m_lNames;
     Wug::ExpList<Element> m_lElements;
     Wug::ExpList<Attribute> m_lAttributes;
+    // Where the text came from, for debug lines; set while it is parsed. Last, so that the
+    // reader's own members keep their places.
+    char const* m_sSource;
 };
 
 }  // namespace xml
