@@ -4,6 +4,7 @@
 #include "CAppInterface.h"
 #include "frontend/FEManager.h"
 #include "frontend/FrontendState.h"
+#include "progress/MicromodSystem.h"
 #include "shell/App.h"
 #include "shell/GameParts.h"
 #include "base/Debug.h"
@@ -33,9 +34,29 @@ public:
                 return nullptr;
         }
     }
+    // The build's order: missions, quizzes, adventure cards, badges, micromods, explorer points,
+    // fun facts; the folders that hold the others add theirs at their places.
+    void CreateProgress() override {
+        if (MicromodSystem::m_pInstance == nullptr) {
+            MicromodSystem::m_pInstance = new MicromodSystem;
+        }
+    }
+    void DeleteProgress() override {
+        delete MicromodSystem::m_pInstance;
+        MicromodSystem::m_pInstance = nullptr;
+    }
     void UpdateMenus(math::Fixed const dt) override { fe::Manager::Update(dt); }
     void RenderMenus2D() override { fe::Manager::Render2D(); }
     void RenderMenus3D() override { fe::Manager::Render3D(); }
+    bool GetActiveMicromods(int& vehicle, int& theme) override {
+        MicromodSystem const* const micromods = MicromodSystem::m_pInstance;
+        if (micromods == nullptr) {
+            return false;
+        }
+        vehicle = micromods->GetActivePosition(MicromodSystem::kVehicle);
+        theme = micromods->GetActivePosition(MicromodSystem::kTheme);
+        return true;
+    }
 };
 
 ModuleParts l_cParts;
