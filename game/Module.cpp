@@ -4,6 +4,8 @@
 #include "CAppInterface.h"
 #include "frontend/FEManager.h"
 #include "frontend/FrontendState.h"
+#include "progress/AdventureCards.h"
+#include "progress/FunFacts.h"
 #include "shell/App.h"
 #include "shell/GameParts.h"
 #include "base/Debug.h"
@@ -32,6 +34,21 @@ public:
             default:
                 return nullptr;
         }
+    }
+    // The progress singletons this module has, in the build's order.
+    void CreateProgress() override {
+        if (AdventureCards::m_pInstance == nullptr) {
+            AdventureCards::m_pInstance = new AdventureCards;
+        }
+        if (FunFacts::m_pInstance == nullptr) {
+            FunFacts::m_pInstance = new FunFacts;
+        }
+    }
+    void DeleteProgress() override {
+        delete AdventureCards::m_pInstance;
+        AdventureCards::m_pInstance = nullptr;
+        delete FunFacts::m_pInstance;
+        FunFacts::m_pInstance = nullptr;
     }
     void UpdateMenus(math::Fixed const dt) override { fe::Manager::Update(dt); }
     void RenderMenus2D() override { fe::Manager::Render2D(); }
