@@ -4,6 +4,8 @@
 #include "CAppInterface.h"
 #include "frontend/FEManager.h"
 #include "frontend/FrontendState.h"
+#include "progress/AdventureCards.h"
+#include "progress/FunFacts.h"
 #include "progress/MicromodSystem.h"
 #include "shell/App.h"
 #include "shell/GameParts.h"
@@ -34,16 +36,27 @@ public:
                 return nullptr;
         }
     }
-    // The build's order: missions, quizzes, adventure cards, badges, micromods, explorer points,
-    // fun facts; the folders that hold the others add theirs at their places.
+    // The progress singletons this module has, in the build's order (missions, quizzes,
+    // adventure cards, badges, micromods, explorer points, fun facts; the folders that hold the
+    // others add theirs at their places), and deleted in the same order.
     void CreateProgress() override {
+        if (AdventureCards::m_pInstance == nullptr) {
+            AdventureCards::m_pInstance = new AdventureCards;
+        }
         if (MicromodSystem::m_pInstance == nullptr) {
             MicromodSystem::m_pInstance = new MicromodSystem;
         }
+        if (FunFacts::m_pInstance == nullptr) {
+            FunFacts::m_pInstance = new FunFacts;
+        }
     }
     void DeleteProgress() override {
+        delete AdventureCards::m_pInstance;
+        AdventureCards::m_pInstance = nullptr;
         delete MicromodSystem::m_pInstance;
         MicromodSystem::m_pInstance = nullptr;
+        delete FunFacts::m_pInstance;
+        FunFacts::m_pInstance = nullptr;
     }
     void UpdateMenus(math::Fixed const dt) override { fe::Manager::Update(dt); }
     void RenderMenus2D() override { fe::Manager::Render2D(); }

@@ -1,0 +1,191 @@
+#include "progress/AdventureCards.h"
+
+#include "base/Debug.h"
+#include "base/Str.h"
+#include "io/IO_File.h"
+#include "progress/SavedEntries.h"
+#include "shell/GameData.h"
+#include "shell/SaveFile.h"
+#include "shell/SoundIDs.h"
+#include "xml/Document.h"
+
+#include <cstdio>
+
+AdventureCards* AdventureCards::m_pInstance = nullptr;
+
+namespace {
+
+constexpr char kDesignFile[] = "xml/design/adventurecards.xml";
+constexpr char kPackDesignFile[] = "xml/adventurecards.xml";
+
+char* CopyAttribute(xml::Element const& element, char const* const name) {
+    return str::dup(element.GetAttribute(name));
+}
+
+void FreeCard(AdventureCards::AdventureCard* const card) {
+    delete[] card->region;
+    delete[] card->alt;
+    delete[] card->name;
+    delete[] card->vo;
+    delete[] card->sfx;
+    delete[] card->image_name;
+    delete card;
+}
+
+// The pack's copy when a pack is active and has one on disk, otherwise the title's.
+io::File* OpenDesignFile(char* const path, unsigned const size) {
+    GameData const* const data = GameData::s_pData;
+    if (data != nullptr && data->m_szPackDir != nullptr) {
+        io::File* const file = data->OpenPackOrTitleFile(kDesignFile, kPackDesignFile, path, size);
+        if (file != nullptr) {
+            return file;
+        }
+    }
+    str::cpy(path, size, kDesignFile);
+    return io::File::Open(kDesignFile, io::File::kReadBinary, false);
+}
+
+// Cards are only ever dealt, so a name saved as locked leaves its cards as they are; of a name
+// two cards share (each saved in its own pair), either one owned counts for both.
+void ApplySavedCard(void* const context, char const* const name, bool const unlocked) {
+    if (!unlocked) {
+        return;
+    }
+    AdventureCards const& owner = *static_cast<AdventureCards const*>(context);
+    for (unsigned i = 0; i < owner.cards.m_uiCount; ++i) {
+        if (str::cmp(owner.cards[i]->name, name) == 0) {
+            owner.cards[i]->unlocked = true;
+        }
+    }
+}
+
+}  // namespace
+
+AdventureCards::AdventureCards() : m_bHasUnlockedNewCard(false) {
+    DebugPrintf("AdventureCards: parsing cards from xml\n");
+    ParseCardsFromXml();
+    DebugPrintf("AdventureCards: Loading player cards\n");
+    Load();
+}
+
+AdventureCards::~AdventureCards() {
+    for (unsigned i = 0; i < cards.m_uiCount; ++i) {
+        FreeCard(cards[i]);
+    }
+    cards.m_uiCount = 0;
+}
+
+void AdventureCards::AddCard(xml::Element const& element) {
+    AdventureCard* const card = new AdventureCard;
+    card->region = CopyAttribute(element, "region");
+    char const* const alt = element.GetAttribute("alt");
+    card->alt = alt != nullptr ? str::dup(alt) : nullptr;
+    card->name = CopyAttribute(element, "name");
+    card->vo = CopyAttribute(element, "vo");
+    card->sfx = CopyAttribute(element, "sfx");
+    card->image_name = CopyAttribute(element, "image_name");
+    card->unlocked = false;
+    card->price = element.GetAttributeUInt("price");
+    cards.Add(card);
+}
+
+void AdventureCards::ParseCardsFromXml() {
+    char path[io::File::MAX_FILENAME_LENGTH];
+    io::File* const file = OpenDesignFile(path, sizeof(path));
+    if (file == nullptr) {
+        return;
+    }
+    xml::Document const document(file, path);
+    xml::Element const* const top = document.m_pRoot->m_pChild;
+    if (top == nullptr) {
+        return;
+    }
+    for (xml::Element const* child = top->IterateChildren(nullptr); child != nullptr;
+         child = top->IterateChildren(child)) {
+        if (str::cmp(child->m_pName, "card") == 0) {
+            AddCard(*child);
+        } else {
+            DebugPrintf("Invalid node name %s in adventurecards.xml. Expected 'card',\n",
+                        child->m_pName);
+        }
+    }
+}
+
+void AdventureCards::Load() {
+    char name[SaveFile::kNameSize];
+    SaveFile::GetName(SaveFile::kCards, name);
+    SaveReader const reader(SaveFile::kCards, name);
+    xml::Element const* const root = reader.GetRoot();
+    if (root == nullptr) {
+        return;
+    }
+    char const* const announce = reader.Find("m_bHasUnlockedNewCard");
+    if (announce != nullptr) {
+        m_bHasUnlockedNewCard = str::toInt(announce) != 0;
+    }
+    progress::ReadSavedEntries(root, "strCardName", "bUnlocked", ~0u, ApplySavedCard, this);
+}
+
+bool AdventureCards::Save() const {
+    DebugPrintf("AdventureCards: Saving\n");
+    char name[SaveFile::kNameSize];
+    SaveFile::GetName(SaveFile::kCards, name);
+    GameData const* const data = GameData::s_pData;
+    SaveWriter writer(name, SaveFile::kCards.m_sRoot, data != nullptr && data->m_bGuest);
+    writer.WriteInt("m_bHasUnlockedNewCard", m_bHasUnlockedNewCard ? 1 : 0);
+    for (unsigned i = 0; i < cards.m_uiCount; ++i) {
+        // A name that cannot be written is left out with its flag, which then reads as unsaved.
+        if (writer.WriteText("strCardName", cards[i]->name)) {
+            writer.WriteUInt("bUnlocked", cards[i]->unlocked ? 1 : 0);
+        }
+    }
+    return writer.Finish();
+}
+
+void AdventureCards::ClearSaveData() {
+    SaveFile::Wipe(SaveFile::kCards);
+}
+
+AdventureCards::AdventureCard* AdventureCards::GetCard(char const* const name) const {
+    if (name == nullptr) {
+        return nullptr;
+    }
+    for (unsigned i = 0; i < cards.m_uiCount; ++i) {
+        if (str::cmp(cards[i]->name, name) == 0) {
+            return cards[i];
+        }
+    }
+    return nullptr;
+}
+
+unsigned AdventureCards::GetNumCardsUnlocked() const {
+    unsigned count = 0;
+    for (unsigned i = 0; i < cards.m_uiCount; ++i) {
+        count += cards[i]->unlocked ? 1 : 0;
+    }
+    return count;
+}
+
+void AdventureCards::UnlockAllCards() {
+    for (unsigned i = 0; i < cards.m_uiCount; ++i) {
+        cards[i]->unlocked = true;
+    }
+}
+
+bool AdventureCards::GetImagePath(AdventureCard const& card, char* const out, unsigned const size) {
+    GameData const* const data = GameData::s_pData;
+    char const* const packDir = data != nullptr ? data->m_szPackDir : nullptr;
+    int length = 0;
+    if (packDir != nullptr && IsExpansionSoundFile(card.image_name)) {
+        length = std::snprintf(out, size, "%s/stock/%s", packDir,
+                               card.image_name + kExpansionPrefixLength);
+    } else {
+        length = std::snprintf(out, size, "stock/%s", card.image_name);
+    }
+    if (length < 0 || static_cast<unsigned>(length) >= size) {
+        DebugPrintf("AdventureCards: the picture path of %s does not fit %u characters\n",
+                    card.name, size - 1);
+        return false;
+    }
+    return true;
+}

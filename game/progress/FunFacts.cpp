@@ -1,0 +1,146 @@
+#include "progress/FunFacts.h"
+
+#include "base/Debug.h"
+#include "base/Str.h"
+#include "progress/EventsFile.h"
+#include "progress/SavedEntries.h"
+#include "shell/GameData.h"
+#include "shell/SaveFile.h"
+#include "xml/Document.h"
+
+FunFacts* FunFacts::m_pInstance = nullptr;
+
+namespace {
+
+bool IsFactEvent(xml::Element const& event) {
+    char const* const type = event.GetAttribute(progress::events_file::kType);
+    return str::cmp(event.m_pName, progress::events_file::kEvent) == 0 && type != nullptr &&
+           str::cmp(type, progress::events_file::kFactType) == 0;
+}
+
+void ApplySavedFact(void* const context, char const* const name, bool const unlocked) {
+    // Facts are only ever found, so a name saved as not found leaves its entries as they are;
+    // of a name saved twice (an activator with two fact screens), either found counts.
+    if (!unlocked) {
+        return;
+    }
+    FunFacts const& owner = *static_cast<FunFacts const*>(context);
+    for (unsigned i = 0; i < owner.m_lFunFacts.m_uiCount; ++i) {
+        if (str::cmp(owner.m_lFunFacts[i]->name, name) == 0) {
+            owner.m_lFunFacts[i]->unlocked = true;
+        }
+    }
+}
+
+}  // namespace
+
+FunFacts::FunFacts() {
+    DebugPrintf("FunFacts: Parsing fun facts\n");
+    ParseFunFactsXml();
+    DebugPrintf("FunFacts: loading fun facts save file\n");
+    Load();
+}
+
+FunFacts::~FunFacts() {
+    for (unsigned i = 0; i < m_lFunFacts.m_uiCount; ++i) {
+        delete[] m_lFunFacts[i]->name;
+        delete m_lFunFacts[i];
+    }
+    m_lFunFacts.m_uiCount = 0;
+}
+
+void FunFacts::ParseFunFactsXml() {
+    namespace file = progress::events_file;
+    xml::Document const document(file::kPath, false);
+    xml::Element const* const top = document.m_pRoot->m_pChild;
+    if (top == nullptr) {
+        return;
+    }
+    if (str::cmp(top->m_pName, file::kRoot) != 0) {
+        DebugPrintf("Error: Invalid node name %s when parsing events.xml. Expected 'events'.\n",
+                    top->m_pName);
+        return;
+    }
+    for (xml::Element const* activator = top->IterateChildren(nullptr); activator != nullptr;
+         activator = top->IterateChildren(activator)) {
+        if (str::cmp(activator->m_pName, file::kActivator) != 0) {
+            continue;
+        }
+        for (xml::Element const* event = activator->IterateChildren(nullptr); event != nullptr;
+             event = activator->IterateChildren(event)) {
+            if (IsFactEvent(*event)) {
+                m_lFunFacts.Add(new FunFact{str::dup(activator->GetAttribute(file::kName)), false});
+            }
+        }
+    }
+}
+
+void FunFacts::Load() {
+    char name[SaveFile::kNameSize];
+    SaveFile::GetName(SaveFile::kFunFacts, name);
+    SaveReader const reader(SaveFile::kFunFacts, name);
+    char const* const count = reader.Find("uiFunFactsCount");
+    // The saved count bounds the entries read; the file's own length bounds them as well.
+    progress::ReadSavedEntries(reader.GetRoot(), "strName", "bUnlocked",
+                               count != nullptr ? str::toUInt(count) : 0, ApplySavedFact, this);
+}
+
+bool FunFacts::Save() const {
+    DebugPrintf("FunFacts: Saving\n");
+    char name[SaveFile::kNameSize];
+    SaveFile::GetName(SaveFile::kFunFacts, name);
+    GameData const* const data = GameData::s_pData;
+    SaveWriter writer(name, SaveFile::kFunFacts.m_sRoot, data != nullptr && data->m_bGuest);
+    writer.WriteUInt("uiFunFactsCount", m_lFunFacts.m_uiCount);
+    for (unsigned i = 0; i < m_lFunFacts.m_uiCount; ++i) {
+        // A name that cannot be written is left out with its flag, which then reads as unsaved.
+        if (writer.WriteText("strName", m_lFunFacts[i]->name)) {
+            writer.WriteInt("bUnlocked", m_lFunFacts[i]->unlocked ? 1 : 0);
+        }
+    }
+    return writer.Finish();
+}
+
+void FunFacts::ClearSaveData() {
+    SaveFile::Wipe(SaveFile::kFunFacts);
+}
+
+void FunFacts::UnlockFunFact(char const* const name) {
+    if (GetFunFact(name) == nullptr) {
+        return;
+    }
+    for (unsigned i = 0; i < m_lFunFacts.m_uiCount; ++i) {
+        if (str::cmp(m_lFunFacts[i]->name, name) == 0) {
+            m_lFunFacts[i]->unlocked = true;
+        }
+    }
+    Save();
+}
+
+bool FunFacts::CompletedAllFunFacts() const {
+    for (unsigned i = 0; i < m_lFunFacts.m_uiCount; ++i) {
+        if (!m_lFunFacts[i]->unlocked) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool FunFacts::FunFactUnlocked(char const* const name) const {
+    FunFact const* const fact = GetFunFact(name);
+    return fact != nullptr && fact->unlocked;
+}
+
+FunFacts::FunFact* FunFacts::GetFunFact(char const* const name) const {
+    int const index = GetFunFactByName(name);
+    return static_cast<unsigned>(index) < m_lFunFacts.m_uiCount ? m_lFunFacts[index] : nullptr;
+}
+
+int FunFacts::GetFunFactByName(char const* const name) const {
+    unsigned i = 0;
+    while (name != nullptr && i < m_lFunFacts.m_uiCount &&
+           str::cmp(m_lFunFacts[i]->name, name) != 0) {
+        ++i;
+    }
+    return static_cast<int>(name != nullptr ? i : m_lFunFacts.m_uiCount);
+}

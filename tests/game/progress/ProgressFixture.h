@@ -1,0 +1,58 @@
+// A scratch title with a game data store for the progress systems' tests: design files written
+// into the title, save files into the player's profile, hand-made saves with matching magic
+// numbers, and an expansion pack made active by its directory.
+#pragma once
+
+#include "base/Str.h"
+#include "shell/GameData.h"
+#include "support/DebugCaptureGuard.h"
+#include "support/ScratchTitle.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace progress_test {
+
+class ProgressTest : public ::testing::Test {
+protected:
+    ~ProgressTest() override { m_data.CleanUp(); }
+
+    void WriteTitle(std::string const& name, std::string const& text) const {
+        ASSERT_TRUE(m_title.WriteTitle(name, text.data(), text.size()));
+    }
+    void WriteProfile(std::string const& name, std::string const& text) const {
+        ASSERT_TRUE(support::WriteFile(m_title.Profile(name), text));
+    }
+    std::string ReadProfile(std::string const& name) const {
+        return support::ReadText(m_title.Profile(name));
+    }
+    bool InProfile(std::string const& name) const {
+        struct stat info;
+        return stat(m_title.Profile(name).c_str(), &info) == 0;
+    }
+    // A save that checks out: root, equal magic numbers around the lines.
+    static std::string Save(std::string const& root, std::string const& lines, int first = 7,
+                            int last = 7) {
+        return "<" + root + ">\n\t\t<iMagicNumber value=\"" + std::to_string(first) + "\"/>\n" +
+               lines + "\t\t<iOtherMagicNumber value=\"" + std::to_string(last) + "\"/>\n</" +
+               root + ">\n";
+    }
+    static std::string Line(std::string const& key, std::string const& value) {
+        return "\t\t<" + key + " value=\"" + value + "\"/>\n";
+    }
+    // Pack 1 active, its directory "<root>/pack1".
+    std::string ActivatePack() {
+        m_data.m_szPackDir = str::dup((m_title.Root() + "/pack1").c_str());
+        m_data.m_iPackMdlActive = 1;
+        return m_data.m_szPackDir;
+    }
+
+    support::DebugCaptureGuard m_quiet;
+    support::ScratchTitle m_title{"progress"};
+    GameData m_data;
+};
+
+}  // namespace progress_test

@@ -1,0 +1,106 @@
+// Fuzz target: any bytes, cut at "####" into the cards' design file, the events file, the cards'
+// save and the fun facts' save (missing parts are empty), read by the two progress systems. The
+// readers stay within the bytes and end however large a count the save claims; the cards and
+// facts each save what they read, and a second reading of those saves finds the same flags.
+#include "progress/AdventureCards.h"
+#include "progress/FunFacts.h"
+#include "shell/GameData.h"
+#include "support/ScratchTitle.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr char kSeparator[] = "####";
+
+// Names the save's line form cannot hold leave their pairs out, so their flags do not return.
+constexpr std::size_t kLongName = 900;
+
+std::string Part(std::string const& input, int const index) {
+    std::size_t start = 0;
+    for (int i = 0; i < index; ++i) {
+        std::size_t const next = input.find(kSeparator, start);
+        if (next == std::string::npos) {
+            return std::string();
+        }
+        start = next + std::strlen(kSeparator);
+    }
+    std::size_t const end = input.find(kSeparator, start);
+    return input.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+void Write(std::string const& path, std::string const& text) {
+    if (!support::WriteFile(path, text)) {
+        std::abort();
+    }
+}
+
+std::string CardFlags(AdventureCards const& cards, bool& writable) {
+    std::string flags(cards.m_bHasUnlockedNewCard ? "N" : "-");
+    for (unsigned i = 0; i < cards.cards.m_uiCount; ++i) {
+        flags += cards.cards[i]->unlocked ? '1' : '0';
+        writable = writable && std::strlen(cards.cards[i]->name) < kLongName;
+    }
+    if (cards.GetNumCardsUnlocked() > cards.cards.m_uiCount) {
+        std::abort();
+    }
+    return flags;
+}
+
+std::string FactFlags(FunFacts const& facts, bool& writable) {
+    std::string flags;
+    for (unsigned i = 0; i < facts.m_lFunFacts.m_uiCount; ++i) {
+        flags += facts.m_lFunFacts[i]->unlocked ? '1' : '0';
+        writable = writable && std::strlen(facts.m_lFunFacts[i]->name) < kLongName;
+    }
+    return flags;
+}
+
+void Check(bool const same, char const* const what, std::string const& before,
+           std::string const& after) {
+    if (!same) {
+        std::fprintf(stderr, "%s read back differently: %s / %s\n", what, before.c_str(),
+                     after.c_str());
+        std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
+    support::ScratchTitle const& title = support::FuzzTitle("progressfuzz");
+    std::string const input(reinterpret_cast<char const*>(data), size);
+    Write(title.Title("xml/design/adventurecards.xml"), Part(input, 0));
+    Write(title.Title("xml/design/events.xml"), Part(input, 1));
+    Write(title.Profile("cardssave.save"), Part(input, 2));
+    Write(title.Profile("funfactssave.save"), Part(input, 3));
+    GameData store;
+    bool writable = true;
+    std::string cardsBefore;
+    {
+        AdventureCards const cards;
+        cardsBefore = CardFlags(cards, writable);
+        cards.Save();
+    }
+    std::string factsBefore;
+    {
+        FunFacts const facts;
+        factsBefore = FactFlags(facts, writable);
+        facts.Save();
+        if (facts.GetFunFactByName("") > static_cast<int>(facts.m_lFunFacts.m_uiCount)) {
+            std::abort();
+        }
+    }
+    bool ignored = true;
+    std::string const cardsAfter = CardFlags(AdventureCards(), ignored);
+    std::string const factsAfter = FactFlags(FunFacts(), ignored);
+    Check(!writable || cardsBefore == cardsAfter, "the cards", cardsBefore, cardsAfter);
+    Check(!writable || factsBefore == factsAfter, "the fun facts", factsBefore, factsAfter);
+    AdventureCards::ClearSaveData();
+    FunFacts::ClearSaveData();
+    return 0;
+}
