@@ -45,20 +45,6 @@ io::File* OpenDesignFile(char* const path, unsigned const size) {
     return io::File::Open(kDesignFile, io::File::kReadBinary, false);
 }
 
-// Cards are only ever dealt, so a name saved as locked leaves its cards as they are; of a name
-// two cards share (each saved in its own pair), either one owned counts for both.
-void ApplySavedCard(void* const context, char const* const name, bool const unlocked) {
-    if (!unlocked) {
-        return;
-    }
-    AdventureCards const& owner = *static_cast<AdventureCards const*>(context);
-    for (unsigned i = 0; i < owner.cards.m_uiCount; ++i) {
-        if (str::cmp(owner.cards[i]->name, name) == 0) {
-            owner.cards[i]->unlocked = true;
-        }
-    }
-}
-
 }  // namespace
 
 AdventureCards::AdventureCards() : m_bHasUnlockedNewCard(false) {
@@ -123,7 +109,8 @@ void AdventureCards::Load() {
     if (announce != nullptr) {
         m_bHasUnlockedNewCard = str::toInt(announce) != 0;
     }
-    progress::ReadSavedEntries(root, "strCardName", "bUnlocked", ~0u, ApplySavedCard, this);
+    progress::ReadSavedEntries(root, "strCardName", "bUnlocked", ~0u,
+                               progress::ApplySavedUnlock<AdventureCard>, &cards);
 }
 
 bool AdventureCards::Save() const {

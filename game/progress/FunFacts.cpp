@@ -18,20 +18,6 @@ bool IsFactEvent(xml::Element const& event) {
            str::cmp(type, progress::events_file::kFactType) == 0;
 }
 
-void ApplySavedFact(void* const context, char const* const name, bool const unlocked) {
-    // Facts are only ever found, so a name saved as not found leaves its entries as they are;
-    // of a name saved twice (an activator with two fact screens), either found counts.
-    if (!unlocked) {
-        return;
-    }
-    FunFacts const& owner = *static_cast<FunFacts const*>(context);
-    for (unsigned i = 0; i < owner.m_lFunFacts.m_uiCount; ++i) {
-        if (str::cmp(owner.m_lFunFacts[i]->name, name) == 0) {
-            owner.m_lFunFacts[i]->unlocked = true;
-        }
-    }
-}
-
 }  // namespace
 
 FunFacts::FunFacts() {
@@ -82,7 +68,8 @@ void FunFacts::Load() {
     char const* const count = reader.Find("uiFunFactsCount");
     // The saved count bounds the entries read; the file's own length bounds them as well.
     progress::ReadSavedEntries(reader.GetRoot(), "strName", "bUnlocked",
-                               count != nullptr ? str::toUInt(count) : 0, ApplySavedFact, this);
+                               count != nullptr ? str::toUInt(count) : 0,
+                               progress::ApplySavedUnlock<FunFact>, &m_lFunFacts);
 }
 
 bool FunFacts::Save() const {
@@ -106,15 +93,9 @@ void FunFacts::ClearSaveData() {
 }
 
 void FunFacts::UnlockFunFact(char const* const name) {
-    if (GetFunFact(name) == nullptr) {
-        return;
+    if (progress::UnlockNamed(m_lFunFacts, name) != 0) {
+        Save();
     }
-    for (unsigned i = 0; i < m_lFunFacts.m_uiCount; ++i) {
-        if (str::cmp(m_lFunFacts[i]->name, name) == 0) {
-            m_lFunFacts[i]->unlocked = true;
-        }
-    }
-    Save();
 }
 
 bool FunFacts::CompletedAllFunFacts() const {

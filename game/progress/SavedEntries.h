@@ -3,6 +3,9 @@
 // their place in the file.
 #pragma once
 
+#include "base/Str.h"
+#include "core/List.h"
+
 namespace xml {
 struct Element;
 }
@@ -17,5 +20,29 @@ namespace progress {
 void ReadSavedEntries(xml::Element const* root, char const* nameKey, char const* flagKey,
                       unsigned limit, void (*apply)(void* context, char const* name, bool flag),
                       void* context);
+
+// Marks unlocked every entry (a record with name and unlocked) of exactly that name, as several
+// entries may share one; returns how many there are. A null name names none.
+template <typename Entry>
+unsigned UnlockNamed(Wug::List<Entry*> const& entries, char const* const name) {
+    unsigned found = 0;
+    for (unsigned i = 0; name != nullptr && i < entries.m_uiCount; ++i) {
+        if (str::cmp(entries[i]->name, name) == 0) {
+            entries[i]->unlocked = true;
+            ++found;
+        }
+    }
+    return found;
+}
+
+// The apply of ReadSavedEntries for a context that is a Wug::List<Entry*>: entries are only ever
+// won, so a pair saved as locked leaves them as they are, and of a name saved in several pairs,
+// any one unlocked counts for all its entries.
+template <typename Entry>
+void ApplySavedUnlock(void* const context, char const* const name, bool const unlocked) {
+    if (unlocked) {
+        UnlockNamed(*static_cast<Wug::List<Entry*> const*>(context), name);
+    }
+}
 
 }  // namespace progress
