@@ -1,0 +1,3 @@
+#include "progress/ExplorerPointsBase.h"
+
+ExplorerPointsBase* ExplorerPointsBase::s_pInstance = nullptr;
