@@ -5,8 +5,11 @@
 #include "frontend/FEManager.h"
 #include "frontend/FrontendState.h"
 #include "progress/AdventureCards.h"
+#include "progress/BadgeSystem.h"
 #include "progress/FunFacts.h"
 #include "progress/MicromodSystem.h"
+#include "progress/MissionSystem.h"
+#include "progress/QuizSystem.h"
 #include "shell/App.h"
 #include "shell/GameParts.h"
 #include "base/Debug.h"
@@ -18,6 +21,19 @@
 #include <boost/throw_exception.hpp>
 
 namespace {
+
+// A progress singleton made unless it exists, and one ended with its instance pointer cleared.
+template <typename System>
+void Make(System*& instance) {
+    if (instance == nullptr) {
+        instance = new System;
+    }
+}
+template <typename System>
+void End(System*& instance) {
+    delete instance;
+    instance = nullptr;
+}
 
 class ModuleParts final : public GameParts {
 public:
@@ -36,27 +52,24 @@ public:
                 return nullptr;
         }
     }
-    // The progress singletons this module has, in the build's order (missions, quizzes,
-    // adventure cards, badges, micromods, explorer points, fun facts; the folders that hold the
-    // others add theirs at their places), and deleted in the same order.
+    // The progress singletons, in the build's order (missions, quizzes, adventure cards, badges,
+    // micromods, explorer points, fun facts; the explorer points belong to the world, which adds
+    // them at their place), and deleted in the same order.
     void CreateProgress() override {
-        if (AdventureCards::m_pInstance == nullptr) {
-            AdventureCards::m_pInstance = new AdventureCards;
-        }
-        if (MicromodSystem::m_pInstance == nullptr) {
-            MicromodSystem::m_pInstance = new MicromodSystem;
-        }
-        if (FunFacts::m_pInstance == nullptr) {
-            FunFacts::m_pInstance = new FunFacts;
-        }
+        Make(MissionSystem::m_pInstance);
+        Make(QuizSystem::m_pInstance);
+        Make(AdventureCards::m_pInstance);
+        Make(BadgeSystem::m_pInstance);
+        Make(MicromodSystem::m_pInstance);
+        Make(FunFacts::m_pInstance);
     }
     void DeleteProgress() override {
-        delete AdventureCards::m_pInstance;
-        AdventureCards::m_pInstance = nullptr;
-        delete MicromodSystem::m_pInstance;
-        MicromodSystem::m_pInstance = nullptr;
-        delete FunFacts::m_pInstance;
-        FunFacts::m_pInstance = nullptr;
+        End(MissionSystem::m_pInstance);
+        End(QuizSystem::m_pInstance);
+        End(AdventureCards::m_pInstance);
+        End(BadgeSystem::m_pInstance);
+        End(MicromodSystem::m_pInstance);
+        End(FunFacts::m_pInstance);
     }
     void UpdateMenus(math::Fixed const dt) override { fe::Manager::Update(dt); }
     void RenderMenus2D() override { fe::Manager::Render2D(); }
