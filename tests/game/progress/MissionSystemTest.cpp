@@ -4,6 +4,7 @@
 // system they need is missing.
 #include "ProgressFixture.h"
 #include "PodWriter.h"
+#include "progress/AdventureCards.h"
 #include "progress/BadgeSystem.h"
 #include "progress/MissionSystem.h"
 #include "scene/3D/Entity.h"
@@ -580,6 +581,30 @@ TEST_F(MissionTest, MissingSystemsSkipTheirSteps) {
     GameData::s_pData = &m_data;
     EXPECT_EQ(Notices(m_data), "0000");
     EXPECT_EQ(States(MissionSystem()), "2|1/") << "saved without the game data too";
+}
+
+// Every mission of the sample title deals a card the sample's catalogue has.
+TEST_F(MissionTest, TheSampleMissionsNameCardsOfTheSample) {
+    for (char const* const file : {"mission_structure.xml", "adventurecards.xml"}) {
+        WriteTitle(std::string("xml/design/") + file,
+                   support::ReadText(std::string(GT_DATA_SOURCE_DIR "xml/design/") + file));
+    }
+    AdventureCards const cards;
+    MissionSystem const missions;
+    EXPECT_EQ(States(missions), "111|00|0/00");
+    int checked = 0;
+    for (Wug::ListIterator it = missions.m_lMissionSets.First(); !it.IsEnd(); ++it) {
+        auto const* const set = static_cast<MissionSystem::MissionSet const*>(*it);
+        for (unsigned g = 0; g < set->m_lGroups.m_uiCount; ++g) {
+            for (unsigned m = 0; m < set->m_lGroups[g]->m_lMissions.m_uiCount; ++m) {
+                MissionSystem::Mission const* const mission = set->m_lGroups[g]->m_lMissions[m];
+                EXPECT_NE(cards.GetCard(mission->m_szAdventureCard), nullptr) << mission->m_szName;
+                EXPECT_FALSE(mission->m_lSetupDialog.IsEmpty()) << mission->m_szName;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_EQ(checked, 6);
 }
 
 // ---- The set-up lines, heard through the sound channels ----
