@@ -72,7 +72,7 @@ TEST_F(AdventureCardsTest, SampleTitleHasACardPerContinentMission) {
         regions += std::string(cards.cards[i]->region) + ";";
         EXPECT_NE(cards.cards[i]->image_name[0], '\0');
     }
-    EXPECT_EQ(regions, "Europe;Africa;Asia;");
+    EXPECT_EQ(regions, "Europe;Africa;Asia;Europe;Asia;Africa;");
     EXPECT_EQ(Captured().find("Invalid"), std::string::npos) << Captured();
 }
 

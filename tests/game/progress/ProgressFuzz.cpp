@@ -6,6 +6,7 @@
 #include "progress/FunFacts.h"
 #include "shell/GameData.h"
 #include "support/ScratchTitle.h"
+#include "FuzzParts.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -15,29 +16,11 @@
 
 namespace {
 
-constexpr char kSeparator[] = "####";
+using progress_fuzz::Part;
+using progress_fuzz::Write;
 
 // Names the save's line form cannot hold leave their pairs out, so their flags do not return.
 constexpr std::size_t kLongName = 900;
-
-std::string Part(std::string const& input, int const index) {
-    std::size_t start = 0;
-    for (int i = 0; i < index; ++i) {
-        std::size_t const next = input.find(kSeparator, start);
-        if (next == std::string::npos) {
-            return std::string();
-        }
-        start = next + std::strlen(kSeparator);
-    }
-    std::size_t const end = input.find(kSeparator, start);
-    return input.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
-void Write(std::string const& path, std::string const& text) {
-    if (!support::WriteFile(path, text)) {
-        std::abort();
-    }
-}
 
 std::string CardFlags(AdventureCards const& cards, bool& writable) {
     std::string flags(cards.m_bHasUnlockedNewCard ? "N" : "-");

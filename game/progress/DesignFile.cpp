@@ -1,0 +1,22 @@
+#include "progress/DesignFile.h"
+
+#include "base/Str.h"
+#include "io/IO_File.h"
+#include "shell/GameData.h"
+
+namespace progress {
+
+io::File* OpenDesignFile(char const* const titleFile, char const* const packFile, char* const path,
+                         unsigned const size) {
+    GameData const* const data = GameData::s_pData;
+    if (data != nullptr && data->m_szPackDir != nullptr) {
+        io::File* const file = data->OpenPackOrTitleFile(titleFile, packFile, path, size);
+        if (file != nullptr) {
+            return file;
+        }
+    }
+    str::cpy(path, size, titleFile);
+    return io::File::Open(titleFile, io::File::kReadBinary, false);
+}
+
+}  // namespace progress
