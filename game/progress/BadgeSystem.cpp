@@ -179,12 +179,10 @@ void BadgeSystem::ParseBadgesFromXml() {
             DebugPrintf("Invalid node name %s in badges.xml. Expected 'badge'.\n", child->m_pName);
             continue;
         }
-        m_lBadges.Add(new Badge{str::dup(child->GetAttribute("name")),
-                                str::dup(child->GetAttribute("image")),
-                                child->GetAttributeInt("logid"), false,
-                                str::dup(child->GetAttribute("vo_name")),
-                                str::dup(child->GetAttribute("vo_locked")),
-                                str::dup(child->GetAttribute("vo_open"))});
+        m_lBadges.Add(new Badge{
+            str::dup(child->GetAttribute("name")), str::dup(child->GetAttribute("image")),
+            child->GetAttributeInt("logid"), false, str::dup(child->GetAttribute("vo_name")),
+            str::dup(child->GetAttribute("vo_locked")), str::dup(child->GetAttribute("vo_open"))});
     }
 }
 
@@ -463,7 +461,8 @@ void BadgeSystem::ReadCounter(xml::Element const& root, eCounter const counter) 
     names.m_uiCount = entry->GetAttributeUInt("value");
     unsigned read = 0;
     for (xml::Element const* name = root.IterateChildren(entry);
-         name != nullptr && read < names.m_uiCount && str::icmp(name->m_pName, rule.m_sNameKey) == 0;
+         name != nullptr && read < names.m_uiCount &&
+         str::icmp(name->m_pName, rule.m_sNameKey) == 0;
          name = root.IterateChildren(name), ++read) {
         names.m_lNames.PushBack(str::dup(name->GetAttribute("value")));
     }

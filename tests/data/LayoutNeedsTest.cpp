@@ -83,9 +83,8 @@ TEST_F(LayoutNeedsTest, EveryLayoutHasWhatItsCodeNeeds) {
         gui::View* const root = gui::View::LoadFromXml(layout.m_sLayout);
         ASSERT_NE(root, nullptr) << layout.m_sLayout;
         for (ViewNeeds const& need : layout.m_views) {
-            std::string const where =
-                std::string(layout.m_sLayout) + " (" + layout.m_sUser + "), view \"" +
-                need.m_sView + "\"";
+            std::string const where = std::string(layout.m_sLayout) + " (" + layout.m_sUser +
+                                      "), view \"" + need.m_sView + "\"";
             gui::View const* const view =
                 need.m_sView[0] == '\0' ? root : root->GetSubview(need.m_sView);
             if (view == nullptr) {

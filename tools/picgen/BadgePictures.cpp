@@ -141,8 +141,8 @@ capture::Image Badge(Colour const medal, Emblem const emblem) {
                         } else if (d > kMedalRadius - kMedalRim) {
                             c = medalRim;
                         } else {
-                            bool const mark = emblem((px - centre) / kMedalRadius,
-                                                     (py - centre) / kMedalRadius);
+                            bool const mark =
+                                emblem((px - centre) / kMedalRadius, (py - centre) / kMedalRadius);
                             c = mark ? white : medal;
                         }
                     }
@@ -157,8 +157,8 @@ capture::Image Badge(Colour const medal, Emblem const emblem) {
                 p[0] = static_cast<unsigned char>(std::lround(r / inside));
                 p[1] = static_cast<unsigned char>(std::lround(g / inside));
                 p[2] = static_cast<unsigned char>(std::lround(b / inside));
-                p[3] = static_cast<unsigned char>(
-                    std::lround(255.0 * inside / (kSamples * kSamples)));
+                p[3] =
+                    static_cast<unsigned char>(std::lround(255.0 * inside / (kSamples * kSamples)));
             }
         }
     }

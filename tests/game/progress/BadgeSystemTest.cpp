@@ -184,7 +184,8 @@ TEST_F(BadgeSystemTest, MissionOfAnotherZoneCountsForNone) {
 }
 
 TEST_F(BadgeSystemTest, MinigamesCountOnlyInMissionMode) {
-    for (int const mode : {kModeQuiz, kModeExplorer, kModeTraining, kModeHeadquarters, kModeDerby}) {
+    for (int const mode :
+         {kModeQuiz, kModeExplorer, kModeTraining, kModeHeadquarters, kModeDerby}) {
         m_data.m_iGameMode = mode;
         BadgeSystem badges;
         for (int i = 0; i < 5; ++i) {
@@ -340,8 +341,9 @@ TEST_F(BadgeSystemTest, AwardSavesQueuesAndRecordsForPlayersButNotTheGuest) {
     guest.AwardBadge(21);
     EXPECT_EQ(JustEarned(guest), "21,");
     EXPECT_EQ(HostCountBadges(Qorv::kGuestPlayerID), 0u);
-    EXPECT_NE(support::ReadText(m_title.Local("badgesave.save")).find("<strBadgeName value=\"b21\"/>"),
-              std::string::npos);
+    EXPECT_NE(
+        support::ReadText(m_title.Local("badgesave.save")).find("<strBadgeName value=\"b21\"/>"),
+        std::string::npos);
 }
 
 TEST_F(BadgeSystemTest, UnlockAllBadgesEarnsEveryBadgeQuietly) {
@@ -369,18 +371,39 @@ TEST_F(BadgeSystemTest, SaveWritesItsOrderAndReadsBack) {
         }
         badges.MissionComplete("Dig", "Antarctica");
     }
-    std::vector<std::string> const expected = {
-        "m_uiNumMinigamesPlayed=1", "strMGPlayed=DragMatch", "m_uiNumMinigamesWon=1",
-        "strMGWon=TimeQA", "m_uiMiniGameWonInRow=1", "m_uiNumContinentsDiscovered=1",
-        "strContDiscovered=Asia", "m_uiQuizzesWonInRow=2", "m_uiNumAnimalsAfr=0",
-        "m_uiNumLandmarksNam=0", "m_uiNumAnimalsSam=0", "m_uiNumLandmarksAsi=0",
-        "m_uiNumAnimalsAnt=0", "m_uiNumAnimalsAus=0", "m_uiNumLandmarksEur=0",
-        "m_uiNumOceansDiscovered=0", "m_uiNumKidsDiscovered=3", "strKidName=Ana", "strKidName=Bo",
-        "strKidName=Cy", "m_uiNumMissionsCompleteAfr=0", "m_uiNumMissionsCompleteNam=0",
-        "m_uiNumMissionsCompleteSam=0", "m_uiNumMissionsCompleteEur=0",
-        "m_uiNumMissionsCompleteAsi=0", "m_uiNumMissionsCompleteAus=0",
-        "m_uiNumMissionsCompleteAnt=1", "strMissionCompleteAnt=Dig", "strBadgeName=Kids",
-        "bUnlocked=1", "strBadgeName=Ocean", "bUnlocked=0", "m_uiNumNewBadgesEarned=1"};
+    std::vector<std::string> const expected = {"m_uiNumMinigamesPlayed=1",
+                                               "strMGPlayed=DragMatch",
+                                               "m_uiNumMinigamesWon=1",
+                                               "strMGWon=TimeQA",
+                                               "m_uiMiniGameWonInRow=1",
+                                               "m_uiNumContinentsDiscovered=1",
+                                               "strContDiscovered=Asia",
+                                               "m_uiQuizzesWonInRow=2",
+                                               "m_uiNumAnimalsAfr=0",
+                                               "m_uiNumLandmarksNam=0",
+                                               "m_uiNumAnimalsSam=0",
+                                               "m_uiNumLandmarksAsi=0",
+                                               "m_uiNumAnimalsAnt=0",
+                                               "m_uiNumAnimalsAus=0",
+                                               "m_uiNumLandmarksEur=0",
+                                               "m_uiNumOceansDiscovered=0",
+                                               "m_uiNumKidsDiscovered=3",
+                                               "strKidName=Ana",
+                                               "strKidName=Bo",
+                                               "strKidName=Cy",
+                                               "m_uiNumMissionsCompleteAfr=0",
+                                               "m_uiNumMissionsCompleteNam=0",
+                                               "m_uiNumMissionsCompleteSam=0",
+                                               "m_uiNumMissionsCompleteEur=0",
+                                               "m_uiNumMissionsCompleteAsi=0",
+                                               "m_uiNumMissionsCompleteAus=0",
+                                               "m_uiNumMissionsCompleteAnt=1",
+                                               "strMissionCompleteAnt=Dig",
+                                               "strBadgeName=Kids",
+                                               "bUnlocked=1",
+                                               "strBadgeName=Ocean",
+                                               "bUnlocked=0",
+                                               "m_uiNumNewBadgesEarned=1"};
     EXPECT_EQ(Saved(), expected);
     std::string const text = ReadProfile("badgesave.save");
     EXPECT_EQ(text.rfind("<savebadges>\n", 0), 0u) << text;
@@ -429,8 +452,8 @@ TEST_F(BadgeSystemTest, DamagedSavesAreReadByKey) {
          Line("m_uiNumKidsDiscovered", "1") + Line("strKidName", "Ana") + Line("strKidName", "Bo"),
          1, "Ana,", "000"},
         {"a misnamed name entry",
-         Line("m_uiNumKidsDiscovered", "3") + Line("strKidName", "Ana") +
-             Line("strKidNam", "Bo") + Line("strKidName", "Cy") + pair("Star", "1"),
+         Line("m_uiNumKidsDiscovered", "3") + Line("strKidName", "Ana") + Line("strKidNam", "Bo") +
+             Line("strKidName", "Cy") + pair("Star", "1"),
          3, "Ana,", "001"},
         {"keys in another case and another order",
          pair("Star", "1") + Line("M_UINUMKIDSDISCOVERED", "2") + Line("STRKIDNAME", "Ana") +
@@ -459,8 +482,8 @@ TEST_F(BadgeSystemTest, DamagedSavesAreReadByKey) {
     // A file that fails its check: nothing taken, only badgesave.save deleted.
     std::string const lines = Line("m_uiQuizzesWonInRow", "4") + pair("Kids", "1");
     for (std::string const& text :
-         {Save("savebadges", lines, 7, 8), Save("savebadges", lines, 0, 0),
-          Save("savegame", lines), Save("savebadges", lines).substr(0, 100)}) {
+         {Save("savebadges", lines, 7, 8), Save("savebadges", lines, 0, 0), Save("savegame", lines),
+          Save("savebadges", lines).substr(0, 100)}) {
         WriteProfile("badgesave.save", text);
         WriteProfile("cardssave.save", Save("savecards", ""));
         support::ClearCaptured();
