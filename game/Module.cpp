@@ -74,6 +74,16 @@ public:
     void UpdateMenus(math::Fixed const dt) override { fe::Manager::Update(dt); }
     void RenderMenus2D() override { fe::Manager::Render2D(); }
     void RenderMenus3D() override { fe::Manager::Render3D(); }
+    void UpdateBadges(math::Fixed const dt) override {
+        if (BadgeSystem::m_pInstance != nullptr) {
+            BadgeSystem::m_pInstance->Update(dt);
+        }
+    }
+    void RenderBadges() override {
+        if (BadgeSystem::m_pInstance != nullptr) {
+            BadgeSystem::m_pInstance->Render();
+        }
+    }
     bool GetActiveMicromods(int& vehicle, int& theme) override {
         MicromodSystem const* const micromods = MicromodSystem::m_pInstance;
         if (micromods == nullptr) {

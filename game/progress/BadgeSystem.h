@@ -3,6 +3,7 @@
 // shown in the badge pop-up and recorded in the player's profile), kept in "badgesave.save".
 #pragma once
 
+#include "core/LinkedList.h"
 #include "core/List.h"
 #include "gui/ViewController.h"
 #include "math/Fixed.h"
@@ -11,6 +12,9 @@
 
 namespace gui {
 class View;
+}
+namespace xml {
+struct Element;
 }
 
 // A progress singleton made and deleted with the states (m_pInstance). It is the controller of
@@ -31,6 +35,35 @@ public:
         char* m_szVoOpen;
     };
 
+    // The name counters in save order; each counts the distinct names reported to it.
+    enum eCounter {
+        kMinigamesPlayed,
+        kMinigamesWon,
+        kContinentsDiscovered,
+        kAnimalsAfr,
+        kLandmarksNam,
+        kAnimalsSam,
+        kLandmarksAsi,
+        kAnimalsAnt,
+        kAnimalsAus,
+        kLandmarksEur,
+        kOceansDiscovered,
+        kKidsDiscovered,
+        kMissionsCompleteAfr,
+        kMissionsCompleteNam,
+        kMissionsCompleteSam,
+        kMissionsCompleteEur,
+        kMissionsCompleteAsi,
+        kMissionsCompleteAus,
+        kMissionsCompleteAnt,
+        kCounterCount,
+    };
+
+    // The layout of the pop-up: an image view with the animations "appear" and "disappear" and
+    // a touch that calls "BadgeBoxTouched".
+    static constexpr char kBoxLayout[] = "xml/game/badge_box.xml";
+
+    // Empties the counters, loads the pop-up, reads badges.xml and the save.
     BadgeSystem();
     ~BadgeSystem();
     BadgeSystem(BadgeSystem const&) = delete;
@@ -81,12 +114,40 @@ public:
     bool Call(char const* function, gui::Param const* params, int count) override;
     void AnimFinished(gui::View* view, char const* anim) override;
 
+    unsigned GetCount(eCounter counter) const { return m_aCounters[counter].m_uiCount; }
+    // The pop-up's view (an image view), null when its layout could not be loaded.
+    gui::View* GetBadgeBox() const { return m_pBadgeBox; }
+
     // The badges in file order, owned.
     Wug::List<Badge*> m_lBadges{10};
     // Earned and not yet shown by a debriefing or quiz wrap-up; not owned.
     Wug::List<Badge*> m_lJustEarned{3};
     // Earned since the badges menu last announced them.
     std::uint8_t m_uiNumNewBadgesEarned = 0;
+    // Reset by a lost minigame or quiz.
+    unsigned m_uiMiniGameWonInRow = 0;
+    unsigned m_uiQuizzesWonInRow = 0;
 
     static BadgeSystem* m_pInstance;
+
+private:
+    struct NameCounter {
+        unsigned m_uiCount = 0;
+        // Owned name texts (new[] char), in the order they were counted.
+        Wug::LinkedList m_lNames{nullptr};
+    };
+
+    // Counts a name not yet in the counter's list, awards its badge at its threshold; true when
+    // the name was new. Saves only when asked to.
+    bool CountName(eCounter counter, char const* name, bool save);
+    // Replaces the pop-up's picture with the badge's and brings the box in.
+    void ShowBadge(Badge const& badge);
+    // Whether the box has come to rest: "appear" ended and "disappear" not running.
+    bool IsBoxAtRest() const;
+    void ReadCounter(xml::Element const& root, eCounter counter);
+    void UnlockSavedBadge(char const* name);
+
+    NameCounter m_aCounters[kCounterCount];
+    gui::View* m_pBadgeBox = nullptr;
+    bool m_bAppearFinished = false;
 };

@@ -1,6 +1,7 @@
 // picgen <data directory>: draws the sample title's pictures and writes them as PNG files. The
 // pictures are ours, computed from plain shapes, so regenerating them gives the same files.
 // The data directory keeps the results; run this only to change them on purpose.
+#include "BadgePictures.h"
 #include "PromptPictures.h"
 #include "TitlePictures.h"
 #include "capture/Image.h"
@@ -304,6 +305,7 @@ int main(int argc, char** argv) {
         std::printf("%s\n", path.c_str());
     }
     bool const prompts = WritePromptPictures(root);
+    bool const badges = WriteBadgePictures(root);
     bool const titles = picgen::DrawTitlePictures(root, GT_PICGEN_MAP, GT_PICGEN_FONT);
-    return prompts && titles ? 0 : 1;
+    return prompts && badges && titles ? 0 : 1;
 }

@@ -7,7 +7,8 @@ root=$(cd "$(dirname "$0")/../../.." && pwd)
 build=${1:-$root/build/goldens}
 cd "$root"
 cmake --preset test -B "$build" >/dev/null
-cmake --build "$build" --target test_render test_text test_primitives test_pfx test_gui_render
+cmake --build "$build" --target test_render test_text test_primitives test_pfx test_gui_render \
+  test_badges
 LP_NUM_THREADS=1 GT_REGENERATE_GOLDENS=1 \
   "$build/tests/engine/gfx/test_render" --gtest_filter='GoldenFrameTest.*'
 LP_NUM_THREADS=1 GT_REGENERATE_GOLDENS=1 \
@@ -18,5 +19,7 @@ LP_NUM_THREADS=1 GT_REGENERATE_GOLDENS=1 \
   "$build/tests/engine/pfx/test_pfx" --gtest_filter='ParticleGoldenTest.*'
 LP_NUM_THREADS=1 GT_REGENERATE_GOLDENS=1 \
   "$build/tests/engine/gui/test_gui_render" --gtest_filter='RenderTest.Golden*'
+LP_NUM_THREADS=1 GT_REGENERATE_GOLDENS=1 \
+  "$build/tests/game/progress/test_badges" --gtest_filter='BadgeBoxRenderTest.*'
 echo "Look at every picture in $root/tests/engine/gfx/golden/, $root/tests/engine/pfx/golden/"
-echo "and $root/tests/engine/gui/golden/ before committing it."
+echo "$root/tests/engine/gui/golden/ and $root/tests/game/progress/golden/ before committing it."

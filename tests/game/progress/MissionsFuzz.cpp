@@ -16,7 +16,6 @@
 
 namespace {
 
-using progress_fuzz::Part;
 using progress_fuzz::Write;
 
 constexpr std::size_t kLongName = 900;
@@ -70,8 +69,8 @@ char const* FirstOpen(MissionSystem const& missions) {
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
     support::ScratchTitle const& title = support::FuzzTitle("missionsfuzz");
     std::string const input(reinterpret_cast<char const*>(data), size);
-    Write(title.Title("xml/design/mission_structure.xml"), Part(input, 0));
-    Write(title.Profile("missionsave.save"), Part(input, 1));
+    Write(title.Title("xml/design/mission_structure.xml"), support::FuzzPart(input, 0));
+    Write(title.Profile("missionsave.save"), support::FuzzPart(input, 1));
     GameData store;
     bool writable = true;
     std::string before;

@@ -5,6 +5,7 @@
 #include "progress/AdventureCards.h"
 #include "progress/FunFacts.h"
 #include "shell/GameData.h"
+#include "support/FuzzParts.h"
 #include "support/ScratchTitle.h"
 #include "FuzzParts.h"
 
@@ -16,7 +17,6 @@
 
 namespace {
 
-using progress_fuzz::Part;
 using progress_fuzz::Write;
 
 // Names the save's line form cannot hold leave their pairs out, so their flags do not return.
@@ -57,10 +57,10 @@ void Check(bool const same, char const* const what, std::string const& before,
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
     support::ScratchTitle const& title = support::FuzzTitle("progressfuzz");
     std::string const input(reinterpret_cast<char const*>(data), size);
-    Write(title.Title("xml/design/adventurecards.xml"), Part(input, 0));
-    Write(title.Title("xml/design/events.xml"), Part(input, 1));
-    Write(title.Profile("cardssave.save"), Part(input, 2));
-    Write(title.Profile("funfactssave.save"), Part(input, 3));
+    Write(title.Title("xml/design/adventurecards.xml"), support::FuzzPart(input, 0));
+    Write(title.Title("xml/design/events.xml"), support::FuzzPart(input, 1));
+    Write(title.Profile("cardssave.save"), support::FuzzPart(input, 2));
+    Write(title.Profile("funfactssave.save"), support::FuzzPart(input, 3));
     GameData store;
     bool writable = true;
     std::string cardsBefore;

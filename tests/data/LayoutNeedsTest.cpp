@@ -1,0 +1,108 @@
+// The sample title's layouts against what the code that loads them needs: every view it looks
+// up by name (of the type it casts to), every animation it starts by name (declared on that
+// view, with the chain it relies on) and every call its controller answers (an event of that
+// view doing it). One row per layout; a layout the code needs more of gets its row extended.
+#include "gui/View.h"
+#include "services/EngineServices.h"
+#include "support/DebugCaptureGuard.h"
+#include "support/SampleTitle.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ViewNeeds {
+    // Empty for the layout's root.
+    char const* m_sView;
+    // The view type the code takes it as, or null for any.
+    char const* m_sType;
+    // "name", or "name>chain" for an animation whose chain the code relies on.
+    std::vector<std::string> m_anims;
+    // The start of an action of one of its events: "call Done", "call Choose(europe,".
+    std::vector<std::string> m_actions;
+};
+
+struct LayoutNeeds {
+    char const* m_sLayout;
+    // Who loads it, for the failure message.
+    char const* m_sUser;
+    std::vector<ViewNeeds> m_views;
+};
+
+std::vector<LayoutNeeds> const kLayouts = {
+    {"xml/game/badge_box.xml",
+     "BadgeSystem",
+     {{"", "image", {"appear", "disappear"}, {"call BadgeBoxTouched"}}}},
+    {"xml/game/menu.xml",
+     "SampleMenu and the host program's menu",
+     {{"europe", nullptr, {}, {"call Choose(europe,"}},
+      {"asia", nullptr, {}, {"call Choose(asia,"}},
+      {"africa", nullptr, {}, {"call Choose(africa,"}}}},
+    {"xml/game/passport.xml",
+     "the host program's PassportScreen",
+     {{"name", "textedit", {}, {}}, {"ok", nullptr, {}, {"call Done"}}}},
+};
+
+class LayoutNeedsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        grelm::StartService(grelm::kViewTypes);
+        ASSERT_TRUE(support::UseSampleTitle()) << GT_SAMPLE_DATA_DIR "data.arc";
+    }
+    void TearDown() override { grelm::StopService(grelm::kViewTypes); }
+
+    support::DebugCaptureGuard m_quiet;
+};
+
+bool HasAnim(gui::View const& view, std::string const& need) {
+    std::size_t const arrow = need.find('>');
+    std::string const name = need.substr(0, arrow);
+    for (unsigned i = 0; view.GetLoadedAnimation(i) != nullptr; ++i) {
+        Wug::sptr<gui::Animation> const anim = view.GetLoadedAnimation(i);
+        if (anim->GetName() != nullptr && name == anim->GetName()) {
+            return arrow == std::string::npos || need.substr(arrow + 1) == anim->m_sChain;
+        }
+    }
+    return false;
+}
+
+bool HasAction(gui::View const& view, std::string const& start) {
+    for (unsigned i = 0; view.GetRawEvent(i) != nullptr; ++i) {
+        if (std::string(view.GetRawEvent(i)->m_sDo).rfind(start, 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(LayoutNeedsTest, EveryLayoutHasWhatItsCodeNeeds) {
+    for (LayoutNeeds const& layout : kLayouts) {
+        gui::View* const root = gui::View::LoadFromXml(layout.m_sLayout);
+        ASSERT_NE(root, nullptr) << layout.m_sLayout;
+        for (ViewNeeds const& need : layout.m_views) {
+            std::string const where = std::string(layout.m_sLayout) + " (" + layout.m_sUser +
+                                      "), view \"" + need.m_sView + "\"";
+            gui::View const* const view =
+                need.m_sView[0] == '\0' ? root : root->GetSubview(need.m_sView);
+            if (view == nullptr) {
+                ADD_FAILURE() << where << " is missing";
+                continue;
+            }
+            if (need.m_sType != nullptr) {
+                EXPECT_STREQ(view->GetTypeName(), need.m_sType) << where;
+            }
+            for (std::string const& anim : need.m_anims) {
+                EXPECT_TRUE(HasAnim(*view, anim)) << where << ": animation " << anim;
+            }
+            for (std::string const& action : need.m_actions) {
+                EXPECT_TRUE(HasAction(*view, action)) << where << ": action " << action;
+            }
+        }
+        delete root;
+    }
+}
+
+}  // namespace
