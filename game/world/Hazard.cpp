@@ -9,6 +9,8 @@
 #include "gui/View.h"
 #include "xml/Element.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 char const* const Hazard::kTornadoSprite = "world/2D/tornado.anim";
@@ -174,8 +176,13 @@ void Hazard::Update(math::Fixed const dt) {
                                   ? m_uiCurrentWaypoint + 1
                                   : 0;
     } else {
-        m_pSprite->m_fX += direction.x * step;
-        m_pSprite->m_fY += direction.y * step;
+        // The step along the line to the target at full length: the library's unit vector
+        // (GetHazardDirection, which the plane reads) comes out up to a tenth short, which
+        // would slow every hazard below its speed.
+        double const scale =
+            step.Raw() / std::sqrt(Squared(remaining.x) + Squared(remaining.y));
+        m_pSprite->m_fX += math::Fixed::FromRaw(static_cast<int32_t>(remaining.x.Raw() * scale));
+        m_pSprite->m_fY += math::Fixed::FromRaw(static_cast<int32_t>(remaining.y.Raw() * scale));
         m_pSprite->m_fZ = target.z;
     }
     m_pSprite->Update(dt);

@@ -32,17 +32,18 @@ struct BadgeRule {
     char const* m_sZone;
     char const* m_sType;
     void (BadgeSystem::*m_pReport)(char const*);
+    char const* m_sReport;
 };
 constexpr BadgeRule kBadgeRules[] = {
-    {"Africa", "animal", &BadgeSystem::AfricaAnimalFound},
-    {"SouthAmerica", "animal", &BadgeSystem::SamAnimalFound},
-    {"Antarctica", "animal", &BadgeSystem::AntAnimalFound},
-    {"Australia", "animal", &BadgeSystem::AusAnimalFound},
-    {nullptr, "kids", &BadgeSystem::KidFound},
-    {nullptr, "country", nullptr},
-    {"NorthAmerica", nullptr, &BadgeSystem::NamLandmarkFound},
-    {"Asia", nullptr, &BadgeSystem::AsiLandmarkFound},
-    {"Europe", nullptr, &BadgeSystem::EurLandmarkFound},
+    {"Africa", "animal", &BadgeSystem::AfricaAnimalFound, "AfricaAnimalFound"},
+    {"SouthAmerica", "animal", &BadgeSystem::SamAnimalFound, "SamAnimalFound"},
+    {"Antarctica", "animal", &BadgeSystem::AntAnimalFound, "AntAnimalFound"},
+    {"Australia", "animal", &BadgeSystem::AusAnimalFound, "AusAnimalFound"},
+    {nullptr, "kids", &BadgeSystem::KidFound, "KidFound"},
+    {nullptr, "country", nullptr, nullptr},
+    {"NorthAmerica", nullptr, &BadgeSystem::NamLandmarkFound, "NamLandmarkFound"},
+    {"Asia", nullptr, &BadgeSystem::AsiLandmarkFound, "AsiLandmarkFound"},
+    {"Europe", nullptr, &BadgeSystem::EurLandmarkFound, "EurLandmarkFound"},
 };
 
 bool Matches(char const* const rule, char const* const text) {
@@ -59,6 +60,8 @@ void CountTowardBadge(char const* const zone, ZoneHotspot const* const hotspot) 
     for (BadgeRule const& rule : kBadgeRules) {
         if (Matches(rule.m_sZone, zone) && Matches(rule.m_sType, hotspot->m_szType)) {
             if (rule.m_pReport != nullptr) {
+                DebugPrintf("(%s) counts for the badges: %s\n", hotspot->m_pImage->GetName(),
+                            rule.m_sReport);
                 (badges->*rule.m_pReport)(hotspot->m_pImage->GetName());
             }
             return;
@@ -134,7 +137,7 @@ Zone::Hotspot* Zone::ProcessHotspotInput() {
 void Zone::FlashHotspots(char const* const type, bool const on) {
     for (Wug::ListIterator it = m_lHotspots.First(); !it.IsEnd(); ++it) {
         Hotspot* const hotspot = static_cast<Hotspot*>(*it);
-        if (Matches(type, hotspot->m_szType) && type != nullptr) {
+        if (type != nullptr && Matches(type, hotspot->m_szType)) {
             SetFlashing(hotspot, on, hotspot->m_bIconFullPath);
         }
     }
