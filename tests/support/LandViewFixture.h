@@ -6,9 +6,9 @@
 #pragma once
 
 #include "base/Str.h"
-#include "engine/gfx/OotFile.h"
 #include "gfx/RenderManager.h"
 #include "gfx/Sprite.h"
+#include "gfx/Texture.h"
 #include "gfx/SpriteManager.h"
 #include "io/IO_File.h"
 #include "io/IO_TouchManager.h"
@@ -16,10 +16,12 @@
 #include "services/EngineServices.h"
 #include "shell/GameData.h"
 #include "startup/Engine.h"
+#include "support/Bytes.h"
 #include "support/DebugCaptureGuard.h"
 #include "support/GlContext.h"
 #include "support/SampleTitle.h"
 #include "support/ScratchTitle.h"
+#include "support/WavFile.h"
 #include "vask/InputInjection.h"
 #include "world/Hazard.h"
 #include "world/Zone.h"
@@ -64,7 +66,7 @@ struct Rgba {
     unsigned char r, g, b, a;
 };
 
-// A w by h RGBA 8888 picture: fill inside the ellipse that fits the picture when round, else
+// The .oot file of a w by h RGBA 8888 picture: fill inside the ellipse that fits the picture when round, else
 // everywhere; outside it transparent.
 inline support::Bytes Picture(unsigned const w, unsigned const h, Rgba const fill,
                               bool const round = false) {
@@ -79,7 +81,14 @@ inline support::Bytes Picture(unsigned const w, unsigned const h, Rgba const fil
             pixels.insert(pixels.end(), {c.r, c.g, c.b, c.a});
         }
     }
-    return textest::MakeOot({w, h, w, gfx::oot::kRGBA8888, gfx::oot::kHeaderBytes}, pixels);
+    support::Bytes file(gfx::oot::kHeaderBytes, 0);
+    support::PutWord(file, 4 * gfx::oot::kWordWidth, w);
+    support::PutWord(file, 4 * gfx::oot::kWordHeight, h);
+    support::PutWord(file, 4 * gfx::oot::kWordStride, w);
+    support::PutWord(file, 4 * gfx::oot::kWordFormat, gfx::oot::kRGBA8888);
+    support::PutWord(file, 4 * gfx::oot::kWordDataOffset, gfx::oot::kHeaderBytes);
+    file.insert(file.end(), pixels.begin(), pixels.end());
+    return file;
 }
 
 class LandViewTest : public ::testing::Test {
@@ -94,6 +103,9 @@ protected:
         grelm::StartService(grelm::kSpriteManager);
         grelm::StartService(grelm::kSoundChannels);
         m_data.SetUpSoundChannels();
+        // Every sound id plays as its own file, which the scratch title lacks: the platform's
+        // stand-in for a missing sound plays instead.
+        WriteTitle("audio/missingaudio.wav", audiotest::SilentWav());
         WriteTitle("stock/missingimage.oot", Picture(8, 8, {255, 0, 255, 255}));
         m_pPlatform->m_sMissingImagePath = "stock/missingimage.png";
         m_data.m_iGameMode = kModeMission;

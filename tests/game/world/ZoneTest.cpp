@@ -255,11 +255,13 @@ TEST_F(ZoneTest, HazardWarningsOncePerKindAndVisit) {
     EXPECT_EQ(m_pZone->m_apTrackedHazards[Hazard::kStormCloud], &HazardAt(0));
     EXPECT_FALSE(m_data.m_bFirstTimeStorm);
     EXPECT_FALSE(m_pZone->m_abWarned[Hazard::kStormCloud]);
+    EXPECT_TRUE(m_data.IsVoicePlaying()) << "the warning line";
     Step(10);
     EXPECT_EQ(m_pZone->m_apTrackedHazards[Hazard::kStormCloud], &HazardAt(0));
     EXPECT_FALSE(m_pZone->m_abWarned[Hazard::kStormCloud]);
 
-    // Off screen and back: the visit's warning.
+    // Off screen and back, the line heard: the visit's warning.
+    m_data.StopDialogue();
     ASSERT_EQ(m_pZone->SetInput(Vec2D(0, 120)), 0);
     Step();
     EXPECT_EQ(m_pZone->m_apTrackedHazards[Hazard::kStormCloud], nullptr);
