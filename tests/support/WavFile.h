@@ -1,5 +1,5 @@
 // Reading back a WAV file that the audio service wrote (44-byte header, 16-bit samples), for
-// the tests that check what was mixed.
+// the tests that check what was mixed; and a silent one for the title's missing-sound stand-in.
 #pragma once
 
 #include "support/Files.h"
@@ -62,6 +62,33 @@ inline int Peak(Wav const& wav, double const from, double const to, int const ch
         }
     }
     return peak;
+}
+
+// A mono 16-bit WAV of frames silent samples at 44.1 kHz in the canonical 44-byte layout.
+inline support::Bytes SilentWav(unsigned const frames = 441) {
+    unsigned const data = frames * 2;
+    support::Bytes wav;
+    auto text = [&wav](char const* const word) { wav.insert(wav.end(), word, word + 4); };
+    auto number = [&wav](unsigned const value, unsigned const bytes) {
+        for (unsigned i = 0; i < bytes; ++i) {
+            wav.push_back(static_cast<unsigned char>(value >> (8 * i)));
+        }
+    };
+    text("RIFF");
+    number(36 + data, 4);
+    text("WAVE");
+    text("fmt ");
+    number(16, 4);
+    number(1, 2);  // PCM
+    number(1, 2);  // mono
+    number(44100, 4);
+    number(44100 * 2, 4);
+    number(2, 2);
+    number(16, 2);
+    text("data");
+    number(data, 4);
+    wav.resize(wav.size() + data, 0);
+    return wav;
 }
 
 }  // namespace audiotest
