@@ -100,6 +100,13 @@ bool Fade(gfx::Sprite* const sprite) {
     return false;
 }
 
+void ShowSprites(gfx::Sprite* const first, gfx::Sprite* const second) {
+    first->m_bHidden = false;
+    if (second != nullptr) {
+        second->m_bHidden = false;
+    }
+}
+
 void StopAnimations(gui::View* const view) {
     view->RemoveAllAnimations();
     for (Wug::ListIterator it = view->m_lChildren.First(); !it.IsEnd(); ++it) {
@@ -301,16 +308,10 @@ bool ExplorerPoints::Place(ePlacement const rule, gui::View*& tile, math::Vec2D&
     if (rule == kPlaceMission && m_pVehicle == nullptr) {
         return false;
     }
-    // Without a tile of at least a pixel each way there is nowhere to put it.
-    if (rule == kPlaceExplorer && m_plTiles->IsEmpty()) {
-        return false;
-    }
-    first->m_bHidden = false;
-    if (second != nullptr) {
-        second->m_bHidden = false;
-    }
     gui::View* found = nullptr;
     if (rule == kPlaceMission) {
+        // The sprites show even when no tile holds the plane: they stay where they were.
+        ShowSprites(first, second);
         gfx::Sprite const* const plane = m_pVehicle->m_pVehicleSprite;
         for (Wug::ListIterator it = m_plTiles->First(); !it.IsEnd(); ++it) {
             gui::View* const view = static_cast<gui::Image*>(*it);
@@ -321,7 +322,7 @@ bool ExplorerPoints::Place(ePlacement const rule, gui::View*& tile, math::Vec2D&
                 break;
             }
         }
-    } else {
+    } else if (!m_plTiles->IsEmpty()) {
         int index = std::rand() % m_plTiles->GetCount();
         Wug::ListIterator it = m_plTiles->First();
         while (index-- > 0 && !it.IsEnd()) {
@@ -332,12 +333,14 @@ bool ExplorerPoints::Place(ePlacement const rule, gui::View*& tile, math::Vec2D&
     if (found == nullptr) {
         return false;
     }
+    // Without a tile of at least a pixel each way there is nowhere to put it.
     int const width = found->m_fWidth.ToInt();
     int const height = found->m_fHeight.ToInt();
     if (width <= 0 || height <= 0) {
         DebugPrintf("ExplorerPoints: tile %s has no size to place on\n", found->GetName());
         return false;
     }
+    ShowSprites(first, second);
     tile = found;
     int const x = std::rand() % width;
     int const y = std::rand() % height;

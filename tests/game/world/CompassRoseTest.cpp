@@ -72,10 +72,10 @@ class CompassRoseTest : public PlaneTest {
 protected:
     void SetUp() override {
         PlaneTest::SetUp();
-        WriteTitle("world/2D/compass/CompassSmile_01.oot", spritetest::PageOot(64));
+        WriteTitle("world/2D/compass/CompassSmile_01.oot", PictureOot(64, 0xFFE0C040));
         for (char const* const path : Rose::s_aDirectionTextures) {
             std::string const name(path);
-            WriteTitle(name.substr(0, name.size() - 4) + ".oot", spritetest::PageOot(32));
+            WriteTitle(name.substr(0, name.size() - 4) + ".oot", PictureOot(32, 0xFF2040C0));
         }
         m_rose.Init();
     }

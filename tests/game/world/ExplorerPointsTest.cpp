@@ -278,7 +278,8 @@ TEST_F(ExplorerPointsTest, ATouchCollectsTheCoin) {
         m_points->Update(kFrame);
         ++frames;
     }
-    EXPECT_EQ(frames, 101) << "alpha down by 655 raw a frame";
+    // 655 raw off the alpha a frame: 0 after 101 frames, hidden in the next.
+    EXPECT_EQ(frames, 102);
     EXPECT_EQ(m_points->m_iCoinState, Points::kItemWaiting);
     EXPECT_TRUE(m_points->m_pCoinSprite->m_bHidden);
 }

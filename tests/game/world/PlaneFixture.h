@@ -1,13 +1,24 @@
-// The plane's, the explorer points' and the compass's world: the sprite tests' GL context and
-// scratch title, with a game data store, small sprite packs of one frame (every anim name the
+// The plane's, the explorer points' and the compass's world: a real GL context, a scratch title,
+// the sprite manager, render list and view types, a game data store, small sprite packs of one frame (every anim name the
 // plane, the flips, the poof and the coins play), one-colour pictures for the compass, a points
 // box layout and a value table, and a fixed rand seed.
 #pragma once
 
-#include "engine/gfx/SpriteFixture.h"
+#include "gfx/Sprite.h"
+#include "gfx/SpriteManager.h"
+#include "gfx/Texture.h"
+#include "gfx/TextureManager.h"
 #include "gui/Image.h"
 #include "io/IO_Input.h"
+#include "services/EngineServices.h"
 #include "shell/GameData.h"
+#include "startup/Engine.h"
+#include "support/Bytes.h"
+#include "support/DebugCaptureGuard.h"
+#include "support/GlContext.h"
+#include "support/ScratchTitle.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
@@ -17,9 +28,32 @@ namespace planetest {
 
 using math::Fixed;
 using math::Vec2D;
-using spritetest::AnchorBytes;
-using spritetest::MapBytes;
-using spritetest::Text;
+using support::Bytes;
+
+inline Bytes Text(std::string const& text) {
+    return Bytes(text.begin(), text.end());
+}
+
+inline void Put16(Bytes& out, unsigned const value) {
+    out.push_back(static_cast<unsigned char>(value & 0xFF));
+    out.push_back(static_cast<unsigned char>((value >> 8) & 0xFF));
+}
+
+// A size x size opaque RGBA 8888 picture of one colour, as a .oot file.
+inline Bytes PictureOot(unsigned const size, unsigned const rgba = 0xFF3080E0) {
+    Bytes bytes(gfx::oot::kHeaderBytes, 0);
+    support::PutWord(bytes, 4 * gfx::oot::kWordWidth, size);
+    support::PutWord(bytes, 4 * gfx::oot::kWordHeight, size);
+    support::PutWord(bytes, 4 * gfx::oot::kWordStride, size);
+    support::PutWord(bytes, 4 * gfx::oot::kWordFormat, gfx::oot::kRGBA8888);
+    support::PutWord(bytes, 4 * gfx::oot::kWordDataOffset, gfx::oot::kHeaderBytes);
+    for (unsigned i = 0; i < size * size; ++i) {
+        for (unsigned shift : {24u, 16u, 8u, 0u}) {
+            bytes.push_back(static_cast<unsigned char>(rgba >> shift));
+        }
+    }
+    return bytes;
+}
 
 // Every anim name the plane plays, in the pack's order.
 inline std::vector<std::string> PlaneAnims() {
@@ -44,14 +78,21 @@ inline std::vector<std::string> PlaneAnims() {
     return names;
 }
 
-class PlaneTest : public spritetest::SpriteTest {
+class PlaneTest : public ::testing::Test {
 protected:
     static constexpr unsigned kSeed = 23;
     // A sixtieth of a second, the device's frame.
     static constexpr Fixed kFrame = Fixed::FromRaw(0x10000 / 60);
 
     void SetUp() override {
-        spritetest::SpriteTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(support::StartGl(m_pPlatform));
+        grelm::StartService(grelm::kSpriteManager);
+        grelm::StartService(grelm::kRenderManager);
+        grelm::StartService(grelm::kViewTypes);
+        // No sound file exists: every sound plays this one instead, and its debug line names
+        // what was asked for.
+        m_pPlatform->m_sMissingAudioPath = "missing.wav";
+        WriteTitle("missing.wav", Text("RIFF"));
         std::srand(kSeed);
         io::Input::s_uiQuery = 0;
         io::Input::s_uiQueryPressed = 0;
@@ -62,21 +103,37 @@ protected:
         m_data.CleanUp();
         io::Input::s_uiQuery = 0;
         io::Input::s_uiQueryPressed = 0;
-        spritetest::SpriteTest::TearDown();
+        startup::StopEngine();
+        EXPECT_EQ(gfx::TextureManager::s_pTextures, nullptr) << "a test left textures registered";
+    }
+
+    void WriteTitle(std::string const& name, Bytes const& bytes) const {
+        ASSERT_TRUE(m_title.WriteTitle(name, bytes)) << name;
     }
 
     // A pack whose anims all show one width x height frame of page 0; looping anims last a
     // second, the others (flips, turn-arounds, the poof) half a second and stop.
     void WriteSpritePack(std::string const& name, std::vector<std::string> const& anims,
                          unsigned const width, unsigned const height, bool const loop = true) {
-        std::string text = "<sprite>";
+        std::string text;
         for (std::string const& anim : anims) {
             text += "<anim name=\"" + anim + "\" duration=\"" + (loop ? "1" : "0.5") +
-                    "\" loop=\"" + (loop ? "true" : "false") + "\"><frame src=\"f.png\"/></anim>";
+                    "\" loop=\"" + (loop ? "1" : "0") + "\"><frame src=\"f.png\"/></anim>";
         }
-        text += "</sprite>";
-        WritePack(name, text, MapBytes({{0, 0, width, height, 0, 0, 0, 0, 0, 0}}),
-                  AnchorBytes({{static_cast<int>(width / 2), static_cast<int>(height / 2)}}));
+        // One frame map record (x, y, width, height, four trims, rotated, page) and one anchor
+        // entry (the pivot at the frame's centre).
+        Bytes map;
+        for (unsigned const word : {0u, 0u, width, height, 0u, 0u, 0u, 0u, 0u, 0u}) {
+            Put16(map, word);
+        }
+        Bytes anchors;
+        Put16(anchors, width / 2);
+        Put16(anchors, height / 2);
+        std::string const base = name.substr(0, name.size() - 4);
+        WriteTitle(name, Text(text));
+        WriteTitle(base + "_pack.map", map);
+        WriteTitle(base + "_pack.anc", anchors);
+        WriteTitle(base + "_pack0.oot", PictureOot(64, m_uiPackColour));
     }
 
     void WritePlanePacks() {
@@ -129,7 +186,27 @@ protected:
         return tile;
     }
 
+    // The sounds asked for since the last call, in order ("GG_GEN_ROSE_SFX_001").
+    static std::vector<std::string> TakeSounds() {
+        std::vector<std::string> sounds;
+        std::string const text = support::Captured();
+        std::string const mark = "Failed to load sound file ";
+        for (std::size_t at = text.find(mark); at != std::string::npos;
+             at = text.find(mark, at + 1)) {
+            std::size_t const start = text.rfind('/', text.find('\n', at)) + 1;
+            std::size_t const begin = start > at + mark.size() ? start : at + mark.size();
+            sounds.push_back(text.substr(begin, text.find('\n', at) - begin));
+        }
+        support::ClearCaptured();
+        return sounds;
+    }
+
+    support::DebugCaptureGuard const m_capture;
+    support::ScratchTitle const m_title{"plane"};
+    grelm::TobbPlatform* m_pPlatform = nullptr;
     GameData m_data;
+    // The colour of the next pack's page.
+    unsigned m_uiPackColour = 0xFF3080E0;
 };
 
 }  // namespace planetest

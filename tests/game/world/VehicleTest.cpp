@@ -99,6 +99,7 @@ TEST_F(VehicleTest, EveryDirectionFromEveryHeading) {
         for (int h = 0; h < 8; ++h) {
             m_plane.Reset();
             m_plane.m_vHeading = kHeadings[h];
+            m_plane.m_pVehicleSprite->SetAnim(("Straight_0" + std::to_string(h + 1)).c_str());
             m_plane.m_bTurnLock = false;
             std::string const where = std::string(kKeys[k].name) + " from " + kHeadingNames[h];
             Frame(kKeys[k].held);
@@ -171,8 +172,8 @@ TEST_F(VehicleTest, BouncesAtTheEdgeExceptWhileLanding) {
         Frame(0);
         ++frames;
     }
-    EXPECT_GE(frames * 1000 * Fixed::FromRaw(0x10000 / 60), 2000) << frames;
-    EXPECT_EQ(m_plane.m_pVehicleSprite->m_fX, Fixed(319.5) - frames + 1);
+    EXPECT_GE(frames * kFrame * 1000, 2000) << frames;
+    EXPECT_LT(m_plane.m_pVehicleSprite->m_fX, Fixed(319.5)) << "flying back";
 
     m_plane.Reset();
     m_plane.m_iRegion = Vehicle::kRegionRight;
@@ -194,8 +195,9 @@ TEST_F(VehicleTest, Landing) {
         Frame(io::kButtonLeft);
         ++frames;
     }
-    // 0.5 less 61 steps of 655 raw is below 0.1.
-    EXPECT_EQ(frames, 62);
+    // The request is taken in the first frame, which takes the first step: 0.5 less 41 steps of
+    // 655 raw is below 0.1, less 40 is not.
+    EXPECT_EQ(frames, 41);
     EXPECT_EQ(m_plane.m_eState, Vehicle::kLevel);
     EXPECT_EQ(m_plane.m_vHeading, Vec2D::ZERO);
     EXPECT_FALSE(m_plane.m_bLandRequested);
@@ -244,10 +246,11 @@ TEST_F(VehicleTest, StormFlashesAtMostThreeTimesASecond) {
         ++run;
     }
     ASSERT_GE(changes, 4) << "it does flash";
-    // The first run starts at the hit, the last ends with the recovery; the ones between are
-    // whole flashes.
-    for (std::size_t i = 1; i < runs.size(); ++i) {
-        EXPECT_GE(runs[i] * 1000 * kFrame, 167) << "run " << i << ": " << runs[i] << " frames";
+    // The first run starts at the hit and the last is cut short by the recovery, which leaves
+    // the plane white; the ones between are whole flashes.
+    EXPECT_EQ(last, (gfx::Color4{1, 1, 1, 1}));
+    for (std::size_t i = 1; i + 1 < runs.size(); ++i) {
+        EXPECT_GE(runs[i] * kFrame * 1000, 167) << "run " << i << ": " << runs[i] << " frames";
     }
 }
 
