@@ -16,6 +16,7 @@
 #include "shell/NisState.h"
 #include "shell/SplashState.h"
 #include "shell/StoryStandIn.h"
+#include "world/ExplorerPoints.h"
 
 #include <boost/shared_ptr.hpp>
 #include <boost/throw_exception.hpp>
@@ -53,14 +54,14 @@ public:
         }
     }
     // The progress singletons, in the build's order (missions, quizzes, adventure cards, badges,
-    // micromods, explorer points, fun facts; the explorer points belong to the world, which adds
-    // them at their place), and deleted in the same order.
+    // micromods, explorer points, fun facts), and deleted in the same order.
     void CreateProgress() override {
         Make(MissionSystem::m_pInstance);
         Make(QuizSystem::m_pInstance);
         Make(AdventureCards::m_pInstance);
         Make(BadgeSystem::m_pInstance);
         Make(MicromodSystem::m_pInstance);
+        Make(ExplorerPoints::m_pInstance);
         Make(FunFacts::m_pInstance);
     }
     void DeleteProgress() override {
@@ -69,6 +70,7 @@ public:
         End(AdventureCards::m_pInstance);
         End(BadgeSystem::m_pInstance);
         End(MicromodSystem::m_pInstance);
+        End(ExplorerPoints::m_pInstance);
         End(FunFacts::m_pInstance);
     }
     void UpdateMenus(math::Fixed const dt) override { fe::Manager::Update(dt); }

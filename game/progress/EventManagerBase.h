@@ -37,6 +37,10 @@ public:
     // Whether any event is queued or layered.
     virtual bool HasEventOveride() const = 0;
 
+    // The plane's action button (A), for the flying event when it is the front event; nothing
+    // otherwise.
+    virtual void ActionButtonPressed() {}
+
     // Takes a copy of the text for the world (oldest first); the world frees what it handles.
     void PostMessage(char const* text);
 
