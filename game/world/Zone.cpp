@@ -11,6 +11,7 @@
 #include "platform/Platform.h"
 #include "progress/BadgeSystem.h"
 #include "progress/EventManagerBase.h"
+#include "progress/MissionSystem.h"
 #include "shell/GameData.h"
 #include "world/Hazard.h"
 #include "xml/Document.h"
@@ -24,10 +25,12 @@ constexpr char kMissingIcon[] = "Icons/Icon_Missing.png";
 // A tile fades in over 2 seconds when the land view opens.
 constexpr math::Fixed kTileFadeSeconds = 2;
 
-// The hazards file the current mission names (its hazards attribute), null when none. The
-// mission system will keep it; until then no mission names one.
+// The hazards file the current mission names (its hazards attribute); null when no mission is
+// current or it names none.
 char const* MissionHazardsFile() {
-    return nullptr;
+    MissionSystem const* const missions = MissionSystem::m_pInstance;
+    char const* const hazards = missions != nullptr ? missions->GetMissionHazards() : nullptr;
+    return hazards != nullptr && hazards[0] != '\0' ? hazards : nullptr;
 }
 
 // Per hazard kind: the effects played when one first comes on screen (a second may be null),
