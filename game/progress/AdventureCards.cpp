@@ -3,6 +3,7 @@
 #include "base/Debug.h"
 #include "base/Str.h"
 #include "io/IO_File.h"
+#include "progress/DesignFile.h"
 #include "progress/SavedEntries.h"
 #include "shell/GameData.h"
 #include "shell/SaveFile.h"
@@ -14,9 +15,6 @@
 AdventureCards* AdventureCards::m_pInstance = nullptr;
 
 namespace {
-
-constexpr char kDesignFile[] = "xml/design/adventurecards.xml";
-constexpr char kPackDesignFile[] = "xml/adventurecards.xml";
 
 char* CopyAttribute(xml::Element const& element, char const* const name) {
     return str::dup(element.GetAttribute(name));
@@ -30,19 +28,6 @@ void FreeCard(AdventureCards::AdventureCard* const card) {
     delete[] card->sfx;
     delete[] card->image_name;
     delete card;
-}
-
-// The pack's copy when a pack is active and has one on disk, otherwise the title's.
-io::File* OpenDesignFile(char* const path, unsigned const size) {
-    GameData const* const data = GameData::s_pData;
-    if (data != nullptr && data->m_szPackDir != nullptr) {
-        io::File* const file = data->OpenPackOrTitleFile(kDesignFile, kPackDesignFile, path, size);
-        if (file != nullptr) {
-            return file;
-        }
-    }
-    str::cpy(path, size, kDesignFile);
-    return io::File::Open(kDesignFile, io::File::kReadBinary, false);
 }
 
 }  // namespace
@@ -77,7 +62,7 @@ void AdventureCards::AddCard(xml::Element const& element) {
 
 void AdventureCards::ParseCardsFromXml() {
     char path[io::File::MAX_FILENAME_LENGTH];
-    io::File* const file = OpenDesignFile(path, sizeof(path));
+    io::File* const file = progress::OpenDesignFile("adventurecards.xml", path, sizeof(path));
     if (file == nullptr) {
         return;
     }
