@@ -5,6 +5,7 @@
 #include "progress/AdventureCards.h"
 #include "progress/FunFacts.h"
 #include "shell/GameData.h"
+#include "support/FuzzParts.h"
 #include "support/ScratchTitle.h"
 
 #include <cstdint>
@@ -15,29 +16,8 @@
 
 namespace {
 
-constexpr char kSeparator[] = "####";
-
 // Names the save's line form cannot hold leave their pairs out, so their flags do not return.
 constexpr std::size_t kLongName = 900;
-
-std::string Part(std::string const& input, int const index) {
-    std::size_t start = 0;
-    for (int i = 0; i < index; ++i) {
-        std::size_t const next = input.find(kSeparator, start);
-        if (next == std::string::npos) {
-            return std::string();
-        }
-        start = next + std::strlen(kSeparator);
-    }
-    std::size_t const end = input.find(kSeparator, start);
-    return input.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
-void Write(std::string const& path, std::string const& text) {
-    if (!support::WriteFile(path, text)) {
-        std::abort();
-    }
-}
 
 std::string CardFlags(AdventureCards const& cards, bool& writable) {
     std::string flags(cards.m_bHasUnlockedNewCard ? "N" : "-");
@@ -74,10 +54,11 @@ void Check(bool const same, char const* const what, std::string const& before,
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
     support::ScratchTitle const& title = support::FuzzTitle("progressfuzz");
     std::string const input(reinterpret_cast<char const*>(data), size);
-    Write(title.Title("xml/design/adventurecards.xml"), Part(input, 0));
-    Write(title.Title("xml/design/events.xml"), Part(input, 1));
-    Write(title.Profile("cardssave.save"), Part(input, 2));
-    Write(title.Profile("funfactssave.save"), Part(input, 3));
+    support::WriteFuzzPart(title.Title("xml/design/adventurecards.xml"),
+                           support::FuzzPart(input, 0));
+    support::WriteFuzzPart(title.Title("xml/design/events.xml"), support::FuzzPart(input, 1));
+    support::WriteFuzzPart(title.Profile("cardssave.save"), support::FuzzPart(input, 2));
+    support::WriteFuzzPart(title.Profile("funfactssave.save"), support::FuzzPart(input, 3));
     GameData store;
     bool writable = true;
     std::string cardsBefore;
