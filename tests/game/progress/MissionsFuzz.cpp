@@ -4,8 +4,8 @@
 // second reading of that save finds the same states and counter.
 #include "progress/MissionSystem.h"
 #include "shell/GameData.h"
+#include "support/FuzzParts.h"
 #include "support/ScratchTitle.h"
-#include "FuzzParts.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -16,7 +16,6 @@
 
 namespace {
 
-using progress_fuzz::Write;
 
 constexpr std::size_t kLongName = 900;
 
@@ -69,8 +68,8 @@ char const* FirstOpen(MissionSystem const& missions) {
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
     support::ScratchTitle const& title = support::FuzzTitle("missionsfuzz");
     std::string const input(reinterpret_cast<char const*>(data), size);
-    Write(title.Title("xml/design/mission_structure.xml"), support::FuzzPart(input, 0));
-    Write(title.Profile("missionsave.save"), support::FuzzPart(input, 1));
+    support::WriteFuzzPart(title.Title("xml/design/mission_structure.xml"), support::FuzzPart(input, 0));
+    support::WriteFuzzPart(title.Profile("missionsave.save"), support::FuzzPart(input, 1));
     GameData store;
     bool writable = true;
     std::string before;

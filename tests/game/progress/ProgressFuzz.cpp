@@ -7,7 +7,6 @@
 #include "shell/GameData.h"
 #include "support/FuzzParts.h"
 #include "support/ScratchTitle.h"
-#include "FuzzParts.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -16,8 +15,6 @@
 #include <string>
 
 namespace {
-
-using progress_fuzz::Write;
 
 // Names the save's line form cannot hold leave their pairs out, so their flags do not return.
 constexpr std::size_t kLongName = 900;
@@ -57,10 +54,11 @@ void Check(bool const same, char const* const what, std::string const& before,
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
     support::ScratchTitle const& title = support::FuzzTitle("progressfuzz");
     std::string const input(reinterpret_cast<char const*>(data), size);
-    Write(title.Title("xml/design/adventurecards.xml"), support::FuzzPart(input, 0));
-    Write(title.Title("xml/design/events.xml"), support::FuzzPart(input, 1));
-    Write(title.Profile("cardssave.save"), support::FuzzPart(input, 2));
-    Write(title.Profile("funfactssave.save"), support::FuzzPart(input, 3));
+    support::WriteFuzzPart(title.Title("xml/design/adventurecards.xml"),
+                           support::FuzzPart(input, 0));
+    support::WriteFuzzPart(title.Title("xml/design/events.xml"), support::FuzzPart(input, 1));
+    support::WriteFuzzPart(title.Profile("cardssave.save"), support::FuzzPart(input, 2));
+    support::WriteFuzzPart(title.Profile("funfactssave.save"), support::FuzzPart(input, 3));
     GameData store;
     bool writable = true;
     std::string cardsBefore;
