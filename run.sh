@@ -82,6 +82,23 @@ logged learning "$host" --script host/program/scripts/module.txt --profiles out/
 echo "The learning log of that run (out/learning/player1/learninglog.jsonl) as an outline:"
 build/dev/tools/logview/logview out/learning/player1/learninglog.jsonl | sed 's/^/  /'
 echo
+# Progress with the cheats on, in profiles of its own: each Hint on the main menu completes the
+# next mission and wins the next quiz; the badge pop-up shows the badges earned; a second run
+# reads the missions, quizzes and badges back.
+rm -rf out/progress
+echo "Progress with the cheats on (out/progress.log): badge.png (the pop-up after the fifth quiz"
+echo "won), badge-gone.png (touched away), badge-final.png (every mission complete):"
+logged progress "$host" --cheats on --script host/program/scripts/progress.txt \
+  --profiles out/progress --out out/progress
+grep -E 'Cheat: |earned badge' out/progress.log | sed 's/^/  /'
+logged progress-next "$host" --script host/program/scripts/opening-skip.txt \
+  --profiles out/progress --out out/progress/next
+echo "The next start reads it back (out/progress-next.log):"
+grep -E 'Loading Mission: ' out/progress-next.log | sort -u | sed 's/^/  /'
+grep -cE '<uiQuizState value="2"/>' out/progress/player1/quizsave.save |
+  sed 's/^/  quizzes complete in the save: /'
+echo
+
 # The engine's own demo of the sample title, played from its input script (a tap, a button, a
 # drag, the passport screen with a name typed), headless.
 echo "The engine demo's script (out/demo.log): tapped.png, dragging.png, settled.png, chosen.png"

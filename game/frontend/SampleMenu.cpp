@@ -4,6 +4,7 @@
 #include "base/Debug.h"
 #include "base/Str.h"
 #include "frontend/FrontendState.h"
+#include "frontend/ProgressCheat.h"
 #include "gui/Event.h"
 #include "gui/View.h"
 #include "io/IO_Input.h"
@@ -43,6 +44,11 @@ void SampleMenu::Update(math::Fixed const dt) {
     }
     if ((io::Input::s_uiQueryPressed & io::kButtonHome) != 0) {
         FrontendState::s_eNextScreen = kScreenLeave;
+    }
+    GameData const* const data = GameData::s_pData;
+    if ((io::Input::s_uiQueryPressed & io::kButtonHint) != 0 && data != nullptr &&
+        data->m_bCheatsEnabled) {
+        fe::PlayProgressRound();
     }
 }
 

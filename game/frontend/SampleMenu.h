@@ -1,6 +1,7 @@
 // The front end's main menu until the title's own menus come: the sample title's menu screen
 // ("xml/game/menu.xml"). Choosing a zone makes it the headquarters and saves the game data;
-// Home leaves the title (the quit question comes with the menus).
+// Home leaves the title (the quit question comes with the menus); with cheats on, Hint plays a
+// round of progress (ProgressCheat.h).
 #pragma once
 
 #include "frontend/FEController.h"
