@@ -1,6 +1,7 @@
 // picgen <data directory>: draws the sample title's pictures and writes them as PNG files. The
 // pictures are ours, computed from plain shapes, so regenerating them gives the same files.
 // The data directory keeps the results; run this only to change them on purpose.
+#include "LandPictures.h"
 #include "PromptPictures.h"
 #include "TitlePictures.h"
 #include "capture/Image.h"
@@ -305,5 +306,6 @@ int main(int argc, char** argv) {
     }
     bool const prompts = WritePromptPictures(root);
     bool const titles = picgen::DrawTitlePictures(root, GT_PICGEN_MAP, GT_PICGEN_FONT);
-    return prompts && titles ? 0 : 1;
+    bool const land = picgen::DrawLandPictures(root);
+    return prompts && titles && land ? 0 : 1;
 }
