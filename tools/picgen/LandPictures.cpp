@@ -292,6 +292,45 @@ AlphaCanvas MeteoAtlas() {
     return canvas;
 }
 
+// ---- The points box ----
+
+constexpr Glyph kLetterX = {".....", ".....", "#...#", ".#.#.", "..#..", ".#.#.", "#...#"};
+constexpr Glyph kDigit2 = {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"};
+
+// 96 x 32: the score's panel, a golden coin on the left of a rounded navy band with a gold
+// edge; the number is written on the right by the layout.
+AlphaCanvas PointsPanel() {
+    AlphaCanvas canvas(96, 32);
+    auto const band = [](double const grow) {
+        return [grow](double x, double y) {
+            double const cx = std::clamp(x, 16.0, 80.0);
+            return std::clamp(14.5 + grow - std::hypot(x - cx, y - 16), 0.0, 1.0);
+        };
+    };
+    canvas.Shade({245, 195, 50}, band(1.5));
+    canvas.Shade({30, 55, 120}, band(0));
+    canvas.DiscAt(16, 16, 11.5, {255, 205, 50}, {200, 130, 20}, 2.0);
+    canvas.Shade({255, 240, 160}, [](double x, double y) {
+        return std::hypot(x - 13, y - 12) < 3.2 ? 0.8 : 0.0;
+    });
+    canvas.Fill({200, 130, 20}, [](int x, int y) { return x >= 15 && x <= 16 && y >= 10 && y <= 21; });
+    return canvas;
+}
+
+// 32 x 32: the doubled score's badge, "x2" in white on a red star burst.
+AlphaCanvas PointsMultiplier() {
+    AlphaCanvas canvas(32);
+    canvas.Shade({255, 220, 60}, [](double x, double y) {
+        double const angle = std::atan2(y - 16, x - 16);
+        double const radius = 13.0 + 2.5 * std::cos(angle * 10);
+        return std::clamp(radius - std::hypot(x - 16, y - 16) + 0.5, 0.0, 1.0);
+    });
+    canvas.DiscAt(16, 16, 12.0, {220, 40, 50}, {160, 20, 30}, 1.5);
+    canvas.TextAt(kLetterX, 8, 12, 1, kWhite);
+    canvas.TextAt(kDigit2, 14, 9, 2, kWhite);
+    return canvas;
+}
+
 bool Write(std::string const& root, char const* const path, AlphaCanvas const& canvas) {
     return WritePicture(root, path, canvas.Image());
 }
@@ -333,7 +372,9 @@ bool DrawLandPictures(std::string const& root) {
     for (Arrow const& arrow : arrows) {
         ok = ok && Write(root, arrow.path, CompassArrow(arrow.dx, arrow.dy));
     }
-    return ok && Write(root, "world/2D/Meteo_atlas_01.png", MeteoAtlas());
+    return ok && Write(root, "world/2D/Meteo_atlas_01.png", MeteoAtlas()) &&
+           Write(root, "UI/points_box.png", PointsPanel()) &&
+           Write(root, "UI/points_multi.png", PointsMultiplier());
 }
 
 }  // namespace picgen

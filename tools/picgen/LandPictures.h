@@ -1,5 +1,5 @@
 // The land view's own pictures: the hotspot icons (plain and lit), the compass rose's face and
-// its eight arrows, and the storm cloud's lightning atlas.
+// its eight arrows, the storm cloud's lightning atlas and the explorer points' box.
 #pragma once
 
 #include <string>
