@@ -81,19 +81,18 @@ AlphaCanvas Balloon(bool const lit) {
         return static_cast<int>(std::floor((x - 16) / 4.0 + 100)) % 2 == 0;
     };
     canvas.Shade({150, 30, 30}, [&](double x, double y) { return envelope(x, y, 11.5); });
-    canvas.Shade({230, 40, 40}, [&](double x, double y) {
-        return stripe(x) ? envelope(x, y, 10.5) : 0.0;
-    });
-    canvas.Shade({255, 205, 40}, [&](double x, double y) {
-        return stripe(x) ? 0.0 : envelope(x, y, 10.5);
-    });
+    canvas.Shade({230, 40, 40},
+                 [&](double x, double y) { return stripe(x) ? envelope(x, y, 10.5) : 0.0; });
+    canvas.Shade({255, 205, 40},
+                 [&](double x, double y) { return stripe(x) ? 0.0 : envelope(x, y, 10.5); });
     // Ropes and basket.
     canvas.Shade({90, 60, 30}, [](double x, double y) {
         double const left = 1.1 - SegmentDistance(x, y, 9.5, 19, 13.5, 25);
         double const right = 1.1 - SegmentDistance(x, y, 22.5, 19, 18.5, 25);
         return std::clamp(std::max(left, right), 0.0, 1.0);
     });
-    canvas.Fill({150, 95, 45}, [](int x, int y) { return x >= 13 && x <= 18 && y >= 25 && y <= 29; });
+    canvas.Fill({150, 95, 45},
+                [](int x, int y) { return x >= 13 && x <= 18 && y >= 25 && y <= 29; });
     return canvas;
 }
 
@@ -121,14 +120,16 @@ AlphaCanvas Kids(bool const lit) {
         Rgb shirt;
         Rgb hair;
     };
-    Child const children[] = {{11.5, {40, 110, 220}, {90, 55, 25}}, {20.5, {220, 50, 120}, {30, 25, 20}}};
+    Child const children[] = {{11.5, {40, 110, 220}, {90, 55, 25}},
+                              {20.5, {220, 50, 120}, {30, 25, 20}}};
     for (Child const& child : children) {
         double const cx = child.x;
         canvas.Shade(child.shirt, [cx](double x, double y) {
             // The shoulders end at the badge's rim.
             double const inside = std::clamp(12.5 - std::hypot(x - 16, y - 16), 0.0, 1.0);
-            return y > 19.5 ? std::clamp(6.0 - std::hypot(x - cx, (y - 27) / 1.3), 0.0, 1.0) * inside
-                            : 0.0;
+            return y > 19.5
+                       ? std::clamp(6.0 - std::hypot(x - cx, (y - 27) / 1.3), 0.0, 1.0) * inside
+                       : 0.0;
         });
         canvas.Shade({255, 215, 175}, [cx](double x, double y) {
             return std::clamp(4.6 - std::hypot(x - cx, y - 14.5), 0.0, 1.0);
@@ -152,22 +153,25 @@ AlphaCanvas Landmark(bool const lit) {
     Rgb const stone = {235, 225, 200};
     canvas.Fill(stone, [](int x, int y) {
         bool const body = x >= 11 && x <= 20 && y >= 12 && y <= 24;
-        bool const battlement = y >= 9 && y <= 11 && (x == 11 || x == 12 || x == 15 || x == 16 ||
-                                                       x == 19 || x == 20);
+        bool const battlement =
+            y >= 9 && y <= 11 && (x == 11 || x == 12 || x == 15 || x == 16 || x == 19 || x == 20);
         return body || battlement;
     });
     canvas.Fill({90, 60, 40}, [](int x, int y) {
         return (x >= 14 && x <= 17 && y >= 19 && y <= 24) || (x >= 14 && x <= 17 && y == 14);
     });
     canvas.Fill({120, 90, 60}, [](int x, int y) { return x == 16 && y >= 4 && y <= 8; });
-    canvas.Fill({230, 40, 40}, [](int x, int y) { return x >= 17 && x <= 21 && y >= 4 && y <= 8 - (x - 17) / 2 && y >= 4 + (x - 17) / 2; });
+    canvas.Fill({230, 40, 40}, [](int x, int y) {
+        return x >= 17 && x <= 21 && y >= 4 && y <= 8 - (x - 17) / 2 && y >= 4 + (x - 17) / 2;
+    });
     return canvas;
 }
 
 // A country: a flag on a pole, on purple.
 AlphaCanvas Country(bool const lit) {
     AlphaCanvas canvas = Badge({140, 80, 190}, lit);
-    canvas.Fill({240, 240, 240}, [](int x, int y) { return x >= 10 && x <= 11 && y >= 7 && y <= 25; });
+    canvas.Fill({240, 240, 240},
+                [](int x, int y) { return x >= 10 && x <= 11 && y >= 7 && y <= 25; });
     canvas.Shade({255, 210, 40}, [](double x, double y) {
         double const wave = std::sin((x - 12) * 0.6) * 1.2;
         return x > 12 && x < 23 && y > 8 + wave && y < 17 + wave ? 1.0 : 0.0;
@@ -182,15 +186,19 @@ AlphaCanvas Country(bool const lit) {
 // A treasure chest with a golden lock, on teal.
 AlphaCanvas Treasure(bool const lit) {
     AlphaCanvas canvas = Badge({30, 160, 160}, lit);
-    canvas.Fill({150, 85, 35}, [](int x, int y) { return x >= 8 && x <= 23 && y >= 13 && y <= 23; });
+    canvas.Fill({150, 85, 35},
+                [](int x, int y) { return x >= 8 && x <= 23 && y >= 13 && y <= 23; });
     canvas.Shade({175, 105, 45}, [](double x, double y) {
-        return y < 13.5 && x > 8 && x < 24 ? std::clamp(8.5 - std::hypot((x - 16) / 1.0, (y - 14) * 1.6), 0.0, 1.0) : 0.0;
+        return y < 13.5 && x > 8 && x < 24
+                   ? std::clamp(8.5 - std::hypot((x - 16) / 1.0, (y - 14) * 1.6), 0.0, 1.0)
+                   : 0.0;
     });
     canvas.Fill({250, 200, 40}, [](int x, int y) {
         return (y == 13 && x >= 8 && x <= 23) || (x >= 14 && x <= 17 && y >= 12 && y <= 17) ||
                ((x == 8 || x == 23) && y >= 9 && y <= 23);
     });
-    canvas.Fill({90, 50, 20}, [](int x, int y) { return x >= 15 && x <= 16 && y >= 14 && y <= 15; });
+    canvas.Fill({90, 50, 20},
+                [](int x, int y) { return x >= 15 && x <= 16 && y >= 14 && y <= 15; });
     return canvas;
 }
 
@@ -245,8 +253,8 @@ AlphaCanvas CompassArrow(double const dx, double const dy) {
             double const along = px * ux + py * uy;
             double const across = std::fabs(-px * uy + py * ux);
             bool const shaft = along >= 10 - grow && along <= 18 && across <= 2.5 + grow;
-            bool const head = along >= 16 - grow && along <= 27 + grow &&
-                              across <= (27 - along) * 0.65 + grow;
+            bool const head =
+                along >= 16 - grow && along <= 27 + grow && across <= (27 - along) * 0.65 + grow;
             return shaft || head;
         };
     };
@@ -268,14 +276,16 @@ void Bolt(AlphaCanvas& canvas, unsigned const left, unsigned const top, int cons
     auto const near = [&](double const x, double const y) {
         double best = 1e9;
         for (int i = 0; i < 4; ++i) {
-            best = std::min(best, SegmentDistance(x, y, p[i][0], p[i][1], p[i + 1][0], p[i + 1][1]));
+            best =
+                std::min(best, SegmentDistance(x, y, p[i][0], p[i][1], p[i + 1][0], p[i + 1][1]));
         }
         return best;
     };
     for (unsigned y = 0; y < 64; ++y) {
         for (unsigned x = 0; x < 92; ++x) {
             double const d = near(x + 0.5, y + 0.5);
-            canvas.Blend(left + x, top + y, {255, 240, 120}, std::clamp(1.0 - (d - 2.5) / 5.0, 0.0, 1.0) * 0.55);
+            canvas.Blend(left + x, top + y, {255, 240, 120},
+                         std::clamp(1.0 - (d - 2.5) / 5.0, 0.0, 1.0) * 0.55);
             canvas.Blend(left + x, top + y, {255, 230, 60}, std::clamp(3.2 - d, 0.0, 1.0));
             canvas.Blend(left + x, top + y, kWhite, std::clamp(1.6 - d, 0.0, 1.0));
         }
@@ -310,10 +320,10 @@ AlphaCanvas PointsPanel() {
     canvas.Shade({245, 195, 50}, band(1.5));
     canvas.Shade({30, 55, 120}, band(0));
     canvas.DiscAt(16, 16, 11.5, {255, 205, 50}, {200, 130, 20}, 2.0);
-    canvas.Shade({255, 240, 160}, [](double x, double y) {
-        return std::hypot(x - 13, y - 12) < 3.2 ? 0.8 : 0.0;
-    });
-    canvas.Fill({200, 130, 20}, [](int x, int y) { return x >= 15 && x <= 16 && y >= 10 && y <= 21; });
+    canvas.Shade({255, 240, 160},
+                 [](double x, double y) { return std::hypot(x - 13, y - 12) < 3.2 ? 0.8 : 0.0; });
+    canvas.Fill({200, 130, 20},
+                [](int x, int y) { return x >= 15 && x <= 16 && y >= 10 && y <= 21; });
     return canvas;
 }
 
@@ -343,7 +353,7 @@ bool DrawLandPictures(std::string const& root) {
         AlphaCanvas (*draw)(bool lit);
     };
     Icon const icons[] = {
-        {"Balloon", Balloon}, {"Animal", Animal},   {"Kids", Kids},
+        {"Balloon", Balloon},   {"Animal", Animal},   {"Kids", Kids},
         {"Landmark", Landmark}, {"Country", Country}, {"TreasureHunt", Treasure},
     };
     bool ok = Write(root, "Icons/Icon_Mission.png", Mission()) &&

@@ -208,8 +208,8 @@ std::string CloudDescription() {
         "default storm\n"
         "pivot 48 56\n";
     for (unsigned shape = 0; shape < 4; ++shape) {
-        text += std::string("anim ") + kCloudNames[shape] + " duration=1.6 loop=1 tag=" +
-                std::to_string(shape) + "\n";
+        text += std::string("anim ") + kCloudNames[shape] +
+                " duration=1.6 loop=1 tag=" + std::to_string(shape) + "\n";
         for (unsigned frame = 0; frame < kPuffs; ++frame) {
             text += "frame " + std::string(kCloudNames[shape]) + std::to_string(frame) + ".png\n";
         }

@@ -130,7 +130,8 @@ bool Scale(capture::Image const& in, unsigned const width, unsigned const height
         for (unsigned x = 0; x < width; ++x) {
             double cell[4] = {0, 0, 0, 0};
             for (Tap const& tap : down[y]) {
-                double const* const p = &rows[(static_cast<std::size_t>(tap.source) * width + x) * 4];
+                double const* const p =
+                    &rows[(static_cast<std::size_t>(tap.source) * width + x) * 4];
                 for (unsigned c = 0; c < 4; ++c) {
                     cell[c] += p[c] * tap.weight;
                 }

@@ -108,8 +108,7 @@ int main(int argc, char** argv) {
             rect = {numbers[0], numbers[1], numbers[2], numbers[3]};
             crop = true;
         } else if (std::strcmp(argv[arg], "--scale") == 0) {
-            if (!texconv::ParseNumbers(argv[arg + 1], scale, 2) || scale[0] == 0 ||
-                scale[1] == 0) {
+            if (!texconv::ParseNumbers(argv[arg + 1], scale, 2) || scale[0] == 0 || scale[1] == 0) {
                 return Usage();
             }
         } else {

@@ -17,9 +17,9 @@ capture::Image Numbered(unsigned const width, unsigned const height) {
     image.height = height;
     for (unsigned y = 0; y < height; ++y) {
         for (unsigned x = 0; x < width; ++x) {
-            image.rgba.insert(image.rgba.end(), {static_cast<unsigned char>(x),
-                                                 static_cast<unsigned char>(y),
-                                                 static_cast<unsigned char>(10 * x + y), 255});
+            image.rgba.insert(image.rgba.end(),
+                              {static_cast<unsigned char>(x), static_cast<unsigned char>(y),
+                               static_cast<unsigned char>(10 * x + y), 255});
         }
     }
     return image;
@@ -41,10 +41,18 @@ TEST(TexconvNumbers, AcceptsExactlyTheCountOfPlainNumbers) {
         bool ok;
     };
     Case const cases[] = {
-        {"956,102,340,255", true}, {"0,0,1,1", true},          {"1,2,3", false},
-        {"1,2,3,4,5", false},      {"-1,2,3,4", false},        {"1,,3,4", false},
-        {" 1,2,3,4", false},       {"1,2,3,4 ", false},        {"1,2,3,", false},
-        {"", false},               {"1,2,3,99999999999", false}, {"+1,2,3,4", false},
+        {"956,102,340,255", true},
+        {"0,0,1,1", true},
+        {"1,2,3", false},
+        {"1,2,3,4,5", false},
+        {"-1,2,3,4", false},
+        {"1,,3,4", false},
+        {" 1,2,3,4", false},
+        {"1,2,3,4 ", false},
+        {"1,2,3,", false},
+        {"", false},
+        {"1,2,3,99999999999", false},
+        {"+1,2,3,4", false},
     };
     for (Case const& c : cases) {
         unsigned numbers[4] = {7, 7, 7, 7};
@@ -73,9 +81,8 @@ TEST(TexconvCrop, KeepsTheRectangleInPlace) {
 
 TEST(TexconvCrop, RefusesRectanglesNotInsideThePicture) {
     Rect const refused[] = {
-        {0, 0, 0, 1},          {0, 0, 1, 0},          {5, 0, 2, 1}, {0, 4, 1, 2},
-        {6, 0, 1, 1},          {0, 0, 7, 5},          {1, 0, 0xFFFFFFFFu, 1},
-        {0, 1, 1, 0xFFFFFFFFu},
+        {0, 0, 0, 1}, {0, 0, 1, 0}, {5, 0, 2, 1},           {0, 4, 1, 2},
+        {6, 0, 1, 1}, {0, 0, 7, 5}, {1, 0, 0xFFFFFFFFu, 1}, {0, 1, 1, 0xFFFFFFFFu},
     };
     capture::Image const image = Numbered(6, 5);
     for (Rect const& rect : refused) {
@@ -102,11 +109,11 @@ TEST(TexconvScale, KeepsAPlainColourAndTheEdgesUpAndDown) {
     };
     // Enlarging (2.5x, 1.6x) and shrinking (0.6x, 0.25x), the axes apart.
     Case const sizes[] = {{10, 7}, {8, 4}, {3, 4}, {1, 1}, {10, 1}};
-    capture::Image const plain = Row({{40, 90, 200, 255}, {40, 90, 200, 255}, {40, 90, 200, 255},
-                                      {40, 90, 200, 255}});
+    capture::Image const plain =
+        Row({{40, 90, 200, 255}, {40, 90, 200, 255}, {40, 90, 200, 255}, {40, 90, 200, 255}});
     // Black on the left, white on the right.
-    capture::Image const ramp = Row({{0, 0, 0, 255}, {0, 0, 0, 255}, {255, 255, 255, 255},
-                                     {255, 255, 255, 255}});
+    capture::Image const ramp =
+        Row({{0, 0, 0, 255}, {0, 0, 0, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}});
     for (Case const& c : sizes) {
         capture::Image out;
         ASSERT_TRUE(texconv::Scale(plain, c.width, c.height, out));
