@@ -1,6 +1,6 @@
 // The land views of the sample title as staged for data.arc: the tiles of each zone cover its
 // map row by row, every hotspot sits on a tile that exists with an icon that exists, treasure
-// markers name their hotspots, Europe's hazards hang on its tiles, and the hazard sprite packs
+// markers name their hotspots, each zone's hazards hang on its tiles, and the hazard sprite packs
 // number their anims as the hazards pick them. A name that points nowhere is dropped without a
 // word by the game, so these are checked here.
 #include "xml/Document.h"
@@ -74,13 +74,29 @@ struct Zone {
     char const* name;
     unsigned columns;
     unsigned rows;
+    // The missions of mission_structure.xml flown in the zone: their land hotspots are the
+    // targets their events name.
+    std::vector<std::string> missions;
 };
 
-constexpr Zone kZones[] = {{"Europe", 4, 3}, {"Africa", 4, 4}, {"Asia", 5, 3}};
+std::vector<Zone> const kZones = {
+    {"Europe", 4, 3, {"EUR_Mission_01", "EUR_Mission_02"}},
+    {"Africa", 4, 4, {"AFR_Mission_01", "AFR_Mission_02"}},
+    {"Asia", 5, 3, {"ASI_Mission_01", "ASI_Mission_02"}},
+};
 constexpr int kTile = 128;
 
 std::string TileName(std::string const& zone, unsigned const number) {
     return zone + (number < 10 ? "_0" : "_") + std::to_string(number);
+}
+
+bool IsTile(Zone const& zone, std::string const& name) {
+    for (unsigned n = 1; n <= zone.columns * zone.rows; ++n) {
+        if (name == TileName(zone.name, n)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string Folder(std::string const& zone) {
@@ -133,7 +149,8 @@ std::set<std::string> IconTypes() {
 
 // A hotspot the game cannot place is dropped silently: each one names a tile of its zone, a
 // type with an icon, and a position inside that tile; names are unique in the zone, and a
-// treasure marker's activator is one of them. Each zone has a hotspot of every kind.
+// treasure marker's activator is one of them. Each zone has a hotspot of every kind and one
+// for each of its missions.
 TEST(LandData, HotspotsSitOnTilesWithIcons) {
     std::set<std::string> const types = IconTypes();
     for (Zone const& zone : kZones) {
@@ -157,11 +174,7 @@ TEST(LandData, HotspotsSitOnTilesWithIcons) {
             kinds.insert(type);
             EXPECT_EQ(types.count(type), 1u) << name << ": " << type;
             std::string const tile = Attribute(element, "parent_tile");
-            bool found = false;
-            for (unsigned n = 1; n <= zone.columns * zone.rows; ++n) {
-                found = found || tile == TileName(zone.name, n);
-            }
-            EXPECT_TRUE(found) << name << ": " << tile;
+            EXPECT_TRUE(IsTile(zone, tile)) << name << ": " << tile;
             math::Vec2D const pos = element->GetAttributeVec2D("pos");
             EXPECT_TRUE(pos.x >= 0 && pos.x < kTile && pos.y >= 0 && pos.y < kTile) << name;
         }
@@ -170,38 +183,37 @@ TEST(LandData, HotspotsSitOnTilesWithIcons) {
         }
         EXPECT_EQ(kinds, (std::set<std::string>{"mission", "balloon", "animal", "kids", "landmark",
                                                 "country", "treasure_hunt"}));
-        for (int mission = 1; mission <= 3; ++mission) {
-            std::string const prefix = std::string(zone.name).substr(0, 3);
-            std::string const upper = prefix == "Eur" ? "EUR" : prefix == "Afr" ? "AFR" : "ASI";
-            EXPECT_EQ(names.count(upper + "_Mission_0" + std::to_string(mission)), 1u) << mission;
+        for (std::string const& mission : zone.missions) {
+            EXPECT_EQ(names.count(mission), 1u) << mission;
         }
     }
 }
 
-// One hazard of each kind with a speed, going round waypoints that hang on Europe's tiles; the
-// sprite packs and the lightning atlas they use are staged.
-TEST(LandData, EuropeHazardsHangOnItsTiles) {
-    File const hazards("world/Europe/2D/hazards_europe.xml");
-    std::multiset<std::string> kinds;
-    for (xml::Element const* const hazard : hazards.Children()) {
-        ASSERT_EQ(Name(hazard), "hazard");
-        std::string const type = Attribute(hazard, "type");
-        kinds.insert(type);
-        EXPECT_GT(hazard->GetAttributeFlt("speed"), 0) << type;
-        unsigned waypoints = 0;
-        for (xml::Element const* point = hazard->IterateChildren(nullptr); point != nullptr;
-             point = hazard->IterateChildren(point)) {
-            ++waypoints;
-            std::string const tile = Attribute(point, "parent_tile");
-            bool found = false;
-            for (unsigned n = 1; n <= 12; ++n) {
-                found = found || tile == TileName("Europe", n);
+// Each zone's missions have one hazard of each kind with a speed, going round waypoints that
+// hang on the zone's tiles; the sprite packs and the lightning atlas they use are staged.
+TEST(LandData, HazardsHangOnTheirZonesTiles) {
+    for (Zone const& zone : kZones) {
+        SCOPED_TRACE(zone.name);
+        std::string lower = zone.name;
+        lower[0] = static_cast<char>(lower[0] - 'A' + 'a');
+        File const hazards(Folder(zone.name) + "hazards_" + lower + ".xml");
+        std::multiset<std::string> kinds;
+        for (xml::Element const* const hazard : hazards.Children()) {
+            ASSERT_EQ(Name(hazard), "hazard");
+            std::string const type = Attribute(hazard, "type");
+            kinds.insert(type);
+            EXPECT_GT(hazard->GetAttributeFlt("speed"), 0) << type;
+            unsigned waypoints = 0;
+            for (xml::Element const* point = hazard->IterateChildren(nullptr); point != nullptr;
+                 point = hazard->IterateChildren(point)) {
+                ++waypoints;
+                EXPECT_TRUE(IsTile(zone, Attribute(point, "parent_tile")))
+                    << type << ": " << Attribute(point, "parent_tile");
             }
-            EXPECT_TRUE(found) << type << ": " << tile;
+            EXPECT_GE(waypoints, 2u) << type;
         }
-        EXPECT_GE(waypoints, 2u) << type;
+        EXPECT_EQ(kinds, (std::multiset<std::string>{"cloud", "storm_cloud", "tornado"}));
     }
-    EXPECT_EQ(kinds, (std::multiset<std::string>{"cloud", "storm_cloud", "tornado"}));
     for (char const* const file :
          {"world/2D/tornado.anim", "world/2D/tornado._pack0.png", "world/2D/storm_cloud.anim",
           "world/2D/storm_cloud._pack0.png", "world/2D/Meteo_atlas_01.png"}) {

@@ -1,5 +1,5 @@
 // Crop and tent-filtered resampling of RGBA8 pictures.
-#include "Picture.h"
+#include "texconv/Picture.h"
 
 #include <algorithm>
 #include <cerrno>
