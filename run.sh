@@ -33,7 +33,8 @@ echo "Building the module, the host program, the tools and the data (logs: out/c
 echo "out/build.log)"
 logged configure cmake --preset dev
 logged build cmake --build --preset dev -j "$(nproc)" --target globetrotter globetrotter-host \
-  sample_data sample_sounds arcpack texconv fonttool spritepack spriteframes worldframes podtool tonegen picgen logview
+  sample_data sample_sounds arcpack texconv fonttool spritepack spriteframes worldframes \
+  hazardframes podtool tonegen picgen logview
 echo "  the module:       build/dev/game/libglobetrotter.so"
 echo "  the host program: $host"
 echo "The module's only dynamic export:"

@@ -1,10 +1,8 @@
 // The pictures of the button prompt (a disc per button with its letter or sign, a brighter
-// flash of each, the d-pad plain and lit), the sparkle of the bursts and the hotspot icons.
+// flash of each, the d-pad plain and lit) and the sparkle of the bursts.
 #include "PromptPictures.h"
 
-#include "capture/Image.h"
-
-#include <sys/stat.h>
+#include "Canvas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,87 +10,13 @@
 
 namespace {
 
-struct Colour {
-    unsigned char r, g, b;
-};
+using picgen::Glyph;
+using Colour = picgen::Rgb;
+using Canvas = picgen::AlphaCanvas;
 
-using Glyph = char const* const[7];
-
-// 5 by 7 glyphs, '#' set.
 constexpr Glyph kLetterA = {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"};
 constexpr Glyph kLetterB = {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."};
 constexpr Glyph kQuestion = {".###.", "#...#", "....#", "...#.", "..#..", ".....", "..#.."};
-
-class Canvas {
-public:
-    explicit Canvas(unsigned const size) {
-        m_image.width = size;
-        m_image.height = size;
-        m_image.rgba.assign(static_cast<std::size_t>(size) * size * 4, 0);
-    }
-    unsigned Size() const { return m_image.width; }
-    // Paints over what is there, alpha taken as coverage.
-    void Blend(unsigned const x, unsigned const y, Colour const c, double const coverage) {
-        if (x >= m_image.width || y >= m_image.height || coverage <= 0) {
-            return;
-        }
-        double const a = std::min(coverage, 1.0);
-        unsigned char* const p = &m_image.rgba[(static_cast<std::size_t>(y) * Size() + x) * 4];
-        double const old = p[3] / 255.0;
-        double const out = a + old * (1 - a);
-        auto mix = [&](unsigned char const from, unsigned char const to) {
-            return static_cast<unsigned char>(
-                std::lround((to * a + from * old * (1 - a)) / std::max(out, 1e-9)));
-        };
-        p[0] = mix(p[0], c.r);
-        p[1] = mix(p[1], c.g);
-        p[2] = mix(p[2], c.b);
-        p[3] = static_cast<unsigned char>(std::lround(out * 255));
-    }
-    // A disc with a one-pixel soft edge and a darker rim of the given width.
-    void Disc(double const radius, Colour const fill, Colour const rim, double const rimWidth) {
-        double const centre = Size() / 2.0;
-        for (unsigned y = 0; y < Size(); ++y) {
-            for (unsigned x = 0; x < Size(); ++x) {
-                double const d = std::hypot(x + 0.5 - centre, y + 0.5 - centre);
-                double const coverage = std::clamp(radius - d + 0.5, 0.0, 1.0);
-                Blend(x, y, d > radius - rimWidth ? rim : fill, coverage);
-            }
-        }
-    }
-    // A glyph scaled up, centred.
-    void Text(Glyph const& glyph, unsigned const scale, Colour const c) {
-        unsigned const left = (Size() - 5 * scale) / 2;
-        unsigned const top = (Size() - 7 * scale) / 2;
-        for (unsigned row = 0; row < 7; ++row) {
-            for (unsigned column = 0; column < 5; ++column) {
-                if (glyph[row][column] != '#') {
-                    continue;
-                }
-                for (unsigned dy = 0; dy < scale; ++dy) {
-                    for (unsigned dx = 0; dx < scale; ++dx) {
-                        Blend(left + column * scale + dx, top + row * scale + dy, c, 1);
-                    }
-                }
-            }
-        }
-    }
-    // Every pixel for which inside(x, y) holds.
-    template <typename Inside>
-    void Fill(Colour const c, Inside const& inside) {
-        for (unsigned y = 0; y < Size(); ++y) {
-            for (unsigned x = 0; x < Size(); ++x) {
-                if (inside(static_cast<int>(x), static_cast<int>(y))) {
-                    Blend(x, y, c, 1);
-                }
-            }
-        }
-    }
-    capture::Image const& Image() const { return m_image; }
-
-private:
-    capture::Image m_image;
-};
 
 constexpr Colour kWhite = {255, 255, 255};
 constexpr Colour kDark = {30, 30, 40};
@@ -173,47 +97,8 @@ Canvas Sparkle() {
     return canvas;
 }
 
-// Hotspot icons, 24 by 24: a landmark tower, an animal's paw, a treasure chest; lit ones on a
-// yellow halo.
-Canvas Icon(char const kind, bool const lit) {
-    Canvas canvas(24);
-    if (lit) {
-        canvas.Disc(11.5, {255, 230, 80}, {255, 190, 30}, 1.5);
-    }
-    if (kind == 'l') {
-        canvas.Fill({120, 90, 60}, [](int x, int y) {
-            return y >= 3 && y <= 20 && std::abs(2 * x - 23) <= 3 + (y - 3) / 2;
-        });
-        canvas.Fill({200, 40, 40},
-                    [](int x, int y) { return y >= 1 && y <= 4 && x >= 12 && x <= 17 - y; });
-    } else if (kind == 'a') {
-        Colour const paw = {90, 60, 40};
-        canvas.Fill(paw, [](int x, int y) { return std::hypot(x - 11.5, y - 15.0) <= 5.0; });
-        canvas.Fill(paw, [](int x, int y) {
-            return std::hypot(x - 5.5, y - 8.0) <= 2.5 || std::hypot(x - 9.5, y - 5.0) <= 2.5 ||
-                   std::hypot(x - 13.5, y - 5.0) <= 2.5 || std::hypot(x - 17.5, y - 8.0) <= 2.5;
-        });
-    } else {
-        canvas.Fill({140, 80, 30},
-                    [](int x, int y) { return x >= 3 && x <= 20 && y >= 7 && y <= 19; });
-        canvas.Fill({230, 190, 40}, [](int x, int y) {
-            return (y == 11 && x >= 3 && x <= 20) || (x >= 10 && x <= 13 && y >= 10 && y <= 14);
-        });
-    }
-    return canvas;
-}
-
 bool Write(std::string const& root, char const* const path, Canvas const& canvas) {
-    std::string const file = root + path;
-    for (std::size_t slash = file.find('/', root.size()); slash != std::string::npos;
-         slash = file.find('/', slash + 1)) {
-        mkdir(file.substr(0, slash).c_str(), 0755);
-    }
-    if (!capture::WritePng(file.c_str(), canvas.Image())) {
-        return false;
-    }
-    std::printf("%s\n", file.c_str());
-    return true;
+    return picgen::WritePicture(root, path, canvas.Image());
 }
 
 }  // namespace
@@ -234,11 +119,5 @@ bool WritePromptPictures(std::string const& root) {
            Write(root, "UI/Home.png", Home(false)) &&
            Write(root, "UI/Home_flash.png", Home(true)) &&
            Write(root, "UI/dpad.png", Dpad(false)) && Write(root, "UI/dpad_lit.png", Dpad(true)) &&
-           Write(root, "UI/Common/Sparkle.png", Sparkle()) &&
-           Write(root, "UI/icons/landmark.png", Icon('l', false)) &&
-           Write(root, "UI/icons/landmark_lit.png", Icon('l', true)) &&
-           Write(root, "UI/icons/animal.png", Icon('a', false)) &&
-           Write(root, "UI/icons/animal_lit.png", Icon('a', true)) &&
-           Write(root, "UI/icons/treasure.png", Icon('t', false)) &&
-           Write(root, "UI/icons/treasure_lit.png", Icon('t', true));
+           Write(root, "UI/Common/Sparkle.png", Sparkle());
 }

@@ -1,4 +1,4 @@
-// The button prompt's pictures, the sparkle and the hotspot icons, written under root (which
+// The button prompt's pictures and the sparkle, written under root (which
 // ends with '/').
 #pragma once
 

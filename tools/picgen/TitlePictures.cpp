@@ -1,13 +1,13 @@
-// The opening's pictures, 320 x 240 each: shapes computed per pixel, lettering rendered with
-// FreeType and laid over them, and globes seen from space, projected from an equirectangular
-// world map (a JPEG read with libjpeg).
+// The opening's and the loading pictures, 320 x 240 each: shapes computed per pixel, lettering
+// rendered with FreeType and laid over them, and globes seen from space, projected from an
+// equirectangular world map (a JPEG read with libjpeg).
 #include "TitlePictures.h"
 
+#include "Canvas.h"
 #include "capture/Image.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -378,17 +378,22 @@ Canvas TakeOff(Lettering& lettering) {
     return canvas;
 }
 
+// The picture shown while a land view or the globe is being built: the globe turned to the
+// place, a plane on its way over it and the caption below.
+Canvas Loading(Lettering& lettering, capture::Image const& map, double const longitude,
+               double const latitude, char const* const caption) {
+    Canvas canvas;
+    DrawSky(canvas, Colour{0.02, 0.04, 0.14}, Colour{0.08, 0.16, 0.38});
+    DrawGlobe(canvas, map, Globe{160, 104, 84, longitude, latitude});
+    DrawPath(canvas, 52, 150, 110, 20, 236, 52, Colour{0.95, 0.95, 1.0});
+    DrawPlane(canvas, 246, 58, 0.35, 15, Colour{0.85, 0.15, 0.15});
+    DrawPlane(canvas, 244, 56, 0.35, 13, kWhite);
+    lettering.Draw(canvas, caption, 24, 160, 224, kGold, 2, kNavy);
+    return canvas;
+}
+
 bool Write(std::string const& root, char const* const name, Canvas const& canvas) {
-    std::string const path = root + name;
-    for (std::string::size_type slash = path.find('/', root.size()); slash != std::string::npos;
-         slash = path.find('/', slash + 1)) {
-        mkdir(path.substr(0, slash).c_str(), 0755);
-    }
-    if (!capture::WritePng(path.c_str(), canvas.ToImage())) {
-        return false;
-    }
-    std::printf("%s\n", path.c_str());
-    return true;
+    return WritePicture(root, name, canvas.ToImage());
 }
 
 }  // namespace
@@ -408,7 +413,15 @@ bool DrawTitlePictures(std::string const& root, char const* const worldMap,
                  Slide(lettering, map, 70, "...with seven continents...")) &&
            Write(root, "nis/open_nis/slide3.png",
                  Slide(lettering, map, 160, "...and five great oceans.")) &&
-           Write(root, "nis/open_nis/slide4.png", TakeOff(lettering));
+           Write(root, "nis/open_nis/slide4.png", TakeOff(lettering)) &&
+           Write(root, "world/Europe/2D/loading.png",
+                 Loading(lettering, map, 15, 48, "Off to Europe!")) &&
+           Write(root, "world/Africa/2D/loading.png",
+                 Loading(lettering, map, 20, 2, "Off to Africa!")) &&
+           Write(root, "world/Asia/2D/loading.png",
+                 Loading(lettering, map, 95, 35, "Off to Asia!")) &&
+           Write(root, "world/2D/loading.png",
+                 Loading(lettering, map, -30, 20, "Back to the globe!"));
 }
 
 }  // namespace picgen

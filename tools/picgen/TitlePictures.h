@@ -1,6 +1,6 @@
-// The title's own pictures of the opening: the studio logo, the title screen and the opening
-// slideshow's slides, drawn with shapes, lettering from a TrueType font and a globe from a world
-// map picture.
+// The title's own pictures: the opening's studio logo, title screen and slideshow slides, and the
+// loading pictures of the land views and the globe, drawn with shapes, lettering from a TrueType
+// font and a globe from a world map picture.
 #pragma once
 
 #include <string>

@@ -2,6 +2,7 @@
 // pictures are ours, computed from plain shapes, so regenerating them gives the same files.
 // The data directory keeps the results; run this only to change them on purpose.
 #include "BadgePictures.h"
+#include "LandPictures.h"
 #include "PromptPictures.h"
 #include "TitlePictures.h"
 #include "capture/Image.h"
@@ -307,5 +308,6 @@ int main(int argc, char** argv) {
     bool const prompts = WritePromptPictures(root);
     bool const badges = WriteBadgePictures(root);
     bool const titles = picgen::DrawTitlePictures(root, GT_PICGEN_MAP, GT_PICGEN_FONT);
-    return prompts && badges && titles ? 0 : 1;
+    bool const land = picgen::DrawLandPictures(root);
+    return prompts && badges && titles && land ? 0 : 1;
 }

@@ -1,7 +1,11 @@
-// texconv [--format auto|8888|4444|5551|565|a8] [--height N] <in.png|in.jpg> <out.oot>: converts
-// a picture into the texture file the renderer reads, written by the engine's own texture writer;
-// --height box-filters it down to that height first (the width follows).
+// texconv [--format auto|8888|4444|5551|565|a8] [--crop X,Y,W,H] [--scale W,H] [--height N]
+//         <in.png|in.jpg> <out.oot>
+// converts a picture into the texture file the renderer reads, written by the engine's own
+// texture writer. In this order: --crop keeps the rectangle of W x H pixels from X, Y (it must
+// lie inside the picture), --scale resamples to W x H, --height box-filters down to that height
+// (the width follows).
 #include "capture/Image.h"
+#include "texconv/Picture.h"
 #include "gfx/Texture.h"
 #include "io/IO_File.h"
 
@@ -44,7 +48,8 @@ Format const* FindFormat(std::string const& name, capture::Image const& image) {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: texconv [--format auto|8888|4444|5551|565|a8] <in.png> <out.oot>\n");
+                 "usage: texconv [--format auto|8888|4444|5551|565|a8] [--crop X,Y,W,H] "
+                 "[--scale W,H] [--height N] <in.png|in.jpg> <out.oot>\n");
     return 2;
 }
 
@@ -86,12 +91,26 @@ bool EndsWith(std::string const& text, char const* const end) {
 int main(int argc, char** argv) {
     std::string formatName = "auto";
     unsigned height = 0;
+    bool crop = false;
+    texconv::Rect rect;
+    unsigned scale[2] = {0, 0};
     int arg = 1;
     for (; arg + 1 < argc && std::strncmp(argv[arg], "--", 2) == 0; arg += 2) {
         if (std::strcmp(argv[arg], "--format") == 0) {
             formatName = argv[arg + 1];
         } else if (std::strcmp(argv[arg], "--height") == 0) {
             height = static_cast<unsigned>(std::strtoul(argv[arg + 1], nullptr, 10));
+        } else if (std::strcmp(argv[arg], "--crop") == 0) {
+            unsigned numbers[4];
+            if (!texconv::ParseNumbers(argv[arg + 1], numbers, 4)) {
+                return Usage();
+            }
+            rect = {numbers[0], numbers[1], numbers[2], numbers[3]};
+            crop = true;
+        } else if (std::strcmp(argv[arg], "--scale") == 0) {
+            if (!texconv::ParseNumbers(argv[arg + 1], scale, 2) || scale[0] == 0 || scale[1] == 0) {
+                return Usage();
+            }
         } else {
             return Usage();
         }
@@ -104,6 +123,14 @@ int main(int argc, char** argv) {
     capture::Image image;
     bool const jpeg = EndsWith(in, ".jpg") || EndsWith(in, ".jpeg");
     if (!(jpeg ? capture::ReadJpeg(in, image) : capture::ReadPng(in, image))) {
+        return 1;
+    }
+    if (crop && !texconv::Crop(image, rect, image)) {
+        std::fprintf(stderr, "texconv: the rectangle %u,%u,%u,%u is not inside %s (%ux%u)\n",
+                     rect.x, rect.y, rect.width, rect.height, in, image.width, image.height);
+        return 1;
+    }
+    if (scale[0] != 0 && !texconv::Scale(image, scale[0], scale[1], image)) {
         return 1;
     }
     Format const* const format = FindFormat(formatName, image);

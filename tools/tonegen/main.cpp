@@ -70,6 +70,42 @@ std::vector<Sound> const& Sounds() {
           {0, 0.25, 0}},
          0.9,
          0.9},
+        // The land view's effects. A cloud drifting in: soft falling notes.
+        {"breeze", {22050, 1, 16}, {{kG5, 0.15, 0.2}, {kE5, 0.15, 0.2}, {kC5, 0.3, 0.15}}, 1, 1},
+        // A storm cloud: a low rumble dying away.
+        {"thunder",
+         {22050, 1, 16},
+         {{65.41, 0.15, 0.6}, {55.0, 0.25, 0.45}, {49.0, 0.4, 0.3}},
+         1,
+         1},
+        // Its lightning: a quick crackle.
+        {"crackle",
+         {22050, 1, 16},
+         {{kE6, 0.03, 0.3}, {kB6, 0.03, 0.3}, {kE6, 0.03, 0.3}, {kB6, 0.06, 0.3}},
+         1,
+         1},
+        // A tornado: a run that whirls up and down.
+        {"whirl",
+         {22050, 1, 16},
+         {{kC5, 0.05, 0.35},
+          {kD5, 0.05, 0.35},
+          {kE5, 0.05, 0.35},
+          {kF5, 0.05, 0.35},
+          {kG5, 0.05, 0.35},
+          {kF5, 0.05, 0.35},
+          {kE5, 0.05, 0.35},
+          {kD5, 0.05, 0.35},
+          {kC5, 0.1, 0.35}},
+         1,
+         1},
+        // The compass rose sliding in.
+        {"swish", {22050, 1, 16}, {{kE5, 0.06, 0.35}, {kA5, 0.1, 0.35}}, 1, 1},
+        // A point multiplier collected: a bright rising arpeggio.
+        {"powerup",
+         {22050, 1, 16},
+         {{kC5, 0.05, 0.4}, {kE5, 0.05, 0.4}, {kG5, 0.05, 0.4}, {kC6, 0.05, 0.4}, {kE6, 0.15, 0.4}},
+         1,
+         1},
     };
     return s_aSounds;
 }

@@ -89,6 +89,24 @@ TEST_F(ScreenTest, MenuIntro) {
     EXPECT_EQ(m_pScreen->GetSubview("hint")->m_lAnimations.GetCount(), 1);
 }
 
+// The explorer points' box as the points start it: "appear" slides the panel down into the
+// corner, chains into "wait" and then "disappear", each end reported by name, and the panel is
+// off screen again; the score's text and the multiplier badge are there to be set and shown.
+TEST_F(ScreenTest, PointsBoxAppearsWaitsAndGoes) {
+    ASSERT_NE(Screen("xml/game/points_box.xml"), nullptr);
+    View* const box = m_pScreen->GetSubview("PointsBox");
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(m_pScreen->GetSubview("NumPoints"), nullptr);
+    EXPECT_STREQ(m_pScreen->GetSubview("NumPoints")->GetTypeName(), "textbox");
+    ASSERT_NE(m_pScreen->GetSubview("Multi"), nullptr);
+    ASSERT_NE(box->FindAnim("appear"), nullptr);
+    box->AddAnimation(box->FindAnim("appear"));
+    EXPECT_EQ(Wait(30), (Log{"26 anim PointsBox appear"}));
+    EXPECT_EQ(box->m_vPos, (math::Vec3D{220, 4, 0}));
+    EXPECT_EQ(Wait(200), (Log{"118 anim PointsBox wait", "144 anim PointsBox disappear"}));
+    EXPECT_EQ(box->m_vPos, (math::Vec3D{220, -40, 0}));
+}
+
 // A tap on a button: every view under the finger goes down and up, children before parents;
 // the button's handlers press it in, let it out and call the controller.
 TEST_F(ScreenTest, MenuTap) {

@@ -104,9 +104,11 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
                 quizzes.QuizComplete();
             }
         }
-        Require(quizzes.m_lRankNames.m_uiCount == 0 ||
-                    quizzes.GetCurrentRankIndex() < quizzes.m_lRankNames.m_uiCount,
-                "a rank past the ranks");
+        // A structure with more groups than ranks (or quizzes of one name, of which only the
+        // first is ever won) reaches a rank past the ranks: its name is then null.
+        unsigned const rank = quizzes.GetCurrentRankIndex();
+        Require((quizzes.GetRankName(rank) == nullptr) == (rank >= quizzes.m_lRankNames.m_uiCount),
+                "a rank's name exactly for the ranks there are");
         quizzes.Save();
         before = Kept(quizzes, writable);
     }

@@ -183,10 +183,11 @@ TEST_F(FireworkSplashTest, TheStoreRebuildsItsBurstsAtEveryStateBuild) {
     }
     EXPECT_NE(m_data.m_cPrompt.m_pImage, nullptr);
     EXPECT_FALSE(m_data.m_cPrompt.IsVisible());
-    EXPECT_EQ(m_data.m_lIcons.m_uiCount, 3u);
+    // The sample's icons.xml has eight icon entries; its expansion entry counts only with a pack.
+    EXPECT_EQ(m_data.m_lIcons.m_uiCount, 8u);
     m_data.InitDynamicData();
     EXPECT_NE(m_data.m_pFireworks[0], nullptr);
-    EXPECT_EQ(m_data.m_lIcons.m_uiCount, 3u);
+    EXPECT_EQ(m_data.m_lIcons.m_uiCount, 8u);
     m_data.CleanUp();
     // The state manager's end of a state: the sound ids the build loaded go too.
     m_data.ReleaseSoundIDs();
