@@ -106,7 +106,7 @@ Hazard::Hazard(Wug::LinkedList const& tiles, xml::Element const* const element) 
     case kStormCloud:
         m_pSprite = gfx::Sprite::CreateEntity("Sprite", kCloudSprite);
         m_pFlashQuad = new gfx::TexturedQuad(
-            gfx::TextureManager::CreateTexture(kFlashTexture, false, false, false));
+            gfx::TextureManager::CreateTexture(kFlashTexture, true, false, false));
         m_pFlashQuad->UseSubImage(kFlashWidth, kFlashTop, kFlashWidth, kFlashHeight);
         break;
     }

@@ -1,8 +1,10 @@
 // A zone's land view as the world runs it, for the land-view tests: a scratch title with the
-// zone's land files (tiles, hotspots, hazards) and a few drawn pictures written by the test, or
-// the sample title's land data where it has some; the zone built and entered as the world does
-// (InitLandView, EnterLand, its lists lent to an event manager), frames stepped at a fixed time,
-// and the land view drawn on the GL surface for golden frames.
+// zone's land files (tiles, hotspots, hazards), a few drawn pictures and small sprite packs
+// written by the test, or the sample title's land data; the zone built and entered as the world
+// does (InitLandView, EnterLand, its lists lent to an event manager), with the plane, the explorer
+// points and the compass rose beside it when the test builds them, frames stepped at a fixed time
+// in the world's order, and the land view with its points box and compass drawn on the GL
+// surface for golden frames.
 #pragma once
 
 #include "base/Str.h"
@@ -11,6 +13,7 @@
 #include "gfx/Texture.h"
 #include "gfx/SpriteManager.h"
 #include "io/IO_File.h"
+#include "io/IO_Input.h"
 #include "io/IO_TouchManager.h"
 #include "progress/EventManagerBase.h"
 #include "services/EngineServices.h"
@@ -23,11 +26,15 @@
 #include "support/ScratchTitle.h"
 #include "support/WavFile.h"
 #include "vask/InputInjection.h"
+#include "world/CompassRose.h"
+#include "world/ExplorerPoints.h"
 #include "world/Hazard.h"
+#include "world/Vehicle.h"
 #include "world/Zone.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -91,6 +98,112 @@ inline support::Bytes Picture(unsigned const w, unsigned const h, Rgba const fil
     return file;
 }
 
+// A sprite pack of one frame: anims (the .anim file's text) all showing the w by h frame at the
+// top left of page 0, its pivot at the frame's centre. The pack's files are named from its name
+// less "anim": "<base>._pack.map".
+inline void WriteSpritePack(support::ScratchTitle const& title, std::string const& anim,
+                            std::string const& anims, unsigned const w, unsigned const h,
+                            support::Bytes const& page) {
+    std::string const base = anim.substr(0, anim.size() - 4);
+    support::Bytes map;
+    support::Bytes anchors;
+    auto const put16 = [](support::Bytes& out, unsigned const word) {
+        out.push_back(static_cast<unsigned char>(word & 0xFF));
+        out.push_back(static_cast<unsigned char>((word >> 8) & 0xFF));
+    };
+    // x, y, width, height, four trims, rotated, page.
+    for (unsigned const word : {0u, 0u, w, h, 0u, 0u, 0u, 0u, 0u, 0u}) {
+        put16(map, word);
+    }
+    put16(anchors, w / 2);
+    put16(anchors, h / 2);
+    EXPECT_TRUE(title.WriteTitle(anim, anims.data(), anims.size())) << anim;
+    EXPECT_TRUE(title.WriteTitle(base + "_pack.map", map)) << anim;
+    EXPECT_TRUE(title.WriteTitle(base + "_pack.anc", anchors)) << anim;
+    EXPECT_TRUE(title.WriteTitle(base + "_pack0.oot", page)) << anim;
+}
+
+// The anims' text of a pack: looping ones last a second, the others (flips, turn-arounds, the
+// poof) half a second and stop.
+inline std::string AnimsText(std::vector<std::string> const& names, bool const loop) {
+    std::string text;
+    for (std::string const& name : names) {
+        text += "<anim name=\"" + name + "\" duration=\"" + (loop ? "1" : "0.5") +
+                "\" loop=\"" + (loop ? "1" : "0") + "\"><frame src=\"f.png\"/></anim>";
+    }
+    return text;
+}
+
+// Every anim name the plane plays, in the pack's order.
+inline std::vector<std::string> PlaneAnims() {
+    std::vector<std::string> names;
+    for (int i = 1; i <= 8; ++i) {
+        names.push_back("Straight_0" + std::to_string(i));
+    }
+    for (char const* const side : {"Left", "Right"}) {
+        for (int i = 1; i <= 16; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof(name), "Bank_%s_%02d", side, i);
+            names.push_back(name);
+        }
+    }
+    std::vector<std::string> const level = names;
+    for (std::string const& name : level) {
+        names.push_back(name + "_Spin");
+    }
+    for (int i = 1; i <= 4; ++i) {
+        names.push_back("Turn_Around_0" + std::to_string(i));
+    }
+    return names;
+}
+
+// The plane's packs (40 by 30, its flips, the poof) with the page of the given picture.
+inline void WritePlanePacks(support::ScratchTitle const& title, support::Bytes const& page) {
+    WriteSpritePack(title, Vehicle::kPlanePack, AnimsText(PlaneAnims(), true), 40, 30, page);
+    WriteSpritePack(title, Vehicle::kFirstFlipPack, AnimsText({"E>W", "S>N"}, false), 40, 30,
+                    page);
+    WriteSpritePack(title, Vehicle::kSecondFlipPack, AnimsText({"W>E", "N>S"}, false), 40, 30,
+                    page);
+    // The poof of two frames, so that it shows for a frame before its anim has finished.
+    std::string const poof = AnimsText({"idle"}, false) +
+                             "<anim name=\"poof\" duration=\"0.5\" loop=\"0\">"
+                             "<frame src=\"f.png\"/><frame src=\"f.png\"/></anim>";
+    WriteSpritePack(title, Vehicle::kPoofPack, poof, 32, 32, page);
+}
+
+// The coin, balloon, multiplier and shine of the explorer points, 16 by 16.
+inline void WriteCoinPack(support::ScratchTitle const& title, support::Bytes const& page) {
+    WriteSpritePack(title, ExplorerPoints::kSpritePack,
+                    AnimsText({"none", "coin", "balloon", "multiplier", "shine"}, true), 16, 16,
+                    page);
+}
+
+// The value table: the n-th child gives entry n.
+inline void WriteValues(support::ScratchTitle const& title, std::vector<int> const& values) {
+    std::string text = "<values>";
+    for (int const value : values) {
+        text += "<v value=\"" + std::to_string(value) + "\"/>";
+    }
+    text += "</values>";
+    EXPECT_TRUE(title.WriteTitle(ExplorerPoints::kValuesFile, text.data(), text.size()));
+}
+
+// The points box: appear, wait and disappear chained on "PointsBox".
+inline void WritePointsBox(support::ScratchTitle const& title) {
+    std::string const text =
+        "<view name=\"root\" size=\"full\">"
+        "<view name=\"PointsBox\" x=\"230\" y=\"6\" size=\"84,28\" bg_color=\"250,200,60\">"
+        "<anim name=\"appear\" type=\"fade\" start=\"0\" end=\"1\" duration=\"0.25\" "
+        "chain=\"wait\"/>"
+        "<anim name=\"wait\" type=\"fade\" start=\"1\" end=\"1\" duration=\"2\" "
+        "chain=\"disappear\"/>"
+        "<anim name=\"disappear\" type=\"fade\" start=\"1\" end=\"0\" duration=\"0.25\"/>"
+        "<view name=\"NumPoints\" x=\"4\" y=\"4\" size=\"48,20\" bg_color=\"120,60,20\"/>"
+        "<view name=\"Multi\" x=\"56\" y=\"4\" size=\"24,20\" bg_color=\"200,40,40\"/>"
+        "</view></view>";
+    EXPECT_TRUE(title.WriteTitle(ExplorerPoints::kPointsBoxFile, text.data(), text.size()));
+}
+
 class LandViewTest : public ::testing::Test {
 protected:
     static constexpr math::Fixed kFrame = math::Fixed::FromRaw(0x10000 / 60);
@@ -113,7 +226,23 @@ protected:
 
     // The zone goes first (its views, sprites and textures), then the engine.
     void TearDown() override {
+        if (m_pPoints != nullptr) {
+            m_pPoints->ClearZoneInfo();
+        }
         m_pZone.reset();
+        if (m_pVehicle != nullptr) {
+            m_pVehicle->Shutdown();
+            m_pVehicle.reset();
+        }
+        if (m_pCompass != nullptr) {
+            m_pCompass->Shutdown();
+            m_pCompass.reset();
+            CompassRose::m_pInstance = nullptr;
+        }
+        m_pPoints.reset();
+        ExplorerPoints::m_pInstance = nullptr;
+        io::Input::s_uiQuery = 0;
+        io::Input::s_uiQueryPressed = 0;
         m_data.StopAllSound();
         m_data.CleanUp();
         gfx::RenderManager::m_pInstance->m_plRenderables->m_uiCount = 0;
@@ -169,14 +298,27 @@ protected:
             "<anim name=\"a\"><frame src=\"c.png\"/></anim>"
             "<anim name=\"b\"><frame src=\"c.png\"/></anim>"
             "<anim name=\"c\"><frame src=\"c.png\"/></anim>";
-        WritePack("world/2D/storm_cloud", cloudAnims, 64, 40, {90, 90, 110, 255});
+        WriteSpritePack(m_title, Hazard::kCloudSprite, cloudAnims, 64, 40,
+                        Picture(64, 64, {90, 90, 110, 255}, true));
         std::string const tornadoAnims =
             "<anim name=\"a\"><frame src=\"t.png\"/></anim>"
             "<anim name=\"spin\"><frame src=\"t.png\"/></anim>";
-        WritePack("world/2D/tornado", tornadoAnims, 32, 48, {150, 120, 80, 255});
+        WriteSpritePack(m_title, Hazard::kTornadoSprite, tornadoAnims, 32, 48,
+                        Picture(64, 64, {150, 120, 80, 255}, true));
         // Three flash frames of 92 by 64 from x 92, y 64.
         support::Bytes atlas = Picture(368, 128, {255, 240, 80, 255});
         WriteTitle("world/2D/Meteo_atlas_01.oot", atlas);
+    }
+
+    // The sample title's data as the zone's title, when it holds the zone's land files (they
+    // come with the sample title's land data); false otherwise.
+    bool UseSampleLand(char const* const zone) {
+        if (!support::UseSampleTitle()) {
+            return false;
+        }
+        std::string const tiles = std::string("world/") + zone + "/2D/tiles.xml";
+        m_bSampleTitle = io::File::Exists(tiles.c_str(), false);
+        return m_bSampleTitle;
     }
 
     // ---- The land view ----
@@ -186,7 +328,29 @@ protected:
         m_pZone->InitLandView();
         return *m_pZone;
     }
-    // Entered as the world enters it; hazards (when named) are what the mission names.
+    // What the world and the states make before any land view: the explorer points (with the
+    // states), the plane (in modes 0 and 5) and the compass rose. A scratch title gets the
+    // packs, the points box and the value table (entry n is values[n], later ones 0) first.
+    void BuildPlaneAndPoints(std::vector<int> const& values = {}) {
+        if (!m_bSampleTitle) {
+            WritePlanePacks(m_title, Picture(64, 64, {60, 90, 200, 255}));
+            WriteCoinPack(m_title, Picture(64, 64, {250, 210, 40, 255}, true));
+            WritePointsBox(m_title);
+            WriteValues(m_title, values);
+        }
+        m_pPoints = std::make_unique<ExplorerPoints>();
+        ExplorerPoints::m_pInstance = m_pPoints.get();
+        if (m_data.m_iGameMode == kModeMission || m_data.m_iGameMode == kModeDerby) {
+            m_pVehicle = std::make_unique<Vehicle>();
+            m_pVehicle->Init();
+        }
+        m_pCompass = std::make_unique<CompassRose>();
+        CompassRose::m_pInstance = m_pCompass.get();
+        m_pCompass->Init();
+    }
+    // Entered as the world enters it; hazards (when named) are read as the mission's. With the
+    // plane and points built: the plane reset (modes 0 and 5) and the points told the zone's
+    // tiles and plane; explorer mode starts collecting (in the other modes the events do).
     bool Enter(char const* const hazards = nullptr) {
         bool const entered = m_pZone->EnterLand();
         if (entered && hazards != nullptr) {
@@ -194,25 +358,60 @@ protected:
         }
         m_events.m_plLandHotspots = &m_pZone->m_lHotspots;
         m_events.m_plLandTiles = &m_pZone->m_lTiles;
+        if (entered && m_pVehicle != nullptr) {
+            m_pVehicle->Reset();
+        }
+        if (entered && m_pPoints != nullptr) {
+            m_pPoints->SetZoneInfo(&m_pZone->m_lTiles, m_pVehicle.get());
+            if (m_data.m_iGameMode == kModeExplorer) {
+                m_pPoints->StartZoneCollecting();
+            }
+        }
         return entered;
     }
-    // Frames of the world's update: the touch queue drained, then the zone.
-    void Step(int const frames = 1, math::Fixed const dt = kFrame) {
+    // Frames of the world's update, with keys held: the compass, the touch queue drained, the
+    // zone, the plane (its hazards, then its keys and movement), then the explorer points.
+    void Step(int const frames = 1, math::Fixed const dt = kFrame, unsigned const held = 0) {
         for (int i = 0; i < frames; ++i) {
+            io::Input::s_uiQuery = held;
+            if (m_pCompass != nullptr) {
+                m_pCompass->Update(dt);
+            }
             io::TouchManager::m_pInstance->Update(dt);
             m_pZone->Update(dt);
+            if (m_pVehicle != nullptr) {
+                m_pVehicle->Process(dt, m_pZone.get());
+                m_pVehicle->ProcessVehicleInput(dt, m_pZone.get());
+            }
+            if (m_pPoints != nullptr) {
+                m_pPoints->Update(dt);
+            }
         }
+        io::Input::s_uiQuery = 0;
     }
     // A touch at (x, y) for the next frame.
     static void Touch(int const x, int const y) { Halvorin::Vask::HostPushTouch(true, x, y); }
     static void Lift(int const x, int const y) { Halvorin::Vask::HostPushTouch(false, x, y); }
 
-    // The land view on a cleared screen: the zone, then its hazards as the world draws them
-    // after the plane.
+    // The land view on a cleared screen in the world's order: the zone, the coins (no events
+    // run, so none pre-renders), the plane, the hazards above it; then the 2D HUD: the points
+    // box and the compass rose.
     capture::Image Draw() const {
         return support::DrawFrame([this] {
             m_pZone->Render();
+            if (m_pPoints != nullptr) {
+                m_pPoints->Render();
+            }
+            if (m_pVehicle != nullptr) {
+                m_pVehicle->Render();
+            }
             m_pZone->RenderHazards();
+            if (m_pPoints != nullptr) {
+                m_pPoints->RenderPointsBox();
+            }
+            if (m_pCompass != nullptr) {
+                m_pCompass->Render();
+            }
         });
     }
 
@@ -244,41 +443,12 @@ protected:
     grelm::TobbPlatform* m_pPlatform = nullptr;
     GameData m_data;
     FakeEventManager m_events;
+    // Set by UseSampleLand: the sample title's packs and layouts are used as they are.
+    bool m_bSampleTitle = false;
     std::unique_ptr<Zone> m_pZone;
-
-private:
-    // A one-frame, one-page sprite pack: anims over the frame "w by h" of an oval page.
-    void WritePack(std::string const& base, std::string const& anims, unsigned const w,
-                   unsigned const h, Rgba const fill) const {
-        WriteText(base + ".anim", anims);
-        support::Bytes map;
-        unsigned const record[] = {0, 0, w, h, 0, 0, 0, 0, 0, 0};
-        for (unsigned const word : record) {
-            map.push_back(static_cast<unsigned char>(word & 0xFF));
-            map.push_back(static_cast<unsigned char>(word >> 8));
-        }
-        // The pack's files are named from its name less "anim": "<base>._pack.map".
-        WriteTitle(base + "._pack.map", map);
-        // Anchor 0, the frame's pivot: its centre.
-        unsigned const anchor[] = {w / 2, h / 2};
-        support::Bytes anchors;
-        for (unsigned const word : anchor) {
-            anchors.push_back(static_cast<unsigned char>(word & 0xFF));
-            anchors.push_back(static_cast<unsigned char>(word >> 8));
-        }
-        WriteTitle(base + "._pack.anc", anchors);
-        WriteTitle(base + "._pack0.oot", Picture(64, 64, fill, true));
-    }
+    std::unique_ptr<ExplorerPoints> m_pPoints;
+    std::unique_ptr<Vehicle> m_pVehicle;
+    std::unique_ptr<CompassRose> m_pCompass;
 };
-
-// The sample title's data as the zone's title, when it holds the zone's land files (they come
-// with the sample title's land data); false otherwise, for the test to skip.
-inline bool UseSampleLand(char const* const zone) {
-    if (!support::UseSampleTitle()) {
-        return false;
-    }
-    std::string const tiles = std::string("world/") + zone + "/2D/tiles.xml";
-    return io::File::Exists(tiles.c_str(), false);
-}
 
 }  // namespace landview

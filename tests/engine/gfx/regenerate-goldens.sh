@@ -8,7 +8,7 @@ build=${1:-$root/build/goldens}
 cd "$root"
 cmake --preset test -B "$build" >/dev/null
 cmake --build "$build" --target test_render test_text test_primitives test_pfx test_gui_render \
-  test_badges
+  test_badges test_land_view
 LP_NUM_THREADS=1 GT_REGENERATE_GOLDENS=1 \
   "$build/tests/engine/gfx/test_render" --gtest_filter='GoldenFrameTest.*'
 LP_NUM_THREADS=1 GT_REGENERATE_GOLDENS=1 \
@@ -21,5 +21,8 @@ LP_NUM_THREADS=1 GT_REGENERATE_GOLDENS=1 \
   "$build/tests/engine/gui/test_gui_render" --gtest_filter='RenderTest.Golden*'
 LP_NUM_THREADS=1 GT_REGENERATE_GOLDENS=1 \
   "$build/tests/game/progress/test_badges" --gtest_filter='BadgeBoxRenderTest.*'
+LP_NUM_THREADS=1 GT_REGENERATE_GOLDENS=1 \
+  "$build/tests/game/world/test_land_view" --gtest_filter='*Golden*'
 echo "Look at every picture in $root/tests/engine/gfx/golden/, $root/tests/engine/pfx/golden/"
-echo "$root/tests/engine/gui/golden/ and $root/tests/game/progress/golden/ before committing it."
+echo "$root/tests/engine/gui/golden/, $root/tests/game/progress/golden/ and"
+echo "$root/tests/game/world/golden/ before committing it."
