@@ -108,5 +108,14 @@ echo "done.png (its button). --language FRENCH shows the demo in French."
 run demo --engine-demo --script host/program/scripts/sample.txt --out out/demo
 grep -E 'menu calls|passport calls' out/demo.log | sed 's/^globetrotter-host: /  /'
 echo
+# A zone's land view as the world will play it (--land-demo), flown over Europe by its script: a
+# flip, a banking turn, the coin on the path collected, then the little white cloud.
+echo "The land view of Europe (out/land.log): flip.png, turn.png (a banking turn), coin.png (the"
+echo "coin collected, the points box with the new total), cloud.png (the poof, out of control) and"
+echo "recovering.png. What happened when:"
+run land --land-demo Europe --script host/program/scripts/land.txt --out out/land
+grep -E '^globetrotter-host: [0-9.]+ s: ' out/land.log | sed 's/^globetrotter-host: /  /'
+echo
 echo "To try the title in a window: $host --window"
-echo "(the engine's demo: --engine-demo --window); every option: $host --help"
+echo "(the engine's demo: --engine-demo --window; the land view: --land-demo Europe --window);"
+echo "every option: $host --help"

@@ -38,7 +38,9 @@ constexpr Fixed kSpinStep = Fixed::FromRaw(6554);
 // Lost coins: pixels per second on each moving axis, and scale lost per second.
 constexpr Fixed kLostCoinSpeed = 75;
 constexpr Fixed kLostCoinShrink = 0.5;
-constexpr Fixed kSpriteDepth = 1;
+// The coins' and multiplier's depth: the deepest in the 2D pass, under the plane and the
+// hazards. One step short of 1.0, the 2D projection's far plane, where the rasteriser clips.
+constexpr Fixed kSpriteDepth = Fixed::FromRaw(0xFFFF);
 // The hint lines' chance, in 100.
 constexpr int kHintChance = 40;
 

@@ -1,4 +1,4 @@
-// The host program's help: both runs, the input scripts, the environment and the exit status.
+// The host program's help: every run, the input scripts, the environment and the exit status.
 #include "Help.h"
 
 #include <cstdio>
@@ -10,6 +10,7 @@ namespace {
 constexpr char const kUsage[] =
     "usage: globetrotter-host [output.png] [options]      the game module\n"
     "       globetrotter-host --engine-demo [options]     the engine's demo of the sample title\n"
+    "       globetrotter-host --land-demo ZONE [options]  a zone's land view, the plane flown\n"
     "       globetrotter-host --help                      every option, the script syntax\n";
 
 constexpr char const kHelp[] =
@@ -37,7 +38,14 @@ constexpr char const kHelp[] =
     "output-later.png, and five seconds of its sound to output.wav.\n"
     "  --language L     the text table's language: ENGLISH (default) or FRENCH\n"
     "\n"
-    "Both:\n"
+    "The land demo (--land-demo ZONE, with --script or --window): the sample title's zone (such as\n"
+    "Europe, Africa or Asia) in mission mode as the world will play it: its map tiles, its mission\n"
+    "icons, the hazards of its first mission (else world/ZONE/2D/hazards_zone.xml), the plane,\n"
+    "a coin ahead of it and the multiplier, the points box and the compass rose. The d-pad steers\n"
+    "the plane, B speeds it up, A is its action button, Hint points the compass at the mission.\n"
+    "Turns, points and hazard hits are reported on standard output.\n"
+    "\n"
+    "Every run:\n"
     "  --window         show the title in a window (it needs a display): the left mouse\n"
     "                   button is the touch screen, the arrow keys the d-pad, Z = A, X = B,\n"
     "                   H = Hint, Escape = Home, typed characters the keyboard\n"

@@ -6,7 +6,10 @@
 #include "Play.h"
 #include "Speaker.h"
 #include "Window.h"
+#include "io/IO_Archiver.h"
+#include "platform/TobbPlatform.h"
 #include "vask/AudioHost.h"
+#include "vask/OpenGLConfig.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,6 +21,9 @@
 #include <cstring>
 
 namespace host {
+
+// The device's master heap: 7 MiB.
+constexpr int kMasterHeapSize = 7 * 1024 * 1024;
 
 // The file name of the sound a window run writes, named in the note about a missing device.
 constexpr char const kWindowSound[] = "run.wav";
@@ -33,6 +39,29 @@ void PrepareHost() {
     // Lines reach a pipe as they happen, not when the program ends.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     CatchStopSignals();
+}
+
+bool StartEngine() {
+    grelm::Platform::Init(kMasterHeapSize, 60, true, true);
+    auto* const platform = static_cast<grelm::TobbPlatform*>(grelm::Platform::m_pPlatform);
+    if (platform->m_pGLConfig->GetFailure() != nullptr) {
+        std::fprintf(stderr, "globetrotter-host: no GL surface: %s\n",
+                     platform->m_pGLConfig->GetFailure());
+        return false;
+    }
+    platform->m_sMissingImagePath = "stock/missingimage.png";
+    platform->m_sMissingAudioPath = "audio/missingaudio.wav";
+    if (!io::Archiver::LoadArc("data.arc")) {
+        std::fprintf(stderr, "globetrotter-host: the title's archive %sdata.arc is damaged\n",
+                     CSystemData::Instance()->GetCurrentTitlePath());
+        return false;
+    }
+    return true;
+}
+
+void StopEngine() {
+    io::Archiver::DestroyArchive();
+    grelm::Platform::Cleanup();
 }
 
 bool CheckTitleArchive() {

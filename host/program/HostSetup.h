@@ -17,6 +17,12 @@ class Window;
 // GT_SYSTEM_AUDIO_PATH does), standard output written line by line, and the stop signals caught
 // (CatchStopSignals).
 void PrepareHost();
+// The engine's start-up as the game's Enter does it, with the title's missing-file stand-ins
+// and its archive. False, with the reason on standard error, when the GL surface or the archive
+// cannot be had; StopEngine ends what was started either way.
+bool StartEngine();
+// The game's exit: the archive goes, then the engine with its heap.
+void StopEngine();
 // The title directory's data.arc, checked before the title starts; false, with its path and
 // the reason on standard error, when it is missing or cannot be read.
 bool CheckTitleArchive();

@@ -1,14 +1,14 @@
 // The host program. By default it is the device's application manager for the game module
-// (ModuleRun.cpp). With --engine-demo it runs the engine's own demo of the sample title: the GL
-// surface stand-in and the engine brought up here, headless (two frames written as PNGs),
-// played from an input script, or in a window; what the title plays is written as a WAV file
-// beside the pictures, and heard in a window. The title's menu screen answers touches with calls
-// that the program reports.
-#include "CSystemData.h"
+// (ModuleRun.cpp). With --land-demo it plays a zone's land view (LandDemo.cpp). With
+// --engine-demo it runs the engine's own demo of the sample title: the GL surface stand-in and
+// the engine brought up here, headless (two frames written as PNGs), played from an input
+// script, or in a window; what the title plays is written as a WAV file beside the pictures, and
+// heard in a window. The title's menu screen answers touches with calls that the program reports.
 #include "GlobeScene.h"
 #include "Help.h"
 #include "HostSettings.h"
 #include "HostSetup.h"
+#include "LandDemo.h"
 #include "ModuleRun.h"
 #include "PassportScreen.h"
 #include "Play.h"
@@ -35,15 +35,13 @@
 #include "gui/Event.h"
 #include "gui/View.h"
 #include "gui/ViewController.h"
-#include "io/IO_Archiver.h"
 #include "io/IO_Input.h"
 #include "io/IO_Keyboard.h"
 #include "io/IO_TouchManager.h"
-#include "platform/TobbPlatform.h"
 #include "script/Script.h"
 #include "vask/AudioHost.h"
-#include "vask/OpenGLConfig.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,8 +52,6 @@ namespace {
 // The text table's language: "--language", ENGLISH by default.
 std::string l_sLanguage = "ENGLISH";
 
-// The device's master heap: 7 MiB.
-constexpr int kMasterHeapSize = 7 * 1024 * 1024;
 constexpr char const kDefaultOutput[] = "out/frame.png";
 // The sound of a scripted or window run, in the shots' directory.
 constexpr char const kRunSound[] = "run.wav";
@@ -324,33 +320,6 @@ private:
     audio::Sound m_effect{audio::SoundManager::kVolumePreset1};
 };
 
-// The engine's start-up as the game's Enter does it, with the title's missing-file stand-ins
-// and its archive. False, with the reason on standard error, when the GL surface or the archive
-// cannot be had.
-bool StartEngine() {
-    grelm::Platform::Init(kMasterHeapSize, 60, true, true);
-    auto* const platform = static_cast<grelm::TobbPlatform*>(grelm::Platform::m_pPlatform);
-    if (platform->m_pGLConfig->GetFailure() != nullptr) {
-        std::fprintf(stderr, "globetrotter-host: no GL surface: %s\n",
-                     platform->m_pGLConfig->GetFailure());
-        return false;
-    }
-    platform->m_sMissingImagePath = "stock/missingimage.png";
-    platform->m_sMissingAudioPath = "audio/missingaudio.wav";
-    if (!io::Archiver::LoadArc("data.arc")) {
-        std::fprintf(stderr, "globetrotter-host: the title's archive %sdata.arc is damaged\n",
-                     CSystemData::Instance()->GetCurrentTitlePath());
-        return false;
-    }
-    return true;
-}
-
-// The game's exit: the archive goes, then the engine with its heap.
-void StopEngine() {
-    io::Archiver::DestroyArchive();
-    grelm::Platform::Cleanup();
-}
-
 // The directory part of path, made when missing.
 bool MakeParentDirectory(std::string const& path) {
     std::string::size_type const slash = path.rfind('/');
@@ -400,11 +369,12 @@ bool DrawAndWrite(std::string const& output, std::string const& later, std::stri
     return written && captured;
 }
 
-// The sample title run by the frame loop, from a script, in a window, or both.
-bool PlayTitle(host::PlayOptions const& options) {
+// A title run by the frame loop, from a script, in a window, or both: the sample title or the
+// land view. Game has Load (false when the title cannot be played) and Release.
+template <typename Game>
+bool PlayTitle(Game& game, host::PlayOptions const& options) {
     std::string const sound = options.shotDirectory + "/" + kRunSound;
     bool const capturing = Halvorin::Vask::HostStartAudioCapture(sound.c_str());
-    SampleGame game;
     game.Init(0, 0);
     bool const loaded = game.Load();
     bool const played = loaded && host::Play(game, options);
@@ -421,6 +391,8 @@ bool PlayTitle(host::PlayOptions const& options) {
 }
 
 struct Arguments {
+    // --land-demo's zone; empty for the engine demo.
+    std::string zone;
     bool window = false;
     int scale = 0;
     std::string script;
@@ -447,6 +419,9 @@ bool ParseArguments(int const argc, char** const argv, Arguments& arguments) {
             arguments.scale = static_cast<int>(scale);
         } else if (argument == "--script" && hasValue) {
             arguments.script = argv[++i];
+        } else if (argument == "--land-demo" && hasValue) {
+            arguments.zone = argv[++i];
+            continue;
         } else if (argument == "--out" && hasValue) {
             arguments.outDirectory = argv[++i];
         } else if (argument == "--language" && hasValue) {
@@ -463,7 +438,8 @@ bool ParseArguments(int const argc, char** const argv, Arguments& arguments) {
         }
         options = true;
     }
-    if (options && positional > 0) {
+    bool const playing = arguments.window || !arguments.script.empty();
+    if ((options && positional > 0) || (!arguments.zone.empty() && !playing)) {
         host::PrintUsage();
         return false;
     }
@@ -477,8 +453,12 @@ int main(int argc, char** argv) {
         host::PrintHelp();
         return 0;
     }
-    // The game module is the program's run; the engine's own demo stays behind --engine-demo.
-    if (!host::TakeOption(argc, argv, "--engine-demo")) {
+    // The game module is the program's run; the engine's own demo stays behind --engine-demo,
+    // the land view's behind --land-demo.
+    bool const landDemo = std::any_of(argv + 1, argv + argc, [](char const* const argument) {
+        return std::strcmp(argument, "--land-demo") == 0;
+    });
+    if (!host::TakeOption(argc, argv, "--engine-demo") && !landDemo) {
         return host::RunModule(argc, argv);
     }
     Arguments arguments;
@@ -509,12 +489,16 @@ int main(int argc, char** argv) {
     if (playing && !host::MakeDirectories(arguments.outDirectory)) {
         return 1;
     }
-    bool const started = StartEngine();
+    bool const started = host::StartEngine();
     bool done = false;
     std::string later;
     std::string sound;
-    if (playing) {
-        done = started && PlayTitle(options);
+    if (!arguments.zone.empty()) {
+        host::LandDemoGame game(arguments.zone);
+        done = started && PlayTitle(game, options);
+    } else if (playing) {
+        SampleGame game;
+        done = started && PlayTitle(game, options);
     } else {
         std::string const& first = arguments.output;
         std::string::size_type const dot = first.rfind('.');
@@ -523,7 +507,7 @@ int main(int argc, char** argv) {
         sound = stem + ".wav";
         done = started && DrawAndWrite(first, later, sound);
     }
-    StopEngine();
+    host::StopEngine();
     if (host::GetStopSignal() != 0) {
         return 128 + host::GetStopSignal();
     }

@@ -2,6 +2,7 @@
 // total kept at 0 and above, a coin's value applied the same way, lost coins after a hazard hit,
 // the points box's states, and coin placement with and without tiles.
 #include "PlaneFixture.h"
+#include "capture/Image.h"
 #include "core/LinkedList.h"
 #include "gui/View.h"
 #include "io/IO_TouchManager.h"
@@ -282,6 +283,23 @@ TEST_F(ExplorerPointsTest, ATouchCollectsTheCoin) {
     EXPECT_EQ(frames, 102);
     EXPECT_EQ(m_points->m_iCoinState, Points::kItemWaiting);
     EXPECT_TRUE(m_points->m_pCoinSprite->m_bHidden);
+}
+
+// The coin and the multiplier are drawn where they were placed, in front of the 2D pass's far
+// plane (depth 1.0 lies on it, and the rasteriser clipped them away there).
+TEST_F(ExplorerPointsTest, TheCoinAndMultiplierAreDrawnWherePlaced) {
+    m_data.m_iGameMode = kModeExplorer;
+    Make();
+    m_points->SetZoneInfo(&Tiles({MakeTile(100, 80, 1, 1)}), nullptr);
+    m_points->StartZoneCollecting();
+    capture::Image const frame = support::DrawFrame([this] { m_points->Render(); });
+    ASSERT_EQ(frame.width, 320u);
+    // The 16 by 16 frame centred on (100, 80), from the pack's page of 0xFF3080E0.
+    for (auto const& point : {std::make_pair(100u, 80u), std::make_pair(94u, 86u)}) {
+        unsigned char const* const pixel = frame.Pixel(point.first, point.second);
+        EXPECT_EQ(pixel[0], 0xFF) << point.first << "," << point.second;
+        EXPECT_EQ(pixel[1], 0x30) << point.first << "," << point.second;
+    }
 }
 
 }  // namespace

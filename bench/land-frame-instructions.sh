@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Instructions per land-view frame of our own code, Mesa's apart: bench_land (release preset)
+# plays N frames inside land_bench_frames under callgrind, which collects only inside that
+# function and keeps each thread apart (Mesa's rasteriser thread is not ours). In the game
+# thread's profile, every call from outside Mesa into Mesa (libGL*, libEGL, libglapi, libgallium,
+# the DRI driver, LLVM, and the code in no object: GL's dispatch stubs, llvmpipe's generated code)
+# is taken off with all it cost inclusively; what is left,
+# divided by N, is ours (the C and C++ libraries included where our code calls them). Printed
+# with its share of the device's budget of 1.5 million instructions a frame.
+#
+#   bench/land-frame-instructions.sh [frames]     (default 100; build/release must be built)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+frames=${1:-100}
+bench=build/release/bench/bench_land
+budget=1500000
+if [[ ! -x $bench ]]; then
+  echo "$bench is missing: cmake --preset release && cmake --build --preset release --target bench_land" >&2
+  exit 1
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+LP_NUM_THREADS=1 valgrind --tool=callgrind --separate-threads=yes --toggle-collect=land_bench_frames \
+  --callgrind-out-file="$work/callgrind.out" "$bench" --frames "$frames" >"$work/run.log" 2>&1 || {
+  echo "valgrind failed; the end of its log:" >&2
+  tail -n 20 "$work/run.log" >&2
+  exit 1
+}
+# The game thread is thread 1.
+profile=$(ls "$work"/callgrind.out*-01 2>/dev/null | head -n 1)
+if [[ -z $profile ]]; then
+  profile="$work/callgrind.out"
+fi
+awk -v frames="$frames" -v budget="$budget" '
+  # Names are compressed: "(id) name" the first time, "(id)" after.
+  function name(spec, kind,    id, rest) {
+    if (match(spec, /^\([0-9]+\)/)) {
+      id = substr(spec, 2, RLENGTH - 2)
+      rest = substr(spec, RLENGTH + 1)
+      sub(/^ /, "", rest)
+      if (rest != "") { names[kind, id] = rest }
+      return names[kind, id]
+    }
+    return spec
+  }
+  # Code in no object ("???") counts as Mesa: the dispatch stubs of the GL entry points and the
+  # code llvmpipe generates.
+  function mesa(object) {
+    return object == "???" ||
+      object ~ /(libGL|libGLES|libEGL|libglapi|libgallium|_dri\.so|libLLVM|libgbm|libdrm)/
+  }
+  /^ob=/ { object = name(substr($0, 4), "ob"); next }
+  /^cob=/ { callee = name(substr($0, 5), "ob"); has_callee = 1; next }
+  /^calls=/ { in_call = 1; next }
+  /^(fl|fi|fe|fn|cfi|cfl|cfn)=/ { next }
+  /^totals:/ { total = $2; next }
+  /^summary:/ { if (total == "") total = $2; next }
+  /^[0-9+*-]/ {
+    if (in_call) {
+      target = has_callee ? callee : object
+      if (!mesa(object) && mesa(target)) { inside_mesa += $2 }
+      in_call = 0
+      has_callee = 0
+    }
+    next
+  }
+  END {
+    if (total == "" || total == 0) { print "no instructions collected" > "/dev/stderr"; exit 1 }
+    ours = (total - inside_mesa) / frames
+    printf "land-view frame over %d frames: %.0f instructions of ours a frame (%.0f in Mesa), %.2f of the device budget of %d\n", \
+      frames, ours, inside_mesa / frames, ours / budget, budget
+  }
+' "$profile"
