@@ -8,6 +8,7 @@
 #pragma once
 
 #include "base/Str.h"
+#include "core/TextTable.h"
 #include "gfx/RenderManager.h"
 #include "gfx/Sprite.h"
 #include "gfx/Texture.h"
@@ -241,6 +242,10 @@ protected:
         }
         m_pPoints.reset();
         ExplorerPoints::m_pInstance = nullptr;
+        if (m_bTextLoaded) {
+            grelm::TextTable::Unload();
+            m_bTextLoaded = false;
+        }
         io::Input::s_uiQuery = 0;
         io::Input::s_uiQueryPressed = 0;
         m_data.StopAllSound();
@@ -318,6 +323,12 @@ protected:
         }
         std::string const tiles = std::string("world/") + zone + "/2D/tiles.xml";
         m_bSampleTitle = io::File::Exists(tiles.c_str(), false);
+        // As the state manager loads it for every state: the fonts' pages are named by language,
+        // so the points box shows its number only with it.
+        if (m_bSampleTitle && !m_bTextLoaded) {
+            grelm::TextTable::Load("Font/text.csv", "ENGLISH");
+            m_bTextLoaded = true;
+        }
         return m_bSampleTitle;
     }
 
@@ -445,6 +456,7 @@ protected:
     FakeEventManager m_events;
     // Set by UseSampleLand: the sample title's packs and layouts are used as they are.
     bool m_bSampleTitle = false;
+    bool m_bTextLoaded = false;
     std::unique_ptr<Zone> m_pZone;
     std::unique_ptr<ExplorerPoints> m_pPoints;
     std::unique_ptr<Vehicle> m_pVehicle;
