@@ -11,6 +11,7 @@ constexpr char const kUsage[] =
     "usage: globetrotter-host [output.png] [options]      the game module\n"
     "       globetrotter-host --engine-demo [options]     the engine's demo of the sample title\n"
     "       globetrotter-host --land-demo ZONE [options]  a zone's land view, the plane flown\n"
+    "       globetrotter-host --events-demo NAME [options] an activator's events played\n"
     "       globetrotter-host --help                      every option, the script syntax\n";
 
 constexpr char const kHelp[] =
@@ -44,6 +45,12 @@ constexpr char const kHelp[] =
     "a coin ahead of it and the multiplier, the points box and the compass rose. The d-pad steers\n"
     "the plane, B speeds it up, A is its action button, Hint points the compass at the mission.\n"
     "Turns, points and hazard hits are reported on standard output.\n"
+    "\n"
+    "The events demo (--events-demo NAME, with --script or --window): the activator NAME of the\n"
+    "sample title's events file (a mission's name, such as EUR_Mission_01) queued and played in\n"
+    "mission mode as the land view starts it, with the progress systems made as the states make\n"
+    "them; events of kinds still to come are skipped. A and touches answer the screens; each\n"
+    "event that starts and the end of the queue are reported on standard output.\n"
     "\n"
     "Every run:\n"
     "  --window         show the title in a window (it needs a display): the left mouse\n"

@@ -8,6 +8,7 @@
 #include "Help.h"
 #include "HostSettings.h"
 #include "HostSetup.h"
+#include "EventsDemo.h"
 #include "LandDemo.h"
 #include "ModuleRun.h"
 #include "PassportScreen.h"
@@ -393,6 +394,8 @@ bool PlayTitle(Game& game, host::PlayOptions const& options) {
 struct Arguments {
     // --land-demo's zone; empty for the engine demo.
     std::string zone;
+    // --events-demo's activator; empty otherwise.
+    std::string activator;
     bool window = false;
     int scale = 0;
     std::string script;
@@ -422,6 +425,9 @@ bool ParseArguments(int const argc, char** const argv, Arguments& arguments) {
         } else if (argument == "--land-demo" && hasValue) {
             arguments.zone = argv[++i];
             continue;
+        } else if (argument == "--events-demo" && hasValue) {
+            arguments.activator = argv[++i];
+            continue;
         } else if (argument == "--out" && hasValue) {
             arguments.outDirectory = argv[++i];
         } else if (argument == "--language" && hasValue) {
@@ -439,7 +445,9 @@ bool ParseArguments(int const argc, char** const argv, Arguments& arguments) {
         options = true;
     }
     bool const playing = arguments.window || !arguments.script.empty();
-    if ((options && positional > 0) || (!arguments.zone.empty() && !playing)) {
+    bool const demo = !arguments.zone.empty() || !arguments.activator.empty();
+    if ((options && positional > 0) || (demo && !playing) ||
+        (!arguments.zone.empty() && !arguments.activator.empty())) {
         host::PrintUsage();
         return false;
     }
@@ -454,9 +462,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     // The game module is the program's run; the engine's own demo stays behind --engine-demo,
-    // the land view's behind --land-demo.
+    // the land view's behind --land-demo, the events' behind --events-demo.
     bool const landDemo = std::any_of(argv + 1, argv + argc, [](char const* const argument) {
-        return std::strcmp(argument, "--land-demo") == 0;
+        return std::strcmp(argument, "--land-demo") == 0 ||
+               std::strcmp(argument, "--events-demo") == 0;
     });
     if (!host::TakeOption(argc, argv, "--engine-demo") && !landDemo) {
         return host::RunModule(argc, argv);
@@ -495,6 +504,9 @@ int main(int argc, char** argv) {
     std::string sound;
     if (!arguments.zone.empty()) {
         host::LandDemoGame game(arguments.zone);
+        done = started && PlayTitle(game, options);
+    } else if (!arguments.activator.empty()) {
+        host::EventsDemoGame game(arguments.activator);
         done = started && PlayTitle(game, options);
     } else if (playing) {
         SampleGame game;

@@ -1,0 +1,185 @@
+// The events demo of the host program (see EventsDemo.h).
+#include "EventsDemo.h"
+
+#include "audio/SoundManager.h"
+#include "base/Str.h"
+#include "core/LinkedList.h"
+#include "core/TextTable.h"
+#include "events/Briefing.h"
+#include "events/Debriefing.h"
+#include "events/EventManager.h"
+#include "events/Fact.h"
+#include "events/QuizOutro.h"
+#include "gfx/State.h"
+#include "gfx/Texture.h"
+#include "io/IO_Input.h"
+#include "io/IO_TouchManager.h"
+#include "learning/Logger.h"
+#include "progress/AdventureCards.h"
+#include "progress/BadgeSystem.h"
+#include "progress/FunFacts.h"
+#include "progress/MissionSystem.h"
+#include "progress/QuizSystem.h"
+#include "shell/GameData.h"
+#include "world/CompassRose.h"
+#include "world/ExplorerPoints.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace host {
+
+namespace {
+
+// The same random choices (entrances, lines) on every run of a script.
+constexpr unsigned kSeed = 24;
+
+// What an event is, for the report.
+char const* KindOf(Event const* const event) {
+    if (dynamic_cast<Briefing const*>(event) != nullptr) {
+        return "the briefing";
+    }
+    if (dynamic_cast<Fact const*>(event) != nullptr) {
+        return "a fact screen";
+    }
+    if (dynamic_cast<Debriefing const*>(event) != nullptr) {
+        return "the debriefing";
+    }
+    if (dynamic_cast<QuizOutro const*>(event) != nullptr) {
+        return "the quiz wrap-up";
+    }
+    return "an event";
+}
+
+template <typename System>
+void Install(std::unique_ptr<System>& owner, System*& instance) {
+    owner.reset(new System);
+    instance = owner.get();
+}
+
+template <typename System>
+void Uninstall(std::unique_ptr<System>& owner, System*& instance) {
+    if (owner != nullptr && instance == owner.get()) {
+        instance = nullptr;
+    }
+    owner.reset();
+}
+
+}  // namespace
+
+EventsDemoGame::EventsDemoGame(std::string activator) : m_sActivator(std::move(activator)) {}
+
+EventsDemoGame::~EventsDemoGame() {
+    Release();
+}
+
+bool EventsDemoGame::Load() {
+    std::srand(kSeed);
+    // As the state manager loads it for every state: the fonts' pages are named by language.
+    grelm::TextTable::Load("Font/text.csv", "ENGLISH");
+    m_bTextLoaded = true;
+    m_pLogger.reset(new CLogger);
+    m_pLogger->LogTitleStart();
+    m_pData.reset(new GameData);
+    m_pData->m_bMusicOn = m_pData->m_bVoiceOn = m_pData->m_bSFXOn = true;
+    m_pData->SetUpSoundChannels();
+    m_pData->LoadSoundIDs();
+    m_pData->m_iGameMode = kModeMission;
+    // The progress singletons in the build's order, as the states make them.
+    Install(m_pMissions, MissionSystem::m_pInstance);
+    Install(m_pQuizzes, QuizSystem::m_pInstance);
+    Install(m_pCards, AdventureCards::m_pInstance);
+    Install(m_pBadges, BadgeSystem::m_pInstance);
+    Install(m_pPoints, ExplorerPoints::m_pInstance);
+    Install(m_pFacts, FunFacts::m_pInstance);
+    Install(m_pCompass, CompassRose::m_pInstance);
+    m_pCompass->Init();
+    m_pEvents.reset(new EventManager);
+    // As the globe queues a tapped mission and the land view then plays it.
+    m_pEvents->QueueActivator(m_sActivator.c_str());
+    m_pEvents->PlayQueuedActivator();
+    if (m_pEvents->m_lEventQueue.IsEmpty()) {
+        std::fprintf(stderr, "globetrotter-host: the events file has no activator %s with events\n",
+                     m_sActivator.c_str());
+        return false;
+    }
+    std::printf("globetrotter-host: the activator %s: %d events queued\n", m_sActivator.c_str(),
+                m_pEvents->m_lEventQueue.GetCount());
+    return true;
+}
+
+void EventsDemoGame::Release() {
+    m_pEvents.reset();
+    if (m_pCompass != nullptr) {
+        m_pCompass->Shutdown();
+    }
+    Uninstall(m_pCompass, CompassRose::m_pInstance);
+    Uninstall(m_pFacts, FunFacts::m_pInstance);
+    Uninstall(m_pPoints, ExplorerPoints::m_pInstance);
+    Uninstall(m_pBadges, BadgeSystem::m_pInstance);
+    Uninstall(m_pCards, AdventureCards::m_pInstance);
+    Uninstall(m_pQuizzes, QuizSystem::m_pInstance);
+    Uninstall(m_pMissions, MissionSystem::m_pInstance);
+    if (m_pData != nullptr) {
+        m_pData->StopAllSound();
+        m_pData->ReleaseSoundIDs();
+        m_pData->CleanUp();
+    }
+    m_pData.reset();
+    if (m_pLogger != nullptr) {
+        m_pLogger->LogTitleStop();
+    }
+    m_pLogger.reset();
+    if (m_bTextLoaded) {
+        grelm::TextTable::Unload();
+        m_bTextLoaded = false;
+    }
+}
+
+void EventsDemoGame::Update(math::Fixed const dt) {
+    // As the game's frame: the buttons latched, the touch queue drained, the sound and the
+    // pictures read meanwhile brought up to date, then the events and the badge pop-up.
+    io::Input::Latch();
+    io::TouchManager::m_pInstance->Update(dt);
+    audio::SoundManager::UpdateNoFadeOrPan(dt);
+    gfx::Texture::UploadPreloaded();
+    m_pCompass->Update(dt);
+    m_pEvents->Process(dt);
+    m_pPoints->Update(dt);
+    m_pBadges->Update(dt);
+    m_fTime += dt;
+    Report();
+}
+
+void EventsDemoGame::Render2D(math::Fixed) {
+    gfx::State::Push();
+    gfx::State::Begin2D(math::Vec2D::ZERO, math::Matrix4::IDENTITY, true);
+    m_pEvents->Render();
+    m_pPoints->RenderPointsBox();
+    m_pCompass->Render();
+    m_pBadges->Render();
+    gfx::State::End2D(true);
+    gfx::State::Pop();
+}
+
+void EventsDemoGame::Report() {
+    Wug::LinkedList const& queue = m_pEvents->m_lEventQueue;
+    void const* const front = queue.IsEmpty() ? nullptr : *queue.First();
+    if (front != m_pFront && front != nullptr) {
+        std::printf("globetrotter-host: %.2f s: %s\n", Seconds(),
+                    KindOf(static_cast<Event const*>(front)));
+    }
+    m_pFront = front;
+    if (front == nullptr && !m_bEnded) {
+        m_bEnded = true;
+        MissionSystem const* const missions = MissionSystem::m_pInstance;
+        std::printf("globetrotter-host: %.2f s: the events ended; %s is %s\n", Seconds(),
+                    m_sActivator.c_str(),
+                    missions != nullptr && missions->GetMissionState(m_sActivator.c_str()) ==
+                                               kMissionComplete
+                        ? "complete"
+                        : "not complete");
+    }
+}
+
+}  // namespace host
