@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace picgen {
 namespace {
@@ -369,12 +370,129 @@ bool DrawStage(std::string const& root) {
     return ok;
 }
 
+// ---- The fact screen: the landmarks, 160 x 112, and the card's pieces ----------------------------
+
+AlphaCanvas Scene(Rgb const top, Rgb const bottom) {
+    AlphaCanvas canvas(160, 112);
+    for (unsigned y = 0; y < 112; ++y) {
+        double const t = y / 111.0;
+        Rgb const c = {static_cast<unsigned char>(top.r + (bottom.r - top.r) * t),
+                       static_cast<unsigned char>(top.g + (bottom.g - top.g) * t),
+                       static_cast<unsigned char>(top.b + (bottom.b - top.b) * t)};
+        for (unsigned x = 0; x < 160; ++x) {
+            canvas.Blend(x, y, c, 1);
+        }
+    }
+    return canvas;
+}
+
+// The card's white frame, drawn last over the scene.
+void Frame(AlphaCanvas& canvas) {
+    Paint(canvas, {255, 252, 240}, Cut(RoundBox(0, 0, 160, 112, 0), RoundBox(5, 5, 155, 107, 4)));
+}
+
+// The Eiffel Tower against an evening sky over Paris's trees.
+capture::Image EiffelTower() {
+    AlphaCanvas canvas = Scene({120, 170, 235}, {250, 200, 160});
+    Paint(canvas, {255, 240, 180}, Circle(128, 30, 12));
+    constexpr Rgb kIron = {110, 80, 70};
+    // Legs meeting in a spire, an arch cut between them, two platforms and the lattice.
+    Distance const tower = Cut(Polygon({52, 100, 108, 100, 84, 56, 82, 14, 78, 14, 76, 56}),
+                               Ellipse(80, 100, 14, 16));
+    Paint(canvas, kIron, tower);
+    Paint(canvas, kIron, RoundBox(60, 70, 100, 74, 1));
+    Paint(canvas, kIron, RoundBox(70, 46, 90, 50, 1));
+    for (double y = 56; y < 100; y += 8) {
+        Paint(canvas, {170, 130, 110}, [&](double const x, double const yy) {
+            return std::max(tower(x, yy), std::fabs(yy - y) - 0.6);
+        });
+    }
+    Paint(canvas, kIron, Segment(80, 14, 80, 6, 0.8));
+    Paint(canvas, {80, 150, 80}, Union(Circle(20, 108, 18), Circle(140, 110, 20)));
+    Paint(canvas, {100, 175, 90}, RoundBox(0, 100, 160, 112, 0));
+    Frame(canvas);
+    return canvas.Image();
+}
+
+// Golden dunes under a hot sun, with a camel on the ridge.
+capture::Image Sahara() {
+    AlphaCanvas canvas = Scene({100, 180, 240}, {255, 225, 170});
+    Paint(canvas, {255, 230, 90}, Circle(36, 28, 14));
+    Paint(canvas, {235, 180, 90}, Union(Ellipse(40, 120, 90, 50), Ellipse(150, 116, 70, 36)));
+    Paint(canvas, {215, 150, 70}, Ellipse(110, 130, 90, 36));
+    constexpr Rgb kCamel = {140, 90, 50};
+    Paint(canvas, kCamel, Union(Ellipse(104, 66, 13, 7), Circle(100, 59, 5)));
+    Paint(canvas, kCamel, Union(Circle(110, 59, 4), Segment(116, 64, 122, 52, 2.2)));
+    Paint(canvas, kCamel, Ellipse(125, 51, 4, 2.5));
+    for (double const x : {95.0, 100.0, 108.0, 113.0}) {
+        Paint(canvas, kCamel, Segment(x, 70, x, 82, 1.3));
+    }
+    Frame(canvas);
+    return canvas.Image();
+}
+
+// The Great Wall winding over green hills to a watchtower.
+capture::Image GreatWall() {
+    AlphaCanvas canvas = Scene({150, 200, 245}, {220, 235, 250});
+    Paint(canvas, {120, 170, 120}, Union(Circle(30, 150, 90), Circle(140, 160, 100)));
+    Paint(canvas, {90, 150, 90}, Circle(90, 190, 110));
+    constexpr Rgb kStone = {190, 170, 140};
+    auto wallY = [](double const x) { return 70 + 18 * std::sin(x / 22) + x * 0.12; };
+    Distance const wall = [&](double const x, double const y) {
+        double const top = wallY(x) - 7;
+        return std::max(top - y, y - (wallY(x) + 5));
+    };
+    Paint(canvas, kStone, wall);
+    // Battlements along the top.
+    Paint(canvas, kStone, [&](double const x, double const y) {
+        bool const merlon = static_cast<int>(x / 5) % 2 == 0;
+        double const top = wallY(x) - 7;
+        return merlon ? std::max(top - 4 - y, y - top) : 1.0;
+    });
+    Paint(canvas, {120, 100, 80}, [&](double const x, double const y) {
+        return std::fabs(y - (wallY(x) - 1)) - 0.5;
+    });
+    double const towerX = 118;
+    double const base = wallY(towerX) + 5;
+    Paint(canvas, {175, 150, 120}, RoundBox(towerX - 10, base - 34, towerX + 10, base, 1));
+    Paint(canvas, {175, 150, 120}, RoundBox(towerX - 12, base - 38, towerX + 12, base - 32, 1));
+    Paint(canvas, {80, 60, 50}, RoundBox(towerX - 3, base - 26, towerX + 3, base - 18, 2));
+    Frame(canvas);
+    return canvas.Image();
+}
+
+// The card the layout shows until a fact's picture replaces it: the frame around a pale globe.
+capture::Image Card() {
+    AlphaCanvas canvas = Scene({200, 225, 250}, {235, 245, 255});
+    Outlined(canvas, {110, 170, 230}, Circle(80, 56, 30));
+    Paint(canvas, {100, 180, 100}, Union(Ellipse(72, 48, 12, 9), Ellipse(92, 66, 8, 10)));
+    Frame(canvas);
+    return canvas.Image();
+}
+
+// 40 x 40: the leave button, a green disc with a white tick.
+capture::Image LeaveButton() {
+    AlphaCanvas canvas(40);
+    Outlined(canvas, {80, 180, 90}, Circle(20, 20, 16));
+    Paint(canvas, {255, 255, 255}, Union(Segment(12, 21, 18, 27, 2.5), Segment(18, 27, 29, 13, 2.5)));
+    return canvas.Image();
+}
+
+bool DrawFactPictures(std::string const& root) {
+    bool ok = WritePicture(root, "stock/eiffel_tower.png", EiffelTower());
+    ok = WritePicture(root, "stock/sahara.png", Sahara()) && ok;
+    ok = WritePicture(root, "stock/great_wall.png", GreatWall()) && ok;
+    ok = WritePicture(root, "UI/fact/card.png", Card()) && ok;
+    return WritePicture(root, "UI/fact/leave.png", LeaveButton()) && ok;
+}
+
 }  // namespace
 
 bool DrawStoryPictures(std::string const& root) {
     bool const guides = DrawGuides(root);
     bool const stage = DrawStage(root);
-    return guides && stage;
+    bool const facts = DrawFactPictures(root);
+    return guides && stage && facts;
 }
 
 }  // namespace picgen
