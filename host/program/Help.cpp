@@ -51,6 +51,8 @@ constexpr char const kHelp[] =
     "mission mode as the land view starts it, with the progress systems made as the states make\n"
     "them; events of kinds still to come are skipped. A and touches answer the screens; each\n"
     "event that starts and the end of the queue are reported on standard output.\n"
+    "  --profiles D     the device's profile directory (default out/profiles) for its saves\n"
+    "                   and learning log\n"
     "\n"
     "Every run:\n"
     "  --window         show the title in a window (it needs a display): the left mouse\n"

@@ -4,11 +4,12 @@
 // the engine brought up here, headless (two frames written as PNGs), played from an input
 // script, or in a window; what the title plays is written as a WAV file beside the pictures, and
 // heard in a window. The title's menu screen answers touches with calls that the program reports.
+#include "DeviceSettings.h"
+#include "EventsDemo.h"
 #include "GlobeScene.h"
 #include "Help.h"
 #include "HostSettings.h"
 #include "HostSetup.h"
-#include "EventsDemo.h"
 #include "LandDemo.h"
 #include "ModuleRun.h"
 #include "PassportScreen.h"
@@ -396,6 +397,8 @@ struct Arguments {
     std::string zone;
     // --events-demo's activator; empty otherwise.
     std::string activator;
+    // The events demo's device profiles: its saves and learning log.
+    std::string profiles = "out/profiles";
     bool window = false;
     int scale = 0;
     std::string script;
@@ -428,6 +431,8 @@ bool ParseArguments(int const argc, char** const argv, Arguments& arguments) {
         } else if (argument == "--events-demo" && hasValue) {
             arguments.activator = argv[++i];
             continue;
+        } else if (argument == "--profiles" && hasValue) {
+            arguments.profiles = argv[++i];
         } else if (argument == "--out" && hasValue) {
             arguments.outDirectory = argv[++i];
         } else if (argument == "--language" && hasValue) {
@@ -480,7 +485,20 @@ int main(int argc, char** argv) {
     if (!arguments.script.empty() && !host::ReadScript(arguments.script, options.events)) {
         return 2;
     }
+    host::DeviceSettings settings;
+    if (!arguments.activator.empty()) {
+        std::string error;
+        if (!host::LoadDeviceSettings(arguments.profiles, settings, error)) {
+            std::fprintf(stderr, "globetrotter-host: %s\n", error.c_str());
+            return 2;
+        }
+    }
     host::PrepareHost();
+    // The events keep progress and a learning log: the device's player and profiles as a run of
+    // the module has them.
+    if (!arguments.activator.empty() && !host::ApplyDeviceSettings(arguments.profiles, settings)) {
+        return 1;
+    }
     if (!host::CheckTitleArchive()) {
         return 1;
     }
