@@ -4,6 +4,7 @@
 #include "BadgePictures.h"
 #include "LandPictures.h"
 #include "PromptPictures.h"
+#include "StatsPictures.h"
 #include "TitlePictures.h"
 #include "capture/Image.h"
 
@@ -309,5 +310,6 @@ int main(int argc, char** argv) {
     bool const badges = WriteBadgePictures(root);
     bool const titles = picgen::DrawTitlePictures(root, GT_PICGEN_MAP, GT_PICGEN_FONT);
     bool const land = picgen::DrawLandPictures(root);
-    return prompts && badges && titles && land ? 0 : 1;
+    bool const stats = WriteStatsPictures(root);
+    return prompts && badges && titles && land && stats ? 0 : 1;
 }
