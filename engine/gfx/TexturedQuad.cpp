@@ -6,6 +6,7 @@
 #include "gfx/Material.h"
 #include "gfx/RenderManager.h"
 #include "gfx/Texture.h"
+#include "gfx/TextureManager.h"
 #include "gfx/VertexBuffer.h"
 
 namespace gfx {
@@ -48,6 +49,20 @@ unsigned AlphaBits(Texture const& texture, unsigned const x, unsigned const y) {
 TexturedQuad::TexturedQuad(Texture* const texture) : BaseQuad(0, 0) {
     m_pMaterial->m_bBlend = true;
     SetTexture(texture);
+}
+
+TexturedQuad* TexturedQuad::CreateRegistered(char const* const path) {
+    return new TexturedQuad(TextureManager::CreateTexture(path, true, false, false));
+}
+
+void TexturedQuad::DeleteRegistered(TexturedQuad*& quad) {
+    if (quad == nullptr) {
+        return;
+    }
+    Texture* const texture = quad->GetTexture();
+    delete quad;
+    quad = nullptr;
+    TextureManager::ReleaseTexture(texture);
 }
 
 Texture* TexturedQuad::GetTexture() const {

@@ -12,6 +12,12 @@ class TexturedQuad : public BaseQuad {
 public:
     // Blending on; then SetTexture.
     explicit TexturedQuad(Texture* texture);
+    // A quad on the texture registry's picture of the path (one reference taken, uploaded at
+    // once; a missing picture gives the missing-image texture).
+    static TexturedQuad* CreateRegistered(char const* path);
+    // Deletes a quad made by CreateRegistered and gives its reference back; the pointer becomes
+    // null. Null does nothing.
+    static void DeleteRegistered(TexturedQuad*& quad);
 
     // Chooses the filter first: linear when tilted; otherwise, unless m_bKeepFilter, nearest at
     // scale (1, 1) and linear at any other scale. Then queues the quad as any renderable.

@@ -10,7 +10,6 @@
 #include "shell/SoundIDs.h"
 #include "xml/Document.h"
 
-#include <cstdio>
 
 AdventureCards* AdventureCards::m_pInstance = nullptr;
 
@@ -151,14 +150,7 @@ void AdventureCards::UnlockAllCards() {
 bool AdventureCards::GetImagePath(AdventureCard const& card, char* const out, unsigned const size) {
     GameData const* const data = GameData::s_pData;
     char const* const packDir = data != nullptr ? data->m_szPackDir : nullptr;
-    int length = 0;
-    if (packDir != nullptr && IsExpansionSoundFile(card.image_name)) {
-        length = std::snprintf(out, size, "%s/stock/%s", packDir,
-                               card.image_name + kExpansionPrefixLength);
-    } else {
-        length = std::snprintf(out, size, "stock/%s", card.image_name);
-    }
-    if (length < 0 || static_cast<unsigned>(length) >= size) {
+    if (!MakeStockPicturePath(out, size, packDir, card.image_name)) {
         DebugPrintf("AdventureCards: the picture path of %s does not fit %u characters\n",
                     card.name, size - 1);
         return false;

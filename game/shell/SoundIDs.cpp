@@ -107,6 +107,17 @@ bool MakeExpansionSoundPath(char* const out, unsigned const size, char const* co
     return JoinSoundPath(out, size, {packDir, "/", file + kExpansionPrefixLength});
 }
 
+bool MakeStockPicturePath(char* const out, unsigned const size, char const* const packDir,
+                          char const* const name) {
+    int length = 0;
+    if (packDir != nullptr && IsExpansionSoundFile(name)) {
+        length = std::snprintf(out, size, "%s/stock/%s", packDir, name + kExpansionPrefixLength);
+    } else {
+        length = std::snprintf(out, size, "stock/%s", name != nullptr ? name : "");
+    }
+    return length >= 0 && static_cast<unsigned>(length) < size;
+}
+
 void FormatNumberedSoundID(char* const out, unsigned const size, char const* const stem,
                            unsigned const number) {
     // The system's formatter has no field widths.

@@ -43,6 +43,10 @@ bool IsExpansionSoundFile(char const* file);
 // out = the pack directory, '/', and the file (an expansion file) without its "EXPN_" prefix;
 // as JoinSoundPath.
 bool MakeExpansionSoundPath(char* out, unsigned size, char const* packDir, char const* file);
+// A picture under "stock/": out = "stock/" and the name, or for a name with a leading "EXPN_"
+// (any case) while a pack is active (packDir not null), "<pack dir>/stock/" and the name without
+// that prefix. False when it does not fit in size (out is then cut).
+bool MakeStockPicturePath(char* out, unsigned size, char const* packDir, char const* name);
 
 // The id of a numbered line: the stem followed by the number in at least three digits
 // ("FE_GEN_QUIZ_RANK_" and 12 give "FE_GEN_QUIZ_RANK_012"), cut to size - 1 characters.

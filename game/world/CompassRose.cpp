@@ -2,7 +2,6 @@
 
 #include "base/Debug.h"
 #include "gfx/Texture.h"
-#include "gfx/TextureManager.h"
 #include "gfx/TexturedQuad.h"
 #include "math/Trig.h"
 #include "shell/GameData.h"
@@ -30,21 +29,10 @@ math::Vec2D DirectionVector(int const direction) {
 }
 
 gfx::TexturedQuad* MakeQuad(char const* const path, math::Vec3D const& position) {
-    gfx::TexturedQuad* const quad =
-        new gfx::TexturedQuad(gfx::TextureManager::CreateTexture(path, true, false, false));
+    gfx::TexturedQuad* const quad = gfx::TexturedQuad::CreateRegistered(path);
     quad->m_vPosition = position;
     quad->SetHidden(true);
     return quad;
-}
-
-void FreeQuad(gfx::TexturedQuad*& quad) {
-    if (quad == nullptr) {
-        return;
-    }
-    gfx::Texture* const texture = quad->GetTexture();
-    delete quad;
-    quad = nullptr;
-    gfx::TextureManager::ReleaseTexture(texture);
 }
 
 }  // namespace
@@ -92,10 +80,10 @@ void CompassRose::Init() {
 }
 
 void CompassRose::Shutdown() {
-    FreeQuad(m_pFace);
+    gfx::TexturedQuad::DeleteRegistered(m_pFace);
     if (m_ppDirections != nullptr) {
         for (int i = 0; i < kDirectionCount; ++i) {
-            FreeQuad(m_ppDirections[i]);
+            gfx::TexturedQuad::DeleteRegistered(m_ppDirections[i]);
         }
         delete[] m_ppDirections;
         m_ppDirections = nullptr;

@@ -5,6 +5,7 @@
 #include "LandPictures.h"
 #include "PromptPictures.h"
 #include "StatsPictures.h"
+#include "StoryPictures.h"
 #include "TitlePictures.h"
 #include "capture/Image.h"
 
@@ -311,5 +312,6 @@ int main(int argc, char** argv) {
     bool const titles = picgen::DrawTitlePictures(root, GT_PICGEN_MAP, GT_PICGEN_FONT);
     bool const land = picgen::DrawLandPictures(root);
     bool const stats = WriteStatsPictures(root);
-    return prompts && badges && titles && land && stats ? 0 : 1;
+    bool const story = picgen::DrawStoryPictures(root);
+    return prompts && badges && titles && land && stats && story ? 0 : 1;
 }
