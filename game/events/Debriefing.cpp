@@ -2,16 +2,9 @@
 
 #include "base/Debug.h"
 #include "base/Str.h"
-#include "gfx/Material.h"
-#include "gfx/Texture.h"
-#include "gfx/TextureManager.h"
-#include "gfx/TexturedQuad.h"
-#include "gui/Image.h"
 #include "gui/View.h"
 #include "io/IO_Input.h"
-#include "progress/BadgeSystem.h"
 #include "progress/EventManagerBase.h"
-#include "progress/MicromodSystem.h"
 #include "progress/MissionSystem.h"
 #include "shell/GameData.h"
 #include "world/CompassRose.h"
@@ -24,11 +17,6 @@
 using events::StatsScreen;
 
 namespace {
-
-// The sunburst's turn per frame, in 16.16 radians, whatever the frame's length.
-constexpr math::Fixed kSunburstStep = math::Fixed::FromRaw(-113);
-constexpr char kBiplaneFlying[] = "MM_GEN_BPLANE_SFX_004";
-constexpr int kBiplaneFrames = 5;
 
 // The derby activator of each region of GameData::m_iDerbyZone.
 constexpr char const* kDerbyActivators[] = {
@@ -49,59 +37,11 @@ constexpr FinaleLine kFinale[] = {
     {"GG_GEN_NIS_WRAPUP_014", "oleska", "happy"},
 };
 
-// The two pictures of each mood; rand() odd takes the first.
-struct MoodPictures {
-    char const* m_sMood;
-    char const* m_aTamrin[2];
-    char const* m_aOleska[2];
-};
-constexpr MoodPictures kMoods[] = {
-    {"normal",
-     {"nis/tamrin_normal.png", "nis/tamrin_normal_2.png"},
-     {"nis/oleska_normal.png", "nis/oleska_normal_2.png"}},
-    {"happy",
-     {"nis/tamrin_happy.png", "nis/tamrin_happy_2.png"},
-     {"nis/oleska_happy.png", "nis/oleska_happy_2.png"}},
-    {"concerned",
-     {"nis/tamrin_concerned.png", "nis/tamrin_concerned_2.png"},
-     {"nis/oleska_concerned.png", "nis/oleska_concerned_2.png"}},
-    {"explain",
-     {"nis/tamrin_explain.png", "nis/tamrin_explain_2.png"},
-     {"nis/oleska_explain.png", "nis/oleska_explain_2.png"}},
-};
-
 unsigned BalloonsPopped() {
     GameData const* const data = GameData::s_pData;
     return data != nullptr && data->m_iBalloonsPopped > 0
                ? static_cast<unsigned>(data->m_iBalloonsPopped)
                : 0;
-}
-
-// The image view's material gets only this picture.
-void SetImagePicture(gui::View* const view, char const* const path, bool const fullPath) {
-    if (view == nullptr || str::cmp(view->GetTypeName(), "image") != 0) {
-        return;
-    }
-    gfx::TexturedQuad* const quad = static_cast<gui::Image*>(view)->m_pQuad;
-    if (quad != nullptr) {
-        quad->m_pMaterial->RemoveAllTextures();
-        quad->m_pMaterial->AddTexture(path, false, fullPath);
-    }
-}
-
-gfx::TexturedQuad* MakeQuad(char const* const path) {
-    gfx::Texture* const texture = gfx::TextureManager::CreateTexture(path, false, false, false);
-    return new gfx::TexturedQuad(texture);
-}
-
-void DeleteQuad(gfx::TexturedQuad*& quad) {
-    if (quad == nullptr) {
-        return;
-    }
-    gfx::Texture* const texture = quad->GetTexture();
-    delete quad;
-    quad = nullptr;
-    gfx::TextureManager::ReleaseTexture(texture);
 }
 
 }  // namespace
@@ -111,161 +51,46 @@ Debriefing::Debriefing(bool const balloon) : m_bBalloon(balloon) {
 }
 
 Debriefing::~Debriefing() {
-    FreeLines(m_lStartLines);
-    FreeLines(m_lEndSet1);
-    FreeLines(m_lEndSet2);
-    for (unsigned i = 0; i < m_aVehicleFrames.m_uiCount; ++i) {
-        delete[] m_aVehicleFrames[i];
-    }
-    m_aVehicleFrames.m_uiCount = 0;
-    gui::View::Destroy(m_pScreen);
-    DeleteQuad(m_pParallax);
-    DeleteQuad(m_pBackground);
+    GuideStage::DeleteLines(m_lStartLines);
+    GuideStage::DeleteLines(m_lEndSet1);
+    GuideStage::DeleteLines(m_lEndSet2);
 }
 
 // ---- Lines ----
 
-void Debriefing::AddLine(Wug::LinkedList& list, char const* const vo, char const* const character,
-                         char const* const mood) {
-    DialogLine* const line = new DialogLine;
-    line->m_szVo = str::dup(vo != nullptr ? vo : "");
-    line->m_szCharacter = str::dup(character != nullptr ? character : "");
-    line->m_szMood = str::dup(mood != nullptr ? mood : "");
-    list.PushBack(line);
-}
-
-void Debriefing::FreeLines(Wug::LinkedList& list) {
-    for (Wug::ListIterator it = list.First(); !it.IsEnd(); ++it) {
-        DialogLine* const line = static_cast<DialogLine*>(*it);
-        delete[] line->m_szVo;
-        delete[] line->m_szCharacter;
-        delete[] line->m_szMood;
-        delete line;
-    }
-    list.Clear();
-}
-
 void Debriefing::AddDialogToStartList(char const* const vo, char const* const character,
                                       char const* const mood) {
-    AddLine(m_lStartLines, vo, character, mood);
+    m_lStartLines.PushBack(GuideStage::NewLine(vo, character, mood));
 }
 
 void Debriefing::AddDialogToEndSet01(char const* const vo, char const* const character,
                                      char const* const mood) {
-    AddLine(m_lEndSet1, vo, character, mood);
+    m_lEndSet1.PushBack(GuideStage::NewLine(vo, character, mood));
 }
 
 void Debriefing::AddDialogToEndSet02(char const* const vo, char const* const character,
                                      char const* const mood) {
-    AddLine(m_lEndSet2, vo, character, mood);
+    m_lEndSet2.PushBack(GuideStage::NewLine(vo, character, mood));
 }
 
 bool Debriefing::SpeakNext(Wug::LinkedList& list) {
-    Wug::ListIterator const first = list.First();
-    if (first.IsEnd()) {
+    DialogLine* const line = GuideStage::TakeFirstLine(list);
+    if (line == nullptr) {
         return false;
     }
-    DialogLine* const line = static_cast<DialogLine*>(*first);
     ShowCharacterSpeaking(line);
-    events::PlayVoice(line->m_szVo, false);
-    list.Remove(first);
-    delete[] line->m_szVo;
-    delete[] line->m_szCharacter;
-    delete[] line->m_szMood;
-    delete line;
-    return true;
-}
-
-// ---- The stage ----
-
-gui::View* Debriefing::StageView(char const* const name) const {
-    return m_pScreen != nullptr ? m_pScreen->GetSubview(name) : nullptr;
-}
-
-bool Debriefing::StartStageAnim(char const* const view, char const* const anim) const {
-    gui::View* const target = StageView(view);
-    Wug::sptr<gui::Animation> const animation =
-        target != nullptr ? target->FindAnim(anim) : Wug::sptr<gui::Animation>();
-    if (animation.Get() == nullptr) {
-        return false;
+    // A line without a sound id is shown but not heard.
+    if (line->m_sVo[0] != '\0') {
+        events::PlayVoice(line->m_sVo, false);
     }
-    target->AddAnimation(animation);
+    GuideStage::DeleteLine(line);
     return true;
 }
 
 void Debriefing::ShowCharacterSpeaking(DialogLine const* const line) {
-    bool const tamrin = str::cmp(line->m_szCharacter, "tamrin") == 0;
-    bool const oleska = str::cmp(line->m_szCharacter, "oleska") == 0;
-    if (!tamrin && !oleska) {
-        return;
+    if (line != nullptr) {
+        m_cStage.ShowCharacterSpeaking(*line);
     }
-    for (MoodPictures const& mood : kMoods) {
-        if (str::cmp(line->m_szMood, mood.m_sMood) == 0) {
-            char const* const* const pair = tamrin ? mood.m_aTamrin : mood.m_aOleska;
-            SetImagePicture(StageView(tamrin ? "Tamrin" : "Oleska"),
-                            pair[std::rand() % 2 != 0 ? 0 : 1], false);
-            break;
-        }
-    }
-    gui::View const* const tamrinView = StageView("Tamrin");
-    gui::View const* const oleskaView = StageView("Oleska");
-    if (tamrin) {
-        if (tamrinView != nullptr && tamrinView->m_vPos.x > 232) {
-            StartStageAnim("Tamrin", "appear");
-        }
-        if (oleskaView != nullptr && oleskaView->m_vPos.x > -100) {
-            StartStageAnim("Oleska", "disappear");
-        }
-    } else {
-        if (oleskaView != nullptr && oleskaView->m_vPos.x < -10) {
-            StartStageAnim("Oleska", "appear");
-        }
-        if (tamrinView != nullptr && tamrinView->m_vPos.x < 320) {
-            StartStageAnim("Tamrin", "disappear");
-        }
-    }
-}
-
-void Debriefing::SetVehicleFrame(int const frame) const {
-    if (frame >= 0 && static_cast<unsigned>(frame) < m_aVehicleFrames.m_uiCount) {
-        SetImagePicture(StageView("Vehicle"), m_aVehicleFrames[static_cast<unsigned>(frame)],
-                        false);
-    }
-}
-
-void Debriefing::SetUpVehicle() {
-    MicromodSystem const* const micromods = MicromodSystem::m_pInstance;
-    MicromodSystem::Micromod const* const vehicle =
-        micromods != nullptr ? micromods->GetActiveVehicle() : nullptr;
-    if (vehicle == nullptr) {
-        events::PlaySfx(kBiplaneFlying, true);
-        for (int i = 1; i <= kBiplaneFrames; ++i) {
-            char path[32];
-            str::print(path, sizeof(path), "vehicles/biplane_%d.png", i);
-            m_aVehicleFrames.Add(str::dup(path));
-        }
-        return;
-    }
-    if (vehicle->m_szNisFlyingSfx != nullptr) {
-        events::PlaySfx(vehicle->m_szNisFlyingSfx, true);
-    }
-    for (unsigned i = 0; i < vehicle->m_lNisFrames.m_uiCount; ++i) {
-        m_aVehicleFrames.Add(str::dup(vehicle->m_lNisFrames[i]));
-    }
-    SetVehicleFrame(0);
-}
-
-void Debriefing::StepVehicle(math::Fixed const dt) {
-    if (m_fFrameTimer < m_fFramePeriod) {
-        m_fFrameTimer = m_fFrameTimer + dt * 1000;
-        return;
-    }
-    m_fFrameTimer = 0;
-    if (m_aVehicleFrames.m_uiCount == 0) {
-        return;
-    }
-    m_iFrame = (m_iFrame + 1) % static_cast<int>(m_aVehicleFrames.m_uiCount);
-    SetVehicleFrame(m_iFrame);
 }
 
 // ---- Entering and leaving ----
@@ -287,7 +112,7 @@ void Debriefing::CompleteMission() {
             char path[256];
             AdventureCards::GetImagePath(*card, path, sizeof(path));
             bool const fullPath = std::strncmp(path, "stock/", 6) != 0;
-            SetImagePicture(m_cStats.Find("Card"), path, fullPath);
+            m_cStats.SetPicture("Card", path, fullPath);
         }
     }
     if (ExplorerPoints::m_pInstance != nullptr) {
@@ -302,9 +127,10 @@ void Debriefing::CompleteMission() {
     if (missions != nullptr && missions->m_bAllMissionsDone) {
         // Taken once: a later debriefing closes with its own lines.
         missions->m_bAllMissionsDone = false;
-        FreeLines(*m_plEndLines);
+        GuideStage::DeleteLines(*m_plEndLines);
         for (FinaleLine const& line : kFinale) {
-            AddLine(*m_plEndLines, line.m_sVo, line.m_sCharacter, line.m_sMood);
+            m_plEndLines->PushBack(
+                GuideStage::NewLine(line.m_sVo, line.m_sCharacter, line.m_sMood));
         }
     }
 }
@@ -314,40 +140,27 @@ void Debriefing::Enter() {
     if (CompassRose::m_pInstance != nullptr) {
         CompassRose::m_pInstance->Shutdown();
     }
-    m_pScreen = gui::View::LoadFromXml(kStageLayout);
-    if (m_pScreen == nullptr || !m_cStats.Load(this)) {
-        DebugPrintf("Debriefing: cannot build its screens (%s, %s); ending\n", kStageLayout,
+    if (!m_cStage.Build(this) || !m_cStats.Load(this)) {
+        DebugPrintf("Debriefing: cannot build its screens (%s, %s); ending\n", GuideStage::kLayout,
                     StatsScreen::kLayout);
         events::SetEventDone();
         return;
     }
-    m_pScreen->m_pController = this;
     for (char const* const name : {static_cast<char const*>(nullptr), "Badge", "Rank", "Yes", "No",
                                    "PlayText", "PointsText", "Coins", "Balloons"}) {
         m_cStats.Show(name, false);
     }
     m_cStats.DeselectNo();
-    m_pParallax = MakeQuad(kParallax);
-    m_pParallax->m_vPosition = math::Vec3D(-96, 140, 0);
-    m_pParallax->m_vTiltOrigin = math::Vec2D(256, 256);
-    m_pBackground = MakeQuad(kBackground);
     m_plEndLines = m_lEndSet2.First().IsEnd() || std::rand() % 2 != 0 ? &m_lEndSet1 : &m_lEndSet2;
     if (events::GameMode() == kModeMission) {
         CompleteMission();
     }
-    SetUpVehicle();
+    m_cStage.StartVehicle();
 }
 
 void Debriefing::Exit() {
-    gui::View::Destroy(m_pScreen);
-    m_pScreen = nullptr;
+    m_cStage.Release();
     m_cStats.Release();
-    DeleteQuad(m_pParallax);
-    DeleteQuad(m_pBackground);
-    for (unsigned i = 0; i < m_aVehicleFrames.m_uiCount; ++i) {
-        delete[] m_aVehicleFrames[i];
-    }
-    m_aVehicleFrames.m_uiCount = 0;
     events::StopSfx();
     events::StopVoice();
     GameData* const data = GameData::s_pData;
@@ -367,15 +180,7 @@ void Debriefing::CheatWin() {
 }
 
 void Debriefing::Render() {
-    if (m_pBackground != nullptr) {
-        m_pBackground->Render();
-    }
-    if (m_pParallax != nullptr) {
-        m_pParallax->Render();
-    }
-    if (m_pScreen != nullptr) {
-        m_pScreen->Render(true);
-    }
+    m_cStage.Render();
     if (m_cStats.Root() != nullptr) {
         m_cStats.Root()->Render(true);
     }
@@ -389,10 +194,10 @@ bool Debriefing::ShouldShowStats() const {
 // ---- One frame ----
 
 void Debriefing::Process(math::Fixed const dt) {
-    if (m_pScreen == nullptr || !m_cStats.IsLoaded()) {
+    if (m_cStage.GetScreen() == nullptr || !m_cStats.IsLoaded()) {
         return;
     }
-    m_pScreen->Update(dt);
+    m_cStage.Update(dt);
     if (m_cStats.IsPlayAgainShown()) {
         if (m_cStats.ProcessPrompt(dt)) {
             if (m_cStats.IsYesArmed()) {
@@ -411,16 +216,9 @@ void Debriefing::Process(math::Fixed const dt) {
                 bool const stats = ShouldShowStats();
                 m_iPhase = stats ? kPhaseStats : kPhaseEndLines;
                 m_cStats.Show(nullptr, stats);
-                gui::View const* const oleska = StageView("Oleska");
-                gui::View const* const tamrin = StageView("Tamrin");
-                if (oleska != nullptr && oleska->m_vPos.x > -100) {
-                    StartStageAnim("Oleska", "disappear");
-                }
-                if (tamrin != nullptr && tamrin->m_vPos.x < 320) {
-                    StartStageAnim("Tamrin", "disappear");
-                }
+                m_cStage.SendGuidesAway();
             }
-            StepVehicle(dt);
+            m_cStage.AdvanceFrames(dt);
             break;
         case kPhaseStats:
             ProcessStats(dt);
@@ -430,10 +228,10 @@ void Debriefing::Process(math::Fixed const dt) {
                 (m_plEndLines == nullptr || !SpeakNext(*m_plEndLines))) {
                 events::SetEventDone();
             }
-            StepVehicle(dt);
+            m_cStage.AdvanceFrames(dt);
             break;
     }
-    m_pParallax->m_fTilt = m_pParallax->m_fTilt + kSunburstStep;
+    m_cStage.TurnSunburst();
 }
 
 void Debriefing::SkipStats() {

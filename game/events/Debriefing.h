@@ -5,27 +5,19 @@
 #pragma once
 
 #include "core/LinkedList.h"
-#include "core/List.h"
 #include "events/Event.h"
+#include "events/GuideStage.h"
 #include "events/StatsScreen.h"
 #include "gui/ViewController.h"
 #include "progress/AdventureCards.h"
 
-namespace gfx {
-class TexturedQuad;
-}
 namespace gui {
 class View;
 }
 
 class Debriefing : public Event, public gui::ViewController {
 public:
-    // One spoken line: sound id, speaking character ("tamrin", "oleska") and mood; owned copies.
-    struct DialogLine {
-        char* m_szVo;
-        char* m_szCharacter;
-        char* m_szMood;
-    };
+    using DialogLine = GuideStage::Line;
 
     enum ePhase {
         kPhaseStartLines = 0,
@@ -46,10 +38,6 @@ public:
         // Waiting for the trunk's "appear", or for a count to fade out.
         kStageWaiting = 8,
     };
-
-    static constexpr char const* kStageLayout = "xml/game/briefingscreen.xml";
-    static constexpr char const* kParallax = "nis/Parallax.png";
-    static constexpr char const* kBackground = "nis/Background.png";
 
     // balloon: balloon-derby mode (offers play again).
     explicit Debriefing(bool balloon);
@@ -75,21 +63,14 @@ public:
     void ShowCard();
     void PlayAgain();
 
-    gui::View* m_pScreen = nullptr;
+    // The guides, the vehicle, the backdrop and the sunburst.
+    GuideStage m_cStage;
     events::StatsScreen m_cStats;
     // Of owned DialogLine*, in order; m_plEndLines is one of the end sets, chosen at Enter.
     Wug::LinkedList m_lStartLines{nullptr};
     Wug::LinkedList m_lEndSet1{nullptr};
     Wug::LinkedList m_lEndSet2{nullptr};
     Wug::LinkedList* m_plEndLines = nullptr;
-    gfx::TexturedQuad* m_pParallax = nullptr;
-    gfx::TexturedQuad* m_pBackground = nullptr;
-    // Owned picture names of the vehicle's frames.
-    Wug::List<char*> m_aVehicleFrames{5};
-    // Milliseconds.
-    math::Fixed m_fFrameTimer = 0;
-    math::Fixed m_fFramePeriod = 1000;
-    int m_iFrame = 0;
     int m_iPhase = kPhaseStartLines;
     int m_iStage = kStageWaiting;
     bool m_bBalloon;
@@ -98,18 +79,9 @@ public:
     AdventureCards::AdventureCard const* m_pCard = nullptr;
 
 private:
-    static void AddLine(Wug::LinkedList& list, char const* vo, char const* character,
-                        char const* mood);
-    static void FreeLines(Wug::LinkedList& list);
     // Speaks and frees the first line of the list; false when it is empty.
     bool SpeakNext(Wug::LinkedList& list);
     void CompleteMission();
-    void SetUpVehicle();
-    void StepVehicle(math::Fixed dt);
-    void SetVehicleFrame(int frame) const;
-    // The stage's view of that name, or null.
-    gui::View* StageView(char const* name) const;
-    bool StartStageAnim(char const* view, char const* anim) const;
     void ProcessStats(math::Fixed dt);
     // After the points: the badges, else the card.
     void GoToBadges();

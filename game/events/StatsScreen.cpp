@@ -137,7 +137,8 @@ void StatsScreen::Show(char const* const name, bool const show) const {
     }
 }
 
-void StatsScreen::SetPicture(char const* const name, char const* const path) const {
+void StatsScreen::SetPicture(char const* const name, char const* const path,
+                             bool const fullPath) const {
     gui::View* const view = Find(name);
     if (view == nullptr || str::cmp(view->GetTypeName(), "image") != 0) {
         DebugPrintf("StatsScreen: no image %s for %s\n", name, path);
@@ -146,7 +147,7 @@ void StatsScreen::SetPicture(char const* const name, char const* const path) con
     gfx::TexturedQuad* const quad = static_cast<gui::Image*>(view)->m_pQuad;
     if (quad != nullptr) {
         quad->m_pMaterial->RemoveAllTextures();
-        quad->m_pMaterial->AddTexture(path, false, false);
+        quad->m_pMaterial->AddTexture(path, false, fullPath);
     }
 }
 

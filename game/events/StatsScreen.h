@@ -45,8 +45,8 @@ public:
 
     // Shows and enables, or hides and disables, the named view (the root for null).
     void Show(char const* name, bool show) const;
-    // The named image's material gets only this picture.
-    void SetPicture(char const* name, char const* path) const;
+    // The named image's material gets only this picture (a full disk path when asked).
+    void SetPicture(char const* name, char const* path, bool fullPath = false) const;
     void SetText(char const* name, char const* text) const;
     // Starts the animation found by name from the "from" view (the view itself for null) on the
     // named view; false when either is missing.
