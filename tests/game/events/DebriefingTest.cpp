@@ -243,6 +243,8 @@ TEST_F(DebriefingTest, ADerbysCountAndItsPrompt) {
             }
         }
         EXPECT_EQ(m_fake.m_aFound, c.found);
+        EXPECT_EQ(m_pPoints->GetEventTotal(), c.found.empty() ? 2u : 0u)
+            << "playing again starts a new tally";
         EXPECT_EQ(debriefing->m_iStage, Debriefing::kStageTrunkCloses);
         EXPECT_GT(RunToEnd(*debriefing), 0);
         debriefing->Exit();

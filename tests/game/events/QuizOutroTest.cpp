@@ -188,20 +188,23 @@ TEST_F(QuizOutroTest, APacksRankIsSkippedWithoutStalling) {
 
 // Play again: in quiz mode the quiz's activator starts anew (through the manager's reset); in
 // training mode the trunk closes with the training replay flag set. Yes needs the d-pad's Left
-// first (Right does nothing while No is armed), or two touches.
+// first (Right does nothing while No is armed), or two touches; No, armed from the start, declines
+// at the first touch.
 TEST_F(QuizOutroTest, PlayAgainByModeAndHowYesIsChosen) {
     BuildQuizzes(6);
     struct Case {
         int mode;
-        bool touch;
+        // The button touched, or null for the d-pad and A.
+        char const* touch;
         std::vector<std::string> reset;
         bool replay;
         int stage;
     };
     Case const kCases[] = {
-        {kModeQuiz, false, {"Capitals"}, false, QuizOutro::kStagePrompt},
-        {kModeQuiz, true, {"Capitals"}, false, QuizOutro::kStagePrompt},
-        {kModeTraining, false, {}, true, QuizOutro::kStageTrunkCloses},
+        {kModeQuiz, nullptr, {"Capitals"}, false, QuizOutro::kStagePrompt},
+        {kModeQuiz, "YesPressed", {"Capitals"}, false, QuizOutro::kStagePrompt},
+        {kModeQuiz, "NoPressed", {}, false, QuizOutro::kStageTrunkCloses},
+        {kModeTraining, nullptr, {}, true, QuizOutro::kStageTrunkCloses},
     };
     for (Case const& c : kCases) {
         m_data.m_iGameMode = c.mode;
@@ -211,21 +214,24 @@ TEST_F(QuizOutroTest, PlayAgainByModeAndHowYesIsChosen) {
         outro.Enter();
         OpenTrunk(outro);
         ASSERT_EQ(outro.m_iStage, QuizOutro::kStagePrompt);
-        if (c.touch) {
-            EXPECT_TRUE(outro.Call("YesPressed", nullptr, 0));
-            EXPECT_TRUE(m_fake.m_aReset.empty()) << "the first touch only arms Yes";
-            outro.Call("YesPressed", nullptr, 0);
-        } else {
+        if (c.touch == nullptr) {
             Frame(outro, io::kButtonRight);
             EXPECT_FALSE(outro.m_cStats.IsYesArmed());
             Frame(outro, io::kButtonLeft);
             EXPECT_TRUE(outro.m_cStats.IsYesArmed());
             Frame(outro, io::kButtonA);
+        } else {
+            EXPECT_TRUE(outro.Call(c.touch, nullptr, 0));
+            if (str::cmp(c.touch, "YesPressed") == 0) {
+                EXPECT_TRUE(m_fake.m_aReset.empty()) << "the first touch only arms Yes";
+                EXPECT_TRUE(outro.m_cStats.IsPlayAgainShown());
+                outro.Call(c.touch, nullptr, 0);
+            }
         }
+        EXPECT_FALSE(outro.m_cStats.IsPlayAgainShown()) << c.mode;
         EXPECT_EQ(m_fake.m_aReset, c.reset) << c.mode;
         EXPECT_EQ(m_data.m_bTrainingReplay, c.replay) << c.mode;
         EXPECT_EQ(outro.m_iStage, c.stage) << c.mode;
-        EXPECT_EQ(m_pPoints->m_uiEventBaseline, m_pPoints->m_uiTotalPoints) << "a new tally";
         outro.Exit();
     }
 }
