@@ -309,7 +309,8 @@ capture::Image Backdrop() {
     return canvas.Image();
 }
 
-// 512 x 512: twenty soft golden rays from the centre, every other one clear, fading outwards.
+// 512 x 512: twenty soft golden rays from the centre, every other one clear, fading outwards
+// to a third of their strength at the rim (the stage shows only their outer half).
 capture::Image Sunburst() {
     AlphaCanvas canvas(512);
     canvas.Shade({255, 240, 170}, [](double const x, double const y) {
@@ -321,7 +322,7 @@ capture::Image Sunburst() {
         }
         double const wave = std::sin(std::atan2(dy, dx) * 10);
         double const ray = std::clamp(wave * 3, 0.0, 1.0);
-        return ray * 0.45 * (1 - r / 256);
+        return ray * 0.5 * (1 - 0.65 * r / 256);
     });
     return canvas.Image();
 }
