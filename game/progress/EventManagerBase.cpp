@@ -1,5 +1,6 @@
 #include "progress/EventManagerBase.h"
 
+#include "base/Debug.h"
 #include "base/Str.h"
 
 EventManagerBase* EventManagerBase::s_pInstance = nullptr;
@@ -17,4 +18,9 @@ EventManagerBase::~EventManagerBase() {
 
 void EventManagerBase::PostMessage(char const* const text) {
     m_lMessages.PushBack(str::dup(text));
+}
+
+void EventManagerBase::ResetCurrentEvent(char const* const activator) {
+    DebugPrintf("EventManagerBase: no manager to reset to %s\n",
+                activator != nullptr ? activator : "");
 }

@@ -40,6 +40,10 @@ public:
     // The plane's action button (A), for the flying event when it is the front event; nothing
     // otherwise.
     virtual void ActionButtonPressed() {}
+    // Replaces the running events by the named activator's at the start of the next frame (the
+    // quiz wrap-up's play again). Without the events folder's manager the request is lost with a
+    // debug line.
+    virtual void ResetCurrentEvent(char const* activator);
 
     // Takes a copy of the text for the world (oldest first); the world frees what it handles.
     void PostMessage(char const* text);

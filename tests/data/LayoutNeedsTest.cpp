@@ -19,7 +19,8 @@ struct ViewNeeds {
     char const* m_sView;
     // The view type the code takes it as, or null for any.
     char const* m_sType;
-    // "name", or "name>chain" for an animation whose chain the code relies on.
+    // "name", or "name>chain" for an animation whose chain the code relies on, "name>>last" for
+    // one whose chain of chains ends in last, "name@1" for a scale that ends at 1.0.
     std::vector<std::string> m_anims;
     // The start of an action of one of its events: "call Done", "call Choose(europe,".
     std::vector<std::string> m_actions;
@@ -56,6 +57,21 @@ std::vector<LayoutNeeds> const kLayouts = {
       {"Caption", "textbox", {}, {}},
       {"CaptionBackground", nullptr, {}, {}},
       {"Leave", nullptr, {}, {"call LeaveFactScreen"}}}},
+    {"xml/game/statsscreen.xml",
+     "Debriefing and QuizOutro",
+     {{"Splat", "image", {"appear@1", "disappear"}, {"add_anim(appear)"}},
+      {"Coins", "image", {}, {}},
+      {"Balloons", "image", {}, {}},
+      {"PointsText", "textbox", {}, {}},
+      {"Badge", "image", {"appear>>disappear"}, {}},
+      {"Rank", "textbox", {"appear>>disappear"}, {}},
+      {"Card", "image", {"appear1>>delay", "appear2"}, {}},
+      {"PlayText", "textbox", {}, {}},
+      {"Yes", nullptr, {}, {"call YesPressed", "call YesReleased", "call ResetButtons"}},
+      {"No", nullptr, {}, {"call NoPressed", "call NoReleased", "call ResetButtons"}},
+      {"Select", nullptr, {}, {}},
+      {"Normal", nullptr, {}, {}},
+      {"BG", nullptr, {}, {}}}},
     {"xml/game/menu.xml",
      "SampleMenu and the host program's menu",
      {{"europe", nullptr, {}, {"call Choose(europe,"}},
@@ -77,7 +93,35 @@ protected:
     support::DebugCaptureGuard m_quiet;
 };
 
+// The last animation of the chain of chains from the named one ("" when one is missing or the
+// chain runs in a circle).
+std::string ChainEnd(gui::View const& view, std::string name) {
+    for (int step = 0; step < 16; ++step) {
+        Wug::sptr<gui::Animation> const anim = view.FindAnim(name.c_str());
+        if (anim.Get() == nullptr) {
+            return "";
+        }
+        if (anim->m_sChain[0] == '\0') {
+            return name;
+        }
+        name = anim->m_sChain;
+    }
+    return "";
+}
+
 bool HasAnim(gui::View const& view, std::string const& need) {
+    std::size_t const chain = need.find(">>");
+    if (chain != std::string::npos) {
+        return ChainEnd(view, need.substr(0, chain)) == need.substr(chain + 2);
+    }
+    std::size_t const at = need.find('@');
+    if (at != std::string::npos) {
+        Wug::sptr<gui::Animation> const anim = view.FindAnim(need.substr(0, at).c_str());
+        auto const* const scale = dynamic_cast<gui::ScaleAnim const*>(anim.Get());
+        math::Fixed const end = std::stof(need.substr(at + 1));
+        return scale != nullptr && !scale->m_bRelative && scale->m_vEnd.x == end &&
+               scale->m_vEnd.y == end;
+    }
     std::size_t const arrow = need.find('>');
     std::string const name = need.substr(0, arrow);
     for (unsigned i = 0; view.GetLoadedAnimation(i) != nullptr; ++i) {

@@ -52,6 +52,9 @@ public:
         m_aQueued.emplace_back(name != nullptr ? name : "");
     }
     void RemoveAllEvents() override { ++m_iRemoveAllCount; }
+    void ResetCurrentEvent(char const* const activator) override {
+        m_aReset.emplace_back(activator != nullptr ? activator : "");
+    }
 
     bool CanWorldUpdate() const override { return m_bCanWorldUpdate; }
     bool CanWorldRender() const override { return m_bCanWorldRender; }
@@ -61,9 +64,11 @@ public:
     bool IsCurrentMinigame() const override { return m_bMinigame; }
     bool HasEventOveride() const override { return m_bEventOverride; }
 
-    // FindEvents calls as "activator/dialogSet", QueueActivator names, RemoveAllEvents count.
+    // FindEvents calls as "activator/dialogSet", QueueActivator names, ResetCurrentEvent
+    // activators, RemoveAllEvents count.
     std::vector<std::string> m_aFound;
     std::vector<std::string> m_aQueued;
+    std::vector<std::string> m_aReset;
     int m_iRemoveAllCount = 0;
 
     bool m_bFindResult = true;

@@ -4,6 +4,7 @@
 #include "BadgePictures.h"
 #include "LandPictures.h"
 #include "PromptPictures.h"
+#include "StatsPictures.h"
 #include "StoryPictures.h"
 #include "TitlePictures.h"
 #include "capture/Image.h"
@@ -310,6 +311,7 @@ int main(int argc, char** argv) {
     bool const badges = WriteBadgePictures(root);
     bool const titles = picgen::DrawTitlePictures(root, GT_PICGEN_MAP, GT_PICGEN_FONT);
     bool const land = picgen::DrawLandPictures(root);
+    bool const stats = WriteStatsPictures(root);
     bool const story = picgen::DrawStoryPictures(root);
-    return prompts && badges && titles && land && story ? 0 : 1;
+    return prompts && badges && titles && land && stats && story ? 0 : 1;
 }

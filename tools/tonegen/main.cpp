@@ -100,6 +100,31 @@ std::vector<Sound> const& Sounds() {
          1},
         // The compass rose sliding in.
         {"swish", {22050, 1, 16}, {{kE5, 0.06, 0.35}, {kA5, 0.1, 0.35}}, 1, 1},
+        // The stats screen: the count's tick (looped while it counts), the count reached, a
+        // badge's fanfare, a card dealt, the trunk's lid creaking open and thudding shut, a
+        // display popping away, a new quiz rank, and the platform's highlight of a button.
+        {"tick", {22050, 1, 16}, {{kC6, 0.02, 0.3}, {0, 0.06, 0}}, 1, 1},
+        {"ding", {22050, 1, 16}, {{kE6, 0.25, 0.4}}, 1, 1},
+        {"fanfare",
+         {22050, 1, 16},
+         {{kG4, 0.1, 0.4}, {kC5, 0.1, 0.4}, {kE5, 0.1, 0.4}, {kG5, 0.3, 0.4}},
+         1,
+         1},
+        {"flip", {22050, 1, 16}, {{kA5, 0.04, 0.3}, {kE6, 0.06, 0.3}}, 1, 1},
+        {"creak", {22050, 1, 16}, {{kG4, 0.08, 0.3}, {kA4, 0.08, 0.3}, {kC5, 0.1, 0.3}}, 1, 1},
+        {"thud", {22050, 1, 16}, {{kC5, 0.05, 0.4}, {kG4, 0.12, 0.4}}, 1, 1},
+        {"pop", {22050, 1, 16}, {{kB5, 0.03, 0.35}, {kE5, 0.05, 0.35}}, 1, 1},
+        {"rankup",
+         {22050, 1, 16},
+         {{kC5, 0.08, 0.4},
+          {kE5, 0.08, 0.4},
+          {kG5, 0.08, 0.4},
+          {kC6, 0.08, 0.4},
+          {kG5, 0.06, 0.4},
+          {kC6, 0.25, 0.4}},
+         1,
+         1},
+        {"highlight", {22050, 1, 16}, {{kE5, 0.05, 0.4}}, 1, 1},
         // A point multiplier collected: a bright rising arpeggio.
         {"powerup",
          {22050, 1, 16},
