@@ -55,7 +55,7 @@ public:
     void AddLayeredEvent(Event* event);
     void RemoveAllEvents() override;
     // The reset happens in the next Process: the queue is replaced by the activator's events.
-    void ResetCurrentEvent(char const* activator);
+    void ResetCurrentEvent(char const* activator) override;
 
     void QueueActivator(char const* name) override;
     // Expands the queued activator and, when it is found, starts a new points tally.

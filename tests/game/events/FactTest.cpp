@@ -155,6 +155,8 @@ TEST_F(FactTest, AStartsTheExitOnceAndLeavingUnlocksTheFact) {
     BadgeSystem badges;
     FunFacts::m_pInstance = &facts;
     BadgeSystem::m_pInstance = &badges;
+    // The sample's fun facts: the first Europe mission's and the three landmarks'.
+    facts.UnlockFunFact("EUR_Mission_01");
     facts.UnlockFunFact("Eiffel_Tower");
     facts.UnlockFunFact("Sahara_Desert");
     ASSERT_FALSE(facts.CompletedAllFunFacts());
