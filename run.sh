@@ -116,6 +116,17 @@ echo "recovering.png. What happened when:"
 run land --land-demo Europe --script host/program/scripts/land.txt --out out/land
 grep -E '^globetrotter-host: [0-9.]+ s: ' out/land.log | sed 's/^globetrotter-host: /  /'
 echo
+# A mission's events as the game state will play them (--events-demo), in profiles of their own:
+# the guides' briefing, the Eiffel Tower's fact screen (A leaves it), the debriefing's stats.
+rm -rf out/events
+echo "The first Europe mission's events (out/events.log): briefing.png, fact.png, debriefing.png,"
+echo "stats.png (the trunk, the card dealt), run.wav with the spoken lines. What happened when:"
+run events --events-demo EUR_Mission_01 --script host/program/scripts/events.txt \
+  --profiles out/events --out out/events
+grep -E '^globetrotter-host: [0-9.]+ s: ' out/events.log | sed 's/^globetrotter-host: /  /'
+echo "Its learning log (out/events/player1/learninglog.jsonl) as an outline:"
+build/dev/tools/logview/logview out/events/player1/learninglog.jsonl | sed 's/^/  /'
+echo
 echo "To try the title in a window: $host --window"
 echo "(the engine's demo: --engine-demo --window; the land view: --land-demo Europe --window);"
 echo "every option: $host --help"
