@@ -2,6 +2,7 @@
 #include "EventsDemo.h"
 
 #include "audio/SoundManager.h"
+#include "base/Debug.h"
 #include "base/Str.h"
 #include "core/LinkedList.h"
 #include "core/TextTable.h"
@@ -128,6 +129,8 @@ void EventsDemoGame::Release() {
     m_pData.reset();
     if (m_pLogger != nullptr) {
         m_pLogger->LogTitleStop();
+        // The exit-reason line it writes has no newline of its own.
+        DebugPrintf("\n");
     }
     m_pLogger.reset();
     if (m_bTextLoaded) {
