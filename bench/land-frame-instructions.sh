@@ -33,15 +33,15 @@ if [[ -z $profile ]]; then
 fi
 awk -v frames="$frames" -v budget="$budget" '
   # Names are compressed: "(id) name" the first time, "(id)" after.
-  function name(spec, kind,    id, rest) {
-    if (match(spec, /^\([0-9]+\)/)) {
-      id = substr(spec, 2, RLENGTH - 2)
-      rest = substr(spec, RLENGTH + 1)
+  function name(field, kind,    id, rest) {
+    if (match(field, /^\([0-9]+\)/)) {
+      id = substr(field, 2, RLENGTH - 2)
+      rest = substr(field, RLENGTH + 1)
       sub(/^ /, "", rest)
       if (rest != "") { names[kind, id] = rest }
       return names[kind, id]
     }
-    return spec
+    return field
   }
   # Code in no object ("???") counts as Mesa: the dispatch stubs of the GL entry points and the
   # code llvmpipe generates.
