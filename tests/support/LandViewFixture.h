@@ -16,12 +16,12 @@
 #include "io/IO_File.h"
 #include "io/IO_Input.h"
 #include "io/IO_TouchManager.h"
-#include "progress/EventManagerBase.h"
 #include "services/EngineServices.h"
 #include "shell/GameData.h"
 #include "startup/Engine.h"
 #include "support/Bytes.h"
 #include "support/DebugCaptureGuard.h"
+#include "support/FakeEventManager.h"
 #include "support/GlContext.h"
 #include "support/SampleTitle.h"
 #include "support/ScratchTitle.h"
@@ -42,28 +42,6 @@
 #include <vector>
 
 namespace landview {
-
-// An event manager that runs no events: the land view reads whether a flight is current and
-// lends it its lists.
-class FakeEventManager final : public EventManagerBase {
-public:
-    FakeEventManager() { s_pInstance = this; }
-    ~FakeEventManager() override { s_pInstance = nullptr; }
-
-    bool FindEvents(char const*, unsigned) override { return false; }
-    void QueueActivator(char const*) override {}
-    void RemoveAllEvents() override {}
-    bool CanWorldUpdate() const override { return true; }
-    bool CanWorldRender() const override { return true; }
-    bool IsCurrentTreasureHunt() const override { return false; }
-    bool IsCurrentGoto() const override { return m_bGoto; }
-    bool IsCurrentDerby() const override { return false; }
-    bool IsCurrentMinigame() const override { return false; }
-    bool HasEventOveride() const override { return m_bGoto; }
-
-    // A flying event is the current one.
-    bool m_bGoto = false;
-};
 
 // llvmpipe on one thread draws the same frame every time; the tolerance covers rasteriser
 // rounding on another Mesa build.
@@ -453,7 +431,8 @@ protected:
     support::ScratchTitle const m_title{"land"};
     grelm::TobbPlatform* m_pPlatform = nullptr;
     GameData m_data;
-    FakeEventManager m_events;
+    // Runs no events; a test sets m_bGoto for a flight being the current event.
+    support::FakeEventManager m_events;
     // Set by UseSampleLand: the sample title's packs and layouts are used as they are.
     bool m_bSampleTitle = false;
     bool m_bTextLoaded = false;
