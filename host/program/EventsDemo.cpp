@@ -5,7 +5,6 @@
 #include "base/Debug.h"
 #include "base/Str.h"
 #include "core/LinkedList.h"
-#include "core/TextTable.h"
 #include "events/Briefing.h"
 #include "events/Debriefing.h"
 #include "events/EventManager.h"
@@ -76,16 +75,10 @@ EventsDemoGame::~EventsDemoGame() {
 
 bool EventsDemoGame::Load() {
     std::srand(kSeed);
-    // As the state manager loads it for every state: the fonts' pages are named by language.
-    grelm::TextTable::Load("Font/text.csv", "ENGLISH");
-    m_bTextLoaded = true;
     m_pLogger.reset(new CLogger);
     m_pLogger->LogTitleStart();
-    m_pData.reset(new GameData);
-    m_pData->m_bMusicOn = m_pData->m_bVoiceOn = m_pData->m_bSFXOn = true;
-    m_pData->SetUpSoundChannels();
-    m_pData->LoadSoundIDs();
-    m_pData->m_iGameMode = kModeMission;
+    m_cState.Start();
+    m_cState.GetData()->m_iGameMode = kModeMission;
     // The progress singletons in the build's order, as the states make them.
     Install(m_pMissions, MissionSystem::m_pInstance);
     Install(m_pQuizzes, QuizSystem::m_pInstance);
@@ -121,22 +114,13 @@ void EventsDemoGame::Release() {
     Uninstall(m_pCards, AdventureCards::m_pInstance);
     Uninstall(m_pQuizzes, QuizSystem::m_pInstance);
     Uninstall(m_pMissions, MissionSystem::m_pInstance);
-    if (m_pData != nullptr) {
-        m_pData->StopAllSound();
-        m_pData->ReleaseSoundIDs();
-        m_pData->CleanUp();
-    }
-    m_pData.reset();
+    m_cState.Stop();
     if (m_pLogger != nullptr) {
         m_pLogger->LogTitleStop();
         // The exit-reason line it writes has no newline of its own.
         DebugPrintf("\n");
     }
     m_pLogger.reset();
-    if (m_bTextLoaded) {
-        grelm::TextTable::Unload();
-        m_bTextLoaded = false;
-    }
 }
 
 void EventsDemoGame::Update(math::Fixed const dt) {

@@ -3,6 +3,7 @@
 // made as the states make them; what happens is reported on standard output.
 #pragma once
 
+#include "DemoState.h"
 #include "gamebase/TobbGame.h"
 
 #include <memory>
@@ -15,7 +16,6 @@ class CompassRose;
 class EventManager;
 class ExplorerPoints;
 class FunFacts;
-class GameData;
 class MissionSystem;
 class QuizSystem;
 
@@ -44,7 +44,7 @@ private:
 
     std::string m_sActivator;
     std::unique_ptr<CLogger> m_pLogger;
-    std::unique_ptr<GameData> m_pData;
+    DemoState m_cState;
     std::unique_ptr<MissionSystem> m_pMissions;
     std::unique_ptr<QuizSystem> m_pQuizzes;
     std::unique_ptr<AdventureCards> m_pCards;
@@ -53,7 +53,6 @@ private:
     std::unique_ptr<FunFacts> m_pFacts;
     std::unique_ptr<CompassRose> m_pCompass;
     std::unique_ptr<EventManager> m_pEvents;
-    bool m_bTextLoaded = false;
     // Since the first frame.
     math::Fixed m_fTime;
     void const* m_pFront = nullptr;

@@ -3,7 +3,6 @@
 
 #include "base/Str.h"
 #include "core/LinkedList.h"
-#include "core/TextTable.h"
 #include "gfx/Sprite.h"
 #include "gfx/State.h"
 #include "gui/Image.h"
@@ -80,13 +79,8 @@ LandView::~LandView() {
 }
 
 bool LandView::Build(char const* const zone, int const hotspotMode) {
-    // As the state manager loads it for every state: the fonts' pages are named by language.
-    grelm::TextTable::Load("Font/text.csv", "ENGLISH");
-    m_bTextLoaded = true;
-    m_pData.reset(new GameData);
-    m_pData->m_bMusicOn = m_pData->m_bVoiceOn = m_pData->m_bSFXOn = true;
-    m_pData->SetUpSoundChannels();
-    m_pData->LoadSoundIDs();
+    m_cState.Start();
+    GameData* const data = m_cState.GetData();
     m_pEvents.reset(new LandEvents);
     m_pMissions.reset(new MissionSystem);
     MissionSystem::m_pInstance = m_pMissions.get();
@@ -99,7 +93,7 @@ bool LandView::Build(char const* const zone, int const hotspotMode) {
     m_pVehicle->Init();
 
     // The globe zones file gives the tile count; here the tiles file alone does.
-    m_pData->m_iGameMode = hotspotMode;
+    data->m_iGameMode = hotspotMode;
     m_pZone.reset(new Zone(zone, 1, nullptr, nullptr, nullptr));
     m_pZone->InitLandView();
     m_pZone->m_uiTileCount = static_cast<unsigned>(m_pZone->m_lTiles.GetCount());
@@ -108,7 +102,7 @@ bool LandView::Build(char const* const zone, int const hotspotMode) {
                      zone, zone);
         return false;
     }
-    m_pData->m_iGameMode = kModeMission;
+    data->m_iGameMode = kModeMission;
     // Entering reads the current mission's hazards; without one, the zone's own file.
     if (ZoneHotspot const* const mission = FirstOfType(m_pZone->m_lHotspots, "mission")) {
         m_pMissions->StartMission(mission->m_pImage->GetName());
@@ -174,16 +168,7 @@ void LandView::Release() {
     }
     m_pMissions.reset();
     m_pEvents.reset();
-    if (m_pData != nullptr) {
-        m_pData->StopAllSound();
-        m_pData->ReleaseSoundIDs();
-        m_pData->CleanUp();
-    }
-    m_pData.reset();
-    if (m_bTextLoaded) {
-        grelm::TextTable::Unload();
-        m_bTextLoaded = false;
-    }
+    m_cState.Stop();
 }
 
 void LandView::Update(math::Fixed const dt) {

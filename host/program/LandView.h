@@ -4,6 +4,7 @@
 // The host program's --land-demo runs it; the land-view benchmark times its frame.
 #pragma once
 
+#include "DemoState.h"
 #include "math/Fixed.h"
 #include "math/Vec2D.h"
 
@@ -12,7 +13,6 @@
 
 class CompassRose;
 class ExplorerPoints;
-class GameData;
 class MissionSystem;
 class Vehicle;
 class Zone;
@@ -62,7 +62,7 @@ private:
     // "hazards_<zone in lower case>.xml" when the zone has that file, else "".
     std::string ZoneHazardsFile() const;
 
-    std::unique_ptr<GameData> m_pData;
+    DemoState m_cState;
     std::unique_ptr<LandEvents> m_pEvents;
     std::unique_ptr<MissionSystem> m_pMissions;
     std::unique_ptr<ExplorerPoints> m_pPoints;
@@ -70,7 +70,6 @@ private:
     std::unique_ptr<Vehicle> m_pVehicle;
     std::unique_ptr<Zone> m_pZone;
     std::string m_sHazards;
-    bool m_bTextLoaded = false;
 };
 
 }  // namespace host
