@@ -115,19 +115,17 @@ void CompassRose::ShowDirection(int const direction) {
 
 void CompassRose::Call(math::Vec2D const& from, math::Vec2D const& to, bool const announce,
                        bool const queueVoice) {
-    StartSlideIn();
-    HideDirections();
-    int const direction = FindDirection(from, to);
-    m_bAnnounce = announce;
-    m_bQueueVoice = queueVoice;
-    ShowDirection(direction);
+    Point(FindDirection(from, to), announce, queueVoice);
 }
 
 void CompassRose::Call(math::Vec3D const& from, math::Vec3D const& to, bool const announce,
                        bool const queueVoice) {
+    Point(FindDirection(from, to), announce, queueVoice);
+}
+
+void CompassRose::Point(int const direction, bool const announce, bool const queueVoice) {
     StartSlideIn();
     HideDirections();
-    int const direction = FindDirection(from, to);
     m_bAnnounce = announce;
     m_bQueueVoice = queueVoice;
     ShowDirection(direction);

@@ -99,6 +99,8 @@ public:
     bool m_bQueueVoice;
 
 private:
+    // What both Calls do once the direction is found.
+    void Point(int direction, bool announce, bool queueVoice);
     void HideDirections();
     void ShowDirection(int direction);
     void StartSlideIn();
