@@ -1,7 +1,6 @@
 #include "frontend/ProgressCheat.h"
 
 #include "base/Debug.h"
-#include "core/LinkedList.h"
 #include "progress/MissionSystem.h"
 #include "progress/QuizSystem.h"
 
@@ -9,30 +8,10 @@ namespace fe {
 
 namespace {
 
-MissionSystem::Mission* FirstOpenMission(MissionSystem const& missions) {
-    for (Wug::ListIterator set = missions.m_lMissionSets.First(); !set.IsEnd(); ++set) {
-        auto const& groups = static_cast<MissionSystem::MissionSet*>(*set)->m_lGroups;
-        for (unsigned g = 0; g < groups.m_uiCount; ++g) {
-            for (unsigned m = 0; m < groups[g]->m_lMissions.m_uiCount; ++m) {
-                if (groups[g]->m_lMissions[m]->m_eState == kMissionOpen) {
-                    return groups[g]->m_lMissions[m];
-                }
-            }
-        }
-    }
-    for (Wug::ListIterator it = missions.m_lBalloonMissions.First(); !it.IsEnd(); ++it) {
-        auto* const mission = static_cast<MissionSystem::Mission*>(*it);
-        if (mission->m_eState == kMissionOpen) {
-            return mission;
-        }
-    }
-    return nullptr;
-}
-
 void CompleteMission() {
     MissionSystem* const missions = MissionSystem::m_pInstance;
     MissionSystem::Mission const* const mission =
-        missions != nullptr ? FirstOpenMission(*missions) : nullptr;
+        missions != nullptr ? missions->FindMissionInState(kMissionOpen) : nullptr;
     if (mission == nullptr) {
         DebugPrintf("Cheat: no open mission to complete\n");
         return;

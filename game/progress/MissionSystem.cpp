@@ -322,6 +322,11 @@ MissionSystem::Mission* MissionSystem::FindMission(char const* const name) const
                         [name](Mission const* m) { return str::cmp(m->m_szName, name) == 0; });
 }
 
+MissionSystem::Mission* MissionSystem::FindMissionInState(MissionState const state) const {
+    return FirstMission(m_lMissionSets, m_lBalloonMissions, true,
+                        [state](Mission const* m) { return m->m_eState == state; });
+}
+
 int MissionSystem::GetMissionState(char const* const name) const {
     Mission const* const mission = FindMission(name);
     return static_cast<int>(mission != nullptr ? mission->m_eState : kMissionLocked);

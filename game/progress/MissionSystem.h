@@ -109,6 +109,8 @@ public:
 
     // The first mission of that name, groups before balloon missions; null when none.
     Mission* FindMission(char const* name) const;
+    // The first mission in that state, in the same order; null when none.
+    Mission* FindMissionInState(MissionState state) const;
 
     // Of owned MissionSet*, in file order.
     Wug::LinkedList m_lMissionSets;
