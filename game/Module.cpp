@@ -2,6 +2,8 @@
 // object, with the game's parts above the shell (the states of every folder, the front-end
 // menus) put together for the shell to reach.
 #include "CAppInterface.h"
+#include "events/GameState.h"
+#include "events/PauseState.h"
 #include "frontend/FEManager.h"
 #include "frontend/FrontendState.h"
 #include "progress/AdventureCards.h"
@@ -40,6 +42,10 @@ class ModuleParts final : public GameParts {
 public:
     BaseState* BuildState(EGameState const state, void* const first, void* const second) override {
         switch (state) {
+            case kStateGame:
+                return new GameState;
+            case kStatePause:
+                return new PauseState;
             case kStateFrontend:
                 return new FrontendState(first, second);
             case kStateSplash:

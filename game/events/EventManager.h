@@ -59,7 +59,7 @@ public:
 
     void QueueActivator(char const* name) override;
     // Expands the queued activator and, when it is found, starts a new points tally.
-    void PlayQueuedActivator();
+    void PlayQueuedActivator() override;
 
     // The events file: appends the activator's events to the queue, entering the first when it
     // is the only one queued. dialogSet goes to the activator's fact screens (above 3 counts as
@@ -73,7 +73,7 @@ public:
     // next, and the empty queue ends the game mode's play.
     void Process(math::Fixed dt);
     // Front event, then the layered one.
-    void PreRender();
+    void PreRender() override;
     void Render();
 
     bool CanWorldUpdate() const override;
@@ -91,10 +91,10 @@ public:
 
     // The running treasure hunt's current target and its counts; none until treasure hunts
     // exist.
-    void SelectedHotspot(char const* name);
-    unsigned GetTreasureHuntWACount() const;
-    int GetTreasureHuntHintCount() const;
-    char const* GetTreasureHuntTarget() const;
+    void SelectedHotspot(char const* name) override;
+    unsigned GetTreasureHuntWACount() const override;
+    int GetTreasureHuntHintCount() const override;
+    char const* GetTreasureHuntTarget() const override;
     void ActionButtonPressed() override;
 
     static EventManager* m_pInstance;

@@ -40,6 +40,16 @@ public:
     // The plane's action button (A), for the flying event when it is the front event; nothing
     // otherwise.
     virtual void ActionButtonPressed() {}
+    // Finds the activator QueueActivator kept (the land view opening in mission mode).
+    virtual void PlayQueuedActivator() {}
+    // A hotspot or title the child chose, for the running treasure hunt.
+    virtual void SelectedHotspot(char const*) {}
+    // The running treasure hunt's target (null when none), hints left and wrong answers.
+    virtual char const* GetTreasureHuntTarget() const { return nullptr; }
+    virtual int GetTreasureHuntHintCount() const { return 0; }
+    virtual unsigned GetTreasureHuntWACount() const { return 0; }
+    // The front event's drawing under the plane, in the land view's 2D pass.
+    virtual void PreRender() {}
     // Replaces the running events by the named activator's at the start of the next frame (the
     // quiz wrap-up's play again). Without the events folder's manager the request is lost with a
     // debug line.

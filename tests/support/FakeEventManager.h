@@ -63,6 +63,15 @@ public:
     bool IsCurrentDerby() const override { return m_bDerby; }
     bool IsCurrentMinigame() const override { return m_bMinigame; }
     bool HasEventOveride() const override { return m_bEventOverride; }
+    void PlayQueuedActivator() override { ++m_iPlayQueuedCount; }
+    void SelectedHotspot(char const* const name) override {
+        m_aSelected.emplace_back(name != nullptr ? name : "");
+    }
+    char const* GetTreasureHuntTarget() const override {
+        return m_sHuntTarget.empty() ? nullptr : m_sHuntTarget.c_str();
+    }
+    int GetTreasureHuntHintCount() const override { return m_iHuntHints; }
+    unsigned GetTreasureHuntWACount() const override { return m_uiHuntWrongAnswers; }
 
     // FindEvents calls as "activator/dialogSet", QueueActivator names, ResetCurrentEvent
     // activators, RemoveAllEvents count.
@@ -70,6 +79,13 @@ public:
     std::vector<std::string> m_aQueued;
     std::vector<std::string> m_aReset;
     int m_iRemoveAllCount = 0;
+    // PlayQueuedActivator count, SelectedHotspot names.
+    int m_iPlayQueuedCount = 0;
+    std::vector<std::string> m_aSelected;
+    // The treasure hunt's answers: target (empty for none), hints left, wrong answers.
+    std::string m_sHuntTarget;
+    int m_iHuntHints = 0;
+    unsigned m_uiHuntWrongAnswers = 0;
 
     bool m_bFindResult = true;
     bool m_bCanWorldUpdate = true;
