@@ -5,7 +5,7 @@
 // GL surface with the engine started as the game starts it.
 //
 // Google Benchmark times the frame. With "--frames N" the program instead plays a second of
-// frames, then N frames inside land_bench_frames, for bench/land-frame-instructions.sh to count
+// frames, then N frames inside land_bench_frames, for bench/frame-instructions.sh to count
 // our instructions per frame under callgrind.
 #include "HostSettings.h"
 #include "LandView.h"
