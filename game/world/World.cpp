@@ -672,7 +672,7 @@ void World::Shutdown() {
     m_pPendingTreasureHunt = nullptr;
     m_pPressedLandHotspot = nullptr;
     DebugPrintf("\n****Unloading Material****\n");
-    world::UnloadGlobeMaterials();
+    world::UnloadGlobeMaterials(*this);
     DebugPrintf("\n****Deleting Scene****\n");
     if (scene::Scene3D::m_pActiveScene == m_pScene) {
         scene::Scene3D::m_pActiveScene = nullptr;

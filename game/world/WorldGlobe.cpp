@@ -82,20 +82,6 @@ bool IsLoadedMaterial(char const* const name) {
     return false;
 }
 
-bool MaterialsLoaded() {
-    Wug::LinkedList const* const loaded = gfx::MaterialManager::m_plLoadedMaterials;
-    if (loaded == nullptr) {
-        return false;
-    }
-    for (Wug::ListIterator it = loaded->First(); !it.IsEnd(); ++it) {
-        auto const* const record = static_cast<gfx::MaterialManager::tLoadedMaterial const*>(*it);
-        if (str::pcmp(record->m_sPath, kMaterialsFile) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 void SetModelMaterial(scene::Actor* const actor, char const* const name) {
     if (actor != nullptr && actor->GetModel() != nullptr) {
         actor->GetModel()->SetMaterial(gfx::MaterialManager::GetMaterial(name));
@@ -128,9 +114,11 @@ void ReadZonesFile(World& world, bool const reload) {
     if (top == nullptr) {
         return;
     }
-    for (xml::Element const* zone = top->IterateChildren(nullptr, "zone"); zone != nullptr;
-         zone = top->IterateChildren(zone, "zone")) {
-        world.ParseZoneFromXml(zone, nullptr, reload);
+    for (xml::Element const* zone = top->IterateChildren(nullptr); zone != nullptr;
+         zone = top->IterateChildren(zone)) {
+        if (Same(zone->m_pName, "zone")) {
+            world.ParseZoneFromXml(zone, nullptr, reload);
+        }
     }
     EventManagerBase* const events = EventManagerBase::s_pInstance;
     if (top->IterateChildren(nullptr) != nullptr && events != nullptr) {
@@ -234,15 +222,17 @@ void FreeGlobeRecords(World& world) {
     world.m_pPressedTitle = nullptr;
 }
 
-void LoadGlobeMaterials() {
-    if (!MaterialsLoaded()) {
+void LoadGlobeMaterials(World& world) {
+    if (!world.m_bMaterialsLoaded) {
         gfx::MaterialManager::LoadMaterials(kMaterialsFile, nullptr);
+        world.m_bMaterialsLoaded = true;
     }
 }
 
-void UnloadGlobeMaterials() {
-    if (MaterialsLoaded()) {
+void UnloadGlobeMaterials(World& world) {
+    if (world.m_bMaterialsLoaded) {
         gfx::MaterialManager::UnloadMaterials(kMaterialsFile);
+        world.m_bMaterialsLoaded = false;
     }
 }
 
@@ -250,7 +240,7 @@ void UnloadGlobeMaterials() {
 
 void World::InitGlobe() {
     DebugPrintf("\n****Loading the World****\n");
-    world::LoadGlobeMaterials();
+    world::LoadGlobeMaterials(*this);
     for (int i = 0; i < 5; ++i) {
         GlobeActor const& globe = kGlobeActors[i];
         m_apGlobeActors[i] = scene::Scene3D::m_pActiveScene->AddActor(globe.m_sName, globe.m_sModel,
@@ -385,7 +375,7 @@ void World::ShutdownGlobe() {
     // The records' actors stay in the scene, as the text has it: they are the scene's to delete.
     world::FreeGlobeRecords(*this);
     DebugPrintf("\n****Unloading Material****\n");
-    world::UnloadGlobeMaterials();
+    world::UnloadGlobeMaterials(*this);
 }
 
 void World::UpdateHotspotActors() {

@@ -8,9 +8,9 @@ namespace world {
 
 // Frees every globe hotspot and title record with their texts and clears both lists.
 void FreeGlobeRecords(World& world);
-// Loads or unloads "xml/game/materials.xml"; a second load while it is loaded, or an unload
-// while it is not, does nothing.
-void LoadGlobeMaterials();
-void UnloadGlobeMaterials();
+// Loads or unloads "xml/game/materials.xml" for the world; a second load while the world's load
+// is in force, or an unload while it is not, does nothing.
+void LoadGlobeMaterials(World& world);
+void UnloadGlobeMaterials(World& world);
 
 }  // namespace world

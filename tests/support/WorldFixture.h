@@ -141,6 +141,7 @@ protected:
         }
         WriteMaterials(FixtureMaterials());
         WriteZones(kZonesFile);
+        WriteZones(kZonesFile, kQuizZonesPath);
         WriteText("xml/game/hud.xml",
                   "<view name=\"hud\" size=\"full\">"
                   "<image name=\"ZoomButton\" image=\"Icons/Icon_Zoom_In.png\" x=\"270\" y=\"190\">"
