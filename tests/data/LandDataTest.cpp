@@ -1,13 +1,16 @@
-// The land views of the sample title as staged for data.arc: the tiles of each zone cover its
-// map row by row, every hotspot sits on a tile that exists with an icon that exists, treasure
-// markers name their hotspots, each zone's hazards hang on its tiles, and the hazard sprite packs
-// number their anims as the hazards pick them. A name that points nowhere is dropped without a
-// word by the game, so these are checked here.
+// The land views and the globe of the sample title as staged for data.arc: the tiles of each zone
+// cover its map row by row, every hotspot sits on a tile that exists with an icon that exists,
+// treasure markers name their hotspots, each zone's hazards hang on its tiles, and the hazard
+// sprite packs number their anims as the hazards pick them; the globe's zones name models,
+// materials, missions and activators that exist, and its aiming table faces each zone. A name
+// that points nowhere is dropped without a word by the game, so these are checked here.
+#include "math/Matrix4.h"
 #include "xml/Document.h"
 #include "xml/Element.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -252,3 +255,200 @@ TEST(LandData, HazardPacksNumberTheirAnims) {
 }
 
 }  // namespace
+
+// ---- The globe's zones -------------------------------------------------------------------------
+
+struct GlobeFile {
+    char const* path;
+    bool quiz;
+};
+GlobeFile const kGlobeFiles[] = {
+    {"xml/design/globe_zones.xml", false},
+    {"xml/design/globe_zones_quizmode.xml", true},
+};
+
+// Zone elements at any depth (zones nest), in file order.
+void CollectZones(xml::Element const* const parent, std::vector<xml::Element const*>& out) {
+    for (xml::Element const* child = parent->IterateChildren(nullptr, "zone"); child != nullptr;
+         child = parent->IterateChildren(child, "zone")) {
+        out.push_back(child);
+        CollectZones(child, out);
+    }
+}
+
+std::vector<xml::Element const*> GlobeZones(File const& file) {
+    std::vector<xml::Element const*> zones;
+    if (file.document->m_pRoot != nullptr && file.document->m_pRoot->m_pChild != nullptr) {
+        CollectZones(file.document->m_pRoot->m_pChild, zones);
+    }
+    return zones;
+}
+
+std::vector<xml::Element const*> ChildrenNamed(xml::Element const* const parent,
+                                               char const* const name) {
+    std::vector<xml::Element const*> out;
+    for (xml::Element const* child = parent->IterateChildren(nullptr, name); child != nullptr;
+         child = parent->IterateChildren(child, name)) {
+        out.push_back(child);
+    }
+    return out;
+}
+
+// Names of the elements directly under each child of the top element, e.g. the missions of the
+// mission groups.
+std::set<std::string> Grandchildren(File const& file, char const* const top) {
+    std::set<std::string> names;
+    for (xml::Element const* const section : file.Children(true)) {
+        if (Name(section) != top) {
+            continue;
+        }
+        for (xml::Element const* group = section->IterateChildren(nullptr); group != nullptr;
+             group = section->IterateChildren(group)) {
+            for (xml::Element const* item = group->IterateChildren(nullptr); item != nullptr;
+                 item = group->IterateChildren(item)) {
+                names.insert(Name(item));
+            }
+        }
+    }
+    return names;
+}
+
+// A model description file names its POD file; both must be staged.
+void ExpectModel(std::string const& description) {
+    ASSERT_TRUE(Exists(description)) << description;
+    File const model(description);
+    xml::Element const* const top = model.document->m_pRoot->m_pChild;
+    ASSERT_NE(top, nullptr) << description;
+    std::string const pod = Attribute(top, "model");
+    EXPECT_TRUE(Exists(pod)) << description << " names " << pod;
+}
+
+// The materials of xml/game/materials.xml, each with its pictures staged.
+std::set<std::string> GlobeMaterials() {
+    std::set<std::string> names;
+    File const materials("xml/game/materials.xml");
+    for (xml::Element const* const material : materials.Children()) {
+        names.insert(Attribute(material, "Name"));
+        for (xml::Element const* const texture : ChildrenNamed(material, "texture")) {
+            EXPECT_TRUE(Exists(Attribute(texture, "file"))) << Attribute(texture, "file");
+        }
+    }
+    return names;
+}
+
+// What the world loads and names by itself is there: the globe's five models and the materials
+// it gives them or the mission icons by their state.
+TEST(GlobeData, TheWorldsOwnModelsAndMaterialsAreStaged) {
+    for (char const* const model : {"globesphere1", "globesphere2", "globesphere3", "globesphere4",
+                                    "Equator_ring", "Plane"}) {
+        ExpectModel(std::string("world/3D/") + model + ".xml");
+    }
+    ExpectModel("world/Australia/3D/Plane_Oceania.xml");
+    std::set<std::string> const materials = GlobeMaterials();
+    for (char const* const name :
+         {"Earth1", "Earth2", "Earth3", "Earth4", "Titles", "Titles_Lit", "Icon_Mission",
+          "Icon_Mission_Lit", "Icon_Mission_Locked", "Icon_Mission_Locked_Lit",
+          "Icon_Mission_Complete", "Icon_Mission_Complete_Lit"}) {
+        EXPECT_EQ(materials.count(name), 1u) << name;
+    }
+}
+
+// Every title model and hotspot material the zones files name exists; mission hotspots name the
+// missions of mission_structure.xml (each once, in its own zone's file), explorer hotspots the
+// activators of events.xml; a zone's tile count is its land view's.
+TEST(GlobeData, ZonesNameWhatExists) {
+    std::set<std::string> const materials = GlobeMaterials();
+    std::set<std::string> const missions =
+        Grandchildren(File("xml/design/mission_structure.xml"), "mission_group");
+    std::set<std::string> activators;
+    File const events("xml/design/events.xml");
+    for (xml::Element const* const activator : events.Children()) {
+        activators.insert(Attribute(activator, "name"));
+    }
+    std::map<std::string, unsigned> tiles;
+    std::map<std::string, std::string> zoneMissions;
+    for (Zone const& zone : kZones) {
+        tiles[zone.name] = zone.columns * zone.rows;
+        for (std::string const& mission : zone.missions) {
+            zoneMissions[mission] = zone.name;
+        }
+    }
+    for (GlobeFile const& globe : kGlobeFiles) {
+        SCOPED_TRACE(globe.path);
+        File const file(globe.path);
+        std::vector<xml::Element const*> const zones = GlobeZones(file);
+        ASSERT_EQ(zones.size(), 12u);
+        std::multiset<std::string> missionsSeen;
+        for (xml::Element const* const zone : zones) {
+            std::string const name = Attribute(zone, "name");
+            SCOPED_TRACE(name);
+            EXPECT_EQ(static_cast<unsigned>(zone->GetAttributeInt("num_tiles")), tiles[name]);
+            for (xml::Element const* const title : ChildrenNamed(zone, "title")) {
+                ExpectModel("world/" + name + "/3D/" + Attribute(title, "model") + ".xml");
+            }
+            for (xml::Element const* const hotspot : ChildrenNamed(zone, "hotspot")) {
+                std::string const spot = Attribute(hotspot, "name");
+                std::string const type = Attribute(hotspot, "type");
+                EXPECT_EQ(materials.count(Attribute(hotspot, "material")), 1u) << spot;
+                EXPECT_EQ(materials.count(Attribute(hotspot, "material_highlight")), 1u) << spot;
+                if (type == "mission") {
+                    EXPECT_FALSE(globe.quiz) << spot;
+                    EXPECT_EQ(missions.count(spot), 1u) << spot;
+                    missionsSeen.insert(spot);
+                    EXPECT_EQ(zoneMissions[spot], name) << spot;
+                } else if (type == "culture" || type == "country") {
+                    EXPECT_EQ(activators.count(spot), 1u) << spot;
+                } else {
+                    EXPECT_EQ(type, "hq") << spot;
+                }
+            }
+        }
+        if (!globe.quiz) {
+            EXPECT_EQ(missionsSeen, std::multiset<std::string>(missions.begin(), missions.end()));
+        }
+    }
+}
+
+// The world's aiming table turns the globe by RotY(turn) and tilts the camera to
+// (0, 10 sin pitch, 10 cos pitch): each aim must bring its own zone's title nearest to the
+// camera, which pins the globe's orientation (longitude L facing after 85 - L degrees).
+TEST(GlobeData, TheAimingTableFacesEachZonesTitle) {
+    struct Aim {
+        char const* zone;
+        double turn;
+        double tilt;
+    };
+    Aim const aims[] = {
+        {"Africa", 65, 0},       {"Europe", 65, 45},        {"Asia", -10, 35},
+        {"Australia", -55, -25}, {"NorthAmerica", 185, 45}, {"SouthAmerica", 140, -15},
+        {"Antarctica", 95, -55}, {"PacificOcean", -130, 0}, {"AtlanticOcean", 125, 20},
+        {"ArcticOcean", -87, 72},
+    };
+    constexpr double kDegree = 3.14159265358979 / 180;
+    File const file("xml/design/globe_zones.xml");
+    std::vector<xml::Element const*> const zones = GlobeZones(file);
+    for (Aim const& aim : aims) {
+        SCOPED_TRACE(aim.zone);
+        math::Matrix4 const turn = math::Matrix4::RotateYMatrix(math::Fixed(aim.turn * kDegree));
+        math::Vec3D const camera(0, math::Fixed(10 * std::sin(aim.tilt * kDegree)),
+                                 math::Fixed(10 * std::cos(aim.tilt * kDegree)));
+        std::string nearest;
+        double best = 1e9;
+        for (xml::Element const* const zone : zones) {
+            for (xml::Element const* const title : ChildrenNamed(zone, "title")) {
+                math::Vec3D const p = turn.TransformPoint(title->GetAttributeVec3D("pos"));
+                double const dx = (p.x - camera.x).ToFloat();
+                double const dy = (p.y - camera.y).ToFloat();
+                double const dz = (p.z - camera.z).ToFloat();
+                double const d = dx * dx + dy * dy + dz * dz;
+                if (d < best) {
+                    best = d;
+                    nearest = Attribute(zone, "name");
+                }
+            }
+        }
+        EXPECT_EQ(nearest, aim.zone);
+        // In the picking range: nearer than the globe's centre.
+        EXPECT_LT(best, 100.0);
+    }
+}

@@ -8,6 +8,9 @@
 //
 // The page is white with the glyph coverage as alpha, so the quads tint it with their colour.
 // The first record is '?', which the engine shows for every character the font lacks.
+//
+// With --words it renders whole words into one atlas instead (WordAtlas.h).
+#include "WordAtlas.h"
 #include "capture/Image.h"
 
 #include <ft2build.h>
@@ -410,6 +413,9 @@ bool Build(FT_Face const face, Options const& options, std::vector<unsigned> con
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (fonttool::IsWordMode(argc, argv)) {
+        return fonttool::RunWordMode(argc, argv);
+    }
     Options options;
     if (!ParseArguments(argc, argv, options)) {
         return Usage();

@@ -111,6 +111,30 @@ private:
     capture::Image m_image;
 };
 
+constexpr double kCanvasPi = 3.14159265358979323846;
+
+// Distance from (px, py) to the segment from a to b.
+inline double SegmentDistance(double const px, double const py, double const ax, double const ay,
+                       double const bx, double const by) {
+    double const dx = bx - ax;
+    double const dy = by - ay;
+    double const t = std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    return std::hypot(px - ax - t * dx, py - ay - t * dy);
+}
+
+// A five-pointed star around (cx, cy), point up: outer radius r, inner 0.45 r.
+inline bool InStar(double const x, double const y, double const cx, double const cy, double const r) {
+    double const angle = std::atan2(x - cx, -(y - cy));
+    double const sector = 2 * kCanvasPi / 5;
+    double const a = std::fmod(angle + 2 * kCanvasPi + sector / 2, sector) - sector / 2;
+    double const d = std::hypot(x - cx, y - cy);
+    // The edge between a point at angle 0 and an inner corner at half a sector.
+    double const inner = 0.45 * r;
+    double const t = std::fabs(a) / (sector / 2);
+    double const edge = r * inner / (inner + (r - inner) * t * 1.1 + 1e-9);
+    return d <= std::max(edge, inner);
+}
+
 // Writes the picture as root + path (making its folders) and prints the path; false, with a
 // line on standard error, when it cannot be written.
 bool WritePicture(std::string const& root, char const* path, capture::Image const& image);

@@ -20,28 +20,6 @@ constexpr Rgb kInk = {40, 30, 30};
 constexpr Rgb kHalo = {255, 226, 70};
 constexpr Rgb kHaloRim = {255, 170, 20};
 
-// Distance from (px, py) to the segment from a to b.
-double SegmentDistance(double const px, double const py, double const ax, double const ay,
-                       double const bx, double const by) {
-    double const dx = bx - ax;
-    double const dy = by - ay;
-    double const t = std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
-    return std::hypot(px - ax - t * dx, py - ay - t * dy);
-}
-
-// A five-pointed star around (cx, cy), point up: outer radius r, inner 0.45 r.
-bool InStar(double const x, double const y, double const cx, double const cy, double const r) {
-    double const angle = std::atan2(x - cx, -(y - cy));
-    double const sector = 2 * kPi / 5;
-    double const a = std::fmod(angle + 2 * kPi + sector / 2, sector) - sector / 2;
-    double const d = std::hypot(x - cx, y - cy);
-    // The edge between a point at angle 0 and an inner corner at half a sector.
-    double const inner = 0.45 * r;
-    double const t = std::fabs(a) / (sector / 2);
-    double const edge = r * inner / (inner + (r - inner) * t * 1.1 + 1e-9);
-    return d <= std::max(edge, inner);
-}
-
 // The badge's disc; lit badges lie on a golden halo.
 AlphaCanvas Badge(Rgb const fill, bool const lit) {
     AlphaCanvas canvas(kIconSize);

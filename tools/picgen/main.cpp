@@ -2,6 +2,7 @@
 // pictures are ours, computed from plain shapes, so regenerating them gives the same files.
 // The data directory keeps the results; run this only to change them on purpose.
 #include "BadgePictures.h"
+#include "GlobePictures.h"
 #include "LandPictures.h"
 #include "PromptPictures.h"
 #include "StatsPictures.h"
@@ -313,5 +314,6 @@ int main(int argc, char** argv) {
     bool const land = picgen::DrawLandPictures(root);
     bool const stats = WriteStatsPictures(root);
     bool const story = picgen::DrawStoryPictures(root);
-    return prompts && badges && titles && land && stats && story ? 0 : 1;
+    bool const globe = picgen::DrawGlobePictures(root);
+    return prompts && badges && titles && land && stats && story && globe ? 0 : 1;
 }

@@ -64,6 +64,9 @@ void AxisAngle(float x, float y, float z, float angle, float out[4]);
 // around from -z eastwards and v from the north pole (0) to the south pole (1), so that an
 // equirectangular world map wraps it with north up. The seam is doubled for the texture.
 MeshSource UvSphere(float radius, unsigned slices, unsigned stacks);
+// The part of that sphere from longitude west to east (degrees, longitude 0 facing +z and 90 east
+// +x), u running over the part from 0 to 1, so that the map's matching slice covers it.
+MeshSource UvSphere(float radius, unsigned slices, unsigned stacks, float west, float east);
 // A flat annulus in the xz plane, facing up (+y) and down, u around, v across.
 MeshSource Ring(float inner, float outer, unsigned segments);
 // A square in the xz plane facing +y, texture over the whole square.
@@ -71,6 +74,12 @@ MeshSource Plane(float width, float depth);
 // An axis-aligned box around the origin, each face with its own normals and the whole texture;
 // inward makes the faces look inside (a sky box).
 MeshSource Box(float x, float y, float z, bool inward);
+
+// The texture corners moved into the rectangle (u0, v0)-(u1, v1) of the texture.
+void MapUv(MeshSource& mesh, float u0, float v0, float u1, float v1);
+// Positions and normals turned about x, then y, then z by the angles in degrees (right-handed:
+// the matrix RotZ x RotY x RotX applied to each vertex).
+void Rotate(MeshSource& mesh, float x, float y, float z);
 
 // Reads a Wavefront OBJ text: v, vn, vt and f (triangles and convex polygons, fanned; indices
 // as v, v/t, v//n or v/t/n, negative ones counting back). Other lines are ignored.

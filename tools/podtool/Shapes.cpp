@@ -65,12 +65,18 @@ void Quad(MeshSource& mesh, float const (&p)[4][3], float const* n) {
 }  // namespace
 
 MeshSource UvSphere(float const radius, unsigned const slices, unsigned const stacks) {
+    return UvSphere(radius, slices, stacks, -180, 180);
+}
+
+MeshSource UvSphere(float const radius, unsigned const slices, unsigned const stacks,
+                    float const west, float const east) {
     MeshSource mesh;
     for (unsigned j = 0; j <= stacks; ++j) {
         float const phi = kPi * j / stacks;  // 0 at the north pole
         for (unsigned i = 0; i <= slices; ++i) {
             float const u = static_cast<float>(i) / slices;
-            float const longitude = 2 * kPi * u - kPi;  // u 0.5 (longitude 0) faces +z
+            // Longitude 0 faces +z, 90 east +x.
+            float const longitude = (west + (east - west) * u) * kPi / 180;
             float const nx = std::sin(phi) * std::sin(longitude);
             float const ny = std::cos(phi);
             float const nz = std::sin(phi) * std::cos(longitude);
@@ -123,6 +129,33 @@ MeshSource Plane(float const width, float const depth) {
     float const up[3] = {0, 1, 0};
     Quad(mesh, corners, up);
     return mesh;
+}
+
+void MapUv(MeshSource& mesh, float const u0, float const v0, float const u1, float const v1) {
+    for (Vertex& vertex : mesh.vertices) {
+        vertex.uv[0] = u0 + (u1 - u0) * vertex.uv[0];
+        vertex.uv[1] = v0 + (v1 - v0) * vertex.uv[1];
+    }
+}
+
+void Rotate(MeshSource& mesh, float const x, float const y, float const z) {
+    float const rx = x * kPi / 180;
+    float const ry = y * kPi / 180;
+    float const rz = z * kPi / 180;
+    auto const turn = [&](float* v) {
+        // About x, then y, then z: y toward z, z toward x, x toward y.
+        float const y1 = v[1] * std::cos(rx) - v[2] * std::sin(rx);
+        float const z1 = v[1] * std::sin(rx) + v[2] * std::cos(rx);
+        float const x2 = v[0] * std::cos(ry) + z1 * std::sin(ry);
+        float const z2 = -v[0] * std::sin(ry) + z1 * std::cos(ry);
+        v[0] = x2 * std::cos(rz) - y1 * std::sin(rz);
+        v[1] = x2 * std::sin(rz) + y1 * std::cos(rz);
+        v[2] = z2;
+    };
+    for (Vertex& vertex : mesh.vertices) {
+        turn(vertex.position);
+        turn(vertex.normal);
+    }
 }
 
 MeshSource Box(float const x, float const y, float const z, bool const inward) {
