@@ -3,6 +3,7 @@
 // The data directory keeps the results; run this only to change them on purpose.
 #include "BadgePictures.h"
 #include "LandPictures.h"
+#include "PausePictures.h"
 #include "PromptPictures.h"
 #include "StatsPictures.h"
 #include "StoryPictures.h"
@@ -313,5 +314,6 @@ int main(int argc, char** argv) {
     bool const land = picgen::DrawLandPictures(root);
     bool const stats = WriteStatsPictures(root);
     bool const story = picgen::DrawStoryPictures(root);
-    return prompts && badges && titles && land && stats && story ? 0 : 1;
+    bool const pause = WritePausePictures(root);
+    return prompts && badges && titles && land && stats && story && pause ? 0 : 1;
 }
