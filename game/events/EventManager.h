@@ -97,6 +97,12 @@ public:
     char const* GetTreasureHuntTarget() const override;
     void ActionButtonPressed() override;
 
+    // A minigame of the type ("drag_match", "scratch_match", "supply_deliver", "time_q_a") on
+    // the content id (at most 63 characters), owned by the caller; null while that kind cannot
+    // be built. The events file builds its minigames through it, and training mode its one
+    // game. A test overrides it to record.
+    virtual Event* NewMinigame(char const* type, char const* id, int logId);
+
     static EventManager* m_pInstance;
 
     // Of Event*, owned; the front is the current event and the only one entered.
@@ -126,9 +132,6 @@ protected:
     virtual Event* NewDebriefing(bool balloon);
     virtual void AddDebriefingLine(Event* debriefing, eDebriefingList list, char const* vo,
                                    char const* character, char const* mood);
-    // type is the element's ("drag_match", "scratch_match", "supply_deliver", "time_q_a"); id
-    // is at most 63 characters.
-    virtual Event* NewMinigame(char const* type, char const* id, int logId);
 
 private:
     Event* Front() const;

@@ -8,6 +8,17 @@
 
 class GameState : public BaseState {
 public:
+    // Where a balloon derby of a region flies: the zone made current and the derby's activator.
+    struct DerbyRegion {
+        char const* m_szZone;
+        char const* m_szMission;
+    };
+
+    static constexpr char const* kHomeSound = "PESK_HomeSfx_6";
+
+    // Regions 0 to 6; null for any other.
+    static DerbyRegion const* FindDerbyRegion(int region);
+
     GameState() = default;
     ~GameState() override;
 

@@ -48,6 +48,17 @@ public:
     gui::View* GetConfirmView() const { return m_pConfirmView; }
 
 private:
+    // One frame of the question, and of the pause or cheat list.
+    void UpdateConfirm(math::Fixed dt);
+    void UpdateList(math::Fixed dt);
+    void RestartFlash();
+    // The highlight, then the answer's word in place of any word still playing.
+    void SpeakAnswer(char const* voice);
+    // The d-pad moves the selection to Yes or No, the new one shown pressed for a moment.
+    void MoveSelection(bool yes);
+    // A touch on Yes or No: the first selects it, a second on the selected one chooses it.
+    void PressAnswer(bool yes);
+
     MenuState m_eMenuState = kStartup;
     gui::View* m_pConfirmView = nullptr;
     // Never built: the pause list, the cheat list and the journal have no layouts.

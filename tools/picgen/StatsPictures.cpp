@@ -4,6 +4,7 @@
 #include "StatsPictures.h"
 
 #include "Canvas.h"
+#include "Shapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,54 +15,16 @@ namespace {
 using picgen::AlphaCanvas;
 using picgen::Glyph;
 using picgen::Rgb;
-
-// Shapes are tested at 4 x 4 points per pixel; their share is the coverage.
-constexpr int kSamples = 4;
-
-template <typename Inside>
-void Draw(AlphaCanvas& canvas, Rgb const c, Inside const& inside) {
-    canvas.Shade(c, [&inside](double const x, double const y) {
-        int hits = 0;
-        for (int i = 0; i < kSamples; ++i) {
-            for (int j = 0; j < kSamples; ++j) {
-                hits +=
-                    inside(x - 0.5 + (i + 0.5) / kSamples, y - 0.5 + (j + 0.5) / kSamples) ? 1 : 0;
-            }
-        }
-        return hits / double(kSamples * kSamples);
-    });
-}
-
-// A rectangle with rounded corners, left, top, right, bottom in pixels.
-auto RoundRect(double const l, double const t, double const r, double const b,
-               double const radius) {
-    return [=](double const x, double const y) {
-        double const cx = std::clamp(x, l + radius, r - radius);
-        double const cy = std::clamp(y, t + radius, b - radius);
-        return x >= l && x <= r && y >= t && y <= b && std::hypot(x - cx, y - cy) <= radius;
-    };
-}
-
-auto Rect(double const l, double const t, double const r, double const b) {
-    return [=](double const x, double const y) { return x >= l && x < r && y >= t && y < b; };
-}
-
-auto Circle(double const cx, double const cy, double const radius) {
-    return [=](double const x, double const y) { return std::hypot(x - cx, y - cy) <= radius; };
-}
-
-// The triangle a, b, c (either winding).
-auto Triangle(double const ax, double const ay, double const bx, double const by, double const cx,
-              double const cy) {
-    return [=](double const x, double const y) {
-        double const d1 = (x - bx) * (ay - by) - (ax - bx) * (y - by);
-        double const d2 = (x - cx) * (by - cy) - (bx - cx) * (y - cy);
-        double const d3 = (x - ax) * (cy - ay) - (cx - ax) * (y - ay);
-        bool const negative = d1 < 0 || d2 < 0 || d3 < 0;
-        bool const positive = d1 > 0 || d2 > 0 || d3 > 0;
-        return !(negative && positive);
-    };
-}
+using picgen::Circle;
+using picgen::Draw;
+using picgen::Rect;
+using picgen::RoundRect;
+using picgen::Triangle;
+using picgen::kE;
+using picgen::kN;
+using picgen::kO;
+using picgen::kS;
+using picgen::kY;
 
 // ---- The trunk ----
 
@@ -143,12 +106,6 @@ AlphaCanvas Balloons() {
 
 // ---- The buttons ----
 
-Glyph const kY = {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."};
-Glyph const kE = {"#####", "#....", "#....", "####.", "#....", "#....", "#####"};
-Glyph const kS = {".####", "#....", "#....", ".###.", "....#", "....#", "####."};
-Glyph const kN = {"#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#", "#...#"};
-Glyph const kO = {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."};
-
 // 64 x 32: a rounded button in its colour with the word; pressed it is darker and sits lower.
 AlphaCanvas Button(bool const yes, bool const pressed) {
     AlphaCanvas canvas(64, 32);
@@ -172,14 +129,7 @@ AlphaCanvas Button(bool const yes, bool const pressed) {
 
 // 72 x 40: a soft golden glow around a button's place.
 AlphaCanvas ButtonGlow() {
-    AlphaCanvas canvas(72, 40);
-    canvas.Shade(kGlow, [](double const x, double const y) {
-        double const dx = std::max(std::fabs(x - 36) - 24, 0.0);
-        double const dy = std::max(std::fabs(y - 20) - 8, 0.0);
-        double const d = std::hypot(dx, dy);
-        return d < 12 ? 0.8 * (1 - d / 12) : 0.0;
-    });
-    return canvas;
+    return picgen::ButtonGlow(72, 40, 12, 0.8, kGlow);
 }
 
 // ---- The adventure cards ----

@@ -4,6 +4,7 @@
 #include "BadgePictures.h"
 #include "GlobePictures.h"
 #include "LandPictures.h"
+#include "PausePictures.h"
 #include "PromptPictures.h"
 #include "StatsPictures.h"
 #include "StoryPictures.h"
@@ -315,5 +316,6 @@ int main(int argc, char** argv) {
     bool const stats = WriteStatsPictures(root);
     bool const story = picgen::DrawStoryPictures(root);
     bool const globe = picgen::DrawGlobePictures(root);
-    return prompts && badges && titles && land && stats && story && globe ? 0 : 1;
+    bool const pause = WritePausePictures(root);
+    return prompts && badges && titles && land && stats && story && globe && pause ? 0 : 1;
 }
