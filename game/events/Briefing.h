@@ -10,6 +10,9 @@
 
 class Briefing : public Event, public gui::ViewController {
 public:
+    static constexpr eKind kKind = kBriefing;
+    eKind GetKind() const override { return kKind; }
+
     using DialogLine = GuideStage::Line;
 
     Briefing();

@@ -17,6 +17,9 @@ class View;
 
 class Debriefing : public Event, public gui::ViewController {
 public:
+    static constexpr eKind kKind = kDebriefing;
+    eKind GetKind() const override { return kKind; }
+
     using DialogLine = GuideStage::Line;
 
     enum ePhase {

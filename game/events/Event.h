@@ -7,6 +7,16 @@
 
 class Event {
 public:
+    // What an event is, for the manager's questions about its queue (the module carries no run-time
+    // type information).
+    enum eKind {
+        kOther = 0,
+        kBriefing,
+        kFact,
+        kDebriefing,
+        kQuizOutro,
+    };
+
     Event() = default;
     virtual ~Event() = default;
     Event(Event const&) = delete;
@@ -27,6 +37,7 @@ public:
     virtual void CheatWin() {}
     // The Hint button was pressed.
     virtual void Hint() {}
+    virtual eKind GetKind() const { return kOther; }
 
     // Entered and not yet exited; the manager enters or exits by it.
     bool m_bActive = false;

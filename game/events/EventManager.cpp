@@ -33,7 +33,7 @@ bool IsPackActive() {
 
 template <class Kind>
 bool Is(Event const* const event) {
-    return event != nullptr && dynamic_cast<Kind const*>(event) != nullptr;
+    return event != nullptr && event->GetKind() == Kind::kKind;
 }
 
 // The event kinds still to come (minigames, flights, derbies, treasure hunts): no event is one.

@@ -13,6 +13,9 @@ class View;
 
 class Fact : public Event, public gui::ViewController {
 public:
+    static constexpr eKind kKind = kFact;
+    eKind GetKind() const override { return kKind; }
+
     static constexpr char const* kLayout = "xml/game/factscreen.xml";
     static constexpr int kSetCount = 3;
     // Seconds of silence before the reminder line.

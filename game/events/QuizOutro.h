@@ -9,6 +9,9 @@
 
 class QuizOutro : public Event, public gui::ViewController {
 public:
+    static constexpr eKind kKind = kQuizOutro;
+    eKind GetKind() const override { return kKind; }
+
     enum eStage {
         // The count-up's points.
         kStageCount = 0,
