@@ -151,16 +151,7 @@ protected:
 
     // The sounds asked for since the last call, in order, ';' after each: every id plays as its
     // own file, which the scratch title lacks, so each names itself.
-    static std::string Lines() {
-        std::string const text = Debug();
-        std::string const mark = "Failed to load sound file ";
-        std::string lines;
-        for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) {
-            at += mark.size();
-            lines += text.substr(at, text.find('\n', at) - at) + ";";
-        }
-        return lines;
-    }
+    static std::string Lines() { return support::SoundsAsked(Debug()); }
     // Lines against an expectation where "A|B;" accepts either of a rand() pair.
     static void ExpectLines(std::string const& expected, std::string const& actual) {
         std::string pattern;
