@@ -599,8 +599,8 @@ void World::ProcessEMTutorial(Fixed const dt) {
             }
             if (PenGone(pen)) {
                 gui::Image const* const icon = m_pPressedLandHotspot->m_pImage;
-                math::Vec3D const tile = icon->m_pParent != nullptr ? icon->m_pParent->m_vPos
-                                                                     : math::Vec3D::ZERO;
+                math::Vec3D const tile =
+                    icon->m_pParent != nullptr ? icon->m_pParent->m_vPos : math::Vec3D::ZERO;
                 MovePen(pen, tile.x + icon->m_vPos.x + icon->m_fWidth / 2,
                         tile.y + icon->m_vPos.y + icon->m_fHeight / 2);
                 SetPenAlpha(pen, kPenAlmostGone);

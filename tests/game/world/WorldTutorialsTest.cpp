@@ -59,8 +59,8 @@ protected:
             m_pWorld->m_pScene = new scene::Scene3D;
             m_pWorld->m_pCamera = m_pWorld->m_pScene->AddCamera("mainCam");
         }
-        char const* const globe[] = {"GlobeSphere1", "GlobeSphere2", "GlobeSphere3",
-                                     "GlobeSphere4", "GlobeEquator"};
+        char const* const globe[] = {"GlobeSphere1", "GlobeSphere2", "GlobeSphere3", "GlobeSphere4",
+                                     "GlobeEquator"};
         for (int i = 0; i < 5; ++i) {
             m_pWorld->m_apGlobeActors[i] = Actor(globe[i]);
         }
@@ -284,8 +284,8 @@ TEST_F(WorldTutorialsTest, MissionEntryAnnouncesOpenedGroupsAndBalloonMissionsOn
                                 "MM_GEN_MMODE_INTRO_003;") +
                         c.m_sAnnouncements + "MM_GEN_GLOBEV_MUSIC_001;",
                     Lines());
-        EXPECT_TRUE(std::equal(std::begin(c.m_abLeft), std::end(c.m_abLeft),
-                               m_data.m_abMissionNotice));
+        EXPECT_TRUE(
+            std::equal(std::begin(c.m_abLeft), std::end(c.m_abLeft), m_data.m_abMissionNotice));
     }
 }
 
@@ -317,9 +317,10 @@ TEST_F(WorldTutorialsTest, MissionTutorialWaitsForItsLinesDemonstratesADragAndHa
     RunUntil(step, [&] { return !Voice(); });
     RunSeconds(step, 1);
     EXPECT_NEAR(m_pWorld->m_fInactivityTime.ToFloat(), 1, 0.05);
-    ExpectLines("TT_GEN_MMODE_GLOBE_001;TT_GEN_MMODE_GLOBE_002;TT_GEN_MMODE_GLOBE_003;"
-                "MM_GEN_GLOBEV_MUSIC_001;TT_GEN_MMODE_GLOBE_004;TT_GEN_MMODE_GLOBE_005;",
-                Lines());
+    ExpectLines(
+        "TT_GEN_MMODE_GLOBE_001;TT_GEN_MMODE_GLOBE_002;TT_GEN_MMODE_GLOBE_003;"
+        "MM_GEN_GLOBEV_MUSIC_001;TT_GEN_MMODE_GLOBE_004;TT_GEN_MMODE_GLOBE_005;",
+        Lines());
     EXPECT_TRUE(m_pWorld->m_bTutorialActive);
 }
 
@@ -362,10 +363,11 @@ TEST_F(WorldTutorialsTest, HeadquartersTutorialGrowsTheGlobeThenTheTitlesThenTea
     RunUntil(step, [&] { return tutorialStep == 6; });
     EXPECT_FALSE(m_data.m_cPrompt.IsVisible());
     EXPECT_FALSE(m_pWorld->m_bTutorialActive);
-    ExpectLines("FE_GEN_CHANGE_HQ_031;FE_GEN_CHANGE_HQ_032;FE_GEN_CHANGE_HQ_033;"
-                "FE_GEN_CHANGE_HQ_034;FE_GEN_CHANGE_HQ_035;FE_GEN_CHANGE_HQ_036;"
-                "FE_GEN_CHANGE_HQ_037;",
-                Lines());
+    ExpectLines(
+        "FE_GEN_CHANGE_HQ_031;FE_GEN_CHANGE_HQ_032;FE_GEN_CHANGE_HQ_033;"
+        "FE_GEN_CHANGE_HQ_034;FE_GEN_CHANGE_HQ_035;FE_GEN_CHANGE_HQ_036;"
+        "FE_GEN_CHANGE_HQ_037;",
+        Lines());
 }
 
 TEST_F(WorldTutorialsTest, QuizTutorialStartsTheCurrentQuizOrReturnsToTheMenu) {
@@ -421,6 +423,89 @@ TEST_F(WorldTutorialsTest, QuizTutorialStartsTheCurrentQuizOrReturnsToTheMenu) {
         EXPECT_EQ(states.GetRequestedState(), c.m_bBackToMenu ? kStateFrontend : kStateNone);
         EXPECT_TRUE(m_pWorld->m_bQuizTutorialPrompts);
     }
+}
+
+TEST_F(WorldTutorialsTest, ExplorerTutorialTeachesTheGlobeThenTheLandAndEndsOnce) {
+    m_data.m_iGameMode = kModeExplorer;
+    m_data.m_bFirstTimeExplorerMode = true;
+    World& world = *m_pWorld;
+    int& tutorialStep = world.m_iExplorerTutorialStep;
+    auto const step = [&world](Fixed const dt) { world.ProcessEMTutorial(dt); };
+    world.Enter();
+
+    // The globe: the drag shown, the culture icons to try; the input moves 3 to 4 on a release.
+    RunUntil(step, [&] { return tutorialStep == 3; });
+    EXPECT_GE(world.m_fYaw, Fixed(65));
+    tutorialStep = 4;
+    RunUntil(step, [&] { return tutorialStep == 5; });
+    ExpectLines(
+        "TT_GEN_EMODE_GLOBE_001;TT_GEN_EMODE_GLOBE_002;GG_GEN_GLOBEV_MUSIC_001;"
+        "TT_GEN_EMODE_GLOBE_003;TT_GEN_EMODE_GLOBE_004;TT_GEN_EMODE_GLOBE_006;"
+        "TT_GEN_EMODE_GLOBE_007;",
+        Lines());
+
+    // The zoom into a land of 640 by 480 sets 6.
+    WriteTiles("Z", {{0, 0}, {320, 0}, {0, 240}, {320, 240}});
+    for (unsigned n = 1; n <= 4; ++n) {
+        WriteTilePicture("Z", n, 320, 240, {40, 100, 40, 255});
+    }
+    AddIcon("animal", "Icons/Icon_Animal.png", "Icons/Icon_Animal.png");
+    WriteIcon("Icons/Icon_Animal.png", 30, {200, 80, 40, 255});
+    WriteHotspots("Z",
+                  "<hotspot name=\"lion\" parent_tile=\"Z_01\" type=\"animal\" "
+                  "pos=\"200,150\"/><treasure_hunt name=\"t1\"/>");
+    Zone& zone = BuildZone("Z", 4);
+    ASSERT_TRUE(Enter());
+    world.m_pCurrentZone = &zone;
+    world.m_bGlobeView = false;
+    tutorialStep = 6;
+    gui::Image const& pen = *world.m_pTutorialPen;
+    Frame(step);
+    EXPECT_EQ(tutorialStep, 7);
+    EXPECT_EQ(pen.m_vPos.x, Fixed(235));
+    EXPECT_EQ(pen.m_vPos.y, Fixed(100));
+
+    // The pen drags the land 60 pixels left, then every icon flashes.
+    gui::View const& tile = *static_cast<gui::View*>(*zone.m_lTiles.First());
+    Fixed const tileX = tile.m_vPos.x;
+    RunUntil(step, [&] { return tutorialStep == 8; });
+    EXPECT_GE(world.m_fPenTravel, Fixed(60));
+    EXPECT_LT(world.m_fPenTravel, Fixed(61));
+    EXPECT_NEAR((tileX - tile.m_vPos.x).ToFloat(), world.m_fPenTravel.ToFloat(), 0.01);
+    EXPECT_NEAR(pen.m_vPos.x.ToFloat(), 235 - world.m_fPenTravel.ToFloat(), 0.01);
+    ZoneHotspot* const lion = Hotspots()[0];
+    EXPECT_TRUE(lion->m_bFlashing);
+
+    // A released icon (the input keeps it pressed and moves 8 to 9): the pen points at its
+    // centre, and a treasure hunt starts beside it.
+    world.m_pPressedLandHotspot = lion;
+    tutorialStep = 9;
+    RunUntil(step, [&] { return tutorialStep == 11; });
+    gui::Image const& icon = *lion->m_pImage;
+    EXPECT_EQ(pen.m_vPos.x, icon.m_pParent->m_vPos.x + icon.m_vPos.x + icon.m_fWidth / 2);
+    EXPECT_EQ(pen.m_vPos.y, icon.m_pParent->m_vPos.y + icon.m_vPos.y + icon.m_fHeight / 2);
+    ASSERT_NE(zone.m_pSpawnedMarker, nullptr);
+    EXPECT_EQ(world.m_pPressedLandHotspot, nullptr);
+    Frame(step);
+    EXPECT_EQ(tutorialStep, 12);
+
+    // The marker found (the input moves 12 to 13): the end waits for the hunt's events.
+    tutorialStep = 13;
+    m_events.m_bEventOverride = true;
+    RunSeconds(step, 2);
+    EXPECT_EQ(tutorialStep, 13);
+    EXPECT_TRUE(world.m_bTutorialActive);
+    m_events.m_bEventOverride = false;
+    Frame(step);
+    EXPECT_EQ(tutorialStep, 16);
+    EXPECT_FALSE(world.m_bTutorialActive);
+    EXPECT_FALSE(m_data.m_bFirstTimeExplorerMode);
+    RunSeconds(step, 2);
+    ExpectLines(
+        "TT_GEN_EMODE_CONT_001;TT_GEN_EMODE_CONT_002;TT_GEN_EMODE_CONT_003;"
+        "TT_GEN_EMODE_CONT_004;EM_GEN_TRHUNT_SFX_001;TT_GEN_EMODE_CONT_005;TT_GEN_EMODE_CONT_006;"
+        "TT_GEN_EMODE_CONT_008;TT_GEN_EMODE_CONT_009;",
+        Lines());
 }
 
 // ---- Inactivity ----
@@ -517,10 +602,12 @@ TEST_F(WorldTutorialsTest, AVoicePlayingThroughoutStopsTheClockAndEveryPrompt) {
     WriteTitle("audio/long.wav", audiotest::SilentWav(44100 * 30));
     m_data.PlayDialogue("audio/long.wav", false);
     Debug();
-    RunSeconds([this](Fixed const dt) {
-        m_pWorld->ProcessGlobeInactivity(dt);
-        m_pWorld->ProcessContInactivity(dt);
-    }, 25);
+    RunSeconds(
+        [this](Fixed const dt) {
+            m_pWorld->ProcessGlobeInactivity(dt);
+            m_pWorld->ProcessContInactivity(dt);
+        },
+        25);
     EXPECT_TRUE(Voice());
     EXPECT_EQ(m_pWorld->m_fInactivityTime, 0);
     EXPECT_EQ(Lines(), "");
@@ -536,12 +623,15 @@ TEST_F(WorldTutorialsTest, EnableHQShowsTheChosenMarkerAndSpeaksItsZone) {
         bool m_abShown[3];
     };
     Case const cases[] = {
-        {"Europe", nullptr,
+        {"Europe",
+         nullptr,
          "FE_GEN_CHANGE_HQ_028;FE_GEN_CHANGE_HQ_018;FE_GEN_CHANGE_HQ_019;"
          "FE_GEN_CHANGE_HQ_039;FE_GEN_CHANGE_HQ_040;",
          {false, true, true}},
-        {"ArcticOcean", "Europe",
-         "FE_GEN_CHANGE_HQ_028;FE_GEN_CHANGE_HQ_026;FE_GEN_CHANGE_HQ_027;", {false, false, true}},
+        {"ArcticOcean",
+         "Europe",
+         "FE_GEN_CHANGE_HQ_028;FE_GEN_CHANGE_HQ_026;FE_GEN_CHANGE_HQ_027;",
+         {false, false, true}},
         // A zone without lines: its marker shows, the effect plays, nothing is said of it.
         {"Atlantis", "Europe", "FE_GEN_CHANGE_HQ_028;", {false, false, true}},
         {"europe", "Europe", "", {false, false, true}},
