@@ -14,6 +14,7 @@
 #include "shell/GameData.h"
 #include "shell/StateManager.h"
 #include "world/ExplorerPoints.h"
+#include "world/WorldShell.h"
 
 #include <cstdlib>
 
@@ -58,26 +59,12 @@ constexpr Fixed kAfterFirstPrompt = 11;
 char const* const kQuizFlashTypes[] = {"mission_icon_locked", "mission_icon_open",
                                        "mission_icon_complete", "hq"};
 
-GameData& Data() {
-    return *GameData::s_pData;
-}
-
-bool NoPack() {
-    return Data().m_szPackDir == nullptr;
-}
-
-bool NoVoice() {
-    return !Data().IsVoicePlaying();
-}
-
-void Say(char const* const id, bool const queued) {
-    Data().PlayDialogueByID(id, queued);
-}
-
-// rand() odd picks the first.
-char const* Either(char const* const odd, char const* const even) {
-    return (std::rand() & 1) != 0 ? odd : even;
-}
+using world::Data;
+using world::Either;
+using world::Mode;
+using world::NoPack;
+using world::NoVoice;
+using world::Say;
 
 void ShowPrompt(ButtonPrompt::TYPE const type, Fixed const seconds) {
     Data().m_cPrompt.Show(type, seconds);
@@ -135,13 +122,6 @@ void MovePen(gui::Image* const pen, Fixed const x, Fixed const y) {
     pen->PositionChanged();
 }
 
-// The globe's turn about its vertical axis, as the touch input turns it.
-void TurnGlobe(World& world, Fixed const degrees) {
-    world.m_mGlobeRotation =
-        math::Matrix4::RotateYMatrix(degrees / 180 * math::kPi) * world.m_mGlobeRotation;
-    world.m_fYaw += degrees;
-}
-
 // The drag demonstration on the globe, one frame: true once the pen travel has reached limit
 // and the pen is fading out.
 bool DemonstrateDrag(World& world, Fixed const dt, Fixed const limit) {
@@ -156,7 +136,7 @@ bool DemonstrateDrag(World& world, Fixed const dt, Fixed const limit) {
     Fixed const degrees = kPenTurnRate * dt;
     world.m_fPenTravel += degrees;
     MovePen(pen, pen->m_vPos.x + kPenSlideRate * dt, pen->m_vPos.y);
-    TurnGlobe(world, degrees);
+    world.TurnGlobe(degrees);
     return false;
 }
 
@@ -380,10 +360,6 @@ void GrowInactivity(World& world, Fixed const dt) {
     if (NoVoice()) {
         world.m_fInactivityTime += dt;
     }
-}
-
-int Mode() {
-    return Data().m_iGameMode;
 }
 
 // The headquarters choice's first prompt: the titles flash, the B prompt and two lines.
