@@ -216,4 +216,8 @@ public:
     math::Fixed m_fZoomBlinkTime;
     // Owned, or null.
     char* m_szDerbyMission = nullptr;
+
+    // WorldGlobe.cpp: the world's load of the materials file is in force (InitGlobe loads it,
+    // the first of ShutdownGlobe and Shutdown unloads it).
+    bool m_bMaterialsLoaded = false;
 };

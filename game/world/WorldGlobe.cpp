@@ -2,16 +2,453 @@
 // their titles and hotspots, flashing, and aiming the globe at a zone.
 #include "world/World.h"
 
-void World::InitGlobe() {}
-void World::LoadGlobeZones() {}
-void World::LoadZoneData() {}
-void World::ParseZoneFromXml(xml::Element const*, char const*, bool) {}
-void World::ParseTitleFromXml(xml::Element const*, char const*, char const*) {}
-void World::ParseHotspotFromXml(xml::Element const*, char const*) {}
-void World::ShutdownGlobe() {}
-void World::UpdateHotspotActors() {}
-void World::FlashHotspots(char const*, bool) {}
-void World::FlashTitles(bool, bool, bool) {}
-void World::LookAtZone(char const*) {}
-void World::LookAtHq() {}
-math::Vec3D World::FindNearestHotspot() const { return math::Vec3D::ZERO; }
+#include "LandFiles.h"
+#include "WorldParts.h"
+#include "base/Debug.h"
+#include "base/Str.h"
+#include "gfx/3D/Model.h"
+#include "gfx/Material.h"
+#include "io/IO_File.h"
+#include "math/Trig.h"
+#include "progress/EventManagerBase.h"
+#include "progress/GlobeHotspot.h"
+#include "progress/MissionSystem.h"
+#include "scene/3D/Entity.h"
+#include "scene/3D/Scene3D.h"
+#include "shell/GameData.h"
+#include "shell/SoundIDs.h"
+#include "xml/Document.h"
+
+namespace {
+
+constexpr char kMaterialsFile[] = "xml/game/materials.xml";
+constexpr char kHotspotModel[] = "world/3D/Plane.xml";
+// pi as 16.16: degrees to radians is degrees x kPi / 180.
+constexpr math::Fixed kPi = math::Fixed::FromRaw(205887);
+
+struct GlobeActor {
+    char const* m_sName;
+    char const* m_sModel;
+    char const* m_sMaterial;
+};
+// In the order of World::m_apGlobeActors.
+constexpr GlobeActor kGlobeActors[5] = {
+    {"GlobeSphere1", "world/3D/globesphere1.xml", "Earth1"},
+    {"GlobeSphere2", "world/3D/globesphere2.xml", "Earth2"},
+    {"GlobeSphere3", "world/3D/globesphere3.xml", "Earth3"},
+    {"GlobeSphere4", "world/3D/globesphere4.xml", "Earth4"},
+    {"GlobeEquator", "world/3D/Equator_ring.xml", "Titles"},
+};
+
+// How LookAtZone aims the globe at a zone: the turn as 16.16 radians, the same in whole degrees
+// for the yaw, and the camera's tilt in degrees (0: none).
+struct ZoneAim {
+    char const* m_sZone;
+    int m_iTurn;
+    int m_iYaw;
+    int m_iTilt;
+};
+constexpr ZoneAim kZoneAims[] = {
+    {"Africa", 74345, 65, 0},          {"Europe", 74345, 65, 45},
+    {"Asia", -11436, -10, 35},         {"Australia", -62908, -55, -25},
+    {"NorthAmerica", 211604, 185, 45}, {"SouthAmerica", 160132, 140, -15},
+    {"Antarctica", 108661, 95, -55},   {"PacificOcean", -148695, -130, 0},
+    {"AtlanticOcean", 142976, 125, 20}, {"ArcticOcean", -99510, -87, 72},
+};
+
+char const* const kOceans[] = {"PacificOcean", "AtlanticOcean", "IndianOcean", "ArcticOcean"};
+
+GameData& Data() { return *GameData::s_pData; }
+bool PackActive() { return Data().m_szPackDir != nullptr; }
+
+bool Same(char const* const a, char const* const b) {
+    return a != nullptr && b != nullptr && str::equals(a, b, true);
+}
+
+math::Fixed Radians(math::Fixed const degrees) { return degrees * kPi / 180; }
+
+// The loaded materials file's record of a material of that name (as the manager looks names up).
+bool IsLoadedMaterial(char const* const name) {
+    Wug::LinkedList const* const loaded = gfx::MaterialManager::m_plLoadedMaterials;
+    if (name == nullptr || loaded == nullptr) {
+        return false;
+    }
+    for (Wug::ListIterator it = loaded->First(); !it.IsEnd(); ++it) {
+        auto const* const record = static_cast<gfx::MaterialManager::tLoadedMaterial const*>(*it);
+        if (str::pcmp(record->m_pMaterial->m_sName, name) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void SetModelMaterial(scene::Actor* const actor, char const* const name) {
+    if (actor != nullptr && actor->GetModel() != nullptr) {
+        actor->GetModel()->SetMaterial(gfx::MaterialManager::GetMaterial(name));
+    }
+}
+
+// The zones file of the game mode, the active pack's copy while a pack is active (by full disk
+// path; no fallback to the title's). Null when it does not open.
+io::File* OpenZonesFile() {
+    bool const quiz = Data().m_iGameMode == kModeQuiz;
+    if (PackActive()) {
+        char* const path = world::FormatText(
+            quiz ? "%s/xml/globe_zones_quizmode.xml" : "%s/xml/globe_zones.xml", Data().m_szPackDir);
+        io::File* const file = io::File::OpenFullPath(path, io::File::kRead);
+        delete[] path;
+        return file;
+    }
+    return io::File::Open(quiz ? "xml/design/globe_zones_quizmode.xml" : "xml/design/globe_zones.xml",
+                          io::File::kRead, false);
+}
+
+// Reads the zones file's zones (reload: titles and hotspots only) and lends the lists.
+void ReadZonesFile(World& world, bool const reload) {
+    io::File* const file = OpenZonesFile();
+    if (file == nullptr) {
+        return;
+    }
+    xml::Document const document(file, "globe zones");
+    xml::Element const* const top = world::TopElement(document);
+    if (top == nullptr) {
+        return;
+    }
+    for (xml::Element const* zone = top->IterateChildren(nullptr); zone != nullptr;
+         zone = top->IterateChildren(zone)) {
+        if (Same(zone->m_pName, "zone")) {
+            world.ParseZoneFromXml(zone, nullptr, reload);
+        }
+    }
+    EventManagerBase* const events = EventManagerBase::s_pInstance;
+    if (top->IterateChildren(nullptr) != nullptr && events != nullptr) {
+        events->m_plGlobeHotspots = &world.m_lGlobeHotspots;
+        events->m_plGlobeTitles = &world.m_lTitles;
+    }
+}
+
+// Which hotspot types the game mode shows on the globe.
+bool ModeKeepsHotspot(int const mode, char const* const type) {
+    bool const mission = Same(type, "mission");
+    bool const hq = Same(type, "hq");
+    switch (mode) {
+    case kModeMission: return mission || hq;
+    case kModeQuiz: return !mission;
+    case kModeExplorer: return !mission && !hq;
+    case kModeHeadquarters: return hq;
+    default: return false;
+    }
+}
+
+// The title's model description: the UK's Oceania plane for Australia, a pack's model for a
+// leading "EXPN_" while a pack is active, else the zone's own.
+io::File* OpenTitleModel(char const* const zone, char const* const model) {
+    char* path = nullptr;
+    io::File* file = nullptr;
+    if (!Data().m_bLocaleUSorCA && Same(zone, "Australia")) {
+        path = world::FormatText("world/%s/3D/%s.xml", zone, "Plane_Oceania");
+        file = io::File::Open(path, io::File::kRead, false);
+    } else if (PackActive() && IsExpansionSoundFile(model)) {
+        path = world::FormatText("%s/world/%s/3D/%s.xml", Data().m_szPackDir, zone,
+                                 model + kExpansionPrefixLength);
+        file = io::File::OpenFullPath(path, io::File::kRead);
+    } else {
+        path = world::FormatText("world/%s/3D/%s.xml", zone, model != nullptr ? model : "");
+        file = io::File::Open(path, io::File::kRead, false);
+    }
+    delete[] path;
+    return file;
+}
+
+void FreeTitle(GlobeTitle* const title) {
+    delete[] title->m_szIntroVoice;
+    for (unsigned i = 0; i < title->m_lFirstVoices.m_uiCount; ++i) {
+        delete[] title->m_lFirstVoices[i];
+    }
+    for (unsigned i = 0; i < title->m_lSecondVoices.m_uiCount; ++i) {
+        delete[] title->m_lSecondVoices[i];
+    }
+    delete[] title->m_szParentZone;
+    delete title;
+}
+
+void FreeHotspot(GlobeHotspot* const hotspot) {
+    delete[] hotspot->m_szType;
+    delete[] hotspot->m_szMaterial;
+    delete[] hotspot->m_szHighlightMaterial;
+    delete[] hotspot->m_szZone;
+    delete hotspot;
+}
+
+// Camera pitch 0 at (0, 0, 10), the globe unturned; then the zone's turn and tilt.
+void AimAt(World& world, char const* const zone) {
+    world.m_fPitch = 0;
+    world.m_pCamera->SetPos(0, 0, World::kCameraDistance);
+    world.m_mGlobeRotation.SetIdentity();
+    for (ZoneAim const& aim : kZoneAims) {
+        if (!Same(zone, aim.m_sZone)) {
+            continue;
+        }
+        world.m_mGlobeRotation =
+            math::Matrix4::RotateYMatrix(math::Fixed::FromRaw(aim.m_iTurn)) * world.m_mGlobeRotation;
+        world.m_fYaw += aim.m_iYaw;
+        if (aim.m_iTilt != 0) {
+            world.m_fPitch += aim.m_iTilt;
+            math::Fixed const angle = Radians(world.m_fPitch);
+            world.m_pCamera->SetPos(world.m_pCamera->GetPos().x,
+                                    World::kCameraDistance * math::Sin(angle),
+                                    World::kCameraDistance * math::Cos(angle));
+        }
+        return;
+    }
+}
+
+}  // namespace
+
+namespace world {
+
+void FreeGlobeRecords(World& world) {
+    DebugPrintf("\n****Deleting Globe Hotspot****\n");
+    for (Wug::ListIterator it = world.m_lGlobeHotspots.First(); !it.IsEnd(); ++it) {
+        FreeHotspot(static_cast<GlobeHotspot*>(*it));
+    }
+    world.m_lGlobeHotspots.Clear();
+    world.m_pPressedGlobeHotspot = nullptr;
+    DebugPrintf("\n****Deleting Globe Titles****\n");
+    for (Wug::ListIterator it = world.m_lTitles.First(); !it.IsEnd(); ++it) {
+        FreeTitle(static_cast<GlobeTitle*>(*it));
+    }
+    world.m_lTitles.Clear();
+    world.m_pPressedTitle = nullptr;
+}
+
+void LoadGlobeMaterials(World& world) {
+    if (!world.m_bMaterialsLoaded) {
+        gfx::MaterialManager::LoadMaterials(kMaterialsFile, nullptr);
+        world.m_bMaterialsLoaded = true;
+    }
+}
+
+void UnloadGlobeMaterials(World& world) {
+    if (world.m_bMaterialsLoaded) {
+        gfx::MaterialManager::UnloadMaterials(kMaterialsFile);
+        world.m_bMaterialsLoaded = false;
+    }
+}
+
+}  // namespace world
+
+void World::InitGlobe() {
+    DebugPrintf("\n****Loading the World****\n");
+    world::LoadGlobeMaterials(*this);
+    for (int i = 0; i < 5; ++i) {
+        GlobeActor const& globe = kGlobeActors[i];
+        m_apGlobeActors[i] = scene::Scene3D::m_pActiveScene->AddActor(globe.m_sName, globe.m_sModel,
+                                                                      true);
+        SetModelMaterial(m_apGlobeActors[i], globe.m_sMaterial);
+    }
+}
+
+void World::LoadGlobeZones() { ReadZonesFile(*this, false); }
+
+void World::LoadZoneData() { ReadZonesFile(*this, true); }
+
+void World::ParseZoneFromXml(xml::Element const* const zone, char const* const parent,
+                             bool const reload) {
+    char const* const name = zone->GetAttribute("name");
+    if (name == nullptr) {
+        DebugPrintf("World: a zone without a name is skipped\n");
+        return;
+    }
+    if (!reload) {
+        m_lZones.Add(new Zone(name, static_cast<unsigned>(zone->GetAttributeInt("num_tiles")),
+                              zone->GetAttribute("entrance_dialog"),
+                              zone->GetAttribute("mission_music"),
+                              zone->GetAttribute("explorer_music")));
+    }
+    for (xml::Element const* child = zone->IterateChildren(nullptr); child != nullptr;
+         child = zone->IterateChildren(child)) {
+        if (Same(child->m_pName, "title")) {
+            ParseTitleFromXml(child, name, parent);
+        } else if (Same(child->m_pName, "hotspot")) {
+            ParseHotspotFromXml(child, name);
+        } else if (Same(child->m_pName, "zone")) {
+            ParseZoneFromXml(child, name, reload);
+        }
+    }
+}
+
+void World::ParseTitleFromXml(xml::Element const* const element, char const* const zone,
+                              char const* const parent) {
+    char const* const model = element->GetAttribute("model");
+    math::Vec3D const pos = element->GetAttributeVec3D("pos");
+    io::File* const file = OpenTitleModel(zone, model);
+    if (file == nullptr) {
+        return;
+    }
+    GlobeTitle* const title = new GlobeTitle;
+    title->m_pActor = scene::Scene3D::m_pActiveScene->AddActor(
+        zone, file, model != nullptr ? model : "", false, Data().m_szPackDir);
+    SetModelMaterial(title->m_pActor, "Titles");
+    title->m_pActor->SetPos(pos);
+    title->m_pActor->m_fRadius = title->m_pActor->m_fRadius / 2;
+    if (parent != nullptr) {
+        title->m_szParentZone = str::dup(parent);
+        title->m_pActor->m_bVisible = false;
+    }
+    for (xml::Element const* child = element->IterateChildren(nullptr); child != nullptr;
+         child = element->IterateChildren(child)) {
+        char const* const voice = child->GetAttribute("vo");
+        if (Same(child->m_pName, "dialog_intro")) {
+            delete[] title->m_szIntroVoice;
+            title->m_szIntroVoice = world::CopyText(voice);
+        } else if (Same(child->m_pName, "dialog_set_01")) {
+            title->m_lFirstVoices.Add(world::CopyText(voice));
+        } else if (Same(child->m_pName, "dialog_set_02")) {
+            title->m_lSecondVoices.Add(world::CopyText(voice));
+        }
+    }
+    m_lTitles.PushBack(title);
+}
+
+void World::ParseHotspotFromXml(xml::Element const* const element, char const* const zone) {
+    char const* const name = element->GetAttribute("name");
+    char const* const type = element->GetAttribute("type");
+    char const* material = element->GetAttribute("material");
+    char const* highlight = element->GetAttribute("material_highlight");
+    math::Vec3D const pos = element->GetAttributeVec3D("pos");
+    math::Vec3D const rot = element->GetAttributeVec3D("rot");
+    if (!ModeKeepsHotspot(Data().m_iGameMode, type)) {
+        return;
+    }
+    bool const mission = Same(type, "mission");
+    if (mission && MissionSystem::m_pInstance != nullptr) {
+        switch (MissionSystem::m_pInstance->GetMissionState(name)) {
+        case 0: material = "Icon_Mission_Locked"; highlight = "Icon_Mission_Locked_Lit"; break;
+        case 1: material = "Icon_Mission"; highlight = "Icon_Mission_Lit"; break;
+        case 2: material = "Icon_Mission_Complete"; highlight = "Icon_Mission_Complete_Lit"; break;
+        default: break;
+        }
+    }
+    // A default material would draw the plane as a white square over the globe.
+    if (!IsLoadedMaterial(material)) {
+        DebugPrintf("World: the hotspot %s has no material %s; skipped\n", name != nullptr ? name : "",
+                    material != nullptr ? material : "");
+        return;
+    }
+    GlobeHotspot* const hotspot = new GlobeHotspot;
+    hotspot->m_pActor =
+        scene::Scene3D::m_pActiveScene->AddActor(name != nullptr ? name : "", kHotspotModel, false);
+    hotspot->m_szType = str::dup(type);
+    if (mission && MissionSystem::m_pInstance != nullptr) {
+        MissionSystem::m_pInstance->AddMissionActor(hotspot->m_pActor, zone);
+    } else if (Same(type, "hq")) {
+        hotspot->m_pActor->m_bVisible = Same(Data().m_szHQLocation, zone);
+    }
+    hotspot->SetIcon(material, highlight);
+    Wug::sptr<gfx::Material> const look = gfx::MaterialManager::GetMaterial(material);
+    hotspot->m_pActor->GetModel()->SetMaterial(look);
+    look->m_bAlphaTest = true;
+    look->m_bBlend = true;
+    math::Matrix4 const rotation = math::Matrix4::RotateZMatrix(Radians(rot.z)) *
+                                   math::Matrix4::RotateYMatrix(Radians(rot.y)) *
+                                   math::Matrix4::RotateXMatrix(Radians(rot.x));
+    scene::Actor& actor = *hotspot->m_pActor;
+    actor.m_mTransform = actor.m_mTransform * rotation;
+    actor.m_vScale = math::Vec3D(1, 1, 1);
+    actor.TransformChanged();
+    actor.SetPos(pos);
+    hotspot->m_szZone = str::dup(zone);
+    m_lGlobeHotspots.PushBack(hotspot);
+}
+
+void World::ShutdownGlobe() {
+    for (scene::Actor*& actor : m_apGlobeActors) {
+        if (actor != nullptr) {
+            scene::Scene3D::m_pActiveScene->RemoveActor(actor);
+            actor = nullptr;
+        }
+    }
+    if (MissionSystem::m_pInstance != nullptr) {
+        MissionSystem::m_pInstance->RemoveMissionActors();
+    }
+    // The records' actors stay in the scene, as the text has it: they are the scene's to delete.
+    world::FreeGlobeRecords(*this);
+    DebugPrintf("\n****Unloading Material****\n");
+    world::UnloadGlobeMaterials(*this);
+}
+
+void World::UpdateHotspotActors() {
+    for (Wug::ListIterator it = m_lGlobeHotspots.First(); !it.IsEnd(); ++it) {
+        GlobeHotspot const* const hotspot = static_cast<GlobeHotspot const*>(*it);
+        SetModelMaterial(hotspot->m_pActor, hotspot->m_szMaterial);
+    }
+}
+
+void World::FlashHotspots(char const* const type, bool const on) {
+    bool const missionsOnly = Same(type, "mission");
+    for (Wug::ListIterator it = m_lGlobeHotspots.First(); !it.IsEnd(); ++it) {
+        GlobeHotspot* const hotspot = static_cast<GlobeHotspot*>(*it);
+        if (missionsOnly &&
+            (MissionSystem::m_pInstance == nullptr ||
+             MissionSystem::m_pInstance->GetMissionState(hotspot->m_pActor->GetName()) != 1)) {
+            continue;
+        }
+        if (!Same(hotspot->m_szType, type)) {
+            continue;
+        }
+        hotspot->m_bFlashing = on;
+        if (!on) {
+            SetModelMaterial(hotspot->m_pActor, hotspot->m_szMaterial);
+        }
+    }
+}
+
+void World::FlashTitles(bool const on, bool const equator, bool const oceans) {
+    for (Wug::ListIterator it = m_lTitles.First(); !it.IsEnd(); ++it) {
+        GlobeTitle* const title = static_cast<GlobeTitle*>(*it);
+        char const* const name = title->m_pActor->GetName();
+        if (!equator && Same(name, "Equator")) {
+            continue;
+        }
+        bool ocean = false;
+        for (char const* const candidate : kOceans) {
+            ocean = ocean || Same(name, candidate);
+        }
+        if (!oceans && ocean) {
+            continue;
+        }
+        title->m_bFlashing = on;
+        if (!on) {
+            SetModelMaterial(title->m_pActor, "Titles");
+        }
+    }
+}
+
+void World::LookAtZone(char const* const zone) { AimAt(*this, zone); }
+
+void World::LookAtHq() {
+    m_fYaw = 0;
+    AimAt(*this, Data().m_szHQLocation);
+}
+
+math::Vec3D World::FindNearestHotspot() const {
+    math::Vec3D nearest = math::Vec3D::ZERO;
+    math::Fixed nearestDistance;
+    bool found = false;
+    math::Vec3D const camera = m_pCamera->GetPos();
+    for (Wug::ListIterator it = m_lGlobeHotspots.First(); !it.IsEnd(); ++it) {
+        scene::Actor const* const actor = static_cast<GlobeHotspot const*>(*it)->m_pActor;
+        if (actor == nullptr || !actor->m_bVisible) {
+            continue;
+        }
+        math::Vec3D const position = m_mGlobeRotation.TransformPoint(actor->GetPos());
+        math::Fixed const distance = (position - camera).LengthSquared();
+        if (!found || distance < nearestDistance) {
+            found = true;
+            nearest = position;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}

@@ -1,0 +1,196 @@
+// The globe's objects: the zones file as each game mode reads it, the pack's files, what is
+// skipped, and aiming the globe at a zone.
+#include "support/WorldFixture.h"
+
+#include "base/Str.h"
+#include "math/Trig.h"
+
+namespace worldtest {
+namespace {
+
+using Names = std::vector<std::string>;
+
+TEST_F(WorldTest, ZonesFileKeepsTheHotspotsOfTheGameMode) {
+    struct Case {
+        int mode;
+        Names hotspots;
+    };
+    Case const cases[] = {
+        {kModeMission, {"EUR_Mission_01", "EUR_HQ"}},
+        {kModeQuiz, {"EUR_HQ", "EUR_Country", "AUS_Culture"}},
+        {kModeExplorer, {"EUR_Country", "AUS_Culture"}},
+        {kModeTraining, {}},
+        {kModeHeadquarters, {"EUR_HQ"}},
+        {kModeDerby, {}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.mode);
+        BuildWorld(c.mode);
+        EXPECT_EQ(ZoneNames(), (Names{"Europe", "France", "Australia"}));
+        EXPECT_EQ(GlobeHotspotNames(), c.hotspots);
+        EXPECT_EQ(m_events.m_plGlobeHotspots, &m_pWorld->m_lGlobeHotspots);
+        EXPECT_EQ(m_events.m_plGlobeTitles, &m_pWorld->m_lTitles);
+        DeleteWorld();
+    }
+}
+
+TEST_F(WorldTest, TitlesOfNestedZonesStartHiddenAndKeepTheirLines) {
+    BuildWorld(kModeExplorer);
+    std::vector<GlobeTitle*> const titles = Titles();
+    ASSERT_EQ(titles.size(), 3u);
+    EXPECT_STREQ(titles[0]->m_pActor->GetName(), "Europe");
+    EXPECT_TRUE(titles[0]->m_pActor->m_bVisible);
+    EXPECT_EQ(titles[0]->m_szParentZone, nullptr);
+    EXPECT_STREQ(titles[0]->m_szIntroVoice, "EUR_INTRO");
+    ASSERT_EQ(titles[0]->m_lFirstVoices.m_uiCount, 2u);
+    EXPECT_STREQ(titles[0]->m_lFirstVoices[1], "EUR_SET1_B");
+    ASSERT_EQ(titles[0]->m_lSecondVoices.m_uiCount, 1u);
+    EXPECT_STREQ(titles[1]->m_pActor->GetName(), "France");
+    EXPECT_FALSE(titles[1]->m_pActor->m_bVisible);
+    EXPECT_STREQ(titles[1]->m_szParentZone, "Europe");
+    // The nested zone can still become current.
+    m_pWorld->SetCurrentZone("France");
+    ASSERT_NE(m_pWorld->m_pCurrentZone, nullptr);
+    EXPECT_STREQ(m_pWorld->m_pCurrentZone->GetName(), "France");
+}
+
+TEST_F(WorldTest, HeadquartersHotspotShowsOnlyInTheStoredZone) {
+    for (char const* const location : {static_cast<char const*>(nullptr), "Europe", "Asia"}) {
+        SCOPED_TRACE(location != nullptr ? location : "none");
+        delete[] m_data.m_szHQLocation;
+        m_data.m_szHQLocation = location != nullptr ? str::dup(location) : nullptr;
+        BuildWorld(kModeHeadquarters);
+        ASSERT_EQ(GlobeHotspots().size(), 1u);
+        EXPECT_EQ(GlobeHotspots()[0]->m_pActor->m_bVisible, location != nullptr && std::string(location) == "Europe");
+        DeleteWorld();
+    }
+}
+
+TEST_F(WorldTest, MissionHotspotsTakeTheirMissionsIcons) {
+    BuildWorldServices(true);
+    BuildWorld(kModeMission);
+    ASSERT_EQ(GlobeHotspots().size(), 2u);
+    GlobeHotspot const& mission = *GlobeHotspots()[0];
+    EXPECT_STREQ(mission.m_szMaterial, "Icon_Mission");
+    EXPECT_STREQ(mission.m_szHighlightMaterial, "Icon_Mission_Lit");
+    EXPECT_STREQ(mission.m_szZone, "Europe");
+    EXPECT_EQ(m_pMissions->FindMission("EUR_Mission_01")->m_pActor, mission.m_pActor);
+    // Flashing the mission icons takes the open ones only, and stopping gives the normal look.
+    m_pWorld->FlashHotspots("mission", true);
+    EXPECT_TRUE(mission.m_bFlashing);
+    EXPECT_FALSE(GlobeHotspots()[1]->m_bFlashing);
+}
+
+TEST_F(WorldTest, OnlyLowercaseZoneElementsAreZones) {
+    WriteZones("<globe><Zone name=\"Europe\" num_tiles=\"2\"/><zone name=\"Asia\"/></globe>");
+    BuildWorld(kModeExplorer);
+    EXPECT_EQ(ZoneNames(), Names{"Asia"});
+}
+
+TEST_F(WorldTest, ZonesWithoutNamesAndHotspotsWithoutLoadedMaterialsAreSkipped) {
+    WriteZones(
+        "<globe><zone num_tiles=\"1\"><title model=\"Title_Europe\" pos=\"0,0,4\"/>"
+        "<hotspot name=\"N\" type=\"country\" material=\"Icon_Country\"/></zone>"
+        "<zone name=\"Europe\"><hotspot name=\"Gone\" type=\"country\" material=\"NoSuch\"/>"
+        "<hotspot name=\"Kept\" type=\"country\" material=\"Icon_Country\" "
+        "material_highlight=\"Icon_Country_Lit\"/></zone></globe>");
+    BuildWorld(kModeExplorer);
+    EXPECT_EQ(ZoneNames(), Names{"Europe"});
+    EXPECT_EQ(GlobeHotspotNames(), Names{"Kept"});
+    EXPECT_TRUE(Titles().empty());
+    std::string const lines = Debug();
+    EXPECT_NE(lines.find("a zone without a name"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("Gone has no material NoSuch"), std::string::npos) << lines;
+}
+
+class PackWorldTest : public WorldTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(WorldTest::SetUp());
+        m_sPack = m_title.Root() + "/pack";
+        m_data.m_szPackDir = str::dup(m_sPack.c_str());
+    }
+    void WritePack(std::string const& name, std::string const& text) const {
+        ASSERT_TRUE(support::WriteFile(m_sPack + "/" + name, text));
+    }
+    std::string m_sPack;
+};
+
+TEST_F(PackWorldTest, QuizModeReadsThePacksZonesAtEveryReturnToTheGlobe) {
+    WritePack("xml/globe_zones_quizmode.xml",
+              "<globe><zone name=\"Europe\" num_tiles=\"2\">"
+              "<title model=\"EXPN_Title_Pack\" pos=\"0,0,4\"/>"
+              "<title model=\"AEXPNB\" pos=\"0,1,4\"/>"
+              "<hotspot name=\"PackSpot\" type=\"country\" material=\"Icon_Country\"/>"
+              "</zone></globe>");
+    WritePack("world/Europe/3D/Title_Pack.xml", "<model model=\"world/3D/plane.pod\"/>");
+    WriteTitleModel("Europe", "AEXPNB");
+    WriteZones("<globe><zone name=\"Europe\"><hotspot name=\"BaseSpot\" type=\"country\" "
+               "material=\"Icon_Country\"/></zone></globe>",
+               kQuizZonesPath);
+    BuildWorld(kModeQuiz);
+    EXPECT_EQ(GlobeHotspotNames(), Names{"PackSpot"});
+    // A leading "EXPN_" names the pack's model; "EXPN" elsewhere in a name does not.
+    EXPECT_EQ(Titles().size(), 2u);
+
+    m_pWorld->ShutdownGlobe();
+    m_pWorld->InitGlobe();
+    m_pWorld->LoadZoneData();
+    EXPECT_EQ(GlobeHotspotNames(), Names{"PackSpot"});
+    EXPECT_EQ(Titles().size(), 2u);
+    EXPECT_EQ(ZoneNames(), Names{"Europe"});
+}
+
+TEST_F(WorldTest, MaterialsAreUnloadedOnceWhenTheWorldEndsInTheLandView) {
+    BuildWorld(kModeExplorer);
+    m_pWorld->SetCurrentZone("Europe");
+    m_pWorld->GotoLand();
+    FinishSwitch();
+    ASSERT_FALSE(m_pWorld->m_bGlobeView);
+    // Another reader of the same file while the land view is open: the world's own load is
+    // already undone, so its end must not take this one away.
+    gfx::MaterialManager::LoadMaterials("xml/game/materials.xml", nullptr);
+    DeleteWorld();
+    int records = 0;
+    for (Wug::ListIterator it = gfx::MaterialManager::m_plLoadedMaterials->First(); !it.IsEnd();
+         ++it) {
+        ++records;
+    }
+    EXPECT_EQ(records, static_cast<int>(FixtureMaterials().size()));
+    gfx::MaterialManager::UnloadMaterials("xml/game/materials.xml");
+}
+
+TEST_F(WorldTest, LookAtZoneTurnsAndTiltsTheGlobe) {
+    struct Case {
+        char const* zone;
+        int turn;  // 16.16 radians
+        int yaw;
+        int pitch;
+    };
+    Case const cases[] = {
+        {"Europe", 74345, 65, 45},
+        {"Africa", 74345, 65, 0},
+        {"Australia", -62908, -55, -25},
+        {"IndianOcean", 0, 0, 0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.zone);
+        World& world = BuildWorld(kModeMission);
+        world.LookAtZone(c.zone);
+        math::Matrix4 const expected = math::Matrix4::RotateYMatrix(math::Fixed::FromRaw(c.turn));
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_EQ(world.m_mGlobeRotation[i].Raw(), expected[i].Raw()) << i;
+        }
+        EXPECT_EQ(world.m_fYaw, math::Fixed(c.yaw));
+        EXPECT_EQ(world.m_fPitch, math::Fixed(c.pitch));
+        math::Fixed const angle = math::Fixed(c.pitch) * math::Fixed::FromRaw(205887) / 180;
+        math::Vec3D const camera = world.m_pCamera->GetPos();
+        EXPECT_EQ(camera.x, math::Fixed());
+        EXPECT_EQ(camera.y, World::kCameraDistance * math::Sin(angle));
+        EXPECT_EQ(camera.z, World::kCameraDistance * math::Cos(angle));
+        DeleteWorld();
+    }
+}
+
+}  // namespace
+}  // namespace worldtest
