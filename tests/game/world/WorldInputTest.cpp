@@ -493,7 +493,9 @@ TEST_F(WorldInputTest, AnExplorerTitleSpeaksOncePerPressAndPulses) {
     AddZone("Asia", 3);
     TapPoint(p);
     EXPECT_EQ(Pressed(), "Asia");
-    EXPECT_EQ(Sounds(), "VO_ASIA_INTRO;VO_ASIA_1;VO_ASIA_2;");
+    EXPECT_EQ(Sounds(), "GG_GEN_CONT_SFX_001;VO_ASIA_INTRO;VO_ASIA_1;VO_ASIA_2;")
+        << "the zoom offered for a zone with tiles, then the lines";
+    EXPECT_TRUE(m_pWorld->m_pHud->GetSubview("ZoomButton")->m_bVisible);
     Fixed const first = asia.m_pActor->m_vScale.x;
     GlobeFrame();
     EXPECT_EQ(asia.m_pActor->m_vScale.x, first + World::kPulseStep);
@@ -506,7 +508,8 @@ TEST_F(WorldInputTest, AnExplorerTitleSpeaksOncePerPressAndPulses) {
 
     Silence();
     TapPoint(p);
-    EXPECT_EQ(Sounds(), "VO_ASIA_1;VO_ASIA_2;") << "the intro only once per title";
+    EXPECT_EQ(Sounds(), "GG_GEN_CONT_SFX_001;VO_ASIA_1;VO_ASIA_2;")
+        << "the intro only once per title";
 }
 
 TEST_F(WorldInputTest, ReleasingATitleChoosesTheHeadquartersUnlessAVoicePlays) {
