@@ -193,11 +193,8 @@ void EventManager::PlayQueuedActivator() {
     if (m_sQueuedActivator == nullptr || !FindEvents(m_sQueuedActivator, 0)) {
         return;
     }
-    ExplorerPoints* const points = ExplorerPoints::m_pInstance;
-    if (points != nullptr) {
-        points->m_uiEventBaseline = points->m_uiTotalPoints;
-        points->m_bCoinHintSpoken = false;
-        points->m_bMultiHintSpoken = false;
+    if (ExplorerPoints::m_pInstance != nullptr) {
+        ExplorerPoints::m_pInstance->StartNewTally();
     }
 }
 

@@ -83,11 +83,8 @@ unsigned EventPoints() {
 }
 
 void StartNewTally() {
-    ExplorerPoints* const points = ExplorerPoints::m_pInstance;
-    if (points != nullptr) {
-        points->m_uiEventBaseline = points->m_uiTotalPoints;
-        points->m_bCoinHintSpoken = false;
-        points->m_bMultiHintSpoken = false;
+    if (ExplorerPoints::m_pInstance != nullptr) {
+        ExplorerPoints::m_pInstance->StartNewTally();
     }
 }
 

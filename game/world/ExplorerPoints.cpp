@@ -280,6 +280,12 @@ unsigned ExplorerPoints::GetEventTotal() const {
     return m_uiTotalPoints > m_uiEventBaseline ? m_uiTotalPoints - m_uiEventBaseline : 0;
 }
 
+void ExplorerPoints::StartNewTally() {
+    m_uiEventBaseline = m_uiTotalPoints;
+    m_bCoinHintSpoken = false;
+    m_bMultiHintSpoken = false;
+}
+
 void ExplorerPoints::SetZoneInfo(Wug::LinkedList const* const tiles, Vehicle* const vehicle) {
     m_plTiles = tiles;
     m_pVehicle = vehicle;

@@ -97,6 +97,9 @@ public:
     void LoseCoin(math::Vec2D const& origin, int type);
     // The points since the current event started; never below 0.
     unsigned GetEventTotal() const;
+    // A new tally for the event starting now: the event total counts from the current total, and
+    // the first coin and multiplier are announced again.
+    void StartNewTally();
 
     // The zone's tile views and the plane, not owned; null off land.
     void SetZoneInfo(Wug::LinkedList const* tiles, Vehicle* vehicle);

@@ -28,6 +28,18 @@ inline void ClearCaptured() {
     Halvorin::Vask::ClearDebugCapture();
 }
 
+// The sounds asked for in the debug text, in order, each followed by ';': a sound id or file that
+// the title lacks names itself in the sound manager's warning as it plays or queues.
+inline std::string SoundsAsked(std::string const& text) {
+    std::string const mark = "Failed to load sound file ";
+    std::string sounds;
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) {
+        at += mark.size();
+        sounds += text.substr(at, text.find('\n', at) - at) + ";";
+    }
+    return sounds;
+}
+
 // An extended regular expression that matches exactly the given text, for the messages of death
 // tests.
 inline std::string ExactRegex(std::string const& text) {

@@ -56,14 +56,7 @@ constexpr char kSave[] = "quizsave.save";
 // The quiz lines asked for, in order: every id plays as its own (missing) file here, and each
 // play or queue of one names it.
 std::string LinesPlayed() {
-    std::string const text = Captured();
-    std::string const mark = "Failed to load sound file ";
-    std::string lines;
-    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) {
-        at += mark.size();
-        lines += text.substr(at, text.find('\n', at) - at) + ";";
-    }
-    return lines;
+    return support::SoundsAsked(Captured());
 }
 
 class QuizSystemTest : public ProgressTest {
