@@ -76,23 +76,26 @@ constexpr char kZonesFile[] =
     " </zone>\n"
     "</globe>\n";
 
-class WorldTest : public landview::LandViewTest {
+// The world's files in a test's scratch title, over any fixture built on the land view's (the
+// world tests', the game state's): the model cache and the screen fade started, and small versions
+// of what the world loads written.
+template <class Base>
+class WorldTitle : public Base {
 protected:
     static constexpr char const* kZonesPath = "xml/design/globe_zones.xml";
     static constexpr char const* kQuizZonesPath = "xml/design/globe_zones_quizmode.xml";
 
+    using Base::WriteHotspots;
+    using Base::WriteText;
+    using Base::WriteTilePicture;
+    using Base::WriteTiles;
+    using Base::WriteTitle;
+
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(LandViewTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(Base::SetUp());
         grelm::StartService(grelm::kModelManager);
         grelm::StartService(grelm::kFadeScreen);
         ASSERT_NO_FATAL_FAILURE(WriteWorldTitle());
-    }
-
-    void TearDown() override {
-        DeleteWorld();
-        m_pMissions.reset();
-        MissionSystem::m_pInstance = nullptr;
-        LandViewTest::TearDown();
     }
 
     // ---- The scratch title ----
@@ -170,6 +173,17 @@ protected:
         WriteHotspots("Australia", "");
         WriteTitle("world/Australia/2D/loading.oot", Picture(32, 32, {160, 100, 40, 255}));
         WriteTitle("world/Australia/2D/loading_uk.oot", Picture(32, 32, {170, 110, 50, 255}));
+    }
+
+};
+
+class WorldTest : public WorldTitle<landview::LandViewTest> {
+protected:
+    void TearDown() override {
+        DeleteWorld();
+        m_pMissions.reset();
+        MissionSystem::m_pInstance = nullptr;
+        LandViewTest::TearDown();
     }
 
     // What the states make before the world: the explorer points (with their packs, box and

@@ -1,6 +1,6 @@
 // The game state's and the pause dialogue's world: the stats screens' fixture (engine, game data,
-// sounds heard on the virtual audio clock) with a learning log, a state machine whose game parts
-// build the pause dialogue, and an event manager that records what the states ask of it: the
+// sounds heard on the virtual audio clock) with the world's files, a learning log, a state machine
+// whose game parts build the pause dialogue, and an event manager that records what the states ask of it: the
 // quizzes it searches and the minigames it builds (events that only record).
 #pragma once
 
@@ -12,6 +12,7 @@
 #include "learning/Logger.h"
 #include "shell/GameParts.h"
 #include "shell/StateManager.h"
+#include "support/WorldFixture.h"
 
 #include <string>
 #include <vector>
@@ -54,10 +55,10 @@ public:
     int m_iBuilt = 0;
 };
 
-class GameStateTest : public statstest::StatsTest {
+class GameStateTest : public worldtest::WorldTitle<statstest::StatsTest> {
 protected:
     void SetUp() override {
-        StatsTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(WorldTitle::SetUp());
         m_pLogger = new CLogger;
         GameParts::s_pInstance = &m_parts;
     }
@@ -72,6 +73,10 @@ protected:
         delete EventManager::m_pInstance;
         GameParts::s_pInstance = nullptr;
         delete m_pLogger;
+        // A world that ran took the fixture's compass rose as its own and deleted it at its end.
+        if (m_pCompass != nullptr && CompassRose::m_pInstance != m_pCompass.get()) {
+            static_cast<void>(m_pCompass.release());
+        }
         StatsTest::TearDown();
     }
 

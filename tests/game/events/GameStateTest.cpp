@@ -111,17 +111,22 @@ TEST_F(GameStateModeTest, QuizSearchesItsActivatorOrReturnsToTheMenu) {
         events.m_bFound = c.found;
         support::ClearCaptured();
         GameState state;
-        scene::Actor hotspotActor("plane.xml", true);
-        GlobeHotspot hotspot;
-        hotspot.m_pActor = &hotspotActor;
-        state.GetWorld().m_lGlobeHotspots.PushBack(&hotspot);
         state.Init();
         EXPECT_EQ(events.m_aFound, c.searched) << c.what;
         EXPECT_EQ(m_states.GetRequestedState() == kStateFrontend, c.backToMenu) << c.what;
         EXPECT_EQ(DebugSaid("Cant Find Event for quiz - returning to menu\n"), c.backToMenu)
             << c.what;
-        EXPECT_EQ(hotspotActor.m_bVisible, c.hotspotsShown) << c.what;
-        state.GetWorld().m_lGlobeHotspots.Clear();
+        // The quiz-mode zones file's hotspots (the headquarters marker, hidden without a stored
+        // headquarters until a quiz shows every hotspot, apart).
+        Wug::LinkedList const& hotspots = state.GetWorld().m_lGlobeHotspots;
+        EXPECT_FALSE(hotspots.IsEmpty()) << c.what;
+        for (Wug::ListIterator it = hotspots.First(); !it.IsEnd(); ++it) {
+            GlobeHotspot const* const hotspot = static_cast<GlobeHotspot*>(*it);
+            if (std::string(hotspot->m_szType) != "hq") {
+                EXPECT_EQ(hotspot->m_pActor->m_bVisible, c.hotspotsShown)
+                    << c.what << ": " << hotspot->m_pActor->GetName();
+            }
+        }
         state.Exit();
         m_pQuizzes.reset();
         QuizSystem::m_pInstance = nullptr;
@@ -253,6 +258,10 @@ TEST_F(GameStateTest, ExitClearsThePointsZoneDeletesTheManagerAndClosesTheScopes
     // Quiz mode opened no game scope: an area or game opened by its events closes, but it does
     // not close the game a mission's left open.
     BuildPlaneAndPoints();
+    // The world makes its own compass rose and deletes it at its end.
+    m_pCompass->Shutdown();
+    m_pCompass.reset();
+    CompassRose::m_pInstance = nullptr;
     Wug::LinkedList const tiles(nullptr);
     for (Case const& c : {Case{kModeMission, {""}}, Case{kModeQuiz, {}}}) {
         std::remove(m_title.Profile("learninglog.jsonl").c_str());
