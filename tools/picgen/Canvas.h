@@ -15,6 +15,15 @@ struct Rgb {
     unsigned char r, g, b;
 };
 
+// The distance from (px, py) to the segment from a to b.
+inline double SegmentDistance(double const px, double const py, double const ax, double const ay,
+                              double const bx, double const by) {
+    double const dx = bx - ax;
+    double const dy = by - ay;
+    double const t = std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    return std::hypot(px - ax - t * dx, py - ay - t * dy);
+}
+
 // 5 by 7 glyphs, '#' set.
 using Glyph = char const* const[7];
 

@@ -20,15 +20,6 @@ constexpr Rgb kInk = {40, 30, 30};
 constexpr Rgb kHalo = {255, 226, 70};
 constexpr Rgb kHaloRim = {255, 170, 20};
 
-// Distance from (px, py) to the segment from a to b.
-double SegmentDistance(double const px, double const py, double const ax, double const ay,
-                       double const bx, double const by) {
-    double const dx = bx - ax;
-    double const dy = by - ay;
-    double const t = std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
-    return std::hypot(px - ax - t * dx, py - ay - t * dy);
-}
-
 // A five-pointed star around (cx, cy), point up: outer radius r, inner 0.45 r.
 bool InStar(double const x, double const y, double const cx, double const cy, double const r) {
     double const angle = std::atan2(x - cx, -(y - cy));

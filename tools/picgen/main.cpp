@@ -7,6 +7,7 @@
 #include "StatsPictures.h"
 #include "StoryPictures.h"
 #include "TitlePictures.h"
+#include "WorldPictures.h"
 #include "capture/Image.h"
 
 #include <sys/stat.h>
@@ -313,5 +314,6 @@ int main(int argc, char** argv) {
     bool const land = picgen::DrawLandPictures(root);
     bool const stats = WriteStatsPictures(root);
     bool const story = picgen::DrawStoryPictures(root);
-    return prompts && badges && titles && land && stats && story ? 0 : 1;
+    bool const world = picgen::DrawWorldPictures(root);
+    return prompts && badges && titles && land && stats && story && world ? 0 : 1;
 }
