@@ -9,6 +9,7 @@
 #include "StatsPictures.h"
 #include "StoryPictures.h"
 #include "TitlePictures.h"
+#include "WorldPictures.h"
 #include "capture/Image.h"
 
 #include <sys/stat.h>
@@ -317,5 +318,7 @@ int main(int argc, char** argv) {
     bool const story = picgen::DrawStoryPictures(root);
     bool const globe = picgen::DrawGlobePictures(root);
     bool const pause = WritePausePictures(root);
-    return prompts && badges && titles && land && stats && story && globe && pause ? 0 : 1;
+    bool const world = picgen::DrawWorldPictures(root);
+    return prompts && badges && titles && land && stats && story && globe && pause && world ? 0
+                                                                                          : 1;
 }
