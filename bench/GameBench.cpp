@@ -352,6 +352,14 @@ extern "C" __attribute__((noinline)) void game_bench_frames(int const count) {
     }
 }
 
+// Here the device's stand-ins share the program with the module, and the replaced allocation
+// operators: their statics may hold blocks of the game's heap, which is gone by now. The program
+// leaves without running static destructors.
+[[noreturn]] void Leave(int const status) {
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--frames") == 0) {
         int const count = std::atoi(argv[2]);
@@ -365,13 +373,13 @@ int main(int argc, char** argv) {
         if (!ready) {
             std::fprintf(stderr, "bench_game: the %s view did not come up\n", argv[3]);
             delete &game;
-            return 1;
+            Leave(1);
         }
         game.Frames(kSecond);
         game_bench_frames(count);
         std::printf("bench_game: %d frames of the %s view\n", count, argv[3]);
         delete &game;
-        return 0;
+        Leave(0);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
@@ -380,5 +388,5 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     delete &TheGame();
-    return 0;
+    Leave(0);
 }
