@@ -17,6 +17,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -323,14 +324,38 @@ void ExpectModel(std::string const& description) {
     EXPECT_TRUE(Exists(pod)) << description << " names " << pod;
 }
 
-// The materials of xml/game/materials.xml, each with its pictures staged.
+// A model binds only the first tile of its texture (the engine cuts pictures into tiles of 512
+// pixels a side): a larger texture shows its top-left tile stretched over the whole model.
+constexpr unsigned kModelTextureLimit = 512;
+
+// The width and height words (1 and 2, little-endian) of a staged picture's header; 0, 0 when it
+// cannot be read.
+std::pair<unsigned, unsigned> PictureSize(std::string const& path) {
+    std::ifstream in(Staged(path), std::ios::binary);
+    unsigned char header[12] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof(header))) {
+        return {0, 0};
+    }
+    auto const word = [&header](unsigned const n) {
+        return header[4 * n] | header[4 * n + 1] << 8 | header[4 * n + 2] << 16 |
+               static_cast<unsigned>(header[4 * n + 3]) << 24;
+    };
+    return {word(1), word(2)};
+}
+
+// The materials of xml/game/materials.xml, each with its pictures staged and small enough for a
+// model.
 std::set<std::string> GlobeMaterials() {
     std::set<std::string> names;
     File const materials("xml/game/materials.xml");
     for (xml::Element const* const material : materials.Children()) {
         names.insert(Attribute(material, "Name"));
         for (xml::Element const* const texture : ChildrenNamed(material, "texture")) {
-            EXPECT_TRUE(Exists(Attribute(texture, "file"))) << Attribute(texture, "file");
+            std::string const file = Attribute(texture, "file");
+            EXPECT_TRUE(Exists(file)) << file;
+            std::pair<unsigned, unsigned> const size = PictureSize(file);
+            EXPECT_LE(size.first, kModelTextureLimit) << file;
+            EXPECT_LE(size.second, kModelTextureLimit) << file;
         }
     }
     return names;

@@ -8,7 +8,7 @@ build=${1:-$root/build/goldens}
 cd "$root"
 cmake --preset test -B "$build" >/dev/null
 cmake --build "$build" --target test_render test_text test_primitives test_pfx test_gui_render \
-  test_badges test_land_view test_game_state
+  test_badges test_land_view test_sample_globe test_game_state
 LP_NUM_THREADS=1 GT_REGENERATE_GOLDENS=1 \
   "$build/tests/engine/gfx/test_render" --gtest_filter='GoldenFrameTest.*'
 LP_NUM_THREADS=1 GT_REGENERATE_GOLDENS=1 \
@@ -23,6 +23,8 @@ LP_NUM_THREADS=1 GT_REGENERATE_GOLDENS=1 \
   "$build/tests/game/progress/test_badges" --gtest_filter='BadgeBoxRenderTest.*'
 LP_NUM_THREADS=1 GT_REGENERATE_GOLDENS=1 \
   "$build/tests/game/world/test_land_view" --gtest_filter='*Golden*'
+LP_NUM_THREADS=1 GT_REGENERATE_GOLDENS=1 \
+  "$build/tests/game/world/test_sample_globe" --gtest_filter='*Golden*'
 LP_NUM_THREADS=1 GT_REGENERATE_GOLDENS=1 \
   "$build/tests/game/events/test_game_state" --gtest_filter='PauseTest.TheSampleDialogueAtRest'
 echo "Look at every picture in $root/tests/engine/gfx/golden/, $root/tests/engine/pfx/golden/"

@@ -12,6 +12,7 @@
 #include "progress/MissionSystem.h"
 #include "scene/3D/Entity.h"
 #include "scene/3D/Scene3D.h"
+#include "support/GlobeScreen.h"
 #include "vask/AudioHost.h"
 #include "world/World.h"
 
@@ -147,31 +148,7 @@ protected:
         MissionSystem::m_pInstance = m_pMissions.get();
     }
 
-    // Where the camera shows a point of the turned globe, in screen pixels, from its view and
-    // projection matrices in double precision.
-    Vec2D ScreenOf(Vec3D const& p) const {
-        m_pWorld->m_pCamera->Render();
-        math::Matrix4 const view = m_pWorld->m_pCamera->m_mView;
-        math::Matrix4 const projection = m_pWorld->m_pCamera->m_mProjection;
-        Vec3D const q = m_pWorld->m_mGlobeRotation.TransformPoint(p);
-        double const world[4] = {q.x.ToFloat(), q.y.ToFloat(), q.z.ToFloat(), 1};
-        double eye[4] = {};
-        double clip[4] = {};
-        for (int r = 0; r < 4; ++r) {
-            for (int c = 0; c < 4; ++c) {
-                eye[r] += view.At(r, c).ToFloat() * world[c];
-            }
-        }
-        for (int r = 0; r < 4; ++r) {
-            for (int c = 0; c < 4; ++c) {
-                clip[r] += projection.At(r, c).ToFloat() * eye[c];
-            }
-        }
-        double const x = clip[0] / clip[3];
-        double const y = clip[1] / clip[3];
-        return Vec2D(Fixed(static_cast<float>((x + 1) / 2 * 320)),
-                     Fixed(static_cast<float>((1 - y) / 2 * 240)));
-    }
+    Vec2D ScreenOf(Vec3D const& p) const { return support::GlobeScreenPoint(*m_pWorld, p); }
 
     // ---- Frames ----
     // One globe frame: the voice clock, the touch queue drained, the globe's input with the
