@@ -4,6 +4,7 @@
 #include "BadgePictures.h"
 #include "GlobePictures.h"
 #include "LandPictures.h"
+#include "MenuPictures.h"
 #include "PausePictures.h"
 #include "PromptPictures.h"
 #include "StatsPictures.h"
@@ -317,5 +318,6 @@ int main(int argc, char** argv) {
     bool const story = picgen::DrawStoryPictures(root);
     bool const globe = picgen::DrawGlobePictures(root);
     bool const pause = WritePausePictures(root);
-    return prompts && badges && titles && land && stats && story && globe && pause ? 0 : 1;
+    bool const menu = WriteMenuPictures(root);
+    return prompts && badges && titles && land && stats && story && globe && pause && menu ? 0 : 1;
 }
