@@ -88,13 +88,14 @@ constexpr unsigned kMasterHeapSize = 7 * 1024 * 1024;
 constexpr std::uint64_t kFrameMicroseconds = 16667;
 constexpr int kSecond = 60;
 
-// The module's application object on the sample title, from its start to its exit. The game's
-// heap is current only while the game runs (In): what the benchmark allocates comes from the
-// system, as the module's operators serve the module alone on the device.
+// The module's application object on the sample title, from its start to its exit: one for the
+// whole program, as the device loads the module once; each benchmark starts a game state of its
+// mode on it. The game's heap is current only while the game runs (In): what the benchmark
+// allocates comes from the system, as the module's operators serve the module alone on the device.
 class Game {
 public:
-    explicit Game(int const mode) {
-        Halvorin::Vask::SetDebugEcho(false);
+    Game() {
+        Halvorin::Vask::SetDebugEcho(std::getenv("GT_BENCH_DEBUG") != nullptr);
         setenv("LP_NUM_THREADS", "1", 1);
         char profile[] = "/tmp/gt-bench-profile-XXXXXX";
         if (mkdtemp(profile) == nullptr) {
@@ -110,7 +111,6 @@ public:
             m_pApp->Enter();
         });
         Frames(2);
-        StartGame(mode);
     }
     ~Game() {
         if (m_pApp) {
@@ -193,14 +193,14 @@ public:
         return FramesUntil([this] { return IsGlobeReady(); });
     }
 
-private:
-    // The game mode chosen as the menu would, then the game state requested; the first tutorials
-    // count as seen and the headquarters is Europe, so that the globe takes input at once.
-    void StartGame(int const mode) {
+    // The game mode chosen as the menu would, then a new game state requested and run until its
+    // world takes input; the first tutorials count as seen, so that the globe takes input at once.
+    // Whether the world came up.
+    bool StartGame(int const mode) {
         GameData* const data = GameData::s_pData;
         StateManager* const states = StateManager::s_pInstance;
         if (data == nullptr || states == nullptr) {
-            return;
+            return false;
         }
         data->m_iGameMode = mode;
         data->m_iTrainingType = 0;
@@ -211,19 +211,27 @@ private:
         data->m_bFirstTimeExplorerMode = false;
         data->m_bFirstTimeQuizMode = false;
         In([states] { states->RequestNewState(kStateGame, nullptr, nullptr); });
-        FramesUntil([this] { return GetWorld() != nullptr && GetWorld()->m_bReady; });
+        // A world that takes input belongs to the state that ran before until it ends; the new
+        // one's takes input once the fade-in from black has ended.
+        return FramesUntil([this] { return GetWorld() == nullptr || !GetWorld()->m_bReady; }) &&
+               FramesUntil([this] { return GetWorld() != nullptr && GetWorld()->m_bReady; });
     }
+
+private:
 
     std::string m_sProfile;
     boost::shared_ptr<CAppInterface> m_pApp;
     mem::Heap* m_pHeap = nullptr;
 };
 
-Game* l_pFrameGame = nullptr;
+Game& TheGame() {
+    static Game* const s_pGame = new Game;
+    return *s_pGame;
+}
 
 void BM_GlobeFrame(benchmark::State& state) {
-    Game game(kModeMission);
-    if (!game.IsGlobeReady()) {
+    Game& game = TheGame();
+    if (!game.StartGame(kModeMission) || !game.IsGlobeReady()) {
         state.SkipWithError("the globe did not come up");
         return;
     }
@@ -238,8 +246,8 @@ void BM_GlobeFrame(benchmark::State& state) {
 BENCHMARK(BM_GlobeFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_LandFrame(benchmark::State& state) {
-    Game game(kModeMission);
-    if (!game.GotoEurope()) {
+    Game& game = TheGame();
+    if (!game.StartGame(kModeMission) || !game.GotoEurope()) {
         state.SkipWithError("Europe's land view did not come up");
         return;
     }
@@ -254,8 +262,8 @@ void BM_LandFrame(benchmark::State& state) {
 BENCHMARK(BM_LandFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_SwitchToLand(benchmark::State& state) {
-    Game game(kModeMission);
-    if (!game.IsGlobeReady()) {
+    Game& game = TheGame();
+    if (!game.StartGame(kModeMission) || !game.IsGlobeReady()) {
         state.SkipWithError("the globe did not come up");
         return;
     }
@@ -279,8 +287,8 @@ void BM_SwitchToLand(benchmark::State& state) {
 BENCHMARK(BM_SwitchToLand)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ReadSwitchFiles(benchmark::State& state) {
-    Game game(kModeMission);
-    if (l_uiOpened == 0 || !game.IsGlobeReady()) {
+    Game& game = TheGame();
+    if (l_uiOpened == 0) {
         state.SkipWithError("run BM_SwitchToLand first (it records the files)");
         return;
     }
@@ -309,10 +317,14 @@ BENCHMARK(BM_ReadSwitchFiles)->Unit(benchmark::kMillisecond);
 void BM_PeakHeap(benchmark::State& state) {
     int const mode = static_cast<int>(state.range(0));
     unsigned peak = 0;
+    Game& game = TheGame();
+    // Between states: the heap holds what the title keeps for its whole run.
+    game.In([] { StateManager::s_pInstance->RequestNewState(kStateNisDialog, nullptr, nullptr); });
+    game.Frames(kSecond);
     for (auto _ : state) {
         l_uiLowestFree = ~0u;
-        Game game(mode);
-        if (game.GetWorld() == nullptr) {
+        // Training has no minigames to play yet: its game state goes back to the menu at once.
+        if (!game.StartGame(mode) && mode != kModeTraining) {
             state.SkipWithError("the game state did not come up");
             return;
         }
@@ -335,9 +347,17 @@ BENCHMARK(BM_PeakHeap)->DenseRange(kModeMission, kModeDerby)->Iterations(1)
 // What callgrind collects (--toggle-collect=game_bench_frames): frames and nothing else.
 extern "C" __attribute__((noinline)) void game_bench_frames(int const count) {
     for (int i = 0; i < count; ++i) {
-        l_pFrameGame->Frames(1);
+        TheGame().Frames(1);
         glFinish();
     }
+}
+
+// Here the device's stand-ins share the program with the module, and the replaced allocation
+// operators: their statics may hold blocks of the game's heap, which is gone by now. The program
+// leaves without running static destructors.
+[[noreturn]] void Leave(int const status) {
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 int main(int argc, char** argv) {
@@ -348,18 +368,18 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bench_game: --frames <count above 0> globe|land\n");
             return 1;
         }
-        Game game(kModeMission);
-        bool const ready = land ? game.GotoEurope() : game.IsGlobeReady();
+        Game& game = TheGame();
+        bool const ready = game.StartGame(kModeMission) && (land ? game.GotoEurope() : true);
         if (!ready) {
             std::fprintf(stderr, "bench_game: the %s view did not come up\n", argv[3]);
-            return 1;
+            delete &game;
+            Leave(1);
         }
         game.Frames(kSecond);
-        l_pFrameGame = &game;
         game_bench_frames(count);
-        l_pFrameGame = nullptr;
         std::printf("bench_game: %d frames of the %s view\n", count, argv[3]);
-        return 0;
+        delete &game;
+        Leave(0);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
@@ -367,5 +387,6 @@ int main(int argc, char** argv) {
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    delete &TheGame();
+    Leave(0);
 }

@@ -99,8 +99,9 @@ io::File* OpenZonesFile() {
         delete[] path;
         return file;
     }
+    // Binary: the title's archive serves no other mode.
     return io::File::Open(quiz ? "xml/design/globe_zones_quizmode.xml" : "xml/design/globe_zones.xml",
-                          io::File::kRead, false);
+                          io::File::kReadBinary, false);
 }
 
 // Reads the zones file's zones (reload: titles and hotspots only) and lends the lists.
@@ -147,14 +148,14 @@ io::File* OpenTitleModel(char const* const zone, char const* const model) {
     io::File* file = nullptr;
     if (!Data().m_bLocaleUSorCA && Same(zone, "Australia")) {
         path = world::FormatText("world/%s/3D/%s.xml", zone, "Plane_Oceania");
-        file = io::File::Open(path, io::File::kRead, false);
+        file = io::File::Open(path, io::File::kReadBinary, false);
     } else if (PackActive() && IsExpansionSoundFile(model)) {
         path = world::FormatText("%s/world/%s/3D/%s.xml", Data().m_szPackDir, zone,
                                  model + kExpansionPrefixLength);
         file = io::File::OpenFullPath(path, io::File::kRead);
     } else {
         path = world::FormatText("world/%s/3D/%s.xml", zone, model != nullptr ? model : "");
-        file = io::File::Open(path, io::File::kRead, false);
+        file = io::File::Open(path, io::File::kReadBinary, false);
     }
     delete[] path;
     return file;

@@ -1,8 +1,9 @@
 // The sample title's layouts against what the code that loads them needs: every view it looks
-// up by name (of the type it casts to), every animation it starts by name (declared on that
-// view, with the chain it relies on) and every call its controller answers (an event of that
+// up by name or tag (of the type it casts to), every animation it starts by name (declared on
+// that view, with the chain it relies on) and every call its controller answers (an event of that
 // view doing it). One row per layout; a layout the code needs more of gets its row extended.
 #include "gui/View.h"
+#include "io/IO_File.h"
 #include "services/EngineServices.h"
 #include "support/DebugCaptureGuard.h"
 #include "support/SampleTitle.h"
@@ -24,6 +25,9 @@ struct ViewNeeds {
     std::vector<std::string> m_anims;
     // The start of an action of one of its events: "call Done", "call Choose(europe,".
     std::vector<std::string> m_actions;
+    // The tag the code finds it by (the name then only tells the view in messages), or 0 when
+    // it looks the view up by name.
+    int m_iTag = 0;
 };
 
 struct LayoutNeeds {
@@ -93,6 +97,12 @@ std::vector<LayoutNeeds> const kLayouts = {
       {"europe", "image", {}, {"call Choose(europe,"}},
       {"asia", "image", {}, {"call Choose(asia,"}},
       {"africa", "image", {}, {"call Choose(africa,"}}}},
+    // The world hides, shows and repaints the zoom button and answers its call; it puts the
+    // zone's loading picture into tag 1 and a vehicle's into tag 2.
+    {"xml/game/hud.xml", "World", {{"ZoomButton", "image", {}, {"call ZoomPressed"}}}},
+    {"xml/game/loading.xml",
+     "World",
+     {{"LoadingPicture", "image", {}, {}, 1}, {"LoadingPlane", "image", {}, {}, 2}}},
     {"xml/game/passport.xml",
      "the host program's PassportScreen",
      {{"name", "textedit", {}, {}}, {"ok", nullptr, {}, {"call Done"}}}},
@@ -163,10 +173,16 @@ TEST_F(LayoutNeedsTest, EveryLayoutHasWhatItsCodeNeeds) {
         gui::View* const root = gui::View::LoadFromXml(layout.m_sLayout);
         ASSERT_NE(root, nullptr) << layout.m_sLayout;
         for (ViewNeeds const& need : layout.m_views) {
-            std::string const where = std::string(layout.m_sLayout) + " (" + layout.m_sUser +
-                                      "), view \"" + need.m_sView + "\"";
-            gui::View const* const view =
-                need.m_sView[0] == '\0' ? root : root->GetSubview(need.m_sView);
+            std::string const where =
+                std::string(layout.m_sLayout) + " (" + layout.m_sUser + "), view \"" +
+                need.m_sView + "\"" +
+                (need.m_iTag != 0 ? " tagged " + std::to_string(need.m_iTag) : "");
+            gui::View const* view = root;
+            if (need.m_iTag != 0) {
+                view = root->GetSubviewWithTag(need.m_iTag);
+            } else if (need.m_sView[0] != '\0') {
+                view = root->GetSubview(need.m_sView);
+            }
             if (view == nullptr) {
                 ADD_FAILURE() << where << " is missing";
                 continue;
@@ -182,6 +198,19 @@ TEST_F(LayoutNeedsTest, EveryLayoutHasWhatItsCodeNeeds) {
             }
         }
         delete root;
+    }
+}
+
+// The pictures the world names in its code rather than in a layout, looked up as the texture
+// loader looks them up: the ".oot" of the path in the archive, whose lookup ignores case, so the
+// globe's "world/2d/loading.png" is the staged "world/2D/loading.oot".
+TEST_F(LayoutNeedsTest, ThePicturesTheWorldNamesAreInTheArchive) {
+    for (char const* const picture :
+         {"world/2d/loading.oot", "world/Europe/2D/loading.oot", "world/Africa/2D/loading.oot",
+          "world/Asia/2D/loading.oot", "world/3D/Background.oot", "Sprites/stylus.oot",
+          "Icons/Icon_Zoom_In.oot", "Icons/Icon_Zoom_In_lit.oot", "Icons/Icon_Zoom_Out.oot",
+          "Icons/Icon_Zoom_Out_lit.oot"}) {
+        EXPECT_TRUE(io::File::Exists(picture, false)) << picture;
     }
 }
 

@@ -4,6 +4,7 @@
 // so every picture has the box's size and rim.
 #include "BadgePictures.h"
 
+#include "Canvas.h"
 #include "capture/Image.h"
 
 #include <sys/stat.h>
@@ -34,15 +35,6 @@ double Cross(double const ax, double const ay, double const bx, double const by)
     return ax * by - ay * bx;
 }
 
-// The distance from (u, v) to the segment from a to b.
-double SegmentDistance(double const u, double const v, double const ax, double const ay,
-                       double const bx, double const by) {
-    double const dx = bx - ax;
-    double const dy = by - ay;
-    double const t = std::clamp(((u - ax) * dx + (v - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
-    return std::hypot(u - ax - t * dx, v - ay - t * dy);
-}
-
 // Five points of radius 0.72 and notches of radius 0.3, the first point straight up; inside by
 // the even-odd rule.
 bool Star(double const u, double const v) {
@@ -66,8 +58,8 @@ bool Star(double const u, double const v) {
 }
 
 bool Check(double const u, double const v) {
-    return SegmentDistance(u, v, -0.5, 0.0, -0.15, 0.4) < 0.14 ||
-           SegmentDistance(u, v, -0.15, 0.4, 0.55, -0.4) < 0.14;
+    return picgen::SegmentDistance(u, v, -0.5, 0.0, -0.15, 0.4) < 0.14 ||
+           picgen::SegmentDistance(u, v, -0.15, 0.4, 0.55, -0.4) < 0.14;
 }
 
 bool Wave(double const u, double const v) {

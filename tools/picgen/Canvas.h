@@ -15,6 +15,15 @@ struct Rgb {
     unsigned char r, g, b;
 };
 
+// The distance from (px, py) to the segment from a to b.
+inline double SegmentDistance(double const px, double const py, double const ax, double const ay,
+                              double const bx, double const by) {
+    double const dx = bx - ax;
+    double const dy = by - ay;
+    double const t = std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    return std::hypot(px - ax - t * dx, py - ay - t * dy);
+}
+
 // 5 by 7 glyphs, '#' set.
 using Glyph = char const* const[7];
 
@@ -112,15 +121,6 @@ private:
 };
 
 constexpr double kCanvasPi = 3.14159265358979323846;
-
-// Distance from (px, py) to the segment from a to b.
-inline double SegmentDistance(double const px, double const py, double const ax, double const ay,
-                       double const bx, double const by) {
-    double const dx = bx - ax;
-    double const dy = by - ay;
-    double const t = std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
-    return std::hypot(px - ax - t * dx, py - ay - t * dy);
-}
 
 // A five-pointed star around (cx, cy), point up: outer radius r, inner 0.45 r.
 inline bool InStar(double const x, double const y, double const cx, double const cy, double const r) {

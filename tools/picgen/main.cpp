@@ -10,6 +10,7 @@
 #include "StatsPictures.h"
 #include "StoryPictures.h"
 #include "TitlePictures.h"
+#include "WorldPictures.h"
 #include "capture/Image.h"
 
 #include <sys/stat.h>
@@ -319,5 +320,8 @@ int main(int argc, char** argv) {
     bool const globe = picgen::DrawGlobePictures(root);
     bool const pause = WritePausePictures(root);
     bool const menu = WriteMenuPictures(root);
-    return prompts && badges && titles && land && stats && story && globe && pause && menu ? 0 : 1;
+    bool const world = picgen::DrawWorldPictures(root);
+    return prompts && badges && titles && land && stats && story && globe && pause && menu && world
+               ? 0
+               : 1;
 }

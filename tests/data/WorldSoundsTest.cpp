@@ -1,0 +1,174 @@
+// Every line, effect and piece of music the globe world plays by id, against the sample title's
+// sound table as the build writes it: each id has a record in the US section, and the file it
+// names was made (beside data.arc, or among the platform's stock sounds). An id without a record
+// or a file plays nothing and says nothing, so it is checked here.
+#include "xml/Document.h"
+#include "xml/Element.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace {
+
+char const* const kWorldSounds[] = {
+    // Effects and music.
+    "GG_GEN_ZOOM_SFX_001",
+    "GG_GEN_CONT_SFX_001",
+    "EM_GEN_CYICON_SFX_001",
+    "EM_GEN_FFICON_SFX_001",
+    "MM_GEN_MMICON_SFX_001",
+    "FE_GEN_CHANGE_HQ_028",
+    "PESK_HintButtonSfx_6",
+    "PESK_MenuSelectSfx_6",
+    "MM_GEN_GLOBEV_MUSIC_001",
+    "GG_GEN_GLOBEV_MUSIC_001",
+    "MG_GEN_MINIG_MUSIC_003",
+    // Mission mode.
+    "MM_GEN_MMODE_INTRO_001",
+    "MM_GEN_MMODE_INTRO_002",
+    "MM_GEN_MMODE_INTRO_003",
+    "MM_GEN_MMODE_INACTV_001",
+    "MM_GEN_MMODE_INACTV_002",
+    "MM_GEN_MISSN_LOCKED_001",
+    "MM_GEN_MISSN_UNLOCK_001",
+    "MM_GEN_MISSN_UNLOCK_002",
+    "MM_GEN_MISSN_UNLOCK_003",
+    "MM_GEN_BDERBY_UNLOCK_001",
+    "MM_GEN_BDERBY_UNLOCK_002",
+    "MM_GEN_BDERBY_UNLOCK_003",
+    "MM_GEN_BDERBY_UNLOCK_004",
+    // The wrong control in each mode.
+    "GG_GEN_WRONG_CONTRL_001",
+    "GG_GEN_WRONG_CONTRL_002",
+    "MM_GEN_WRONG_CONTRL_001",
+    "MM_GEN_WRONG_CONTRL_002",
+    "QM_GEN_WRONG_CONTRL_001",
+    "QM_GEN_WRONG_CONTRL_002",
+    "EM_GEN_WRONG_CONTRL_001",
+    "EM_GEN_WRONG_CONTRL_002",
+    // Quiz and explorer modes.
+    "QM_GEN_QMODE_INACTV_001",
+    "QM_GEN_QMODE_INACTV_002",
+    "EM_GEN_EMODEG_INTRO_001",
+    "EM_GEN_EMODEG_INTRO_002",
+    "EM_GEN_EMODEG_INTRO_003",
+    "EM_GEN_EMODEG_INTRO_004",
+    "EM_GEN_EMODEG_INACTV_001",
+    "EM_GEN_EMODEG_INACTV_002",
+    "EM_GEN_EMODEC_INTRO_001",
+    "EM_GEN_EMODEC_INTRO_002",
+    "EM_GEN_EMODEC_INACTV_001",
+    "EM_GEN_EMODEC_INACTV_002",
+    // The tutorials.
+    "TT_GEN_MMODE_GLOBE_001",
+    "TT_GEN_MMODE_GLOBE_002",
+    "TT_GEN_MMODE_GLOBE_003",
+    "TT_GEN_MMODE_GLOBE_004",
+    "TT_GEN_MMODE_GLOBE_005",
+    "TT_GEN_MMODE_GLOBE_006",
+    "TT_GEN_MMODE_GLOBE_007",
+    "TT_GEN_MMODE_GLOBE_009",
+    "TT_GEN_MMODE_GLOBE_010",
+    "TT_GEN_QUIZ_MODE_003",
+    "TT_GEN_EMODE_GLOBE_001",
+    "TT_GEN_EMODE_GLOBE_002",
+    "TT_GEN_EMODE_GLOBE_003",
+    "TT_GEN_EMODE_GLOBE_004",
+    "TT_GEN_EMODE_GLOBE_006",
+    "TT_GEN_EMODE_GLOBE_007",
+    "TT_GEN_EMODE_GLOBE_008",
+    "TT_GEN_EMODE_GLOBE_009",
+    "TT_GEN_EMODE_GLOBE_010",
+    "TT_GEN_EMODE_CONT_001",
+    "TT_GEN_EMODE_CONT_002",
+    "TT_GEN_EMODE_CONT_003",
+    "TT_GEN_EMODE_CONT_004",
+    "TT_GEN_EMODE_CONT_005",
+    "TT_GEN_EMODE_CONT_006",
+    "TT_GEN_EMODE_CONT_007",
+    "TT_GEN_EMODE_CONT_008",
+    "TT_GEN_EMODE_CONT_009",
+    "TT_GEN_EMODE_CONT_010",
+    "TT_GEN_EMODE_CONT_011",
+    // The headquarters: moving it, each place's two lines, the first choice.
+    "FE_GEN_CHANGE_HQ_001",
+    "FE_GEN_CHANGE_HQ_002",
+    "FE_GEN_CHANGE_HQ_003",
+    "FE_GEN_CHANGE_HQ_004",
+    "FE_GEN_CHANGE_HQ_005",
+    "FE_GEN_CHANGE_HQ_006",
+    "FE_GEN_CHANGE_HQ_007",
+    "FE_GEN_CHANGE_HQ_008",
+    "FE_GEN_CHANGE_HQ_009",
+    "FE_GEN_CHANGE_HQ_010",
+    "FE_GEN_CHANGE_HQ_011",
+    "FE_GEN_CHANGE_HQ_012",
+    "FE_GEN_CHANGE_HQ_013",
+    "FE_GEN_CHANGE_HQ_014",
+    "FE_GEN_CHANGE_HQ_015",
+    "FE_GEN_CHANGE_HQ_018",
+    "FE_GEN_CHANGE_HQ_019",
+    "FE_GEN_CHANGE_HQ_020",
+    "FE_GEN_CHANGE_HQ_021",
+    "FE_GEN_CHANGE_HQ_022",
+    "FE_GEN_CHANGE_HQ_023",
+    "FE_GEN_CHANGE_HQ_024",
+    "FE_GEN_CHANGE_HQ_025",
+    "FE_GEN_CHANGE_HQ_026",
+    "FE_GEN_CHANGE_HQ_027",
+    "FE_GEN_CHANGE_HQ_031",
+    "FE_GEN_CHANGE_HQ_032",
+    "FE_GEN_CHANGE_HQ_033",
+    "FE_GEN_CHANGE_HQ_034",
+    "FE_GEN_CHANGE_HQ_035",
+    "FE_GEN_CHANGE_HQ_036",
+    "FE_GEN_CHANGE_HQ_037",
+    "FE_GEN_CHANGE_HQ_039",
+    "FE_GEN_CHANGE_HQ_040",
+};
+
+std::string ReadText(std::string const& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+bool Exists(std::string const& path) {
+    return std::ifstream(path).good();
+}
+
+TEST(WorldSounds, EveryIdTheWorldPlaysHasARecordAndAFile) {
+    std::string const text = ReadText(GT_SAMPLE_DATA_DIR "audio/soundid.conf");
+    ASSERT_FALSE(text.empty());
+    xml::Document const document(text.data(), static_cast<int>(text.size()), "soundid.conf");
+    std::map<std::string, std::string> files;
+    xml::Element const* const root = document.m_pRoot;
+    for (xml::Element const* section = root->IterateChildren(nullptr, "sound_id");
+         section != nullptr; section = root->IterateChildren(section, "sound_id")) {
+        for (xml::Element const* sound = section->IterateChildren(nullptr); sound != nullptr;
+             sound = section->IterateChildren(sound)) {
+            char const* const id = sound->GetAttribute("id");
+            char const* const file = sound->GetAttribute("filename");
+            if (id != nullptr && file != nullptr) {
+                files.emplace(id, file);
+            }
+        }
+    }
+    for (char const* const id : kWorldSounds) {
+        auto const record = files.find(id);
+        if (record == files.end()) {
+            ADD_FAILURE() << id << " has no record";
+            continue;
+        }
+        EXPECT_TRUE(Exists(GT_SAMPLE_DATA_DIR + record->second) ||
+                    Exists(GT_SAMPLE_SYSTEM_AUDIO_DIR + record->second))
+            << id << ": " << record->second;
+    }
+}
+
+}  // namespace
