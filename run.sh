@@ -75,6 +75,13 @@ logged guest "$host" --player 3 --script host/program/scripts/module.txt --out o
 grep -E 'GameData::Save|Clearing Save Data' out/guest.log | sed 's/^/  /'
 ls out/profiles/localdata/*/gamesave.save 2>/dev/null || echo "  no guest save in out/profiles/localdata"
 echo
+# The game from the main menu, in profiles of its own: the Adventure button leads to the globe;
+# Home opens the pause dialogue, No goes back to the globe, Yes leaves for the main menu.
+rm -rf out/game
+echo "The game from the menu (out/game.log): globe.png (mission mode's globe), pause.png (the pause"
+echo "dialogue), no.png (back on the globe after No) and menu.png (the main menu after Yes)."
+run game --script host/program/scripts/game.txt --profiles out/game --out out/game
+echo
 # The learning log of one run of the sample script, in profiles of its own so that the log holds
 # that run alone, as tools/logview prints it: the title scope opened and closed.
 rm -rf out/learning
