@@ -110,7 +110,7 @@ echo
 # The engine's own demo of the sample title, played from its input script (a tap, a button, a
 # drag, the passport screen with a name typed), headless.
 echo "The engine demo's script (out/demo.log): tapped.png, dragging.png, settled.png, chosen.png"
-echo "(the menu's first button chosen, which opens the passport), passport.png (a name typed) and"
+echo "(the menu's Europe button chosen, which opens the passport), passport.png (a name typed) and"
 echo "done.png (its button). --language FRENCH shows the demo in French."
 run demo --engine-demo --script host/program/scripts/sample.txt --out out/demo
 grep -E 'menu calls|passport calls' out/demo.log | sed 's/^globetrotter-host: /  /'
