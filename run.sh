@@ -75,6 +75,13 @@ logged guest "$host" --player 3 --script host/program/scripts/module.txt --out o
 grep -E 'GameData::Save|Clearing Save Data' out/guest.log | sed 's/^/  /'
 ls out/profiles/localdata/*/gamesave.save 2>/dev/null || echo "  no guest save in out/profiles/localdata"
 echo
+# The game from the main menu, in profiles of its own: the Adventure button leads to the globe;
+# Home opens the pause dialogue, No goes back to the globe, Yes leaves for the main menu.
+rm -rf out/game
+echo "The game from the menu (out/game.log): globe.png (mission mode's globe), pause.png (the pause"
+echo "dialogue), no.png (back on the globe after No) and menu.png (the main menu after Yes)."
+run game --script host/program/scripts/game.txt --profiles out/game --out out/game
+echo
 # The learning log of one run of the sample script, in profiles of its own so that the log holds
 # that run alone, as tools/logview prints it: the title scope opened and closed.
 rm -rf out/learning
@@ -103,7 +110,7 @@ echo
 # The engine's own demo of the sample title, played from its input script (a tap, a button, a
 # drag, the passport screen with a name typed), headless.
 echo "The engine demo's script (out/demo.log): tapped.png, dragging.png, settled.png, chosen.png"
-echo "(the menu's first button chosen, which opens the passport), passport.png (a name typed) and"
+echo "(the menu's Europe button chosen, which opens the passport), passport.png (a name typed) and"
 echo "done.png (its button). --language FRENCH shows the demo in French."
 run demo --engine-demo --script host/program/scripts/sample.txt --out out/demo
 grep -E 'menu calls|passport calls' out/demo.log | sed 's/^globetrotter-host: /  /'

@@ -23,22 +23,18 @@ void CompleteMission() {
 
 void WinQuiz() {
     QuizSystem* const quizzes = QuizSystem::m_pInstance;
-    int const groups = quizzes != nullptr ? static_cast<int>(quizzes->GetTotalQuizGroups()) : 0;
-    for (int group = 1; group <= groups; ++group) {
-        for (int index = 0; quizzes->GetQuiz(index, group) != nullptr; ++index) {
-            if (!quizzes->IsQuizUnlocked(index, group) || quizzes->IsQuizCompleted(index, group)) {
-                continue;
-            }
-            char const* const name = quizzes->GetQuizEventName(index, group);
-            DebugPrintf("Cheat: winning quiz %s\n", name);
-            quizzes->StartQuiz(name);
-            quizzes->SetPlayerTimeInCurrQuiz(42.5);
-            quizzes->UnlockNextQuiz();
-            quizzes->QuizComplete();
-            return;
-        }
+    int group = 0;
+    int index = 0;
+    if (quizzes == nullptr || !quizzes->FindFirstOpenQuiz(group, index)) {
+        DebugPrintf("Cheat: no open quiz to win\n");
+        return;
     }
-    DebugPrintf("Cheat: no open quiz to win\n");
+    char const* const name = quizzes->GetQuizEventName(index, group);
+    DebugPrintf("Cheat: winning quiz %s\n", name);
+    quizzes->StartQuiz(name);
+    quizzes->SetPlayerTimeInCurrQuiz(42.5);
+    quizzes->UnlockNextQuiz();
+    quizzes->QuizComplete();
 }
 
 }  // namespace

@@ -8,7 +8,58 @@
 #include "gui/Event.h"
 #include "gui/View.h"
 #include "io/IO_Input.h"
+#include "progress/QuizSystem.h"
 #include "shell/GameData.h"
+#include "shell/StateManager.h"
+
+int SampleMenu::s_iNextTraining = 0;
+
+namespace {
+
+// Sets the game data's choices for the mode; false, with a debug line, when the mode cannot be
+// played now.
+using ModeChoices = bool (*)(GameData& data);
+
+bool NoChoices(GameData&) {
+    return true;
+}
+
+bool ChooseQuiz(GameData& data) {
+    QuizSystem const* const quizzes = QuizSystem::m_pInstance;
+    if (quizzes == nullptr || !quizzes->FindFirstOpenQuiz(data.m_iQuizGroup, data.m_iQuizIndex)) {
+        DebugPrintf("Main menu: no open quiz to play\n");
+        return false;
+    }
+    return true;
+}
+
+bool ChooseTraining(GameData& data) {
+    data.m_iTrainingType = SampleMenu::s_iNextTraining;
+    SampleMenu::s_iNextTraining = (SampleMenu::s_iNextTraining + 1) % SampleMenu::kTrainingKinds;
+    return true;
+}
+
+bool ChooseDerby(GameData& data) {
+    data.m_iDerbyZone = SampleMenu::kDerbyZone;
+    return true;
+}
+
+struct ModeButton {
+    char const* m_sCall;
+    GameMode m_eMode;
+    ModeChoices m_pChoose;
+};
+
+constexpr ModeButton kModeButtons[] = {
+    {"StartMission", kModeMission, NoChoices},
+    {"StartExplorer", kModeExplorer, NoChoices},
+    {"StartQuiz", kModeQuiz, ChooseQuiz},
+    {"StartTraining", kModeTraining, ChooseTraining},
+    {"StartDerby", kModeDerby, ChooseDerby},
+    {"StartHeadquarters", kModeHeadquarters, NoChoices},
+};
+
+}  // namespace
 
 SampleMenu::SampleMenu() : fe::Controller(0), m_pView(LoadGuiFromXml(kLayout, true)) {
     if (m_pView == nullptr) {
@@ -59,11 +110,29 @@ void SampleMenu::Render2D() {
 }
 
 bool SampleMenu::Call(char const* const function, gui::Param const* const params, int const count) {
+    GameData* const data = GameData::s_pData;
+    for (ModeButton const& button : kModeButtons) {
+        if (!str::equals(function, button.m_sCall, true)) {
+            continue;
+        }
+        if (!button.m_pChoose(*data)) {
+            return true;
+        }
+        data->m_iGameMode = button.m_eMode;
+        DebugPrintf("Main menu: %s (quiz %d/%d, training %d, derby %d)\n", button.m_sCall,
+                    data->m_iQuizGroup, data->m_iQuizIndex, data->m_iTrainingType,
+                    data->m_iDerbyZone);
+        data->PlaySFXByID(kSelectSound, false, false, 1);
+        StateManager::s_pInstance->RequestNewState(kStateGame, nullptr, nullptr);
+        if (m_pView != nullptr) {
+            m_pView->m_bDisabled = true;
+        }
+        return true;
+    }
     if (!str::equals(function, "Choose", true) || count < 1 ||
         params[0].m_iType != gui::Param::kString) {
         return true;
     }
-    GameData* const data = GameData::s_pData;
     delete[] data->m_szHQLocation;
     data->m_szHQLocation = str::dup(params[0].m_sText);
     DebugPrintf("Main menu: the headquarters is now %s\n", data->m_szHQLocation);

@@ -664,6 +664,21 @@ bool QuizSystem::IsQuizCompleted(int const index, int const group) const {
     return quiz != nullptr && quiz->m_eState == kComplete;
 }
 
+bool QuizSystem::FindFirstOpenQuiz(int& group, int& index) const {
+    int const groups = static_cast<int>(GetTotalQuizGroups());
+    for (int g = 1; g <= groups; ++g) {
+        Quiz const* quiz = nullptr;
+        for (int i = 0; (quiz = GetQuiz(i, g)) != nullptr; ++i) {
+            if (quiz->m_eState != kLocked && quiz->m_eState != kComplete) {
+                group = g;
+                index = i;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool QuizSystem::HasBeenClicked(int const index, int const group) const {
     Quiz const* const quiz = ExpectQuiz(index, group, "HasBeenClicked");
     return quiz != nullptr && quiz->m_bClicked;

@@ -128,6 +128,9 @@ public:
     char const* GetQuizEventName(int index, int group) const;
     // The alt name outside US and Canadian locales when the quiz has one, else its name.
     char const* GetQuizName(int index, int group) const;
+    // The first quiz open and not yet complete, groups of the first set in order: its 1-based
+    // group and 0-based index. False, leaving both alone, when there is none.
+    bool FindFirstOpenQuiz(int& group, int& index) const;
     // 1-based; null when the group does not exist.
     char const* GetGroupName(int group) const;
     // 0-based; false when the group does not exist.

@@ -88,9 +88,15 @@ std::vector<LayoutNeeds> const kLayouts = {
       {"SelectedItem", nullptr, {}, {}}}},
     {"xml/game/menu.xml",
      "SampleMenu and the host program's menu",
-     {{"europe", nullptr, {}, {"call Choose(europe,"}},
-      {"asia", nullptr, {}, {"call Choose(asia,"}},
-      {"africa", nullptr, {}, {"call Choose(africa,"}}}},
+     {{"mission", "image", {}, {"call StartMission"}},
+      {"explorer", "image", {}, {"call StartExplorer"}},
+      {"quiz", "image", {}, {"call StartQuiz"}},
+      {"training", "image", {}, {"call StartTraining"}},
+      {"derby", "image", {}, {"call StartDerby"}},
+      {"headquarters", "image", {}, {"call StartHeadquarters"}},
+      {"europe", "image", {}, {"call Choose(europe,"}},
+      {"asia", "image", {}, {"call Choose(asia,"}},
+      {"africa", "image", {}, {"call Choose(africa,"}}}},
     // The world hides, shows and repaints the zoom button and answers its call; it puts the
     // zone's loading picture into tag 1 and a vehicle's into tag 2.
     {"xml/game/hud.xml", "World", {{"ZoomButton", "image", {}, {"call ZoomPressed"}}}},

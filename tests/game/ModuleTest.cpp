@@ -246,7 +246,7 @@ TEST_F(ModuleRunTest, TheModuleRunsFromCreateAppToExit) {
             device.SkipTheOpening();
             // A tap on the menu's first zone once it is up, then Home, which leaves the title.
             if (device.m_iFrame == menu + 105 || device.m_iFrame == menu + 111) {
-                Halvorin::Vask::HostPushTouch(device.m_iFrame == menu + 105, 160, 90);
+                Halvorin::Vask::HostPushTouch(device.m_iFrame == menu + 105, 58, 208);
             }
             if (device.m_iFrame == menu + 195 || device.m_iFrame == menu + 201) {
                 bool const down = device.m_iFrame == menu + 195;

@@ -139,4 +139,20 @@ inline bool InStar(double const x, double const y, double const cx, double const
 // line on standard error, when it cannot be written.
 bool WritePicture(std::string const& root, char const* path, capture::Image const& image);
 
+// A drawn picture and the path under the data directory it is written to.
+struct NamedPicture {
+    char const* m_sPath;
+    AlphaCanvas m_canvas;
+};
+
+// Writes every picture; false when any could not be written (the others still are).
+template <std::size_t N>
+bool WritePictures(std::string const& root, NamedPicture const (&pictures)[N]) {
+    bool ok = true;
+    for (NamedPicture const& picture : pictures) {
+        ok = WritePicture(root, picture.m_sPath, picture.m_canvas.Image()) && ok;
+    }
+    return ok;
+}
+
 }  // namespace picgen

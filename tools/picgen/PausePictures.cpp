@@ -68,13 +68,8 @@ AlphaCanvas Button(bool const yes, bool const pressed) {
     AlphaCanvas canvas(96, 48);
     Rgb const face = yes ? Rgb{80, 190, 90} : Rgb{230, 90, 70};
     Rgb const edge = yes ? Rgb{40, 120, 50} : Rgb{150, 50, 36};
-    double const drop = pressed ? 3 : 0;
-    Draw(canvas, edge, RoundRect(1, 4, 95, 47, 14));
-    Draw(canvas, pressed ? edge : face, RoundRect(1, 1 + drop, 95, 43 + drop, 14));
-    if (!pressed) {
-        Draw(canvas, {255, 255, 255}, RoundRect(12, 5, 84, 9, 2));
-    }
-    unsigned const y = 12 + static_cast<unsigned>(drop);
+    picgen::ButtonBody(canvas, face, edge, pressed, 14);
+    unsigned const y = pressed ? 15 : 12;
     Rgb const ink = {255, 255, 255};
     if (yes) {
         canvas.TextAt(picgen::kY, 22, y, 3, ink);
@@ -109,11 +104,7 @@ AlphaCanvas Line() {
 }  // namespace
 
 bool WritePausePictures(std::string const& root) {
-    struct Named {
-        char const* m_sPath;
-        AlphaCanvas m_canvas;
-    };
-    Named const kPictures[] = {
+    picgen::NamedPicture const kPictures[] = {
         {"UI/pause/monitor.png", Monitor()},
         {"UI/pause/yes.png", Button(true, false)},
         {"UI/pause/yes_pressed.png", Button(true, true)},
@@ -123,9 +114,5 @@ bool WritePausePictures(std::string const& root) {
         {"UI/pause/marker.png", Marker()},
         {"UI/pause/line.png", Line()},
     };
-    bool ok = true;
-    for (Named const& picture : kPictures) {
-        ok = picgen::WritePicture(root, picture.m_sPath, picture.m_canvas.Image()) && ok;
-    }
-    return ok;
+    return picgen::WritePictures(root, kPictures);
 }

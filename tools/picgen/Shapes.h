@@ -74,11 +74,27 @@ inline AlphaCanvas ButtonGlow(unsigned const width, unsigned const height, doubl
     return canvas;
 }
 
+// A big rounded button's body filling the canvas: its face on a darker edge that shows as a lip
+// below it, with a white shine along the top; pressed, the face takes the edge's colour and
+// sits three pixels lower, without the shine.
+inline void ButtonBody(AlphaCanvas& canvas, Rgb const face, Rgb const edge, bool const pressed,
+                       double const radius) {
+    double const w = canvas.Width();
+    double const h = canvas.Height();
+    double const drop = pressed ? 3 : 0;
+    Draw(canvas, edge, RoundRect(1, 4, w - 1, h - 1, radius));
+    Draw(canvas, pressed ? edge : face, RoundRect(1, 1 + drop, w - 1, h - 5 + drop, radius));
+    if (!pressed) {
+        Draw(canvas, {255, 255, 255}, RoundRect(12, 5, w - 12, 9, 2));
+    }
+}
+
 // The letters of YES and NO.
 Glyph const kY = {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."};
 Glyph const kE = {"#####", "#....", "#....", "####.", "#....", "#....", "#####"};
 Glyph const kS = {".####", "#....", "#....", ".###.", "....#", "....#", "####."};
 Glyph const kN = {"#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#", "#...#"};
 Glyph const kO = {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."};
+Glyph const kQuestion = {".###.", "#...#", "....#", "..##.", "..#..", ".....", "..#.."};
 
 }  // namespace picgen

@@ -4,6 +4,7 @@
 #include "BadgePictures.h"
 #include "GlobePictures.h"
 #include "LandPictures.h"
+#include "MenuPictures.h"
 #include "PausePictures.h"
 #include "PromptPictures.h"
 #include "StatsPictures.h"
@@ -318,7 +319,9 @@ int main(int argc, char** argv) {
     bool const story = picgen::DrawStoryPictures(root);
     bool const globe = picgen::DrawGlobePictures(root);
     bool const pause = WritePausePictures(root);
+    bool const menu = WriteMenuPictures(root);
     bool const world = picgen::DrawWorldPictures(root);
-    return prompts && badges && titles && land && stats && story && globe && pause && world ? 0
-                                                                                          : 1;
+    return prompts && badges && titles && land && stats && story && globe && pause && menu && world
+               ? 0
+               : 1;
 }

@@ -84,7 +84,7 @@ TEST_F(ScreenTest, MenuIntro) {
     EXPECT_EQ(Wait(120), (Log{"38 anim panel rise", "53 anim panel settle", "53 call PanelReady",
                               "78 anim buttons show"}));
     View const* const panel = m_pScreen->GetSubview("panel");
-    EXPECT_EQ(panel->m_vPos, (math::Vec3D{40, 20, 0}));
+    EXPECT_EQ(panel->m_vPos, (math::Vec3D{6, 8, 0}));
     EXPECT_EQ(m_pScreen->GetSubview("buttons")->m_color.a, 1);
     EXPECT_EQ(m_pScreen->GetSubview("hint")->m_lAnimations.GetCount(), 1);
 }
@@ -112,33 +112,36 @@ TEST_F(ScreenTest, PointsBoxAppearsWaitsAndGoes) {
 TEST_F(ScreenTest, MenuTap) {
     ASSERT_NE(Screen("xml/game/menu.xml"), nullptr);
     Wait(120);
-    EXPECT_EQ(Play({{160, 90}, {160, 90}, {kLift, 0}}),
-              (Log{"1 down sky",        "1 first sky",
-                   "1 down europe",     "1 first europe",
-                   "1 down buttons",    "1 first buttons",
-                   "1 down panel",      "1 first panel",
-                   "1 down menu",       "1 first menu",
-                   "3 up sky",          "3 touched sky",
-                   "3 up europe",       "3 call Choose europe 1",
-                   "3 touched europe",  "3 up buttons",
-                   "3 touched buttons", "3 up panel",
-                   "3 touched panel",   "3 up menu",
+    EXPECT_EQ(Play({{58, 208}, {58, 208}, {kLift, 0}}),
+              (Log{"1 down europe_word",    "1 first europe_word",
+                   "1 down europe",         "1 first europe",
+                   "1 down buttons",        "1 first buttons",
+                   "1 down panel",          "1 first panel",
+                   "1 down menu",           "1 first menu",
+                   "3 up europe_word",      "3 touched europe_word",
+                   "3 up europe",           "3 call Choose europe 1",
+                   "3 touched europe",      "3 up buttons",
+                   "3 touched buttons",     "3 up panel",
+                   "3 touched panel",       "3 up menu",
                    "3 touched menu"}));
     EXPECT_EQ(Wait(10), (Log{"4 anim europe press", "6 anim europe release"}));
 }
 
 // The finger slides off the hint badge onto the panel's title, and back on: the badge is left
-// and entered again, the title entered and left, and only the lift on the badge calls Hint.
+// and entered again; the panel lies under both, so the finger's move drags it (along y only) and
+// the title lets go; only the lift on the badge calls Hint.
 TEST_F(ScreenTest, MenuSlideOffAndBackOn) {
     ASSERT_NE(Screen("xml/game/menu.xml"), nullptr);
     Wait(120);
     EXPECT_EQ(
         Play({{296, 24}, {250, 24}, {250, 24}, {296, 24}, {kLift, 0}}),
-        (Log{"1 down sky",   "1 first sky",   "1 down hint",   "1 first hint", "1 down menu",
-             "1 first menu", "2 down title",  "2 enter title", "2 down panel", "2 enter panel",
-             "2 leave hint", "4 leave title", "4 leave panel", "4 down hint",  "4 enter hint",
-             "5 up sky",     "5 touched sky", "5 up hint",     "5 call Hint",  "5 touched hint",
-             "5 up menu",    "5 touched menu"}));
+        (Log{"1 down sky",      "1 first sky",     "1 down title",    "1 first title",
+             "1 down panel",    "1 first panel",   "1 down hint",     "1 first hint",
+             "1 down menu",     "1 first menu",    "2 down caption",  "2 enter caption",
+             "2 leave hint",    "3 leave caption", "3 leave title",   "4 down hint",
+             "4 enter hint",    "5 up sky",        "5 touched sky",   "5 up panel",
+             "5 touched panel", "5 up hint",       "5 call Hint",     "5 touched hint",
+             "5 up menu",       "5 touched menu"}));
 }
 
 // More than 10 pixels over the panel drags it at half the finger's speed; the views inside it
@@ -148,15 +151,16 @@ TEST_F(ScreenTest, MenuDragSpringsBack) {
     Wait(120);
     View const* const panel = m_pScreen->GetSubview("panel");
     EXPECT_EQ(Play({{160, 30}, {160, 36}, {160, 45}, {160, 60}, {160, 70}}),
-              (Log{"1 down sky", "1 first sky", "1 down title", "1 first title", "1 down panel",
-                   "1 first panel", "1 down menu", "1 first menu", "2 down stripe",
-                   "2 enter stripe", "3 leave stripe", "4 leave title"}));
+              (Log{"1 down sky", "1 first sky", "1 down caption", "1 first caption",
+                   "1 down title", "1 first title", "1 down panel", "1 first panel", "1 down menu",
+                   "1 first menu", "2 leave caption", "3 down buttons", "3 enter buttons",
+                   "3 leave title", "4 leave buttons"}));
     EXPECT_TRUE(panel->m_bDragging);
-    EXPECT_EQ(panel->m_vPos, (math::Vec3D{40, 32.5, 0}));
+    EXPECT_EQ(panel->m_vPos, (math::Vec3D{6, 20.5, 0}));
     EXPECT_EQ(Play({{kLift, 0}}), (Log{"1 up sky", "1 touched sky", "1 up panel", "1 touched panel",
                                        "1 up menu", "1 touched menu"}));
     EXPECT_EQ(Wait(40), Log());
-    EXPECT_EQ(panel->m_vPos, (math::Vec3D{40, 20, 0}));
+    EXPECT_EQ(panel->m_vPos, (math::Vec3D{6, 8, 0}));
     EXPECT_FALSE(panel->m_bDragging || panel->m_bSpringing);
 }
 

@@ -131,14 +131,14 @@ TEST_F(RenderTest, GoldenInheritance) {
     ExpectFrame(root, "gui_inheritance");
 }
 
-// The sample menu once its intro has played, with a finger holding the first button in. (The
+// The sample menu once its intro has played, with a finger holding the first zone button in. (The
 // intro's end event needs a controller.)
 TEST_F(RenderTest, GoldenMenu) {
     View* const menu = View::LoadFromXml("xml/game/menu.xml");
     ASSERT_NE(menu, nullptr);
     menu->m_pController = &m_controller;
     Frames(menu, 120);
-    Touch(160, 90);
+    Touch(58, 208);
     Frames(menu, 10);
     ExpectFrame(menu, "gui_menu");
     delete menu;

@@ -47,13 +47,13 @@ constexpr char const kTapScript[] =
     "0.35 release A\n"
     "0.40 key h\n"
     "0.50 shot after\n"
-    "1.50 tap 160 90\n"
+    "1.50 tap 58 208\n"
     "1.60 quit\n";
 
 // The menu's first button opens the passport: a tap on its name field, a name typed, a picture
 // while the caret shows, and a tap on its button.
 constexpr char kPassportScript[] =
-    "1.50 tap 160 90\n"
+    "1.50 tap 58 208\n"
     "1.90 tap 150 86\n"
     "2.10 key A\n"
     "2.12 key d\n"

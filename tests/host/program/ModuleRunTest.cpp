@@ -1,6 +1,7 @@
 // The host program as the game module's application manager, driven as CI and a person drive
 // it: the headless run, the sample script (the opening skipped, the loading picture, the menu, a
-// zone chosen and saved, Home leaving the title, the run's learning log), the save read back at
+// zone chosen and saved, Home leaving the title, the run's learning log), the game script (the
+// menu to the globe, the pause dialogue's No and Yes), the save read back at
 // the next start, the guest leaving no save, the host settings file with its command-line
 // overrides and the ranges of both, the help, a title that cannot start, a save that cannot be
 // written, and a signal that ends the run.
@@ -54,6 +55,29 @@ TEST_F(HostProgramTest, TheModuleRunsHeadlessAndWritesItsLastFrame) {
     EXPECT_NE(run.err.find("Grade=3\n"), std::string::npos);
     // Three quarters of a second in, the splash runs, which is built without the game save.
     EXPECT_EQ(run.err.find("GAME SAVE DATA NOT FOUND"), std::string::npos);
+}
+
+// The game script: the menu's Adventure button starts mission mode, the pause dialogue's No
+// goes back to the game and its Yes to the main menu; every shot is written.
+TEST_F(HostProgramTest, TheGameScriptGoesFromTheMenuToTheGlobeAndBack) {
+    Outcome const run =
+        Module("--script '" GT_SCRIPTS_DIR "/game.txt' --out '" + Path("game") + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string const& err = run.err;
+    std::string::size_type const start = err.find("Main menu: StartMission");
+    ASSERT_NE(start, std::string::npos) << err;
+    std::string::size_type const no = err.find("****Deleting Pause Menu****", start);
+    ASSERT_NE(no, std::string::npos) << err;
+    std::string::size_type const yes = err.find("****Deleting Pause Menu****", no + 1);
+    ASSERT_NE(yes, std::string::npos) << err;
+    EXPECT_NE(err.find("Main menu: no headquarters chosen yet\n", yes), std::string::npos) << err;
+    for (char const* const shot : {"globe", "pause", "no", "menu"}) {
+        Load(Path(std::string("game/") + shot + ".png"));
+    }
+    // The globe after No is the globe before the pause, not the menu.
+    EXPECT_GT(capture::Compare(Load(Path("game/no.png")), Load(Path("game/menu.png")), 0)
+                  .differingPixels,
+              10000u);
 }
 
 TEST_F(HostProgramTest, TheSampleScriptChoosesAHeadquartersThatTheNextStartReads) {
