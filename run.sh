@@ -82,6 +82,28 @@ echo "The game from the menu (out/game.log): globe.png (mission mode's globe), p
 echo "dialogue), no.png (back on the globe after No) and menu.png (the main menu after Yes)."
 run game --script host/program/scripts/game.txt --profiles out/game --out out/game
 echo
+# A mission from the menu on a fresh profile, in profiles of its own: the globe's tutorial, a drag
+# to Europe, a mission chosen, the zoom into the land view, the mission's events, back on the
+# globe; then a second mission, after which the next group is open. Then the headquarters chosen
+# on the globe on a fresh profile.
+rm -rf out/mission out/headquarters
+echo "A mission from the menu (out/mission.log): tutorial.png, globe-europe.png (tilted to Europe),"
+echo "chosen.png (a mission chosen, the zoom button shown), loading.png, briefing.png,"
+echo "debriefing.png, back.png (the globe again), chosen-again.png, fact.png (the second mission's"
+echo "fact screen), complete.png (both Europe missions complete); the sound in out/mission/run.wav:"
+run mission --script host/program/scripts/mission.txt --profiles out/mission --out out/mission
+echo "The missions in the save (0 locked, 1 open, 2 complete):"
+paste -d' ' <(grep -o 'strMissionName value="[^"]*"' out/mission/player1/missionsave.save | cut -d'"' -f2) \
+  <(grep -o 'uiMissionState value="[0-9]"' out/mission/player1/missionsave.save | cut -d'"' -f2) |
+  sed 's/^/  /'
+echo "The learning log of the mission run as an outline:"
+build/dev/tools/logview/logview out/mission/player1/learninglog.jsonl | sed 's/^/  /'
+echo "The headquarters chosen on the globe (out/headquarters.log): growing.png, globe.png,"
+echo "chosen.png (South America's marker), menu.png (the main menu after B):"
+run headquarters --script host/program/scripts/headquarters.txt --profiles out/headquarters \
+  --out out/headquarters
+grep 'Main menu: the headquarters is' out/headquarters.log | sed 's/^/  /'
+echo
 # The learning log of one run of the sample script, in profiles of its own so that the log holds
 # that run alone, as tools/logview prints it: the title scope opened and closed.
 rm -rf out/learning

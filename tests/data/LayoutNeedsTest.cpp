@@ -23,7 +23,7 @@ struct ViewNeeds {
     // "name", or "name>chain" for an animation whose chain the code relies on, "name>>last" for
     // one whose chain of chains ends in last, "name@1" for a scale that ends at 1.0.
     std::vector<std::string> m_anims;
-    // The start of an action of one of its events: "call Done", "call Choose(europe,".
+    // The start of an action of one of its events: "call Done", "call Choose(Europe,".
     std::vector<std::string> m_actions;
     // The tag the code finds it by (the name then only tells the view in messages), or 0 when
     // it looks the view up by name.
@@ -94,9 +94,9 @@ std::vector<LayoutNeeds> const kLayouts = {
       {"training", "image", {}, {"call StartTraining"}},
       {"derby", "image", {}, {"call StartDerby"}},
       {"headquarters", "image", {}, {"call StartHeadquarters"}},
-      {"europe", "image", {}, {"call Choose(europe,"}},
-      {"asia", "image", {}, {"call Choose(asia,"}},
-      {"africa", "image", {}, {"call Choose(africa,"}}}},
+      {"europe", "image", {}, {"call Choose(Europe,"}},
+      {"asia", "image", {}, {"call Choose(Asia,"}},
+      {"africa", "image", {}, {"call Choose(Africa,"}}}},
     // The world hides, shows and repaints the zoom button and answers its call; it puts the
     // zone's loading picture into tag 1 and a vehicle's into tag 2.
     {"xml/game/hud.xml", "World", {{"ZoomButton", "image", {}, {"call ZoomPressed"}}}},

@@ -264,7 +264,7 @@ TEST_F(ModuleRunTest, TheModuleRunsFromCreateAppToExit) {
     EXPECT_EQ(Halvorin::Vask::HostCountButtonListeners(), 0u);
     EXPECT_EQ(Halvorin::Vask::HostCountEventListeners(), 0u);
     std::string const save = support::ReadText(m_title.Profile("gamesave.save"));
-    EXPECT_NE(save.find("<strHQLocation value=\"europe\"/>"), std::string::npos) << save;
+    EXPECT_NE(save.find("<strHQLocation value=\"Europe\"/>"), std::string::npos) << save;
 
     // The next start reads the save back.
     support::ClearCaptured();
@@ -275,7 +275,7 @@ TEST_F(ModuleRunTest, TheModuleRunsFromCreateAppToExit) {
         again.Frame();
     }
     again.Stop();
-    EXPECT_NE(support::Captured().find("Main menu: the headquarters is europe\n"),
+    EXPECT_NE(support::Captured().find("Main menu: the headquarters is Europe\n"),
               std::string::npos);
 }
 

@@ -22,7 +22,7 @@
 
 namespace guitest {
 
-// One line per report: "call Choose europe 1", "anim panel slide", "down button", "first
+// One line per report: "call Choose Europe 1", "anim panel slide", "down button", "first
 // button", "enter button", "leave button", "up button", "touched button".
 class LogController : public gui::ViewController {
 public:

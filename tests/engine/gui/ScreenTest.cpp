@@ -119,7 +119,7 @@ TEST_F(ScreenTest, MenuTap) {
                    "1 down panel",          "1 first panel",
                    "1 down menu",           "1 first menu",
                    "3 up europe_word",      "3 touched europe_word",
-                   "3 up europe",           "3 call Choose europe 1",
+                   "3 up europe",           "3 call Choose Europe 1",
                    "3 touched europe",      "3 up buttons",
                    "3 touched buttons",     "3 up panel",
                    "3 touched panel",       "3 up menu",

@@ -150,11 +150,11 @@ TEST_F(SampleMenuTest, WithoutAnOpenQuizTheQuizButtonOnlySaysSo) {
 
 // A zone button makes its zone the headquarters and stays on the menu.
 TEST_F(SampleMenuTest, AZoneButtonChoosesTheHeadquartersAndStays) {
-    char zone[] = "asia";
+    char zone[] = "Asia";
     gui::Param const params[] = {{gui::Param::kString, zone, 0}, {gui::Param::kNumber, nullptr, 2}};
     m_pMenu->Call("Choose", params, 2);
     ASSERT_NE(m_data.m_szHQLocation, nullptr);
-    EXPECT_STREQ(m_data.m_szHQLocation, "asia");
+    EXPECT_STREQ(m_data.m_szHQLocation, "Asia");
     EXPECT_EQ(m_states.GetRequestedState(), kStateNone);
     m_pMenu->Call("Unknown", nullptr, 0);
     EXPECT_EQ(m_states.GetRequestedState(), kStateNone);

@@ -83,7 +83,7 @@ void ExpectThePassport(std::string const& out, std::string const& shot,
 void ExpectTheTapScriptReachedTheEngine(std::string const& out) {
     for (char const* const line :
          {"touch down at 160,120\n", "touch up at 160,120\n", "pressed A\n", "key character 104\n",
-          "menu calls Choose(europe, 1)\n"}) {
+          "menu calls Choose(Europe, 1)\n"}) {
         EXPECT_NE(out.find(line), std::string::npos) << line << " is missing from:\n" << out;
     }
 }

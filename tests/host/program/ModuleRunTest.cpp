@@ -80,6 +80,49 @@ TEST_F(HostProgramTest, TheGameScriptGoesFromTheMenuToTheGlobeAndBack) {
               10000u);
 }
 
+// A fresh profile's first missions, played as a child would from the menu: the globe's tutorial,
+// a drag to Europe, a mission chosen and zoomed into, its events in the land view, back on the
+// globe (turned to the headquarters), a second mission the same way. The save holds both complete
+// and the next group open; the learning log holds the mission game and the fact screen.
+TEST_F(HostProgramTest, TheMissionScriptCompletesTwoMissionsAndOpensTheNextGroup) {
+    Outcome const run =
+        Module("--script '" GT_SCRIPTS_DIR "/mission.txt' --out '" + Path("mission") + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string const& err = run.err;
+    std::string::size_type const first = err.find("Activator Found: EUR_Mission_02");
+    ASSERT_NE(first, std::string::npos) << err;
+    EXPECT_NE(err.find("Activator Found: EUR_Mission_01", first), std::string::npos) << err;
+    std::string const save = ReadText(Path("profiles/player1/missionsave.save"));
+    for (char const* const mission :
+         {"EUR_Mission_01\"/>\n\t\t<uiMissionState value=\"2\"",
+          "EUR_Mission_02\"/>\n\t\t<uiMissionState value=\"2\"",
+          "ASI_Mission_01\"/>\n\t\t<uiMissionState value=\"1\"",
+          "ASI_Mission_02\"/>\n\t\t<uiMissionState value=\"1\""}) {
+        EXPECT_NE(save.find(mission), std::string::npos) << mission << "\n" << save;
+    }
+    std::string const log = ReadText(Path("profiles/player1/learninglog.jsonl"));
+    EXPECT_NE(log.find("\"record\":\"GameStart\""), std::string::npos) << log;
+    EXPECT_NE(log.find("\"MMM\""), std::string::npos) << log;
+    EXPECT_NE(log.find("\"FF\""), std::string::npos) << log;
+    // The globe before the first mission and after the second differ: the icons changed.
+    EXPECT_GT(capture::Compare(Load(Path("mission/globe-europe.png")),
+                               Load(Path("mission/complete.png")), 0)
+                  .differingPixels,
+              100u);
+}
+
+// The headquarters chosen on the globe on a fresh profile: the title tapped after the tutorial is
+// stored, and the main menu names it after B.
+TEST_F(HostProgramTest, TheHeadquartersScriptChoosesATitleOnTheGlobe) {
+    Outcome const run = Module("--script '" GT_SCRIPTS_DIR "/headquarters.txt' --out '" +
+                               Path("headquarters") + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("Main menu: the headquarters is SouthAmerica\n"), std::string::npos)
+        << run.err;
+    std::string const save = ReadText(Path("profiles/player1/gamesave.save"));
+    EXPECT_NE(save.find("<strHQLocation value=\"SouthAmerica\"/>"), std::string::npos) << save;
+}
+
 TEST_F(HostProgramTest, TheSampleScriptChoosesAHeadquartersThatTheNextStartReads) {
     Outcome const run = Module("--script '" GT_MODULE_SCRIPT "' --out '" + Path("shots") + "'");
     ASSERT_EQ(run.status, 0) << run.err;
@@ -95,7 +138,7 @@ TEST_F(HostProgramTest, TheSampleScriptChoosesAHeadquartersThatTheNextStartReads
               0u);
     EXPECT_NE(run.out.find("globetrotter-host: the title left\n"), std::string::npos) << run.out;
     std::string const save = ReadText(Path("profiles/player1/gamesave.save"));
-    EXPECT_NE(save.find("<strHQLocation value=\"europe\"/>"), std::string::npos) << save;
+    EXPECT_NE(save.find("<strHQLocation value=\"Europe\"/>"), std::string::npos) << save;
     // The learning log holds the run's title scope, opened with the sample title's meta.inf and
     // closed by Home, which the device gives the reason "user" (1).
     std::string const log = ReadText(Path("profiles/player1/learninglog.jsonl"));
@@ -106,7 +149,7 @@ TEST_F(HostProgramTest, TheSampleScriptChoosesAHeadquartersThatTheNextStartReads
     Outcome const next =
         Module("--script '" GT_SCRIPTS_DIR "/opening-skip.txt' --out '" + Path("next") + "'");
     ASSERT_EQ(next.status, 0) << next.err;
-    EXPECT_NE(next.err.find("Main menu: the headquarters is europe\n"), std::string::npos)
+    EXPECT_NE(next.err.find("Main menu: the headquarters is Europe\n"), std::string::npos)
         << next.err;
 }
 
