@@ -229,10 +229,11 @@ Game& TheGame() {
     return *s_pGame;
 }
 
-void BM_GlobeFrame(benchmark::State& state) {
-    Game& game = TheGame();
-    if (!game.StartGame(kModeMission) || !game.IsGlobeReady()) {
-        state.SkipWithError("the globe did not come up");
+// Frames of the view once it has settled for a second, the rasteriser's queue emptied outside the
+// time: what is timed is the game thread.
+void TimeFrames(benchmark::State& state, Game& game, bool const ready, char const* const view) {
+    if (!ready) {
+        state.SkipWithError(view);
         return;
     }
     game.Frames(kSecond);
@@ -243,21 +244,18 @@ void BM_GlobeFrame(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+
+void BM_GlobeFrame(benchmark::State& state) {
+    Game& game = TheGame();
+    TimeFrames(state, game, game.StartGame(kModeMission) && game.IsGlobeReady(),
+               "the globe did not come up");
+}
 BENCHMARK(BM_GlobeFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_LandFrame(benchmark::State& state) {
     Game& game = TheGame();
-    if (!game.StartGame(kModeMission) || !game.GotoEurope()) {
-        state.SkipWithError("Europe's land view did not come up");
-        return;
-    }
-    game.Frames(kSecond);
-    for (auto _ : state) {
-        game.Frames(1);
-        state.PauseTiming();
-        glFinish();
-        state.ResumeTiming();
-    }
+    TimeFrames(state, game, game.StartGame(kModeMission) && game.GotoEurope(),
+               "Europe's land view did not come up");
 }
 BENCHMARK(BM_LandFrame)->Unit(benchmark::kMicrosecond);
 
