@@ -104,6 +104,11 @@ run headquarters --script host/program/scripts/headquarters.txt --profiles out/h
   --out out/headquarters
 grep 'Main menu: the headquarters is' out/headquarters.log | sed 's/^/  /'
 echo
+echo "The balloon race's land view (out/derby.log): land.png and flying.png (Europe with the plane"
+echo "under the d-pad), pause.png, menu.png (after Yes):"
+rm -rf out/derby
+run derby --script host/program/scripts/derby.txt --profiles out/derby --out out/derby
+echo
 # The learning log of one run of the sample script, in profiles of its own so that the log holds
 # that run alone, as tools/logview prints it: the title scope opened and closed.
 rm -rf out/learning
