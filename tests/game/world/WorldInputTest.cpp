@@ -2,9 +2,8 @@
 // the screen projection of small balls), the drag's turn and tilt with the spin it leaves, and
 // what a release does per game mode, heard as the sounds asked for and seen in the fake event
 // manager's calls.
-#include "support/LandViewFixture.h"
+#include "support/BareWorldFixture.h"
 
-#include "PodWriter.h"
 #include "audio/SoundManager.h"
 #include "gfx/State.h"
 #include "gui/Image.h"
@@ -24,123 +23,48 @@
 
 namespace {
 
+using bareworld::BareWorldTest;
+using bareworld::kFrameSeconds;
 using landview::LandViewTest;
 using math::Fixed;
 using math::Vec2D;
 using math::Vec3D;
 
-// The world's camera: field of view 0.95988 radians, at (0, 0, 10) looking at the centre.
-constexpr Fixed kFov = Fixed::FromRaw(62907);
 constexpr Fixed kBallRadius = Fixed(0.25f);
-constexpr double kFrameSeconds = 1.0 / 60;
-constexpr unsigned kLineFrames = 22050;
 
 // Two open missions in the first group, one locked in the second.
 constexpr char kMissionDesign[] =
     "<notes/><mission_group><group1><G1M1><setup_dialog vo=\"VO_G1M1\"/></G1M1><G1M2/></group1>"
     "<group2><G2M1/></group2></mission_group><balloon_missions/>";
 
-class WorldInputTest : public LandViewTest {
+class WorldInputTest : public BareWorldTest {
 protected:
-    void SetUp() override {
-        Halvorin::Vask::HostSetAudioClock(Halvorin::Vask::kAudioClockVirtual);
-        Halvorin::Vask::HostResetAudio();
-        LandViewTest::SetUp();
-        // Every line lasts half a second on the virtual clock.
-        WriteTitle("audio/missingaudio.wav", audiotest::SilentWav(kLineFrames));
-        grelm::StartService(grelm::kModelManager);
-        support::Bytes bytes;
-        std::string error;
-        ASSERT_TRUE(pod::Write(pod::SingleMesh(pod::UvSphere(1, 8, 4), "ball", "plain", ""), bytes,
-                               error))
-            << error;
-        WriteTitle("models/ball.pod", bytes);
-        WriteText("models/ball.xml", "<model model=\"ball.pod\" />");
-        WriteText("xml/game/hud.xml",
-                  "<view name=\"root\" size=\"full\">"
-                  "<image name=\"ZoomButton\" src=\"Icons/Icon_Zoom_In.png\"/></view>");
-        m_data.m_szPackDir = nullptr;
-        m_data.m_bFirstTimeMissionGlobeView = false;
-        m_data.m_bFirstTimeExplorerMode = false;
-
-        m_pWorld = std::make_unique<World>();
-        World& world = *m_pWorld;
-        if (world.m_pScene == nullptr) {
-            world.m_pScene = new scene::Scene3D;
-            world.m_pCamera = world.m_pScene->AddCamera("mainCam");
-            world.m_pScene->SetActiveCamera("mainCam");
-            world.m_pCamera->m_fFov = kFov;
-            world.m_pCamera->SetPos(0, 0, 10);
-        }
-        world.m_pHud = gui::View::LoadFromXml("xml/game/hud.xml");
-        std::srand(1);
-        Debug();
-    }
-
     void TearDown() override {
-        m_pWorld->m_lTitles.Clear();
-        m_pWorld->m_lGlobeHotspots.Clear();
-        for (unsigned i = 0; i < m_pWorld->m_lZones.m_uiCount; ++i) {
-            delete m_pWorld->m_lZones[i];
-        }
-        m_pWorld->m_lZones.m_uiCount = 0;
-        for (GlobeTitle* const title : m_aTitles) {
-            delete[] title->m_szIntroVoice;
-            for (unsigned i = 0; i < title->m_lFirstVoices.m_uiCount; ++i) {
-                delete[] title->m_lFirstVoices[i];
-            }
-            delete title;
-        }
-        for (GlobeHotspot* const hotspot : m_aHotspots) {
-            delete[] hotspot->m_szZone;
-            delete[] hotspot->m_szType;
-            delete[] hotspot->m_szMaterial;
-            delete[] hotspot->m_szHighlightMaterial;
-            delete hotspot;
-        }
-        delete m_pWorld->m_pHud;
-        delete m_pWorld->m_pScene;
-        m_pWorld.reset();
+        DeleteWorld();
         if (MissionSystem::m_pInstance == m_pMissions.get()) {
             MissionSystem::m_pInstance = nullptr;
         }
         m_pMissions.reset();
-        delete[] m_data.m_szHQLocation;
-        m_data.m_szHQLocation = nullptr;
-        grelm::StopService(grelm::kModelManager);
-        LandViewTest::TearDown();
-        Halvorin::Vask::HostResetAudio();
+        BareWorldTest::TearDown();
     }
 
     // ---- The globe's objects: balls of radius 0.25 at a position on the unturned globe ----
-    scene::Actor* Ball(char const* const name, Vec3D const& pos) const {
-        scene::Actor* const actor = m_pWorld->m_pScene->AddActor(name, "models/ball.xml", true);
+    static scene::Actor* Place(scene::Actor* const actor, Vec3D const& pos) {
         actor->SetPos(pos);
         actor->m_fRadius = kBallRadius;
         return actor;
     }
     GlobeTitle& AddTitle(char const* const name, Vec3D const& pos) {
-        GlobeTitle* const title = new GlobeTitle;
-        title->m_pActor = Ball(name, pos);
-        m_aTitles.push_back(title);
-        m_pWorld->m_lTitles.PushBack(title);
-        return *title;
+        GlobeTitle& title = BareWorldTest::AddTitle(name);
+        Place(title.m_pActor, pos);
+        return title;
     }
     GlobeHotspot& AddHotspot(char const* const name, char const* const type, Vec3D const& pos,
                              char const* const zone = "Europe") {
-        GlobeHotspot* const hotspot = new GlobeHotspot;
-        hotspot->m_pActor = Ball(name, pos);
-        hotspot->m_szType = str::dup(type);
-        hotspot->m_szZone = str::dup(zone);
-        hotspot->SetIcon("Icon_Mission", "Icon_Mission_Lit");
-        m_aHotspots.push_back(hotspot);
-        m_pWorld->m_lGlobeHotspots.PushBack(hotspot);
-        return *hotspot;
-    }
-    Zone& AddZone(char const* const name, unsigned const tiles) {
-        Zone* const zone = new Zone(name, tiles, nullptr, nullptr, nullptr);
-        m_pWorld->m_lZones.Add(zone);
-        return *zone;
+        GlobeHotspot& hotspot = BareWorldTest::AddHotspot(name, type, zone);
+        Place(hotspot.m_pActor, pos);
+        hotspot.SetIcon("Icon_Mission", "Icon_Mission_Lit");
+        return hotspot;
     }
     void UseMissions() {
         WriteText("xml/design/mission_structure.xml", kMissionDesign);
@@ -204,10 +128,7 @@ protected:
         return world.m_pPressedTitle != nullptr ? NameOf(world.m_pPressedTitle->m_pActor) : "";
     }
 
-    std::unique_ptr<World> m_pWorld;
     std::unique_ptr<MissionSystem> m_pMissions;
-    std::vector<GlobeTitle*> m_aTitles;
-    std::vector<GlobeHotspot*> m_aHotspots;
     Vec2D m_vLast;
 };
 

@@ -1,9 +1,8 @@
 // The globe's entry per game mode, the tutorials step by step on the virtual voice clock (every
 // line plays half a second of the missing-audio stand-in), the inactivity prompts, the
 // headquarters choice and the quiz tutorial's end without a playable quiz.
-#include "support/LandViewFixture.h"
+#include "support/BareWorldFixture.h"
 
-#include "PodWriter.h"
 #include "audio/SoundManager.h"
 #include "gfx/3D/ModelManager.h"
 #include "gui/Image.h"
@@ -22,106 +21,44 @@
 
 namespace {
 
-using landview::LandViewTest;
+using bareworld::BareWorldTest;
+using bareworld::kFrameSeconds;
 using math::Fixed;
 
-constexpr double kFrameSeconds = 1.0 / 60;
-// Every line lasts this long: the missing-audio stand-in's frames at 44.1 kHz.
-constexpr unsigned kLineFrames = 22050;
 constexpr Fixed kOneScale = 1;
 
-class WorldTutorialsTest : public LandViewTest {
+class WorldTutorialsTest : public BareWorldTest {
 protected:
-    void SetUp() override {
-        Halvorin::Vask::HostSetAudioClock(Halvorin::Vask::kAudioClockVirtual);
-        Halvorin::Vask::HostResetAudio();
-        LandViewTest::SetUp();
-        WriteTitle("audio/missingaudio.wav", audiotest::SilentWav(kLineFrames));
-        grelm::StartService(grelm::kModelManager);
-        pod::SceneSource const ball = pod::SingleMesh(pod::UvSphere(1, 8, 4), "ball", "plain", "");
-        support::Bytes bytes;
-        std::string error;
-        ASSERT_TRUE(pod::Write(ball, bytes, error)) << error;
-        WriteTitle("models/ball.pod", bytes);
-        WriteText("models/ball.xml", "<model model=\"ball.pod\" />");
-        WriteText("xml/game/hud.xml",
-                  "<view name=\"root\" size=\"full\">"
-                  "<image name=\"ZoomButton\" src=\"Icons/Icon_Zoom_In.png\" x=\"280\" y=\"4\"/>"
-                  "</view>");
-        m_data.m_cPrompt.CreateImage();
-        m_data.m_szPackDir = nullptr;
-        m_data.m_bFirstTimeMissionGlobeView = false;
-        m_data.m_bFirstTimeExplorerMode = false;
-        m_data.m_bFirstTimeQuizMode = false;
+    WorldTutorialsTest() : BareWorldTest("x=\"280\" y=\"4\"") {}
 
-        m_pWorld = std::make_unique<World>();
-        if (m_pWorld->m_pScene == nullptr) {
-            m_pWorld->m_pScene = new scene::Scene3D;
-            m_pWorld->m_pCamera = m_pWorld->m_pScene->AddCamera("mainCam");
-        }
+    // The prompt's image, the globe's spheres and equator as balls, and the tutorial pen hidden.
+    void FurnishWorld() override {
+        m_data.m_cPrompt.CreateImage();
+        m_data.m_bFirstTimeQuizMode = false;
         char const* const globe[] = {"GlobeSphere1", "GlobeSphere2", "GlobeSphere3", "GlobeSphere4",
                                      "GlobeEquator"};
         for (int i = 0; i < 5; ++i) {
-            m_pWorld->m_apGlobeActors[i] = Actor(globe[i]);
+            m_pWorld->m_apGlobeActors[i] = Ball(globe[i]);
         }
-        m_pWorld->m_pHud = gui::View::LoadFromXml("xml/game/hud.xml");
         m_pWorld->m_pTutorialPen =
             new gui::Image("Sprites/stylus.png", "TutorialPen", nullptr, false);
         m_pWorld->m_pTutorialPen->m_vPos = math::Vec3D(55, 95, 0);
         m_pWorld->m_pTutorialPen->m_bVisible = false;
         m_pWorld->m_pTutorialPen->m_color.a = 0;
-        std::srand(1);
-        Debug();
     }
 
     void TearDown() override {
-        m_pWorld->m_lTitles.Clear();
-        m_pWorld->m_lGlobeHotspots.Clear();
-        for (GlobeTitle* const title : m_aTitles) {
-            delete title;
+        if (m_pWorld != nullptr) {
+            delete m_pWorld->m_pTutorialPen;
+            m_pWorld->m_pTutorialPen = nullptr;
         }
-        for (GlobeHotspot* const hotspot : m_aHotspots) {
-            delete[] hotspot->m_szZone;
-            delete[] hotspot->m_szType;
-            delete hotspot;
-        }
-        delete m_pWorld->m_pTutorialPen;
-        delete m_pWorld->m_pHud;
-        delete m_pWorld->m_pScene;
-        m_pWorld.reset();
+        DeleteWorld();
         if (QuizSystem::m_pInstance == m_pQuizzes.get()) {
             QuizSystem::m_pInstance = nullptr;
         }
         m_pQuizzes.reset();
         m_data.m_cPrompt.DeleteImage();
-        delete[] m_data.m_szHQLocation;
-        m_data.m_szHQLocation = nullptr;
-        grelm::StopService(grelm::kModelManager);
-        LandViewTest::TearDown();
-        Halvorin::Vask::HostResetAudio();
-    }
-
-    scene::Actor* Actor(char const* const name) const {
-        return m_pWorld->m_pScene->AddActor(name, "models/ball.xml", true);
-    }
-
-    GlobeTitle& AddTitle(char const* const name) {
-        GlobeTitle* const title = new GlobeTitle;
-        title->m_pActor = Actor(name);
-        m_aTitles.push_back(title);
-        m_pWorld->m_lTitles.PushBack(title);
-        return *title;
-    }
-
-    GlobeHotspot& AddHotspot(char const* const name, char const* const type,
-                             char const* const zone) {
-        GlobeHotspot* const hotspot = new GlobeHotspot;
-        hotspot->m_pActor = Actor(name);
-        hotspot->m_szType = str::dup(type);
-        hotspot->m_szZone = str::dup(zone);
-        m_aHotspots.push_back(hotspot);
-        m_pWorld->m_lGlobeHotspots.PushBack(hotspot);
-        return *hotspot;
+        BareWorldTest::TearDown();
     }
 
     // One frame as the world runs it: the voice clock, the pen's fades, then what the test
@@ -175,10 +112,7 @@ protected:
         }
     }
 
-    std::unique_ptr<World> m_pWorld;
     std::unique_ptr<QuizSystem> m_pQuizzes;
-    std::vector<GlobeTitle*> m_aTitles;
-    std::vector<GlobeHotspot*> m_aHotspots;
 };
 
 // ---- Entry ----
