@@ -66,6 +66,10 @@ public:
         m_aCalls.push_back(std::string(name) + "/" + (view != nullptr ? view->m_sName : ""));
         return true;
     }
+    void AnswerTexts(bool, char* const question, char* const answer) override {
+        str::cpy(question, kVoiceIDSize, "Paris");
+        str::cpy(answer, kVoiceIDSize, "Rome");
+    }
     void AddLayered(Event* const outro) override {
         m_aOutros.push_back(static_cast<QuizOutro*>(outro)->m_bPlayAgain);
         delete outro;
@@ -351,6 +355,37 @@ TEST_F(MinigameTest, QuizResultByLevel) {
         bool const storesTime = c.level == 2 && c.result == REASON_WON;
         EXPECT_EQ(m_pQuizzes->GetPlayerTimeInCurrQuiz().ToInt(), storesTime ? 12 : storedBefore);
         game.Exit();
+    }
+}
+
+TEST_F(MinigameTest, LostQuizLogsItsAnswersAtTheLevelAndEndsTheStreakOnce) {
+    BuildQuiz(1);
+    m_data.m_iGameMode = kModeQuiz;
+    m_pBadges->m_uiQuizzesWonInRow = 2;
+    ScriptedGame game;
+    StartPlay(game);
+    game.WrongAnswer();
+    ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
+    game.Hint();
+    ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
+    game.Hint();
+    game.m_iWrong = 2;
+    game.WrongAnswer();
+    EXPECT_GT(RunToEnd(game), 0);
+    EXPECT_EQ(game.m_eResult, REASON_LOST);
+    EXPECT_EQ(m_pBadges->m_uiQuizzesWonInRow, 2u);
+    game.Exit();
+    EXPECT_EQ(m_pBadges->m_uiQuizzesWonInRow, 0u);
+    // The quiz's records carry the level in their number; a hinted wrong answer names no answer.
+    std::string const log = Log();
+    for (char const* const record :
+         {"{\"record\":\"WrongAnswer\",\"time\":0,\"number\":8,\"question\":\"Paris\","
+          "\"answer\":\"Rome\"}\n{\"record\":\"HintRequest\",\"time\":0,\"number\":8,",
+          "{\"record\":\"WrongAnswer\",\"time\":0,\"number\":8,\"question\":\"Paris\","
+          "\"answer\":\"\"}",
+          "{\"record\":\"LevelDown\",\"time\":0,\"level\":\"1\"}",
+          "\"exitCode\":2}\n{\"record\":\"GameAreaExit\""}) {
+        EXPECT_NE(log.find(record), std::string::npos) << record << "\n" << log;
     }
 }
 
