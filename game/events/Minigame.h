@@ -1,0 +1,161 @@
+// The flow every minigame shares: the screen from a layout file, the voice lines that introduce
+// each question, the first-time tutorial, the timed play with up to two wrong answers and hints,
+// and the end phase (explorer points, badges, learning log, the quiz's result and outro) before
+// control goes back to the event manager. A minigame derives it and fills the hooks: its content,
+// its questions on the screen, its play mechanics and its tutorial.
+#pragma once
+
+#include "core/List.h"
+#include "events/Event.h"
+#include "gui/ViewController.h"
+#include "learning/Logger.h"
+#include "math/Fixed.h"
+#include "math/Vec2D.h"
+
+namespace gui {
+class Image;
+class View;
+}  // namespace gui
+
+class Minigame : public Event, public gui::ViewController {
+public:
+    enum MINIGAME_STATE {
+        MG_DONE = -1,
+        MG_INTRO = 0,
+        MG_TUTORIAL = 1,
+        MG_PLAY = 2,
+        MG_TIMEOUT = 3,
+        MG_LOST = 4,
+        MG_WON = 5,
+        MG_FINISH = 6,
+        MG_DRIVE = 7,
+        MG_QUIZ_RESULT = 8,
+    };
+
+    // The intro step that restarts the question at m_uiQuestion.
+    static constexpr int kStepRestart = 10;
+    static constexpr unsigned kGameIDSize = 100;
+    // Voice ids built from a stem and a number.
+    static constexpr unsigned kVoiceIDSize = 64;
+    // Seconds.
+    static constexpr int kDefaultTimeLimit = 30;
+    static constexpr int kTimeoutGrowth = 20;
+    // Quiz result thresholds in 16.16: 0.7 and 0.49.
+    static constexpr int kPassRaw = 0xB333;
+    static constexpr int kFailRaw = 0x7D71;
+
+    // What differs between the minigames that the flow itself uses.
+    struct Names {
+        // Game area and activity in the learning log.
+        char const* m_szArea;
+        // For the badge system.
+        char const* m_szBadge;
+        char const* m_szMissionMusic;
+        char const* m_szLayout;
+        char const* m_szEnterLine;
+        char const* m_szExitLine;
+    };
+
+    // Loads nothing; the game id is cut to kGameIDSize - 1 characters.
+    Minigame(Names const& names, char const* gameID, int logID);
+    ~Minigame() override;
+
+    void Process(math::Fixed dt) override;
+    void Render() override;
+    // A missing layout or content, or no question, ends the event at once with a debug line.
+    void Enter() override;
+    void Exit() override;
+    void CheatWin() override;
+    void Hint() override;
+    // Refused outside the intro and play. A first parameter that is a text must name a subview;
+    // when none has that name the call is ignored.
+    bool Call(char const* function, gui::Param const* params, int count) override;
+
+    int m_eState = MG_INTRO;
+    REASON_TYPE m_eResult = REASON_ENCLOSING;
+    gui::View* m_pView = nullptr;
+    gui::View* m_pTimerFluid = nullptr;
+    gui::View* m_pStylus = nullptr;
+    gui::Image* m_pHint = nullptr;
+    // Owned voice ids.
+    Wug::List<char*> m_lQuizIntro{64};
+    Wug::List<char*> m_lQuestionVO{64};
+    Wug::List<char*> m_lIntroVO{64};
+    Wug::List<char*> m_lEndVO{64};
+    bool m_bQuizIntro = false;
+    bool m_bSparkle = false;
+    bool m_bTimeLow = false;
+    bool m_bFadePending = false;
+    char m_aGameID[kGameIDSize] = {};
+    int m_iLogID;
+    int m_iHints = 0;
+    // 0..2: the quiz level in quiz mode, 2 in the other modes.
+    int m_iSublevel = 0;
+    int m_iWrong = 0;
+    int m_iRight = 0;
+    int m_iTotal = 0;
+    int m_iStep = 0;
+    int m_iTimeouts = 0;
+    int m_iVoice = 0;
+    unsigned m_uiQuestion = 0;
+    // Seconds.
+    math::Fixed m_fStepTimer = 0;
+    math::Fixed m_fTimeLimit = 0;
+    math::Fixed m_fBaseTimeLimit = 0;
+    math::Fixed m_fElapsed = 0;
+    math::Fixed m_fQuizTime = 0;
+    math::Vec2D m_vSparkle[2];
+
+protected:
+    // ---- Hooks ----
+    // Reads the content of the game id for the mode into the dialog lists and the questions;
+    // false when the file or the game id is missing.
+    virtual bool LoadContent(bool quiz) = 0;
+    virtual unsigned QuestionCount() const = 0;
+    virtual void ReleaseContent() = 0;
+    // The number the quiz intro speaks (the questions of the quiz); negative for no quiz intro.
+    virtual int QuizIntroNumber() const { return static_cast<int>(QuestionCount()); }
+    // Answers the question needs.
+    virtual int AnswersNeeded() const { return 3; }
+    // Puts the question on the screen; its voice id.
+    virtual char const* SetupQuestion(unsigned index) = 0;
+    virtual bool& FirstTimeFlag() = 0;
+    // One tutorial step when its timer has run out and no voice plays; calls EndTutorial last.
+    virtual void TutorialStep() { EndTutorial(); }
+    // The two points the sparkle marks (the right answer); false for none.
+    virtual bool SparklePoints(math::Vec2D& first, math::Vec2D& second) = 0;
+    // The touch handling of the intro and play.
+    virtual void ProcessTouch(math::Fixed) {}
+    // A call from the view tree in the intro or play; view is the one its first parameter names.
+    virtual bool TakeCall(char const*, gui::View*) { return false; }
+    // The texts of the quiz-mode answer record (at most kVoiceIDSize - 1 characters each).
+    virtual void AnswerTexts(bool hinted, char* question, char* answer) {
+        (void)hinted;
+        question[0] = answer[0] = '\0';
+    }
+    // The quiz outro goes to the event manager's layered slot.
+    virtual void AddLayered(Event* outro);
+
+    // ---- Called by the mechanics ----
+    void RightAnswer();
+    void WrongAnswer();
+    void EndTutorial();
+    void InitRound();
+    bool SetupSparklePos();
+    gui::View* Find(char const* name) const;
+
+private:
+    void UpdateIntro(math::Fixed dt);
+    void UpdateTutorial(math::Fixed dt);
+    void UpdateGame(math::Fixed dt);
+    void UpdateEndGame(math::Fixed dt);
+    void QuizResult();
+    void Lose();
+    void LogUserAnser(bool right, bool hinted);
+    void PlayThirdWrongVoice(int r);
+    // Plays the entry m_iVoice of the list and advances it; false once the list is played.
+    bool PlayNext(Wug::List<char*> const& list);
+    void ClearContent();
+
+    Names const m_cNames;
+};
