@@ -148,6 +148,19 @@ protected:
     }
 
     // The explorer points (every value 1, the debriefing's 5) and the progress systems.
+    // A quiz being played, at that level.
+    void BuildQuiz(int const level) {
+        WriteText("xml/design/quiz_structure.xml",
+                  "<quizzes><quiz_group><group name=\"Explorer\" award=\"Compass\">"
+                  "<quiz name=\"Capitals\"/><quiz name=\"Rivers\"/></group></quiz_group></quizzes>");
+        WriteText("xml/design/ranks.xml", "<ranks><rank name=\"R0\"/></ranks>");
+        m_pQuizzes = std::make_unique<QuizSystem>();
+        QuizSystem::m_pInstance = m_pQuizzes.get();
+        m_pQuizzes->StartQuiz("Capitals");
+        ASSERT_NE(m_pQuizzes->m_pCurrentQuiz, nullptr);
+        m_pQuizzes->m_iQuizLevel = level;
+    }
+
     void BuildWorld() {
         std::vector<int> values(ExplorerPoints::kValueCount, 1);
         values[ExplorerPoints::kDebriefing] = 5;
