@@ -15,6 +15,7 @@
 // With "--frames N globe|land" the program instead settles the view, then plays N frames inside
 // game_bench_frames, for bench/frame-instructions.sh to count our instructions per frame.
 #include "CAppInterface.h"
+#include "HeapWatch.h"
 #include "HostSettings.h"
 #include "events/GameState.h"
 #include "io/IO_File.h"
@@ -41,8 +42,6 @@ extern "C" boost::shared_ptr<CAppInterface> CreateApp(void*);
 
 namespace {
 
-// The lowest free byte count the master heap has shown since the last reset of the watch.
-unsigned l_uiLowestFree = ~0u;
 // While set, the names of the files opened are kept, in storage of their own (the heap current
 // while the game runs goes with the game).
 bool l_bRecordOpens = false;
@@ -52,19 +51,7 @@ unsigned l_uiOpened = 0;
 
 }  // namespace
 
-// mem::Heap::Alloc(unsigned, unsigned, unsigned) and io::File::Open(char const*, FileMode, bool).
-extern "C" void* __real__ZN3mem4Heap5AllocEjjj(mem::Heap* heap, unsigned size, unsigned flags,
-                                               unsigned tag);
-extern "C" void* __wrap__ZN3mem4Heap5AllocEjjj(mem::Heap* heap, unsigned size, unsigned flags,
-                                               unsigned tag);
-void* __wrap__ZN3mem4Heap5AllocEjjj(mem::Heap* const heap, unsigned const size,
-                                    unsigned const flags, unsigned const tag) {
-    void* const block = __real__ZN3mem4Heap5AllocEjjj(heap, size, flags, tag);
-    if (heap == mem::g_pMasterHeap && heap->GetBytesAvailable() < l_uiLowestFree) {
-        l_uiLowestFree = heap->GetBytesAvailable();
-    }
-    return block;
-}
+// io::File::Open(char const*, FileMode, bool).
 extern "C" io::File* __real__ZN2io4File4OpenEPKcNS0_8FileModeEb(char const* name,
                                                                  io::File::FileMode mode,
                                                                  bool profile);
@@ -320,7 +307,7 @@ void BM_PeakHeap(benchmark::State& state) {
     game.In([] { StateManager::s_pInstance->RequestNewState(kStateNisDialog, nullptr, nullptr); });
     game.Frames(kSecond);
     for (auto _ : state) {
-        l_uiLowestFree = ~0u;
+        bench::ResetHeapWatch();
         // Training has no minigames to play yet: its game state goes back to the menu at once.
         if (!game.StartGame(mode) && mode != kModeTraining) {
             state.SkipWithError("the game state did not come up");
@@ -332,7 +319,7 @@ void BM_PeakHeap(benchmark::State& state) {
             return;
         }
         game.Frames(kSecond);
-        peak = kMasterHeapSize - l_uiLowestFree;
+        peak = kMasterHeapSize - bench::LowestHeapFree();
     }
     state.counters["peak_KiB"] = peak / 1024.0;
     state.counters["of_7MiB"] = static_cast<double>(peak) / kMasterHeapSize;

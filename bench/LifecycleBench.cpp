@@ -4,6 +4,7 @@
 // lifecycle test (start-up with the sample title's archive, then three times a state's use of
 // the services and a DefragHeap, then the clean-up). The peak is taken after every allocation
 // from the heap, by wrapping mem::Heap::Alloc.
+#include "HeapWatch.h"
 #include "HostSettings.h"
 #include "io/IO_Archiver.h"
 #include "memory/MEM_Heap.h"
@@ -14,27 +15,6 @@
 #include "vask/OpenGLConfig.h"
 
 #include <benchmark/benchmark.h>
-
-namespace {
-
-// The lowest free byte count the master heap has shown since the last reset of the watch.
-unsigned l_uiLowestFree = ~0u;
-
-}  // namespace
-
-// mem::Heap::Alloc(unsigned, unsigned, unsigned); `this` comes first.
-extern "C" void* __real__ZN3mem4Heap5AllocEjjj(mem::Heap* heap, unsigned size, unsigned flags,
-                                               unsigned tag);
-extern "C" void* __wrap__ZN3mem4Heap5AllocEjjj(mem::Heap* heap, unsigned size, unsigned flags,
-                                               unsigned tag);
-void* __wrap__ZN3mem4Heap5AllocEjjj(mem::Heap* const heap, unsigned const size,
-                                    unsigned const flags, unsigned const tag) {
-    void* const block = __real__ZN3mem4Heap5AllocEjjj(heap, size, flags, tag);
-    if (heap == mem::g_pMasterHeap && heap->GetBytesAvailable() < l_uiLowestFree) {
-        l_uiLowestFree = heap->GetBytesAvailable();
-    }
-    return block;
-}
 
 namespace {
 
@@ -81,7 +61,7 @@ void BM_LifecycleRunPeakHeap(benchmark::State& state) {
     double built = 0;
     bool ran = true;
     for (auto _ : state) {
-        l_uiLowestFree = ~0u;
+        bench::ResetHeapWatch();
         ran = Enter();
         if (ran) {
             built = kMasterHeapSize - static_cast<double>(mem::g_pMasterHeap->GetBytesAvailable());
@@ -89,7 +69,7 @@ void BM_LifecycleRunPeakHeap(benchmark::State& state) {
                 ran = support::UseTheServices();
                 grelm::Platform::DefragHeap();
             }
-            peak = kMasterHeapSize - static_cast<double>(l_uiLowestFree);
+            peak = kMasterHeapSize - static_cast<double>(bench::LowestHeapFree());
         }
         Exit();
         if (!ran) {
