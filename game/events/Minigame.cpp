@@ -218,8 +218,11 @@ void Minigame::InitRound() {
     m_fTimeLimit = m_fBaseTimeLimit;
     m_fStepTimer = 1;
     m_bSparkle = m_bTimeLow = m_bFadePending = false;
-    m_iRight = m_iWrong = m_iHints = m_iStep = m_iVoice = 0;
-    m_fElapsed = 0;
+    m_iWrong = m_iHints = m_iStep = m_iVoice = 0;
+    if (!CarriesScore()) {
+        m_iRight = 0;
+        m_fElapsed = 0;
+    }
     m_eState = MG_INTRO;
     if (m_pTimerFluid != nullptr) {
         m_pTimerFluid->m_vScale.x = 1;
@@ -493,7 +496,7 @@ void Minigame::Hint() {
     ++m_iWrong;
     LogUserAnser(false, true);
     int const r = std::rand() % 2 + 1;
-    if (m_iHints >= 3) {
+    if (HintLoses()) {
         PlaySfx("GG_GEN_WA1_SFX_003");
         PlayThirdWrongVoice(r);
         m_eState = MG_LOST;

@@ -117,6 +117,10 @@ protected:
     virtual int QuizIntroNumber() const { return static_cast<int>(QuestionCount()); }
     // Answers the question needs.
     virtual int AnswersNeeded() const { return 3; }
+    // The right count and the play time run on from question to question.
+    virtual bool CarriesScore() const { return false; }
+    // A second or later hint that counts as a wrong answer loses the question.
+    virtual bool HintLoses() const { return m_iHints >= 3; }
     // Puts the question on the screen; its voice id.
     virtual char const* SetupQuestion(unsigned index) = 0;
     virtual bool& FirstTimeFlag() = 0;

@@ -1,0 +1,585 @@
+#include "events/ScratchMatch.h"
+
+#include "base/Debug.h"
+#include "base/Str.h"
+#include "events/StatsScreen.h"
+#include "gfx/Material.h"
+#include "gfx/Texture.h"
+#include "gfx/TexturedQuad.h"
+#include "gui/Event.h"
+#include "gui/Image.h"
+#include "gui/View.h"
+#include "io/IO_Input.h"
+#include "shell/GameData.h"
+#include "world/ExplorerPoints.h"
+#include "xml/Document.h"
+#include "xml/Element.h"
+
+#include <GLES/gl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+
+using math::Fixed;
+
+namespace {
+
+constexpr char kQuizFile[] = "xml/minigames/scratch_match/sm_quiz_mode_gd.xml";
+constexpr char kMissionFile[] = "xml/minigames/scratch_match/sm_mission_mode_gd.xml";
+constexpr char kScratchSound[] = "MG_GEN_SCRMCH_SFX_001";
+constexpr unsigned short kClearTexel = 0x0101;
+constexpr int kBrushTexels = 25;
+// Stroke segments shorter than this paint nothing; painted points lie closer than kPointStep.
+constexpr int kMinStroke = 8;
+constexpr int kPointStep = 5;
+
+Minigame::Names const kNames = {
+    "SM",
+    "ScratchMatch",
+    "MG_GEN_MINIG_MUSIC_004",
+    "xml/minigames/scratch_match/sm_gui.xml",
+    "\nGame State = MiniGame, Id = Scratch & Match",
+    "\nEnd of GameState = MiniGame, ID = Scratch & Match",
+};
+
+bool Training() {
+    return events::GameMode() == kModeTraining;
+}
+
+bool Quiz() {
+    return events::GameMode() == kModeQuiz;
+}
+
+// The picture elements of a game's "elements", numbered from 1 in file order.
+struct Elements {
+    Wug::List<xml::Element const*> m_lBG{16};
+    Wug::List<xml::Element const*> m_lFG{16};
+    Wug::List<xml::Element const*> m_lIcons{16};
+
+    void Read(xml::Element const* const elements) {
+        for (xml::Element const* e = elements->IterateChildren(nullptr); e != nullptr;
+             e = elements->IterateChildren(e)) {
+            if (str::cmp(e->m_pName, "bg") == 0) {
+                m_lBG.Add(e);
+            } else if (str::cmp(e->m_pName, "fg") == 0) {
+                m_lFG.Add(e);
+            } else if (str::cmp(e->m_pName, "icon") == 0) {
+                m_lIcons.Add(e);
+            }
+        }
+    }
+};
+
+// The element numbered by the attribute, or null when the number is outside 1..count.
+xml::Element const* Numbered(Wug::List<xml::Element const*> const& list,
+                             xml::Element const* const question, char const* const attribute) {
+    int const id = question->GetAttributeInt(attribute);
+    if (id < 1 || static_cast<unsigned>(id) > list.m_uiCount) {
+        return nullptr;
+    }
+    return list[static_cast<unsigned>(id - 1)];
+}
+
+char const* Attribute(xml::Element const* const element, char const* const name) {
+    char const* const value = element != nullptr ? element->GetAttribute(name) : nullptr;
+    return value != nullptr ? value : "";
+}
+
+// The game element named gameID: the search starts at the first "game" child and wraps round the
+// outermost element's children.
+xml::Element const* FindGame(xml::Document const& document, char const* const gameID) {
+    xml::Element const* const top = document.m_pRoot->m_pChild;
+    if (top == nullptr) {
+        return nullptr;
+    }
+    xml::Element const* const start = top->FindChild("game");
+    if (start == nullptr) {
+        return nullptr;
+    }
+    xml::Element const* child = start;
+    do {
+        if (str::cmp(Attribute(child, "name"), gameID) == 0) {
+            return child;
+        }
+        child = child->m_pNext != nullptr ? child->m_pNext : top->m_pChild;
+    } while (child != start);
+    return nullptr;
+}
+
+// The question's pictures; false when either number is outside the game's elements.
+bool ReadPictures(ScratchMatch::SM_QuizStruct& record, Elements const& elements,
+                  xml::Element const* const question) {
+    xml::Element const* const bg = Numbered(elements.m_lBG, question, "bg_id");
+    xml::Element const* const fg = Numbered(elements.m_lFG, question, "fg_id");
+    if (bg == nullptr || fg == nullptr) {
+        return false;
+    }
+    str::cpy(record.m_sBG, sizeof record.m_sBG, Attribute(bg, "src"));
+    str::cpy(record.m_sFG, sizeof record.m_sFG, Attribute(fg, "src"));
+    return true;
+}
+
+void SetIcon(ScratchMatch::SM_QuizStruct& record, unsigned const entry, int const view,
+             xml::Element const* const icon) {
+    std::snprintf(record.m_asIconView[entry], sizeof record.m_asIconView[entry], "icon%d", view);
+    str::cpy(record.m_asIconImage[entry], sizeof record.m_asIconImage[entry], Attribute(icon, "src"));
+    str::cpy(record.m_asName[entry], sizeof record.m_asName[entry], Attribute(icon, "name"));
+}
+
+// Three different numbers 1..3 in random order.
+void DrawOrder(int (&order)[3]) {
+    order[0] = std::rand() % 3 + 1;
+    do {
+        order[1] = std::rand() % 3 + 1;
+    } while (order[1] == order[0]);
+    order[2] = 6 - order[0] - order[1];
+}
+
+void ClearStrings(Wug::List<char*>& list) {
+    for (unsigned i = 0; i < list.m_uiCount; ++i) {
+        delete[] list[i];
+    }
+    list.m_uiCount = 0;
+}
+
+// Takes entry k out of the list, the last entry taking its place.
+template <typename T>
+T TakeOut(Wug::List<T>& list, unsigned const k) {
+    T const item = list[k];
+    list[k] = list[list.m_uiCount - 1];
+    --list.m_uiCount;
+    return item;
+}
+
+void SetColor(gui::View* const view, gfx::Color4 const& color) {
+    if (view != nullptr) {
+        view->m_color = color;
+        view->ColorChanged();
+    }
+}
+
+gui::View* FirstChild(gui::View* const view) {
+    return view != nullptr ? view->GetChild(0) : nullptr;
+}
+
+}  // namespace
+
+ScratchMatch::ScratchMatch(char const* const gameID, int const logID)
+    : Minigame(kNames, gameID, logID) {}
+
+ScratchMatch::~ScratchMatch() {
+    ResetGame();
+    delete[] m_pBrush;
+}
+
+void ScratchMatch::Enter() {
+    m_pBrush = new unsigned short[kBrushTexels];
+    for (int i = 0; i < kBrushTexels; ++i) {
+        m_pBrush[i] = kClearTexel;
+    }
+    m_vLastTouch = math::Vec3D(-1, -1, 0);
+    Minigame::Enter();
+}
+
+void ScratchMatch::Exit() {
+    Minigame::Exit();
+    delete[] m_pBrush;
+    m_pBrush = nullptr;
+}
+
+bool& ScratchMatch::FirstTimeFlag() {
+    return GameData::s_pData != nullptr ? GameData::s_pData->m_bSMFirstTime : m_bNoDataFirstTime;
+}
+
+bool ScratchMatch::LoadContent(bool const quiz) {
+    return quiz ? ReadQuiz() : ReadMission();
+}
+
+bool ScratchMatch::ReadQuiz() {
+    xml::Document const document(kQuizFile, false);
+    xml::Element const* const game = FindGame(document, m_aGameID);
+    if (game == nullptr) {
+        return false;
+    }
+    Elements elements;
+    Wug::List<SM_QuizStruct*> pool{64};
+    for (xml::Element const* child = game->IterateChildren(nullptr); child != nullptr;
+         child = game->IterateChildren(child)) {
+        if (str::cmp(child->m_pName, "elements") == 0) {
+            elements.Read(child);
+        } else if (str::cmp(child->m_pName, "question") == 0) {
+            xml::Element const* const right = Numbered(elements.m_lIcons, child, "ans_icon_id");
+            xml::Element const* const wrong1 = Numbered(elements.m_lIcons, child, "wa1_icon_id");
+            xml::Element const* const wrong2 = Numbered(elements.m_lIcons, child, "wa2_icon_id");
+            SM_QuizStruct* const record = new SM_QuizStruct;
+            if (right == nullptr || wrong1 == nullptr || wrong2 == nullptr ||
+                !ReadPictures(*record, elements, child)) {
+                DebugPrintf("\nScratchMatch: a question of %s names no such picture or icon",
+                            m_aGameID);
+                delete record;
+                continue;
+            }
+            str::cpy(record->m_sVO, sizeof record->m_sVO, Attribute(child, "vo"));
+            str::cpy(record->m_sAnswerVO, sizeof record->m_sAnswerVO, Attribute(child, "ans_name"));
+            str::cpy(record->m_sAnswerName, sizeof record->m_sAnswerName, Attribute(right, "name"));
+            int order[3];
+            DrawOrder(order);
+            SetIcon(*record, 0, order[0], right);
+            SetIcon(*record, 1, order[1], wrong1);
+            SetIcon(*record, 2, order[2], wrong2);
+            pool.Add(record);
+        } else if (str::cmp(child->m_pName, "dialog") == 0 &&
+                   str::cmp(Attribute(child, "type"), "intro") == 0) {
+            m_lIntroVO.Add(str::dup(Attribute(child, "vo")));
+        }
+    }
+    // Drawn without replacement.
+    while (m_lQuestions.m_uiCount < kQuizQuestions && pool.m_uiCount > 0) {
+        m_lQuestions.Add(TakeOut(pool, static_cast<unsigned>(std::rand()) % pool.m_uiCount));
+    }
+    if (m_lQuestions.m_uiCount < kQuizQuestions) {
+        DebugPrintf("\nScratchMatch: %s has only %u questions", m_aGameID, m_lQuestions.m_uiCount);
+    }
+    unsigned const drawn = m_lQuestions.m_uiCount;
+    for (unsigned i = 0; i < drawn; ++i) {
+        m_lQuestions.Add(TakeOut(m_lQuestions, static_cast<unsigned>(std::rand()) % drawn));
+    }
+    for (unsigned i = 0; i < pool.m_uiCount; ++i) {
+        delete pool[i];
+    }
+    for (unsigned i = 0; i < m_lQuestions.m_uiCount; ++i) {
+        m_lAnswers.Add(str::dup(m_lQuestions[i]->m_asIconView[0]));
+    }
+    return true;
+}
+
+bool ScratchMatch::ReadMission() {
+    xml::Document const document(kMissionFile, false);
+    xml::Element const* const game = FindGame(document, m_aGameID);
+    if (game == nullptr) {
+        return false;
+    }
+    bool const training = Training();
+    Elements elements;
+    for (xml::Element const* child = game->IterateChildren(nullptr); child != nullptr;
+         child = game->IterateChildren(child)) {
+        if (str::cmp(child->m_pName, "elements") == 0) {
+            elements.Read(child);
+        } else if (str::cmp(child->m_pName, "question") == 0) {
+            int const answer = child->GetAttributeInt("ans_icon_id");
+            SM_QuizStruct* const record = new SM_QuizStruct;
+            if (elements.m_lIcons.m_uiCount < kIconCount || answer < 1 ||
+                answer > static_cast<int>(kIconCount) || !ReadPictures(*record, elements, child)) {
+                DebugPrintf("\nScratchMatch: a question of %s names no such picture or icon",
+                            m_aGameID);
+                delete record;
+                continue;
+            }
+            if (!training) {
+                str::cpy(record->m_sVO, sizeof record->m_sVO, Attribute(child, "vo"));
+            }
+            int order[3];
+            DrawOrder(order);
+            for (unsigned i = 0; i < kIconCount; ++i) {
+                SetIcon(*record, i, static_cast<int>(i) + 1,
+                        elements.m_lIcons[static_cast<unsigned>(order[i] - 1)]);
+                if (order[i] == answer) {
+                    m_lAnswers.Add(str::dup(record->m_asIconView[i]));
+                }
+            }
+            m_lQuestions.Add(record);
+        } else if (!training && str::cmp(child->m_pName, "dialog") == 0) {
+            char const* const type = Attribute(child, "type");
+            if (str::cmp(type, "intro") == 0) {
+                m_lIntroVO.Add(str::dup(Attribute(child, "vo")));
+            } else if (str::cmp(type, "end") == 0) {
+                m_lEndVO.Add(str::dup(Attribute(child, "vo")));
+            }
+        }
+    }
+    if (training) {
+        m_lEndVO.Add(str::dup((std::rand() & 1) != 0 ? "TM_GEN_MINIG_OUTRO_001"
+                                                     : "TM_GEN_MINIG_OUTRO_002"));
+    }
+    m_lIntroVO.Add(str::dup("TM_GEN_SCRMCH_INTRO_002"));
+    return true;
+}
+
+void ScratchMatch::ReleaseQuads() {
+    gfx::TexturedQuad::DeleteRegistered(m_pBGQuad);
+    gfx::TexturedQuad::DeleteRegistered(m_pCover);
+    delete[] m_pAnswerVO;
+    m_pAnswerVO = nullptr;
+}
+
+void ScratchMatch::ReleaseContent() {
+    ResetGame();
+}
+
+void ScratchMatch::ResetGame() {
+    m_uiQuestion = 0;
+    m_fStepTimer = m_fQuizTime = m_fElapsed = m_fIdle = 0;
+    m_iVoice = m_iScratchSamples = m_iStep = m_iRight = 0;
+    m_bTouchStarted = m_bLocked = m_bFadePending = m_bQuizIntro = false;
+    if (m_pTimerFluid != nullptr) {
+        m_pTimerFluid->m_vScale.x = 1;
+    }
+    ReleaseQuads();
+    ClearStrings(m_lAnswers);
+    ClearStrings(m_lIntroVO);
+    ClearStrings(m_lQuizIntro);
+    ClearStrings(m_lEndVO);
+    for (unsigned i = 0; i < m_lQuestions.m_uiCount; ++i) {
+        delete m_lQuestions[i];
+    }
+    m_lQuestions.m_uiCount = 0;
+    m_lPoints.m_uiCount = 0;
+}
+
+char const* ScratchMatch::SetupQuestion(unsigned const index) {
+    ReleaseQuads();
+    m_iScratchSamples = 0;
+    m_bScratched = m_bLocked = false;
+    m_lPoints.m_uiCount = 0;
+    m_vLastTouch = math::Vec3D(-1, -1, 0);
+    SM_QuizStruct const& record = *m_lQuestions[index];
+    m_pBGQuad = gfx::TexturedQuad::CreateRegistered(record.m_sBG);
+    m_pCover = gfx::TexturedQuad::CreateRegistered(record.m_sFG);
+    if (Quiz()) {
+        m_pAnswerVO = str::dup(record.m_sAnswerVO);
+    }
+    for (unsigned e = 0; e < kIconCount; ++e) {
+        gui::View* const view = Find(record.m_asIconView[e]);
+        if (view == nullptr) {
+            continue;
+        }
+        view->Enable();
+        view->m_bVisible = true;
+        view->m_vScale = math::Vec2D(Fixed(0.82), Fixed(0.82));
+        if (gui::Image* const image = dynamic_cast<gui::Image*>(view)) {
+            image->SetImage(record.m_asIconImage[e]);
+        }
+        SetColor(FirstChild(view), gfx::Color4{1, 1, 1, 1});
+    }
+    return record.m_sVO;
+}
+
+bool ScratchMatch::SparklePoints(math::Vec2D& first, math::Vec2D& second) {
+    if (m_uiQuestion >= m_lAnswers.m_uiCount) {
+        return false;
+    }
+    gui::View* const view = Find(m_lAnswers[m_uiQuestion]);
+    if (view == nullptr) {
+        return false;
+    }
+    first = math::Vec2D(view->m_vPos.x, view->m_vPos.y);
+    // The second burst is not used: it stays where the first is.
+    second = first;
+    return true;
+}
+
+void ScratchMatch::CreatePointList(math::Vec3D const& from, math::Vec3D const& to) {
+    int const length = (from - to).IntLength();
+    if (length < kMinStroke) {
+        return;
+    }
+    int const n = length / kPointStep;
+    Fixed const step(1.0 / (n + 3));
+    for (int k = 1; k <= n + 2; ++k) {
+        math::Vec3D point;
+        point.Interpolate(from, to, step * k);
+        m_lPoints.Add(math::Vec2D(point.x, point.y));
+    }
+    m_lPoints.Add(math::Vec2D(to.x, to.y));
+}
+
+void ScratchMatch::ProcessTouch(Fixed const dt) {
+    if (m_bLocked) {
+        return;
+    }
+    if (m_eState == MG_INTRO) {
+        m_fIdle = 0;
+    }
+    if (io::Input::s_bPointerDown) {
+        m_fIdle = 0;
+        if (!m_bTouchStarted) {
+            m_bTouchStarted = true;
+            return;
+        }
+        m_lPoints.m_uiCount = 0;
+        int const x = io::Input::s_iPointerX;
+        int const y = io::Input::s_iPointerY;
+        if (x >= kScratchRight) {
+            return;
+        }
+        math::Vec3D const p(x, y, 0);
+        if (m_vLastTouch.x == -1 || m_vLastTouch.x == p.x) {
+            m_lPoints.Add(math::Vec2D(p.x, p.y));
+            if (++m_iScratchSamples > kScratchSamples) {
+                m_bScratched = true;
+            }
+        } else {
+            if (m_eState == MG_INTRO && m_iHints == 0 && events::IsVoicePlaying()) {
+                events::StopVoice();
+                m_eState = MG_PLAY;
+                m_iStep = 0;
+            }
+            GameData* const data = GameData::s_pData;
+            if (data != nullptr && data->GetSFXHandle(kScratchSound) == -1) {
+                events::PlaySfx(kScratchSound, true);
+            }
+            CreatePointList(m_vLastTouch, p);
+            m_bScratched = true;
+        }
+        m_vLastTouch = p;
+        return;
+    }
+    m_bTouchStarted = false;
+    m_vLastTouch = math::Vec3D(-1, -1, 0);
+    if (GameData::s_pData != nullptr) {
+        GameData::s_pData->StopSFXIfPlaying(kScratchSound);
+    }
+    m_fIdle += dt;
+    if (m_fIdle > kIdlePrompt && !m_bTimeLow) {
+        if (m_bScratched) {
+            events::PlayVoice("MG_GEN_SMATCH_INACV_001", false);
+            for (char const* const name : {"icon1", "icon2", "icon3"}) {
+                SetColor(FirstChild(Find(name)), gfx::Color4{0, 1, 0, 1});
+            }
+        } else {
+            events::PlayVoice((std::rand() & 1) != 0 ? "MG_GEN_MINIG_INACV_001"
+                                                     : "MG_GEN_MINIG_INACV_002",
+                              false);
+        }
+        m_fIdle = 0;
+    }
+}
+
+bool ScratchMatch::TakeCall(char const* const name, gui::View* const view) {
+    if (!m_bScratched || m_bLocked || name == nullptr) {
+        return false;
+    }
+    if (str::cmp(name, "TouchedIcon") == 0) {
+        if (GameData::s_pData != nullptr) {
+            GameData::s_pData->PlaySFXByID("MG_GEN_SCRMCH_SFX_002", false, false, 3);
+        }
+        return true;
+    }
+    if (str::cmp(name, "OnUp") != 0 || view == nullptr) {
+        return true;
+    }
+    m_pTapped = view->m_sName;
+    bool const right = m_uiQuestion < m_lAnswers.m_uiCount &&
+                       str::cmp(view->m_sName, m_lAnswers[m_uiQuestion]) == 0;
+    if (!right) {
+        SetColor(FirstChild(view), gfx::Color4{1, 0, 0, 1});
+        WrongAnswer();
+        return true;
+    }
+    events::StopSfx();
+    SetColor(FirstChild(view), gfx::Color4{0, 1, 0, 1});
+    m_bLocked = true;
+    RightAnswer();
+    view->Disable();
+    ++m_uiQuestion;
+    if (m_pCover != nullptr) {
+        m_pCover->SetHidden(true);
+    }
+    if (Quiz()) {
+        m_fQuizTime = m_fElapsed;
+        if (m_pAnswerVO != nullptr) {
+            events::PlayVoice(m_pAnswerVO, false);
+        }
+    }
+    if (Quiz() && m_uiQuestion < m_lQuestions.m_uiCount) {
+        m_fStepTimer = 1;
+        m_eState = MG_INTRO;
+        m_iStep = kStepRestart;
+        if (ExplorerPoints::m_pInstance != nullptr) {
+            ExplorerPoints::m_pInstance->AddPoints(ExplorerPoints::kQuizAnswer, 1);
+        }
+    } else {
+        m_eState = MG_WON;
+        m_iVoice = 0;
+    }
+    return true;
+}
+
+void ScratchMatch::AnswerTexts(bool const hinted, char* const question, char* const answer) {
+    // Called before a right tap advances m_uiQuestion.
+    if (m_uiQuestion >= m_lQuestions.m_uiCount) {
+        return;
+    }
+    SM_QuizStruct const& record = *m_lQuestions[m_uiQuestion];
+    unsigned entry = 0;
+    for (unsigned i = 0; i < kIconCount; ++i) {
+        if (m_pTapped != nullptr && str::cmp(record.m_asIconView[i], m_pTapped) == 0) {
+            entry = i;
+        }
+    }
+    str::cpy(question, kVoiceIDSize, record.m_sAnswerName);
+    str::cpy(answer, kVoiceIDSize, hinted ? "" : record.m_asName[entry]);
+}
+
+void ScratchMatch::AnimFinished(gui::View* const view, char const* const animName) {
+    if (view != nullptr && animName != nullptr && str::cmp(animName, "BlendAnim") == 0) {
+        SetColor(view, gfx::Color4{1, 1, 1, 1});
+    }
+}
+
+bool ScratchMatch::ClipBlock(Block& block, int const width, int const height) {
+    if (block.x < 0) {
+        block.w += block.x;
+        block.x = 0;
+    }
+    if (block.y < 0) {
+        block.h += block.y;
+        block.y = 0;
+    }
+    if (block.x + block.w > width) {
+        block.w = width - block.x;
+    }
+    if (block.y + block.h > height) {
+        block.h = height - block.y;
+    }
+    return block.w > 0 && block.h > 0;
+}
+
+void ScratchMatch::BrushBlocks(int const x, int const y, Block (&blocks)[3]) {
+    blocks[0] = Block{x, y, 5, 5};
+    blocks[1] = Block{x - 1, y + 1, 7, 3};
+    blocks[2] = Block{x + 1, y - 1, 3, 7};
+}
+
+void ScratchMatch::PaintPoints() {
+    gfx::Texture* const texture = m_pCover != nullptr ? m_pCover->GetTexture() : nullptr;
+    if (texture == nullptr || m_pBrush == nullptr || m_lPoints.m_uiCount == 0) {
+        return;
+    }
+    texture->Bind(0);
+    int const width = static_cast<int>(texture->GetWidth());
+    int const height = static_cast<int>(texture->GetHeight());
+    for (unsigned i = 0; i < m_lPoints.m_uiCount; ++i) {
+        Block blocks[3];
+        BrushBlocks(m_lPoints[i].x.ToInt(), m_lPoints[i].y.ToInt(), blocks);
+        for (Block& block : blocks) {
+            // Every brush texel is the same, so a clipped block writes the start of the brush.
+            if (ClipBlock(block, width, height)) {
+                glTexSubImage2D(GL_TEXTURE_2D, 0, block.x, block.y, block.w, block.h, GL_RGBA,
+                                GL_UNSIGNED_SHORT_4_4_4_4, m_pBrush);
+            }
+        }
+    }
+}
+
+void ScratchMatch::Render() {
+    if (m_pBGQuad != nullptr) {
+        m_pBGQuad->Render();
+    }
+    PaintPoints();
+    if (m_pCover != nullptr) {
+        m_pCover->Render();
+    }
+    Minigame::Render();
+}

@@ -1,0 +1,347 @@
+// Scratch and match on a scratch title: a quick layout with the three icons, content files
+// written by each test, the stylus driven through the input's pointer, frames on the audio
+// stand-in's virtual clock.
+#include "StatsFixture.h"
+
+#include "events/ScratchMatch.h"
+#include "gui/Event.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using statstest::StatsTest;
+
+constexpr char kLayout[] = R"xml(<view name="sm" size="full">
+  <view name="timer_frame" x="10" y="10" size="100,10"/>
+  <view name="timer_fluid" x="10" y="10" size="100,10"/>
+  <textbox name="timer_text" x="120" y="10" size="40,10" font="Font/Sans" text="" text_size="8"/>
+  <view name="stylus" x="0" y="0" size="8,8"/>
+  <image name="icon1" x="260" y="20"><view name="glow1" size="8,8"/></image>
+  <image name="icon2" x="260" y="90"><view name="glow2" size="8,8"/></image>
+  <image name="icon3" x="260" y="160"><view name="glow3" size="8,8"/></image>
+</view>
+)xml";
+
+constexpr char kMissionPath[] = "xml/minigames/scratch_match/sm_mission_mode_gd.xml";
+constexpr char kQuizPath[] = "xml/minigames/scratch_match/sm_quiz_mode_gd.xml";
+
+constexpr char kElements[] =
+    "<elements><bg src=\"pics/bg1\"/><bg src=\"pics/bg2\"/><fg src=\"pics/fg1\"/>"
+    "<icon src=\"pics/paris\" name=\"Paris\"/><icon src=\"pics/rome\" name=\"Rome\"/>"
+    "<icon src=\"pics/oslo\" name=\"Oslo\"/><icon src=\"pics/bern\" name=\"Bern\"/></elements>";
+
+// A content file with one game "g1" (after a decoy game) of these children.
+std::string Content(std::string const& children) {
+    return "<games><game name=\"g0\"/><game name=\"g1\">" + children + "</game></games>";
+}
+
+class ScratchMatchTest : public StatsTest {
+protected:
+    void SetUp() override {
+        StatsTest::SetUp();
+        WriteText("xml/minigames/scratch_match/sm_gui.xml", kLayout);
+        // Each grade a value of its own, so the total tells which was given.
+        std::vector<int> values(ExplorerPoints::kValueCount, 0);
+        values[ExplorerPoints::kMinigameGrade0] = 10;
+        values[ExplorerPoints::kMinigameGrade1] = 20;
+        values[ExplorerPoints::kMinigameGrade2] = 40;
+        BuildPlaneAndPoints(values);
+        m_pBadges = std::make_unique<BadgeSystem>();
+        BadgeSystem::m_pInstance = m_pBadges.get();
+        m_data.m_bSMFirstTime = false;
+        io::Input::s_bPointerDown = false;
+        support::ClearCaptured();
+    }
+    void TearDown() override {
+        io::Input::s_bPointerDown = false;
+        StatsTest::TearDown();
+    }
+
+    void WriteMission(std::string const& question) {
+        WriteText(kMissionPath, Content(std::string(kElements) + question +
+                                        "<dialog vo=\"VO_HELLO\" type=\"intro\"/>"));
+    }
+
+    // The stylus at (x, y) for one frame, or lifted.
+    void Touch(ScratchMatch& game, int const x, int const y) {
+        io::Input::s_bPointerDown = true;
+        io::Input::s_iPointerX = x;
+        io::Input::s_iPointerY = y;
+        Frame(game);
+    }
+    void Lift(ScratchMatch& game) {
+        io::Input::s_bPointerDown = false;
+        Frame(game);
+    }
+
+    // A sideways stroke in the scratch area.
+    void Scratch(ScratchMatch& game) {
+        Touch(game, 20, 100);
+        Touch(game, 20, 100);
+        Touch(game, 60, 100);
+        Lift(game);
+    }
+
+    static bool Tap(ScratchMatch& game, char const* const icon) {
+        gui::Param param{gui::Param::kString, const_cast<char*>(icon), 0};
+        return game.Call("OnUp", &param, 1);
+    }
+
+    static std::string Right(ScratchMatch const& game) {
+        return game.m_lAnswers[game.m_uiQuestion];
+    }
+    static std::string Wrong(ScratchMatch const& game) {
+        return Right(game) == "icon1" ? "icon2" : "icon1";
+    }
+
+    bool UntilState(ScratchMatch& game, int const state) {
+        return RunUntil(game, [&] { return game.m_eState == state; });
+    }
+};
+
+TEST_F(ScratchMatchTest, MissionContentKeepsOnlyQuestionsWithinTheirElements) {
+    struct Case {
+        char const* what;
+        char const* question;
+        unsigned questions;
+    };
+    Case const cases[] = {
+        {"good", "<question bg_id=\"2\" fg_id=\"1\" ans_icon_id=\"3\" vo=\"VO_Q\"/>", 1},
+        {"right icon 0", "<question bg_id=\"1\" fg_id=\"1\" ans_icon_id=\"0\" vo=\"VO_Q\"/>", 0},
+        {"right icon 4", "<question bg_id=\"1\" fg_id=\"1\" ans_icon_id=\"4\" vo=\"VO_Q\"/>", 0},
+        {"no right icon", "<question bg_id=\"1\" fg_id=\"1\" vo=\"VO_Q\"/>", 0},
+        {"background 3", "<question bg_id=\"3\" fg_id=\"1\" ans_icon_id=\"1\" vo=\"VO_Q\"/>", 0},
+        {"cover 0", "<question bg_id=\"1\" fg_id=\"0\" ans_icon_id=\"1\" vo=\"VO_Q\"/>", 0},
+        {"one bad of two",
+         "<question bg_id=\"1\" fg_id=\"9\" ans_icon_id=\"1\" vo=\"VO_Q\"/>"
+         "<question bg_id=\"1\" fg_id=\"1\" ans_icon_id=\"2\" vo=\"VO_Q\"/>",
+         1},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteMission(c.question);
+        ScratchMatch game("g1", 105);
+        game.Enter();
+        ASSERT_EQ(game.m_lQuestions.m_uiCount, c.questions);
+        ASSERT_EQ(game.m_lAnswers.m_uiCount, c.questions);
+        if (c.questions == 0) {
+            // Nothing to play: the event ends at once.
+            EXPECT_EQ(game.m_eState, Minigame::MG_DONE);
+        } else {
+            ScratchMatch::SM_QuizStruct const& q = *game.m_lQuestions[0];
+            std::set<std::string> const names(q.m_asName, q.m_asName + 3);
+            EXPECT_EQ(names, (std::set<std::string>{"Paris", "Rome", "Oslo"}));
+            // The answer names the view that shows the right icon of the first three.
+            std::string const right = Right(game);
+            int const entry = right.back() - '1';
+            EXPECT_STREQ(q.m_asIconView[entry], right.c_str());
+            std::string const wanted = c.questions == 1 && c.what[0] == 'g' ? "Oslo" : "Rome";
+            EXPECT_EQ(q.m_asName[entry], wanted);
+        }
+        game.Exit();
+    }
+}
+
+TEST_F(ScratchMatchTest, MissionNeedsThreeIcons) {
+    WriteText(kMissionPath,
+              Content("<elements><bg src=\"b\"/><fg src=\"f\"/><icon src=\"a\" name=\"A\"/>"
+                      "<icon src=\"b\" name=\"B\"/></elements>"
+                      "<question bg_id=\"1\" fg_id=\"1\" ans_icon_id=\"1\" vo=\"VO_Q\"/>"));
+    ScratchMatch game("g1", 105);
+    game.Enter();
+    EXPECT_EQ(game.m_lQuestions.m_uiCount, 0u);
+    EXPECT_EQ(game.m_eState, Minigame::MG_DONE);
+    game.Exit();
+}
+
+TEST_F(ScratchMatchTest, QuizDrawsFiveOrAllThereAreWithTheRightIconFirst) {
+    m_data.m_iGameMode = kModeQuiz;
+    for (unsigned const pool : {2u, 7u}) {
+        SCOPED_TRACE(pool);
+        std::string children = kElements;
+        for (unsigned i = 0; i < pool; ++i) {
+            children += "<question bg_id=\"1\" fg_id=\"1\" ans_icon_id=\"4\" wa1_icon_id=\"1\" "
+                        "wa2_icon_id=\"2\" vo=\"VO_Q" +
+                        std::to_string(i) + "\" ans_name=\"VO_A\"/>";
+        }
+        // A wrong icon outside the elements drops its question.
+        children += "<question bg_id=\"1\" fg_id=\"1\" ans_icon_id=\"4\" wa1_icon_id=\"5\" "
+                    "wa2_icon_id=\"2\" vo=\"VO_BAD\" ans_name=\"VO_A\"/>";
+        WriteText(kQuizPath, Content(children));
+        ScratchMatch game("g1", 300);
+        game.Enter();
+        unsigned const drawn = pool < 5 ? pool : 5;
+        ASSERT_EQ(game.m_lQuestions.m_uiCount, drawn);
+        std::set<std::string> voices;
+        for (unsigned i = 0; i < drawn; ++i) {
+            ScratchMatch::SM_QuizStruct const& q = *game.m_lQuestions[i];
+            voices.insert(q.m_sVO);
+            EXPECT_STREQ(q.m_asName[0], "Bern");
+            EXPECT_STREQ(q.m_sAnswerName, "Bern");
+            EXPECT_STREQ(game.m_lAnswers[i], q.m_asIconView[0]);
+        }
+        EXPECT_EQ(voices.size(), drawn);
+        EXPECT_EQ(voices.count("VO_BAD"), 0u);
+        game.Exit();
+    }
+}
+
+TEST_F(ScratchMatchTest, StrokePointsLieCloseAndEndAtTheTarget) {
+    struct Case {
+        int dx;
+        int dy;
+        // -1: some, as many as the library's approximate length asks for.
+        int points;
+    };
+    // Length 7 paints nothing; 8 gives n = 1, 16 n = 3 (points n + 3).
+    Case const cases[] = {{7, 0, 0}, {0, -7, 0}, {8, 0, 4}, {-16, 0, 6}, {0, 16, 6}, {10, 24, -1},
+                          {-120, 90, -1}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dx) + "," + std::to_string(c.dy));
+        ScratchMatch game("g1", 0);
+        math::Vec3D const from(100, 100, 0);
+        math::Vec3D const to(100 + c.dx, 100 + c.dy, 0);
+        game.CreatePointList(from, to);
+        unsigned const count = game.m_lPoints.m_uiCount;
+        if (c.points >= 0) {
+            ASSERT_EQ(count, static_cast<unsigned>(c.points));
+        } else {
+            ASSERT_GT(count, 0u);
+        }
+        math::Vec2D previous(from.x, from.y);
+        for (unsigned i = 0; i < count; ++i) {
+            math::Vec2D const p = game.m_lPoints[i];
+            math::Vec3D const gap(p.x - previous.x, p.y - previous.y, 0);
+            EXPECT_LT(gap.IntLength(), 5);
+            previous = p;
+        }
+        if (count > 0) {
+            EXPECT_EQ(previous.x, to.x);
+            EXPECT_EQ(previous.y, to.y);
+        }
+    }
+}
+
+TEST_F(ScratchMatchTest, BrushBlocksAreClippedToTheCover) {
+    using Block = ScratchMatch::Block;
+    struct Case {
+        Block in;
+        bool kept;
+        Block out;
+    };
+    // A 64 x 32 cover.
+    Case const cases[] = {
+        {{10, 10, 5, 5}, true, {10, 10, 5, 5}},
+        {{-1, 5, 7, 3}, true, {0, 5, 6, 3}},
+        {{62, 30, 5, 5}, true, {62, 30, 2, 2}},
+        {{5, -3, 3, 7}, true, {5, 0, 3, 4}},
+        {{64, 10, 5, 5}, false, {}},
+        {{-5, 10, 5, 5}, false, {}},
+        {{10, 32, 3, 7}, false, {}},
+    };
+    for (Case const& c : cases) {
+        Block block = c.in;
+        SCOPED_TRACE(std::to_string(c.in.x) + "," + std::to_string(c.in.y));
+        ASSERT_EQ(ScratchMatch::ClipBlock(block, 64, 32), c.kept);
+        if (c.kept) {
+            EXPECT_EQ(block.x, c.out.x);
+            EXPECT_EQ(block.y, c.out.y);
+            EXPECT_EQ(block.w, c.out.w);
+            EXPECT_EQ(block.h, c.out.h);
+        }
+    }
+    // The brush of a point at the corner stays inside.
+    ScratchMatch::Block blocks[3];
+    ScratchMatch::BrushBlocks(0, 0, blocks);
+    for (Block& b : blocks) {
+        ASSERT_TRUE(ScratchMatch::ClipBlock(b, 64, 32));
+        EXPECT_GE(b.x, 0);
+        EXPECT_GE(b.y, 0);
+    }
+}
+
+TEST_F(ScratchMatchTest, TapsCountOnlyOnceScratched) {
+    WriteMission("<question bg_id=\"1\" fg_id=\"1\" ans_icon_id=\"1\" vo=\"VO_Q\"/>");
+    struct Case {
+        char const* what;
+        std::vector<std::pair<int, int>> samples;
+        bool scratched;
+        unsigned painted;
+    };
+    std::vector<std::pair<int, int>> vertical;
+    for (int i = 0; i < 20; ++i) {
+        vertical.emplace_back(40, 40 + i);
+    }
+    std::vector<std::pair<int, int>> const shortVertical(vertical.begin(), vertical.end() - 1);
+    Case const cases[] = {
+        {"nothing", {}, false, 0},
+        {"twenty vertical samples", vertical, true, 1},
+        {"nineteen vertical samples", shortVertical, false, 1},
+        {"sideways under 8 pixels", {{40, 40}, {40, 40}, {45, 40}}, true, 0},
+        {"sideways on the icons", {{260, 40}, {260, 40}, {290, 40}}, false, 0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchMatch game("g1", 105);
+        game.Enter();
+        ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
+        EXPECT_FALSE(Tap(game, Right(game).c_str()));
+        if (!c.samples.empty()) {
+            // The first frame of a touch only notes it.
+            Touch(game, c.samples[0].first, c.samples[0].second);
+        }
+        for (auto const& sample : c.samples) {
+            Touch(game, sample.first, sample.second);
+        }
+        EXPECT_EQ(game.m_bScratched, c.scratched);
+        EXPECT_EQ(game.m_lPoints.m_uiCount, c.painted);
+        Lift(game);
+        EXPECT_EQ(Tap(game, Right(game).c_str()), c.scratched);
+        game.Exit();
+    }
+}
+
+TEST_F(ScratchMatchTest, MissionRightTapWinsWithItsGrade) {
+    WriteMission("<question bg_id=\"1\" fg_id=\"1\" ans_icon_id=\"2\" vo=\"VO_Q\"/>"
+                 "<dialog vo=\"VO_BYE\" type=\"end\"/>");
+    ScratchMatch game("g1", 105);
+    game.Enter();
+    ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
+    Scratch(game);
+    ASSERT_TRUE(Tap(game, Wrong(game).c_str()));
+    EXPECT_EQ(game.m_iWrong, 1);
+    ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
+    unsigned const before = m_pPoints->m_uiTotalPoints;
+    ASSERT_TRUE(Tap(game, Right(game).c_str()));
+    EXPECT_EQ(game.m_eState, Minigame::MG_WON);
+    EXPECT_TRUE(game.m_bLocked);
+    EXPECT_TRUE(game.m_pCover->GetHidden());
+    // Locked: a further tap is refused.
+    EXPECT_FALSE(Tap(game, "icon1"));
+    EXPECT_GT(RunToEnd(game), 0);
+    EXPECT_EQ(game.m_eResult, REASON_WON);
+    EXPECT_EQ(m_pPoints->m_uiTotalPoints, before + 20);
+    game.Exit();
+}
+
+TEST_F(ScratchMatchTest, TrainingThirdWrongTapLoses) {
+    m_data.m_iGameMode = kModeTraining;
+    WriteMission("<question bg_id=\"1\" fg_id=\"1\" ans_icon_id=\"2\" vo=\"VO_Q\"/>");
+    ScratchMatch game("g1", 105);
+    game.Enter();
+    ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
+    Scratch(game);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
+        ASSERT_TRUE(Tap(game, Wrong(game).c_str()));
+    }
+    EXPECT_EQ(game.m_eState, Minigame::MG_LOST);
+    EXPECT_GT(RunToEnd(game), 0);
+    EXPECT_EQ(game.m_eResult, REASON_LOST);
+    game.Exit();
+}
+
+}  // namespace
