@@ -133,6 +133,16 @@ protected:
         (void)hinted;
         question[0] = answer[0] = '\0';
     }
+    // Whether the clock starts again with every question; when not, it runs on over a quiz's
+    // questions and only RestartQuestion resets it.
+    virtual bool ElapsedPerQuestion() const { return true; }
+    // A question starts again after a time-out (timedOut) or a lost question.
+    virtual void RestartQuestion(bool timedOut) { (void)timedOut; }
+    // The quiz result's fraction right / total.
+    virtual void QuizScore(int& right, int& total) const {
+        right = m_iRight;
+        total = m_iTotal;
+    }
     // The quiz outro goes to the event manager's layered slot.
     virtual void AddLayered(Event* outro);
 

@@ -108,19 +108,6 @@ protected:
         StatsTest::TearDown();
     }
 
-    // A quiz being played, at that level.
-    void BuildQuiz(int const level) {
-        WriteText("xml/design/quiz_structure.xml",
-                  "<quizzes><quiz_group><group name=\"Explorer\" award=\"Compass\">"
-                  "<quiz name=\"Capitals\"/><quiz name=\"Rivers\"/></group></quiz_group></quizzes>");
-        WriteText("xml/design/ranks.xml", "<ranks><rank name=\"R0\"/></ranks>");
-        m_pQuizzes = std::make_unique<QuizSystem>();
-        QuizSystem::m_pInstance = m_pQuizzes.get();
-        m_pQuizzes->StartQuiz("Capitals");
-        ASSERT_NE(m_pQuizzes->m_pCurrentQuiz, nullptr);
-        m_pQuizzes->m_iQuizLevel = level;
-    }
-
     bool UntilState(ScriptedGame& game, int const state, int const limit = 600) {
         return RunUntil(game, [&] { return game.m_eState == state; }, limit);
     }

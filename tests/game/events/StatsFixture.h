@@ -221,6 +221,19 @@ protected:
         return condition();
     }
 
+    // A quiz being played, "Capitals" of two, at that level.
+    void BuildQuiz(int const level) {
+        WriteText("xml/design/quiz_structure.xml",
+                  "<quizzes><quiz_group><group name=\"Explorer\" award=\"Compass\">"
+                  "<quiz name=\"Capitals\"/><quiz name=\"Rivers\"/></group></quiz_group></quizzes>");
+        WriteText("xml/design/ranks.xml", "<ranks><rank name=\"R0\"/></ranks>");
+        m_pQuizzes = std::make_unique<QuizSystem>();
+        QuizSystem::m_pInstance = m_pQuizzes.get();
+        m_pQuizzes->StartQuiz("Capitals");
+        ASSERT_NE(m_pQuizzes->m_pCurrentQuiz, nullptr);
+        m_pQuizzes->m_iQuizLevel = level;
+    }
+
     // The sounds asked for since the last call, in order, by their ids.
     static std::vector<std::string> Sounds() {
         std::vector<std::string> sounds;
