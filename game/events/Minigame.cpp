@@ -495,7 +495,7 @@ void Minigame::Hint() {
     ++m_iWrong;
     LogUserAnser(false, true);
     int const r = std::rand() % 2 + 1;
-    if (m_iHints >= 3) {
+    if (HintLosesByWrongCount() ? m_iWrong > 2 : m_iHints >= 3) {
         PlaySfx("GG_GEN_WA1_SFX_003");
         PlayThirdWrongVoice(r);
         m_eState = MG_LOST;

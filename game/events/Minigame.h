@@ -138,6 +138,9 @@ protected:
     virtual bool ElapsedPerQuestion() const { return true; }
     // A question starts again after a time-out (timedOut) or a lost question.
     virtual void RestartQuestion(bool timedOut) { (void)timedOut; }
+    // Whether a later hint loses by the wrong answers it adds to (above two) rather than by the
+    // hints asked (the third).
+    virtual bool HintLosesByWrongCount() const { return false; }
     // The quiz result's fraction right / total.
     virtual void QuizScore(int& right, int& total) const {
         right = m_iRight;

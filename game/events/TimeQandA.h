@@ -73,6 +73,7 @@ protected:
     bool TakeCall(char const* function, gui::View* view) override;
     void AnswerTexts(bool hinted, char* question, char* answer) override;
     bool ElapsedPerQuestion() const override { return false; }
+    bool HintLosesByWrongCount() const override { return true; }
     void RestartQuestion(bool timedOut) override;
     void QuizScore(int& right, int& total) const override;
 

@@ -322,6 +322,29 @@ TEST_F(TimeQandATest, QuizScoreCountsAnsweredQuestionsAndRestartsWithTheQuiz) {
     game.Exit();
 }
 
+// Hints and wrong taps count together: after two wrong taps the first hint only replays the
+// question, the next one is the third wrong answer.
+TEST_F(TimeQandATest, AHintAfterTwoWrongTapsLoses) {
+    WriteText(TimeQandA::kMissionFile,
+              MissionFile("<question bg_id=\"1\" ans_icon_id=\"1 0 0\" vo=\"VO_Q\"/>"));
+    TimeQandA game("tqa_m1", 3);
+    game.Enter();
+    ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
+    std::string const wrong = WrongIcons(game).front();
+    EXPECT_TRUE(Tap(game, wrong.c_str()));
+    ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
+    EXPECT_TRUE(Tap(game, wrong.c_str()));
+    EXPECT_TRUE(game.m_bSparkle);
+    ASSERT_TRUE(RunUntil(game, [&] { return !game.m_bSparkle; }));
+    game.Hint();
+    EXPECT_EQ(game.m_eState, Minigame::MG_INTRO);
+    ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
+    game.Hint();
+    EXPECT_EQ(game.m_iWrong, 3);
+    EXPECT_EQ(game.m_eState, Minigame::MG_LOST);
+    game.Exit();
+}
+
 TEST_F(TimeQandATest, GridCellNames) {
     struct Case {
         int cell;
