@@ -3,6 +3,7 @@
 #include "base/Debug.h"
 #include "base/Str.h"
 #include "events/StatsScreen.h"
+#include "gui/Animation.h"
 #include "gui/Event.h"
 #include "gui/Image.h"
 #include "gui/View.h"
@@ -64,6 +65,23 @@ void ClearStrings(Wug::List<char*>& list) {
         delete[] list[i];
     }
     list.m_uiCount = 0;
+}
+
+// A tapped icon flashes from green (right) or red (wrong) back to white over a second: the icon
+// itself where the game places its icons, its frame where they keep the layout's places.
+void Flash(gui::View* const icon, bool const defaultPos, bool const right) {
+    gui::View* const target = defaultPos ? icon->GetSubviewWithIndex(0) : icon;
+    if (target == nullptr) {
+        return;
+    }
+    gui::ColorBlendAnim* const blend = new gui::ColorBlendAnim;
+    Wug::sptr<gui::Animation> const shared(blend);
+    blend->SetName("BlendAnim");
+    blend->m_start = right ? gfx::Color3{0, 1, 0} : gfx::Color3{1, 0, 0};
+    blend->m_end = gfx::Color3{1, 1, 1};
+    blend->SetDuration(1);
+    blend->SetType(gui::Animation::kPlayOnce);
+    target->AddAnimation(shared);
 }
 
 struct Icon {
@@ -404,10 +422,12 @@ bool TimeQandA::TakeCall(char const* const function, gui::View* const view) {
     if (!right) {
         m_iGiven = given;
         m_iExpected = m_lAnswers.m_uiCount > 0 ? IconNumber(m_lAnswers[0]) : 0;
+        Flash(view, m_bDefaultPos, false);
         WrongAnswer();
         return true;
     }
     m_iExpected = m_iGiven = given;
+    Flash(view, m_bDefaultPos, true);
     view->Disable();
     RightAnswer();
     if (m_eState != MG_WON) {

@@ -243,7 +243,12 @@ TEST_F(TimeQandATest, MissionQuestionWonByTappingEveryRightIcon) {
     std::string const wrong = WrongIcons(game).front();
 
     EXPECT_TRUE(Tap(game, right[0].c_str()));
-    EXPECT_TRUE(game.m_pView->GetSubview(right[0].c_str())->IsDisabled());
+    gui::View* const tapped = game.m_pView->GetSubview(right[0].c_str());
+    EXPECT_TRUE(tapped->IsDisabled());
+    // It flashes green, then turns white again.
+    Frame(game);
+    EXPECT_LT(tapped->m_color.r.ToFloat(), 0.1f);
+    EXPECT_GT(tapped->m_color.g.ToFloat(), 0.9f);
     EXPECT_TRUE(Tap(game, wrong.c_str()));  // first wrong answer: the intro again
     EXPECT_EQ(game.m_eState, Minigame::MG_INTRO);
     EXPECT_FALSE(game.m_pView->GetSubview(wrong.c_str())->IsDisabled());
@@ -343,6 +348,29 @@ TEST_F(TimeQandATest, AHintAfterTwoWrongTapsLoses) {
     EXPECT_EQ(game.m_iWrong, 3);
     EXPECT_EQ(game.m_eState, Minigame::MG_LOST);
     game.Exit();
+}
+
+// Quiz answers go to the learning log with the names of the icons asked for and tapped, under the
+// log id plus the level.
+TEST_F(TimeQandATest, QuizAnswersAreLoggedByIconName) {
+    BuildQuiz(2);
+    CLogger logger;
+    // Five icons in the pool: each question shows N1..N5 in order.
+    WriteText(TimeQandA::kQuizFile,
+              QuizFile(5, "<question bg_id=\"1\" ans_icon_id=\"2 0 0\" vo=\"VO_Q\"/>"));
+    TimeQandA game("tqa_q1", 3);
+    game.Enter();
+    ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
+    EXPECT_TRUE(Tap(game, "icon4"));
+    ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
+    EXPECT_TRUE(Tap(game, "icon2"));
+    game.Exit();
+    std::string const log = support::ReadText(m_title.Profile("learninglog.jsonl"));
+    for (char const* const record :
+         {"\"number\":5,\"question\":\"N2\",\"answer\":\"N4\"}",
+          "\"number\":5,\"question\":\"N2\",\"answer\":\"N2\"}"}) {
+        EXPECT_NE(log.find(record), std::string::npos) << record << "\n" << log;
+    }
 }
 
 TEST_F(TimeQandATest, GridCellNames) {
