@@ -221,6 +221,8 @@ void Minigame::InitRound() {
     m_iWrong = m_iHints = m_iStep = m_iVoice = 0;
     if (!CarriesScore()) {
         m_iRight = 0;
+    }
+    if (!CarriesClock()) {
         m_fElapsed = 0;
     }
     m_eState = MG_INTRO;
@@ -530,6 +532,7 @@ void Minigame::UpdateEndGame(Fixed const dt) {
         if (m_iTimeouts > 1) {
             m_fBaseTimeLimit += kTimeoutGrowth;
         }
+        RestartQuestion(true);
         break;
     case MG_LOST:
         PlaySfx("QM_GEN_QUIZL_SFX_001");
@@ -539,6 +542,7 @@ void Minigame::UpdateEndGame(Fixed const dt) {
         if (Training()) {
             Lose();
         } else if (m_uiQuestion < QuestionCount()) {
+            RestartQuestion(false);
             m_eState = MG_INTRO;
             m_iStep = kStepRestart;
             m_fStepTimer = 1;
@@ -592,10 +596,13 @@ void Minigame::UpdateEndGame(Fixed const dt) {
 
 void Minigame::QuizResult() {
     bool playAgain = true;
+    int right = 0;
+    int total = 0;
+    QuizScore(right, total);
     // No question asked gives no result.
-    if (m_iTotal > 0) {
-        std::int64_t const raw = (static_cast<std::int64_t>(m_iRight) << 32) /
-                                 (static_cast<std::int64_t>(m_iTotal) << 16);
+    if (total > 0) {
+        std::int64_t const raw = (static_cast<std::int64_t>(right) << 32) /
+                                 (static_cast<std::int64_t>(total) << 16);
         bool const whole = raw == 0x10000;
         switch (m_iSublevel) {
         case 0:

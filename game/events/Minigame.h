@@ -117,9 +117,12 @@ protected:
     virtual int QuizIntroNumber() const { return static_cast<int>(QuestionCount()); }
     // Answers the question needs.
     virtual int AnswersNeeded() const { return 3; }
-    // The right count and the play time run on from question to question.
+    // The right count runs on from question to question.
     virtual bool CarriesScore() const { return false; }
-    // A second or later hint that counts as a wrong answer loses the question.
+    // The play time runs on from question to question; only RestartQuestion may reset it.
+    virtual bool CarriesClock() const { return CarriesScore(); }
+    // Whether the hint just asked loses the question: by default the third hint, for games that
+    // count hints as wrong answers the one that makes the third wrong answer.
     virtual bool HintLoses() const { return m_iHints >= 3; }
     // Puts the question on the screen; its voice id.
     virtual char const* SetupQuestion(unsigned index) = 0;
@@ -136,6 +139,13 @@ protected:
     virtual void AnswerTexts(bool hinted, char* question, char* answer) {
         (void)hinted;
         question[0] = answer[0] = '\0';
+    }
+    // A question starts again after a time-out (timedOut) or a lost question.
+    virtual void RestartQuestion(bool timedOut) { (void)timedOut; }
+    // The quiz result's fraction right / total.
+    virtual void QuizScore(int& right, int& total) const {
+        right = m_iRight;
+        total = m_iTotal;
     }
     // The quiz outro goes to the event manager's layered slot.
     virtual void AddLayered(Event* outro);

@@ -108,7 +108,6 @@ protected:
         StatsTest::TearDown();
     }
 
-
     bool UntilState(ScriptedGame& game, int const state, int const limit = 600) {
         return RunUntil(game, [&] { return game.m_eState == state; }, limit);
     }

@@ -147,8 +147,7 @@ protected:
         Halvorin::Vask::HostResetAudio();
     }
 
-    // The explorer points (every value 1, the debriefing's 5) and the progress systems.
-    // A quiz being played, at that level.
+    // A quiz being played, "Capitals" of two, at that level.
     void BuildQuiz(int const level) {
         WriteText("xml/design/quiz_structure.xml",
                   "<quizzes><quiz_group><group name=\"Explorer\" award=\"Compass\">"
@@ -161,6 +160,7 @@ protected:
         m_pQuizzes->m_iQuizLevel = level;
     }
 
+    // The explorer points (every value 1, the debriefing's 5) and the progress systems.
     void BuildWorld() {
         std::vector<int> values(ExplorerPoints::kValueCount, 1);
         values[ExplorerPoints::kDebriefing] = 5;
