@@ -52,12 +52,6 @@ bool QuizMode() {
     return events::GameMode() == kModeQuiz;
 }
 
-void ShowImage(gui::View* const view, char const* const path) {
-    if (view != nullptr && str::cmp(view->GetTypeName(), "image") == 0) {
-        static_cast<gui::Image*>(view)->SetImage(path);
-    }
-}
-
 void SetWhite(gui::View* const view) {
     if (view != nullptr) {
         view->m_color = gfx::Color4{1, 1, 1, 1};

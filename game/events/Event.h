@@ -15,6 +15,7 @@ public:
         kFact,
         kDebriefing,
         kQuizOutro,
+        kMinigame,
     };
 
     Event() = default;

@@ -5,6 +5,7 @@
 #include "events/Debriefing.h"
 #include "events/Event.h"
 #include "events/Fact.h"
+#include "events/Minigame.h"
 #include "events/QuizOutro.h"
 #include "progress/ExplorerPointsBase.h"
 #include "progress/MissionSystem.h"
@@ -36,10 +37,10 @@ bool Is(Event const* const event) {
     return event != nullptr && event->GetKind() == Kind::kKind;
 }
 
-// The event kinds still to come (minigames, flights, derbies, treasure hunts): no event is one.
-bool IsMinigame(Event const*) {
-    return false;
+bool IsMinigame(Event const* const event) {
+    return Is<Minigame>(event);
 }
+// The event kinds still to come (flights, derbies, treasure hunts): no event is one.
 bool IsGoto(Event const*) {
     return false;
 }
@@ -227,6 +228,9 @@ void EventManager::Process(math::Fixed const dt) {
         current->Process(dt);
     }
     if (m_bEventDone) {
+        // Cleared first: the next event may end in its own Enter (nothing to show), and that
+        // must finish it in the next frame.
+        m_bEventDone = false;
         if (m_pLayeredEvent != nullptr) {
             if (IsCurrentFact()) {
                 PostMessage(kMsgEnableZoom);
@@ -235,7 +239,6 @@ void EventManager::Process(math::Fixed const dt) {
         } else if (!m_lEventQueue.IsEmpty()) {
             FinishFrontEvent();
         }
-        m_bEventDone = false;
         return;
     }
     if (m_bResetEvent) {

@@ -5,9 +5,12 @@
 #include "base/Str.h"
 #include "events/Briefing.h"
 #include "events/Debriefing.h"
+#include "events/DragMatch.h"
 #include "events/Event.h"
 #include "events/EventManager.h"
 #include "events/Fact.h"
+#include "events/ScratchMatch.h"
+#include "events/TimeQandA.h"
 #include "io/IO_File.h"
 #include "shell/GameData.h"
 #include "xml/Document.h"
@@ -325,7 +328,17 @@ void EventManager::AddDebriefingLine(Event* const debriefing, eDebriefingList co
     }
 }
 
-Event* EventManager::NewMinigame(char const* const type, char const* const id, int) {
-    DebugPrintf("events.xml: a %s event (%s) is skipped: minigames are not built yet\n", type, id);
+Event* EventManager::NewMinigame(char const* const type, char const* const id, int const logID) {
+    if (str::cmp(type, "drag_match") == 0) {
+        return new DragMatch(id, logID);
+    }
+    if (str::cmp(type, "scratch_match") == 0) {
+        return new ScratchMatch(id, logID);
+    }
+    if (str::cmp(type, "time_q_a") == 0) {
+        return new TimeQandA(id, logID);
+    }
+    DebugPrintf("events.xml: a %s event (%s) is skipped: that minigame is not built yet\n", type,
+                id);
     return nullptr;
 }

@@ -693,6 +693,12 @@ void Minigame::ClearContent() {
     ClearStrings(m_lEndVO);
 }
 
+void Minigame::ShowImage(gui::View* const view, char const* const path) {
+    if (view != nullptr && str::cmp(view->GetTypeName(), "image") == 0) {
+        static_cast<gui::Image*>(view)->SetImage(path);
+    }
+}
+
 void Minigame::Exit() {
     DebugPrintf("%s", m_cNames.m_szExitLine);
     gui::View::Destroy(m_pView);

@@ -60,6 +60,8 @@ public:
     Minigame(Names const& names, char const* gameID, int logID);
     ~Minigame() override;
 
+    static constexpr eKind kKind = kMinigame;
+    eKind GetKind() const override { return kKind; }
     void Process(math::Fixed dt) override;
     void Render() override;
     // A missing layout or content, or no question, ends the event at once with a debug line.
@@ -107,6 +109,9 @@ public:
     math::Vec2D m_vSparkle[2];
 
 protected:
+    // Shows the picture on the view when it is an image view.
+    static void ShowImage(gui::View* view, char const* path);
+
     // ---- Hooks ----
     // Reads the content of the game id for the mode into the dialog lists and the questions;
     // false when the file or the game id is missing.

@@ -357,9 +357,7 @@ char const* ScratchMatch::SetupQuestion(unsigned const index) {
         view->Enable();
         view->m_bVisible = true;
         view->m_vScale = math::Vec2D(Fixed(0.82), Fixed(0.82));
-        if (gui::Image* const image = dynamic_cast<gui::Image*>(view)) {
-            image->SetImage(record.m_asIconImage[e]);
-        }
+        ShowImage(view, record.m_asIconImage[e]);
         SetColor(FirstChild(view), gfx::Color4{1, 1, 1, 1});
     }
     return record.m_sVO;

@@ -121,6 +121,31 @@ TEST_F(ProcessTest, OneFrame) {
     }
 }
 
+// An event with nothing to show ends in its own Enter; the manager finishes it in the next frame
+// instead of leaving it on the screen.
+TEST_F(ProcessTest, AnEventThatEndsInItsEnterFinishesInTheNextFrame) {
+    class EndsAtOnce final : public Event {
+    public:
+        explicit EndsAtOnce(EventManager& manager) : m_manager(manager) {}
+        void Enter() override {
+            Event::Enter();
+            m_manager.m_bEventDone = true;
+        }
+
+    private:
+        EventManager& m_manager;
+    };
+    m_data.m_iGameMode = kModeQuiz;
+    Queue(Kind::kPlain);
+    m_pManager->AddEvent(new EndsAtOnce(*m_pManager));
+    m_pManager->m_bEventDone = true;
+    m_pManager->Process(math::Fixed(1) / 30);
+    EXPECT_TRUE(m_pManager->m_bEventDone);
+    m_pManager->Process(math::Fixed(1) / 30);
+    EXPECT_TRUE(m_pManager->m_lEventQueue.IsEmpty());
+    EXPECT_EQ(m_states.GetRequestedState(), kStateFrontend);
+}
+
 TEST_F(ProcessTest, ZoomMessagesInTheFramesOrder) {
     struct Case {
         bool firstTimeExplorer;
