@@ -77,17 +77,6 @@ gui::View* FirstChild(gui::View* const view) {
     return view != nullptr ? view->GetChild(0) : nullptr;
 }
 
-// The layout's own blink animation of the view, when it has one.
-void Blink(gui::View* const view) {
-    if (view == nullptr) {
-        return;
-    }
-    Wug::sptr<gui::Animation> const blink = view->FindAnim("blink");
-    if (blink.Get() != nullptr) {
-        view->AddAnimation(blink);
-    }
-}
-
 // The number N of a "src_iconN" name; 0 when the name is not one.
 int SourceNumber(char const* const name) {
     int number = 0;

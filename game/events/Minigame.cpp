@@ -6,6 +6,7 @@
 #include "events/QuizOutro.h"
 #include "events/StatsScreen.h"
 #include "gfx/FadeScreen.h"
+#include "gui/Animation.h"
 #include "gui/Event.h"
 #include "gui/Image.h"
 #include "gui/View.h"
@@ -178,6 +179,7 @@ void Minigame::Enter() {
     m_pHint->m_vPos.x = 0;
     m_pHint->m_vPos.y = 0;
     m_pHint->PositionChanged();
+    BuildBlink();
 
     bool const quiz = mode == kModeQuiz;
     m_fBaseTimeLimit = kDefaultTimeLimit;
@@ -691,6 +693,26 @@ void Minigame::ClearContent() {
     ClearStrings(m_lQuizIntro);
     ClearStrings(m_lIntroVO);
     ClearStrings(m_lEndVO);
+}
+
+void Minigame::BuildBlink() {
+    gui::FadeAnim* const out = new gui::FadeAnim(1, 0);
+    out->SetDuration(Fixed(0.25));
+    out->SetType(gui::Animation::kLoop);
+    gui::DelayAnim* const pause = new gui::DelayAnim();
+    pause->SetDuration(2);
+    gui::FadeAnim* const back = new gui::FadeAnim(0, 1);
+    back->m_bFromCurrent = true;
+    back->SetDuration(Fixed(0.25));
+    pause->ChainAnim(Wug::sptr<gui::Animation>(back));
+    out->ChainAnim(Wug::sptr<gui::Animation>(pause));
+    m_pBlinkAnim = Wug::sptr<gui::Animation>(out);
+}
+
+void Minigame::Blink(gui::View* const view) const {
+    if (view != nullptr && m_pBlinkAnim.Get() != nullptr) {
+        view->AddAnimation(m_pBlinkAnim);
+    }
 }
 
 void Minigame::ShowImage(gui::View* const view, char const* const path) {

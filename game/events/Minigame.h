@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/List.h"
+#include "core/Shareable.h"
 #include "events/Event.h"
 #include "gui/ViewController.h"
 #include "learning/Logger.h"
@@ -13,6 +14,7 @@
 #include "math/Vec2D.h"
 
 namespace gui {
+class Animation;
 class Image;
 class View;
 }  // namespace gui
@@ -79,6 +81,8 @@ public:
     gui::View* m_pTimerFluid = nullptr;
     gui::View* m_pStylus = nullptr;
     gui::Image* m_pHint = nullptr;
+    // Built in Enter: a looping quarter-second fade out, then 2 s, then back to opaque.
+    Wug::sptr<gui::Animation> m_pBlinkAnim;
     // Owned voice ids.
     Wug::List<char*> m_lQuizIntro{64};
     Wug::List<char*> m_lQuestionVO{64};
@@ -109,6 +113,9 @@ public:
     math::Vec2D m_vSparkle[2];
 
 protected:
+    void BuildBlink();
+    // The view (when there is one) starts the blink animation.
+    void Blink(gui::View* view) const;
     // Shows the picture on the view when it is an image view.
     static void ShowImage(gui::View* view, char const* path);
 
