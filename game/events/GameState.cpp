@@ -166,6 +166,14 @@ GameState::DerbyRegion const* GameState::FindDerbyRegion(int const region) {
     return &kDerbyRegions[region];
 }
 
+char const* GameState::TrainingGameID(int const kind, unsigned const index) {
+    if (kind < 0 || kind >= static_cast<int>(sizeof(kTrainingKinds) / sizeof(kTrainingKinds[0]))) {
+        return nullptr;
+    }
+    TrainingKind const& training = kTrainingKinds[kind];
+    return index < training.m_uiCount ? training.m_pGames[index].m_szGameId : nullptr;
+}
+
 GameState::~GameState() {}
 
 void GameState::Init() {

@@ -18,6 +18,10 @@ public:
 
     // Regions 0 to 6; null for any other.
     static DerbyRegion const* FindDerbyRegion(int region);
+    // The game ids training mode picks from for a training kind (0 drag and match, 1 scratch
+    // and match, 2 beat the clock, 3 supply delivery): the one at index, null past the last or
+    // for any other kind.
+    static char const* TrainingGameID(int kind, unsigned index);
 
     GameState() = default;
     ~GameState() override;

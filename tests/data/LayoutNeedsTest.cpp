@@ -106,6 +106,25 @@ std::vector<LayoutNeeds> const kLayouts = {
     {"xml/game/passport.xml",
      "the host program's PassportScreen",
      {{"name", "textedit", {}, {}}, {"ok", nullptr, {}, {"call Done"}}}},
+    // Drag and match: each picture calls when the stylus comes down on it, each place when the
+    // stylus carrying a picture slides on and off it, naming the picture that belongs there; a
+    // place's first child is the ring the game tints.
+    {"xml/minigames/drag_match/dm_gui.xml",
+     "DragMatch",
+     {{"background", "image", {}, {}},
+      {"src_icon1", "image", {}, {"call TouchedSrc(src_icon1)"}},
+      {"src_icon2", "image", {}, {"call TouchedSrc(src_icon2)"}},
+      {"src_icon3", "image", {}, {"call TouchedSrc(src_icon3)"}},
+      {"dst_icon1", "image", {}, {"call TouchedDst(dst_icon1, src_icon1)", "call LeavedDst"}},
+      {"dst_icon2", "image", {}, {"call TouchedDst(dst_icon2, src_icon2)", "call LeavedDst"}},
+      {"dst_icon3", "image", {}, {"call TouchedDst(dst_icon3, src_icon3)", "call LeavedDst"}},
+      {"glow1", "image", {}, {}},
+      {"glow2", "image", {}, {}},
+      {"glow3", "image", {}, {}},
+      {"timer_fluid", nullptr, {}, {}},
+      {"timer_frame", nullptr, {}, {}},
+      {"timer_text", "textbox", {}, {}},
+      {"stylus", nullptr, {}, {}}}},
 };
 
 class LayoutNeedsTest : public ::testing::Test {

@@ -2,6 +2,7 @@
 // pictures are ours, computed from plain shapes, so regenerating them gives the same files.
 // The data directory keeps the results; run this only to change them on purpose.
 #include "BadgePictures.h"
+#include "DragMatchPictures.h"
 #include "GlobePictures.h"
 #include "LandPictures.h"
 #include "MenuPictures.h"
@@ -321,7 +322,9 @@ int main(int argc, char** argv) {
     bool const pause = WritePausePictures(root);
     bool const menu = WriteMenuPictures(root);
     bool const world = picgen::DrawWorldPictures(root);
-    return prompts && badges && titles && land && stats && story && globe && pause && menu && world
+    bool const dragMatch = picgen::DrawDragMatchPictures(root, GT_PICGEN_MAP, GT_PICGEN_FONT);
+    return prompts && badges && titles && land && stats && story && globe && pause && menu &&
+                   world && dragMatch
                ? 0
                : 1;
 }
