@@ -163,12 +163,12 @@ bool TimeQandA::ReadContent(char const* const path, bool const quiz) {
             int const bg = child->GetAttributeInt("bg_id");
             float read[3] = {0, 0, 0};
             ReadNumbers(child->GetAttribute("ans_icon_id"), read, 3);
-            // Right-icon numbers outside the icons stand for none.
+            // Right-icon numbers outside the icons (their whole part) stand for none; the range is
+            // checked on the float, as a value beyond an int (or NaN) has no int to convert to.
             int answers[3];
             bool any = false;
             for (int j = 0; j < 3; ++j) {
-                int const a = static_cast<int>(read[j]);
-                answers[j] = a >= 1 && a <= count ? a : 0;
+                answers[j] = read[j] >= 1 && read[j] < count + 1 ? static_cast<int>(read[j]) : 0;
                 any = any || answers[j] != 0;
             }
             if (bg < 1 || bg > static_cast<int>(backgrounds.m_uiCount) || !any ||

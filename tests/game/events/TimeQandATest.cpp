@@ -150,6 +150,9 @@ TEST_F(TimeQandATest, MissionReaderKeepsOnlyIdsInsideTheirRanges) {
          MissionFile("<question bg_id=\"1\" ans_icon_id=\"0 0 0\" vo=\"VO_Q\"/>"
                      "<question bg_id=\"1\" ans_icon_id=\"-1 6 5\" vo=\"VO_Q2\"/>"),
          {"tqa/e.png"}},
+        {"ids beyond an int stand for none",
+         MissionFile("<question bg_id=\"1\" ans_icon_id=\"1e10 nan 2\" vo=\"VO_Q\"/>"),
+         {"tqa/b.png"}},
         {"background out of range",
          MissionFile("<question bg_id=\"3\" ans_icon_id=\"1 0 0\" vo=\"VO_Q\"/>"), {}},
         {"background zero", MissionFile("<question bg_id=\"0\" ans_icon_id=\"1 0 0\" vo=\"VO_Q\"/>"),
