@@ -2,13 +2,9 @@
 // quiz and the mission file), the game id, and the game mode and level (the first two bytes of
 // the third part). The minigame is entered on a fixed layout and every question is played with
 // drops on the targets, right or wrong, until it ends; nothing is read outside the files.
+#include "MinigameFuzz.h"
 #include "events/DragMatch.h"
 #include "gui/Event.h"
-#include "progress/QuizSystem.h"
-#include "shell/GameData.h"
-#include "support/BarePlatform.h"
-#include "support/FuzzParts.h"
-#include "support/ScratchTitle.h"
 
 #include <cstdint>
 #include <string>
@@ -36,26 +32,16 @@ void Call(DragMatch& game, char const* const function, std::string first, std::s
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
-    support::ScratchTitle const& title = support::FuzzTitle("dragmatchfuzz");
-    static support::BarePlatform s_platform;
-    s_platform.m_sMissingAudioPath = "missing.wav";
-    support::WriteFuzzPart(title.Title("missing.wav"), "RIFF");
-    support::WriteFuzzPart(title.Title(DragMatch::kLayoutFile), kLayout);
-    std::string const input(reinterpret_cast<char const*>(data), size);
-    std::string const content = support::FuzzPart(input, 0);
-    support::WriteFuzzPart(title.Title(DragMatch::kQuizFile), content);
-    support::WriteFuzzPart(title.Title(DragMatch::kMissionFile), content);
-    std::string const id = support::FuzzPart(input, 1);
-    std::string const mode = support::FuzzPart(input, 2);
-
+    minigamefuzz::Play const play =
+        minigamefuzz::Prepare("dragmatchfuzz", DragMatch::kLayoutFile, kLayout, DragMatch::kQuizFile,
+                              DragMatch::kMissionFile, data, size);
     GameData store;
-    store.m_iGameMode = mode.empty() ? kModeMission : static_cast<unsigned char>(mode[0]) % 4;
-    store.m_bDMFirstTime = mode.size() > 2 && (mode[2] & 1) != 0;
+    store.m_iGameMode = play.Mode();
+    store.m_bDMFirstTime = play.Flag(0);
     {
-        DragMatch game(id.c_str(), 1);
+        DragMatch game(play.m_sID.c_str(), 1);
         game.Enter();
-        int const level = mode.size() > 1 ? static_cast<unsigned char>(mode[1]) % 3 : 2;
-        game.m_iSublevel = level;
+        game.m_iSublevel = play.Level();
         for (int frame = 0; frame < 3000 && game.m_eState != Minigame::MG_DONE; ++frame) {
             int const pair = frame % 3 + 1;
             int const target = (frame / 3) % 3 + 1;
