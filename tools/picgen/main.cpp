@@ -10,6 +10,7 @@
 #include "StatsPictures.h"
 #include "StoryPictures.h"
 #include "TitlePictures.h"
+#include "TimeQandAPictures.h"
 #include "WorldPictures.h"
 #include "capture/Image.h"
 
@@ -321,7 +322,10 @@ int main(int argc, char** argv) {
     bool const pause = WritePausePictures(root);
     bool const menu = WriteMenuPictures(root);
     bool const world = picgen::DrawWorldPictures(root);
-    return prompts && badges && titles && land && stats && story && globe && pause && menu && world
+    // Beat the clock.
+    bool const timeQandA = picgen::DrawTimeQandAPictures(root, GT_PICGEN_MAP, GT_PICGEN_FONT);
+    return prompts && badges && titles && land && stats && story && globe && pause && menu && world &&
+                   timeQandA
                ? 0
                : 1;
 }
