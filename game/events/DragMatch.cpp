@@ -86,13 +86,6 @@ int SourceNumber(char const* const name) {
     return number;
 }
 
-math::Vec3D Centre(gui::View const* const view) {
-    math::Vec3D centre = view->GetScreenPos();
-    centre.x += view->m_fWidth / 2;
-    centre.y += view->m_fHeight / 2;
-    return centre;
-}
-
 void MoveTo(gui::View* const view, math::Vec3D const& pos) {
     view->m_vPos = pos;
     view->PositionChanged();

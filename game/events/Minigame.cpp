@@ -290,9 +290,9 @@ void Minigame::Process(Fixed const dt) {
         // Without the bursts no particle is alive.
         bool alive = false;
         if (data != nullptr && data->m_pFireworks[0] != nullptr) {
-            for (FireworkSplash* const burst : data->m_pFireworks) {
-                if (burst != nullptr) {
-                    burst->Update(dt);
+            for (int i = 0; i < Bursts(); ++i) {
+                if (data->m_pFireworks[i] != nullptr) {
+                    data->m_pFireworks[i]->Update(dt);
                 }
             }
             for (bool const particle : data->m_pFireworks[0]->m_abAlive) {
@@ -316,12 +316,17 @@ void Minigame::Render() {
     }
     GameData* const data = Data();
     if (m_bSparkle && data != nullptr) {
-        for (FireworkSplash* const burst : data->m_pFireworks) {
-            if (burst != nullptr) {
-                burst->Draw();
+        for (int i = 0; i < Bursts(); ++i) {
+            if (data->m_pFireworks[i] != nullptr) {
+                data->m_pFireworks[i]->Draw();
             }
         }
     }
+}
+
+int Minigame::Bursts() const {
+    int const bursts = SparkleBursts();
+    return bursts < 0 ? 0 : bursts > GameData::kFireworkCount ? GameData::kFireworkCount : bursts;
 }
 
 bool Minigame::PlayNext(Wug::List<char*> const& list) {
@@ -418,7 +423,7 @@ bool Minigame::SetupSparklePos() {
     }
     GameData* const data = Data();
     if (data != nullptr) {
-        for (int i = 0; i < GameData::kFireworkCount; ++i) {
+        for (int i = 0; i < Bursts(); ++i) {
             if (data->m_pFireworks[i] != nullptr) {
                 data->m_pFireworks[i]->UpdateSpawn(5, m_vSparkle[i]);
             }
@@ -719,6 +724,13 @@ void Minigame::ShowImage(gui::View* const view, char const* const path) {
     if (view != nullptr && str::cmp(view->GetTypeName(), "image") == 0) {
         static_cast<gui::Image*>(view)->SetImage(path);
     }
+}
+
+math::Vec3D Minigame::Centre(gui::View const* const view) {
+    math::Vec3D centre = view->GetScreenPos();
+    centre.x += view->m_fWidth / 2;
+    centre.y += view->m_fHeight / 2;
+    return centre;
 }
 
 void Minigame::Exit() {

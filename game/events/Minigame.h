@@ -12,6 +12,7 @@
 #include "learning/Logger.h"
 #include "math/Fixed.h"
 #include "math/Vec2D.h"
+#include "math/Vec3D.h"
 
 namespace gui {
 class Animation;
@@ -118,6 +119,8 @@ protected:
     void Blink(gui::View* view) const;
     // Shows the picture on the view when it is an image view.
     static void ShowImage(gui::View* view, char const* path);
+    // The view's screen position plus half its size.
+    static math::Vec3D Centre(gui::View const* view);
 
     // ---- Hooks ----
     // Reads the content of the game id for the mode into the dialog lists and the questions;
@@ -143,6 +146,8 @@ protected:
     virtual void TutorialStep() { EndTutorial(); }
     // The two points the sparkle marks (the right answer); false for none.
     virtual bool SparklePoints(math::Vec2D& first, math::Vec2D& second) = 0;
+    // How many of the game data's bursts the sparkle uses (from the first): both, or one.
+    virtual int SparkleBursts() const { return 2; }
     // The touch handling of the intro and play.
     virtual void ProcessTouch(math::Fixed) {}
     // A call from the view tree in the intro or play; view is the one its first parameter names.
@@ -182,6 +187,8 @@ private:
     // Plays the entry m_iVoice of the list and advances it; false once the list is played.
     bool PlayNext(Wug::List<char*> const& list);
     void ClearContent();
+    // SparkleBursts within the game data's bursts.
+    int Bursts() const;
 
     Names const m_cNames;
 };

@@ -7,6 +7,7 @@
 #include "gui/Event.h"
 #include "gui/Image.h"
 #include "gui/View.h"
+#include "shell/FireworkSplash.h"
 #include "shell/GameData.h"
 #include "shell/SoundIDs.h"
 #include "world/ExplorerPoints.h"
@@ -84,6 +85,54 @@ void Flash(gui::View* const icon, bool const defaultPos, bool const right) {
     target->AddAnimation(shared);
 }
 
+// Parameter growth per second of the tutorials' moves: the stylus of the normal one, the circles
+// and the stylus of the grid one.
+constexpr Fixed kNormalMoveSpeed = Fixed(1.3);
+constexpr Fixed kGridMoveSpeed = Fixed(5.3);
+// Where the normal tutorial's stylus comes from and goes back to: off the screen, bottom right.
+math::Vec3D const kStylusRest(400, 300, 0);
+// Where the grid tutorial's stylus comes from.
+math::Vec3D const kGridStylusStart(280, 120, 0);
+// The spawn area of the single sparkle burst: the particles rise from the icon's centre.
+constexpr int kSparkleArea = 2;
+
+void MoveTo(gui::View* const view, math::Vec3D const& pos) {
+    if (view != nullptr) {
+        view->m_vPos = pos;
+        view->PositionChanged();
+    }
+}
+
+void Paint(gui::View* const view, gfx::Color4 const& color) {
+    if (view != nullptr) {
+        view->m_color = color;
+        view->ColorChanged();
+    }
+}
+
+void Show(gui::View* const view, bool const shown) {
+    if (view != nullptr) {
+        view->m_bVisible = shown;
+    }
+}
+
+// Stops the view's animations (the blink) and brings it back to opaque in half a second.
+void Settle(gui::View* const view) {
+    if (view != nullptr) {
+        view->RemoveAllAnimations();
+        view->FadeIn(Fixed(0.5), 1, nullptr, nullptr);
+    }
+}
+
+void FadeAway(gui::View* const view) {
+    if (view != nullptr) {
+        view->FadeOut(Fixed(0.5), 1, nullptr, nullptr);
+    }
+}
+
+gfx::Color4 const kGreen{0, 1, 0, 1};
+gfx::Color4 const kWhite{1, 1, 1, 1};
+
 struct Icon {
     char const* m_szImage;
     char const* m_szName;
@@ -98,6 +147,28 @@ TimeQandA::TimeQandA(char const* const gameID, int const logID) : Minigame(kName
 
 TimeQandA::~TimeQandA() {
     ReleaseContent();
+}
+
+void TimeQandA::Enter() {
+    Minigame::Enter();
+    // Hidden on their start places until the grid tutorial shows them.
+    m_pRowCircle = Find("4_Circle");
+    m_pColumnCircle = Find("D_Circle");
+    Show(m_pRowCircle, false);
+    Show(m_pColumnCircle, false);
+    MoveTo(m_pRowCircle, math::Vec3D(kRowCircleX, kRowCircleY, 0));
+    MoveTo(m_pColumnCircle, math::Vec3D(kColumnCircleX, kColumnCircleY, 0));
+}
+
+void TimeQandA::Exit() {
+    // The views go with the screen.
+    m_pRowCircle = m_pColumnCircle = m_pTutorialIcon = nullptr;
+    Minigame::Exit();
+}
+
+void TimeQandA::Process(Fixed const dt) {
+    m_fFrameDt = dt;
+    Minigame::Process(dt);
 }
 
 void TimeQandA::CellName(int const cell, char* const out, unsigned const size) {
@@ -313,7 +384,12 @@ char const* TimeQandA::SetupQuestion(unsigned const index) {
     QuizCleanUp();
     m_iExpected = m_iGiven = 0;
     m_bLocked = false;
-    m_iTutorialStep = 0;
+    DebugPrintf("\nActual Time = %d", m_fBaseTimeLimit.ToInt());
+    DebugPrintf("\nCurr Time = %d", m_fElapsed.ToInt());
+    // The clock runs on over a quiz's questions: the fluid keeps showing the time left.
+    if (m_fElapsed > 0 && m_pTimerFluid != nullptr && m_fTimeLimit > m_fElapsed) {
+        m_pTimerFluid->m_vScale.x = (m_fTimeLimit - m_fElapsed) / m_fTimeLimit;
+    }
     TQA_QuizStruct const* const q = m_lQuestions[index];
     if (auto* const bg = static_cast<gui::Image*>(Find("background"))) {
         bg->SetImage(q->m_sBG);
@@ -354,6 +430,12 @@ char const* TimeQandA::SetupQuestion(unsigned const index) {
         m_lQuestionVO.Add(str::dup(q->m_sBody2VO));
     }
     DebugPrintf("\nNumber of CA Icons: %u", m_lAnswers.m_uiCount);
+    for (unsigned i = 0; i < m_lAnswers.m_uiCount; ++i) {
+        if (gui::View const* const icon = Find(m_lAnswers[i])) {
+            DebugPrintf("\nLocation of CA Icon%u = [%d, %d]", i + 1, icon->m_vPos.x.ToInt(),
+                        icon->m_vPos.y.ToInt());
+        }
+    }
     return q->m_sVO;
 }
 
@@ -368,21 +450,209 @@ bool& TimeQandA::FirstTimeFlag() {
 }
 
 void TimeQandA::TutorialStep() {
-    // The tutorial's lines in turn: the normal one shows the right icons, the grid one how a
-    // letter and a number meet at a cell.
-    static char const* const kNormal[] = {"TT_GEN_TIMED_QANDA_001", "TT_GEN_TIMED_QANDA_002",
-                                          "TT_GEN_TIMED_QANDA_003", "TT_GEN_TIMED_QANDA_004"};
-    static char const* const kGrid[] = {"TT_GEN_TIMED_QANDA_006", "TT_GEN_TIMED_QANDA_007",
-                                        "TT_GEN_TIMED_QANDA_008", "TT_GEN_TIMED_QANDA_009",
-                                        "TT_GEN_TIMED_QANDA_010", "TT_GEN_TIMED_QANDA_011"};
-    char const* const* const lines = m_bDefaultPos ? kNormal : kGrid;
-    int const count = m_bDefaultPos ? 4 : 6;
-    if (m_iTutorialStep < count) {
-        events::PlayVoice(lines[m_iTutorialStep++], false);
-        m_fStepTimer = Fixed(0.5);
+    if (m_bDefaultPos) {
+        NormalTutorialStep();
+    } else {
+        GridTutorialStep();
+    }
+}
+
+bool TimeQandA::MoveStylus(Fixed const speed) {
+    math::Vec3D at;
+    at.Interpolate(m_vTutorialFrom, m_vTutorialTo, m_fTutorialT);
+    MoveTo(m_pStylus, at);
+    m_fTutorialT += speed * m_fFrameDt;
+    if (m_fTutorialT < 1) {
+        return false;
+    }
+    // The move ends on its point, whatever the last frame's step was.
+    MoveTo(m_pStylus, m_vTutorialTo);
+    return true;
+}
+
+// The right icons blink, the stylus comes in from the corner, taps the last of them (it flashes
+// green) and goes back; then the hint button and the timer blink in turn while their lines play.
+void TimeQandA::NormalTutorialStep() {
+    switch (m_iStep) {
+    case 0:
+        for (unsigned i = 0; i < m_lAnswers.m_uiCount; ++i) {
+            Blink(Find(m_lAnswers[i]));
+        }
+        m_fStepTimer = 1;
+        break;
+    case 1:
+        events::PlayVoice("TT_GEN_TIMED_QANDA_001", false);
+        break;
+    case 2:
+        m_pTutorialIcon = nullptr;
+        for (unsigned i = 0; i < m_lAnswers.m_uiCount; ++i) {
+            m_pTutorialIcon = Find(m_lAnswers[i]);
+            Settle(m_pTutorialIcon);
+        }
+        m_vTutorialTo = m_pTutorialIcon != nullptr ? Centre(m_pTutorialIcon) : kStylusRest;
+        m_vTutorialFrom = kStylusRest;
+        MoveTo(m_pStylus, m_vTutorialFrom);
+        m_fStepTimer = 1;
+        break;
+    case 3:
+        events::PlayVoice("TT_GEN_TIMED_QANDA_002", false);
+        m_fTutorialT = 0;
+        Show(m_pStylus, true);
+        break;
+    case 4:
+        if (!MoveStylus(kNormalMoveSpeed)) {
+            return;
+        }
+        events::PlaySfx("GG_GEN_CA_SFX_001");
+        if (m_pTutorialIcon != nullptr) {
+            Paint(m_pTutorialIcon->GetSubviewWithIndex(0), kGreen);
+        }
+        m_vTutorialFrom = m_vTutorialTo;
+        m_vTutorialTo = kStylusRest;
+        m_fTutorialT = 0;
+        break;
+    case 5:
+        if (!MoveStylus(kNormalMoveSpeed)) {
+            return;
+        }
+        if (m_pTutorialIcon != nullptr) {
+            Paint(m_pTutorialIcon->GetSubviewWithIndex(0), kWhite);
+        }
+        m_fTutorialT = 0;
+        break;
+    case 6:
+        Show(m_pHint, true);
+        Blink(m_pHint);
+        m_fStepTimer = 1;
+        break;
+    case 7:
+        events::PlayVoice("TT_GEN_TIMED_QANDA_003", false);
+        break;
+    case 8:
+        Blink(m_pTimerFluid);
+        m_fStepTimer = 1;
+        break;
+    case 9:
+        FadeAway(m_pHint);
+        events::PlayVoice("TT_GEN_TIMED_QANDA_004", false);
+        m_fStepTimer = 1;
+        break;
+    case 10:
+        Settle(m_pTimerFluid);
+        Show(m_pHint, false);
+        m_fStepTimer = 1;
+        break;
+    default:
+        // Clears the first-time flag and sets the question up again with its intro.
+        EndTutorial();
         return;
     }
-    EndTutorial();
+    ++m_iStep;
+}
+
+// The letter circle slides down its column and the number circle along its row until they meet
+// at D4, where the stylus taps; then the hint button and the timer blink while their lines play.
+void TimeQandA::GridTutorialStep() {
+    switch (m_iStep) {
+    case 0:
+        Show(m_pColumnCircle, true);
+        Show(m_pRowCircle, true);
+        m_fStepTimer = 1;
+        break;
+    case 1:
+        events::PlayVoice("TT_GEN_TIMED_QANDA_006", false);
+        break;
+    case 2:
+        m_fStepTimer = 0;
+        break;
+    case 3:
+        events::PlayVoice("TT_GEN_TIMED_QANDA_007", false);
+        break;
+    case 4:
+        Show(m_pColumnCircle, true);
+        Blink(m_pColumnCircle);
+        m_fStepTimer = Fixed(0.5);
+        break;
+    case 5:
+        events::PlayVoice("TT_GEN_TIMED_QANDA_008", false);
+        break;
+    case 6:
+        Show(m_pRowCircle, true);
+        Blink(m_pRowCircle);
+        m_fStepTimer = Fixed(0.5);
+        break;
+    case 7:
+        events::PlayVoice("TT_GEN_TIMED_QANDA_009", false);
+        m_fTutorialT = 0;
+        break;
+    case 8: {
+        // Both circles end on D4 itself, whatever the last frame's step was.
+        Fixed const t = m_fTutorialT < 1 ? m_fTutorialT : Fixed(1);
+        math::Vec2D row;
+        row.Interpolate(math::Vec2D(kRowCircleX, kRowCircleY),
+                        math::Vec2D(kColumnCircleX, kRowCircleY), t);
+        math::Vec2D column;
+        column.Interpolate(math::Vec2D(kColumnCircleX, kColumnCircleY),
+                           math::Vec2D(kColumnCircleX, kRowCircleY), t);
+        MoveTo(m_pRowCircle, math::Vec3D(row.x, row.y, 0));
+        MoveTo(m_pColumnCircle, math::Vec3D(column.x, column.y, 0));
+        if (m_fTutorialT >= 1) {
+            if (m_pRowCircle != nullptr) {
+                m_pRowCircle->RemoveAllAnimations();
+                m_pRowCircle->m_bVisible = false;
+            }
+            if (m_pColumnCircle != nullptr) {
+                m_pColumnCircle->RemoveAllAnimations();
+            }
+            m_vTutorialFrom = kGridStylusStart;
+            m_vTutorialTo = m_pColumnCircle != nullptr ? Centre(m_pColumnCircle)
+                                                       : kGridStylusStart;
+            MoveTo(m_pStylus, m_vTutorialFrom);
+            if (m_pStylus != nullptr) {
+                m_pStylus->m_bVisible = true;
+                m_pStylus->FadeIn(1, 1, nullptr, nullptr);
+            }
+            m_fTutorialT = 0;
+            m_fStepTimer = 1;
+            break;
+        }
+        m_fTutorialT += kGridMoveSpeed * m_fFrameDt;
+        return;
+    }
+    case 9:
+        if (!MoveStylus(kGridMoveSpeed)) {
+            return;
+        }
+        Paint(m_pColumnCircle, kGreen);
+        m_fStepTimer = 1;
+        break;
+    case 10:
+        FadeAway(m_pStylus);
+        Paint(m_pColumnCircle, kWhite);
+        events::PlayVoice("TT_GEN_TIMED_QANDA_010", false);
+        Show(m_pHint, true);
+        Blink(m_pHint);
+        m_fStepTimer = 0;
+        break;
+    case 11:
+        if (m_pHint != nullptr) {
+            m_pHint->RemoveAllAnimations();
+        }
+        FadeAway(m_pHint);
+        Blink(m_pTimerFluid);
+        m_fStepTimer = 1;
+        break;
+    case 12:
+        events::PlayVoice("TT_GEN_TIMED_QANDA_011", false);
+        m_fStepTimer = 3;
+        break;
+    default:
+        Settle(m_pTimerFluid);
+        Show(m_pColumnCircle, false);
+        EndTutorial();
+        return;
+    }
+    ++m_iStep;
 }
 
 bool TimeQandA::SparklePoints(math::Vec2D& first, math::Vec2D& second) {
@@ -399,6 +669,13 @@ bool TimeQandA::SparklePoints(math::Vec2D& first, math::Vec2D& second) {
     first = math::Vec2D(target->m_vPos.x + target->m_fWidth / 2,
                         target->m_vPos.y + target->m_fHeight / 2);
     second = first;
+    // One burst, its particles rising from the icon's centre: its area shrinks to a point before
+    // it spawns, and stays so until the game data rebuilds the bursts.
+    GameData* const data = GameData::s_pData;
+    if (data != nullptr && data->m_pFireworks[0] != nullptr) {
+        data->m_pFireworks[0]->m_fWidth = kSparkleArea;
+        data->m_pFireworks[0]->m_fHeight = kSparkleArea;
+    }
     return true;
 }
 

@@ -39,10 +39,19 @@ public:
     static constexpr char kNoTutorialQuiz[] = "tqa_quiz07";
     static constexpr int kGridSide = 7;
     static constexpr int kGridQuestions = 5;
+    // The grid tutorial's circles start on the letter D above the grid and the number 4 left of
+    // it, and meet at the cell D4; pixels.
+    static constexpr int kColumnCircleX = 142;
+    static constexpr int kColumnCircleY = -2;
+    static constexpr int kRowCircleX = 42;
+    static constexpr int kRowCircleY = 97;
 
     TimeQandA(char const* gameID, int logID);
     ~TimeQandA() override;
 
+    void Enter() override;
+    void Exit() override;
+    void Process(math::Fixed dt) override;
     bool Call(char const* function, gui::Param const* params, int count) override;
     void AnimFinished(gui::View* view, char const* name) override;
 
@@ -59,6 +68,15 @@ public:
     // Taps refused until the next question starts.
     bool m_bLocked = false;
     bool m_bDefaultPos = false;
+    // The grid tutorial's "D_Circle" (slides down its column) and "4_Circle" (along its row).
+    gui::View* m_pColumnCircle = nullptr;
+    gui::View* m_pRowCircle = nullptr;
+    // The right icon the normal tutorial's stylus taps.
+    gui::View* m_pTutorialIcon = nullptr;
+    // A stylus move of the tutorials, pixels, and its parameter 0..1.
+    math::Vec3D m_vTutorialFrom;
+    math::Vec3D m_vTutorialTo;
+    math::Fixed m_fTutorialT = 0;
 
 protected:
     bool LoadContent(bool quiz) override;
@@ -70,6 +88,7 @@ protected:
     bool& FirstTimeFlag() override;
     void TutorialStep() override;
     bool SparklePoints(math::Vec2D& first, math::Vec2D& second) override;
+    int SparkleBursts() const override { return 1; }
     bool TakeCall(char const* function, gui::View* view) override;
     void AnswerTexts(bool hinted, char* question, char* answer) override;
     bool CarriesClock() const override { return true; }
@@ -81,7 +100,13 @@ private:
     bool ReadContent(char const* path, bool quiz);
     void BuildGridQuiz();
     void QuizCleanUp();
+    void NormalTutorialStep();
+    void GridTutorialStep();
+    // Moves the stylus to the tutorial move's point and advances the parameter by speed per
+    // second; true, with the stylus on the move's end, once the parameter reaches 1.
+    bool MoveStylus(math::Fixed speed);
 
     bool m_bNoTutorial = false;
-    int m_iTutorialStep = 0;
+    // Of the frame being processed, for the tutorials' moves.
+    math::Fixed m_fFrameDt = 0;
 };

@@ -35,6 +35,8 @@ struct LayoutNeeds {
     // Who loads it, for the failure message.
     char const* m_sUser;
     std::vector<ViewNeeds> m_views;
+    // Animations no view of the layout may declare: the code acts on their end.
+    std::vector<std::string> m_absentAnims = {};
 };
 
 std::vector<LayoutNeeds> const kLayouts = {
@@ -125,6 +127,24 @@ std::vector<LayoutNeeds> const kLayouts = {
       {"timer_frame", nullptr, {}, {}},
       {"timer_text", "textbox", {}, {}},
       {"stylus", nullptr, {}, {}}}},
+    // Beat the clock: each card taps with its own name and has a frame as its first child; the
+    // end of an animation named "disappear" would end the game.
+    {"xml/minigames/time_q_a/tqa_gui.xml",
+     "TimeQandA",
+     {{"background", "image", {}, {}},
+      {"icon1", "image", {}, {"call Leaved(icon1)"}},
+      {"icon2", "image", {}, {"call Leaved(icon2)"}},
+      {"icon3", "image", {}, {"call Leaved(icon3)"}},
+      {"icon4", "image", {}, {"call Leaved(icon4)"}},
+      {"icon5", "image", {}, {"call Leaved(icon5)"}},
+      {"frame", nullptr, {}, {}},
+      {"timer_fluid", nullptr, {}, {}},
+      {"timer_frame", nullptr, {}, {}},
+      {"timer_text", nullptr, {}, {}},
+      {"stylus", nullptr, {}, {}},
+      {"D_Circle", nullptr, {}, {}},
+      {"4_Circle", nullptr, {}, {}}},
+     {"disappear"}},
 };
 
 class LayoutNeedsTest : public ::testing::Test {
@@ -187,6 +207,22 @@ bool HasAction(gui::View const& view, std::string const& start) {
     return false;
 }
 
+// The view, or one below it, that declares the animation; null when none does.
+gui::View const* Declaring(gui::View const& view, std::string const& name) {
+    for (unsigned i = 0; view.GetLoadedAnimation(i) != nullptr; ++i) {
+        char const* const declared = view.GetLoadedAnimation(i)->GetName();
+        if (declared != nullptr && name == declared) {
+            return &view;
+        }
+    }
+    for (unsigned i = 0; view.GetChild(i) != nullptr; ++i) {
+        if (gui::View const* const found = Declaring(*view.GetChild(i), name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 TEST_F(LayoutNeedsTest, EveryLayoutHasWhatItsCodeNeeds) {
     for (LayoutNeeds const& layout : kLayouts) {
         gui::View* const root = gui::View::LoadFromXml(layout.m_sLayout);
@@ -215,6 +251,13 @@ TEST_F(LayoutNeedsTest, EveryLayoutHasWhatItsCodeNeeds) {
             for (std::string const& action : need.m_actions) {
                 EXPECT_TRUE(HasAction(*view, action)) << where << ": action " << action;
             }
+        }
+        for (std::string const& anim : layout.m_absentAnims) {
+            gui::View const* const view = Declaring(*root, anim);
+            EXPECT_EQ(view, nullptr) << layout.m_sLayout << " (" << layout.m_sUser
+                                     << "): animation " << anim << " declared on \""
+                                     << (view != nullptr && view->m_sName != nullptr ? view->m_sName : "")
+                                     << "\"";
         }
         delete root;
     }

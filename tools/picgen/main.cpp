@@ -11,6 +11,7 @@
 #include "StatsPictures.h"
 #include "StoryPictures.h"
 #include "TitlePictures.h"
+#include "TimeQandAPictures.h"
 #include "WorldPictures.h"
 #include "capture/Image.h"
 
@@ -323,8 +324,10 @@ int main(int argc, char** argv) {
     bool const menu = WriteMenuPictures(root);
     bool const world = picgen::DrawWorldPictures(root);
     bool const dragMatch = picgen::DrawDragMatchPictures(root, GT_PICGEN_MAP, GT_PICGEN_FONT);
+    // Beat the clock.
+    bool const timeQandA = picgen::DrawTimeQandAPictures(root, GT_PICGEN_MAP, GT_PICGEN_FONT);
     return prompts && badges && titles && land && stats && story && globe && pause && menu &&
-                   world && dragMatch
+                   world && dragMatch && timeQandA
                ? 0
                : 1;
 }

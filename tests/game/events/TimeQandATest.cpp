@@ -6,8 +6,11 @@
 #include "events/QuizOutro.h"
 #include "events/TimeQandA.h"
 #include "gui/Event.h"
+#include "shell/FireworkSplash.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,10 +35,13 @@ constexpr char kLayout[] = R"xml(<view name="tqa" size="full">
 </view>
 )xml";
 
-// Five icons a..e; the questions follow.
-std::string MissionFile(std::string const& questions, std::string const& extraIcon = "") {
-    return "<tqa><game name=\"other\" default_pos=\"true\"/>"
-           "<game name=\"tqa_m1\" default_pos=\"false\"><elements>"
+// Five icons a..e; the questions follow. The game places its icons unless defaultPos.
+std::string MissionFile(std::string const& questions, std::string const& extraIcon = "",
+                        bool const defaultPos = false) {
+    return std::string("<tqa><game name=\"other\" default_pos=\"true\"/>"
+                       "<game name=\"tqa_m1\" default_pos=\"") +
+           (defaultPos ? "true" : "false") +
+           "\"><elements>"
            "<bg src=\"tqa/bg1.png\"/><bg src=\"tqa/bg2.png\"/>"
            "<icon src=\"tqa/a.png\" pos=\"1 2 0\"/><icon src=\"tqa/b.png\" pos=\"3,4,0\"/>"
            "<icon src=\"tqa/c.png\" pos=\"5 6 0\"/><icon src=\"tqa/d.png\" pos=\"7 8 0\"/>"
@@ -129,6 +135,67 @@ protected:
     }
 
     unsigned Points() const { return m_pPoints->m_uiTotalPoints; }
+
+    static bool Animating(gui::View const* const view) {
+        return view != nullptr && view->m_lAnimations.GetCount() > 0;
+    }
+
+    static math::Vec3D Centre(gui::View const* const view) {
+        math::Vec3D centre = view->GetScreenPos();
+        centre.x += view->m_fWidth / 2;
+        centre.y += view->m_fHeight / 2;
+        return centre;
+    }
+
+    static bool At(gui::View const* const view, math::Vec3D const& pos) {
+        return view->m_vPos.x == pos.x && view->m_vPos.y == pos.y;
+    }
+
+    static bool Green(gui::View const* const view) {
+        return view->m_color.r == 0 && view->m_color.g == 1;
+    }
+
+    static bool White(gui::View const* const view) {
+        return view->m_color.r == 1 && view->m_color.g == 1 && view->m_color.b == 1;
+    }
+
+    // Runs the tutorial to its end; what it showed, each named once in the order first seen.
+    // A milestone counts only after the one it follows.
+    struct Milestone {
+        char const* m_szName;
+        std::function<bool()> m_fnSeen;
+    };
+    std::vector<std::string> RunTutorial(TimeQandA& game, std::vector<Milestone> const& milestones,
+                                         int const limit = 1200) {
+        std::vector<std::string> seen;
+        for (int i = 0; i < limit && game.m_eState == Minigame::MG_TUTORIAL; ++i) {
+            if (seen.size() < milestones.size() && milestones[seen.size()].m_fnSeen()) {
+                seen.push_back(milestones[seen.size()].m_szName);
+            }
+            Frame(game);
+        }
+        return seen;
+    }
+
+    static std::vector<std::string> NamesOf(std::vector<Milestone> const& milestones) {
+        std::vector<std::string> names;
+        for (Milestone const& m : milestones) {
+            names.push_back(m.m_szName);
+        }
+        return names;
+    }
+
+    // The ids among the sounds that start with the prefix, in order.
+    static std::vector<std::string> Only(std::vector<std::string> const& sounds,
+                                         std::string const& prefix) {
+        std::vector<std::string> kept;
+        for (std::string const& id : sounds) {
+            if (id.rfind(prefix, 0) == 0) {
+                kept.push_back(id);
+            }
+        }
+        return kept;
+    }
 };
 
 using Names = std::set<std::string>;
@@ -227,8 +294,10 @@ TEST_F(TimeQandATest, QuizReaderSkipsQuestionsItCannotFill) {
             }
         } else {
             EXPECT_EQ(game.m_eState, Minigame::MG_DONE);
+            EXPECT_NE(support::Captured().find("no questions for tqa_q1"), std::string::npos);
             m_fake.m_bEventDone = false;
         }
+        support::ClearCaptured();
         game.Exit();
     }
 }
@@ -305,6 +374,8 @@ TEST_F(TimeQandATest, QuizScoreCountsAnsweredQuestionsAndRestartsWithTheQuiz) {
     std::vector<TQA_QuizStruct*> const order(game.m_lQuestions.m_pData,
                                              game.m_lQuestions.m_pData + 3);
     ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
+    // The quiz intro names the number of questions in three digits.
+    EXPECT_EQ(Only(Sounds(), "GG_GEN_NUM_DATA_"), std::vector<std::string>{"GG_GEN_NUM_DATA_003"});
     AnswerAll(game);
     EXPECT_EQ(game.m_uiQuestion, 1u);
     EXPECT_EQ(game.m_iTotalRight, 1);
@@ -422,7 +493,7 @@ TEST_F(TimeQandATest, GridQuizNamesTheRightCircleAndRunsItsTutorialOnce) {
     }
     EXPECT_EQ(game.m_eState, Minigame::MG_TUTORIAL);
     EXPECT_FALSE(Tap(game, "icon1"));  // refused during the tutorial
-    ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
+    ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY, 1200));
     EXPECT_FALSE(m_data.m_bTQAGridFirstTime);
     EXPECT_TRUE(m_data.m_bTQANormalFirstTime);
     std::vector<std::string> const heard = Sounds();
@@ -432,6 +503,147 @@ TEST_F(TimeQandATest, GridQuizNamesTheRightCircleAndRunsItsTutorialOnce) {
     // The view moved to the cell.
     TQA_QuizStruct const* const q = game.m_lQuestions[0];
     EXPECT_EQ(game.m_pView->GetSubview("icon3")->m_vPos.y, q->m_avIconPos[2].y);
+    game.Exit();
+}
+
+// The normal tutorial: the right icons blink, the stylus comes in from the corner, taps the last
+// right icon (its frame flashes green) and goes back; the hint button and the timer blink in turn;
+// then the question starts with its intro and the flag is cleared.
+TEST_F(TimeQandATest, NormalTutorialShowsTheRightIconsAndTapsOne) {
+    m_data.m_bTQANormalFirstTime = true;
+    m_data.m_bTQAGridFirstTime = true;
+    WriteText(TimeQandA::kMissionFile,
+              MissionFile("<question bg_id=\"1\" ans_icon_id=\"2 4 0\" vo=\"VO_Q\"/>", "", true));
+    TimeQandA game("tqa_m1", 3);
+    game.Enter();
+    ASSERT_EQ(game.m_eState, Minigame::MG_TUTORIAL);
+    std::vector<std::string> const right = Answers(game);
+    ASSERT_EQ(right.size(), 2u);
+    gui::View* const first = game.m_pView->GetSubview(right[0].c_str());
+    gui::View* const last = game.m_pView->GetSubview(right[1].c_str());
+    gui::View* const frame = last->GetSubviewWithIndex(0);
+    gui::View* const stylus = game.m_pStylus;
+    math::Vec3D const corner(400, 300, 0);
+    math::Vec3D const centre = Centre(last);
+    std::vector<Milestone> const milestones = {
+        {"right icons blink", [&] { return Animating(first) && Animating(last); }},
+        {"stylus in the corner", [&] { return stylus->m_bVisible && At(stylus, corner); }},
+        {"tapped", [&] { return Green(frame) && At(stylus, centre); }},
+        {"back in the corner", [&] { return White(frame) && At(stylus, corner); }},
+        {"hint blinks", [&] { return game.m_pHint->m_bVisible && Animating(game.m_pHint); }},
+        {"timer blinks", [&] { return Animating(game.m_pTimerFluid); }},
+        {"hint gone", [&] { return !game.m_pHint->m_bVisible; }},
+    };
+    EXPECT_EQ(RunTutorial(game, milestones), NamesOf(milestones));
+    EXPECT_EQ(Only(Sounds(), "TT_GEN_TIMED_QANDA_"),
+              (std::vector<std::string>{"TT_GEN_TIMED_QANDA_001", "TT_GEN_TIMED_QANDA_002",
+                                        "TT_GEN_TIMED_QANDA_003", "TT_GEN_TIMED_QANDA_004"}));
+    EXPECT_EQ(game.m_eState, Minigame::MG_INTRO);
+    EXPECT_FALSE(m_data.m_bTQANormalFirstTime);
+    EXPECT_TRUE(m_data.m_bTQAGridFirstTime);
+    ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
+    EXPECT_TRUE(Has(Sounds(), "VO_Q"));
+    game.Exit();
+}
+
+// The grid tutorial: the letter circle on D and the number circle on 4 appear, blink in turn and
+// slide until they meet on D4, where the stylus taps (green, then white); the hint button and the
+// timer blink; the circles are gone when the question starts.
+TEST_F(TimeQandATest, GridTutorialSlidesTheCirclesToD4AndTapsThere) {
+    BuildQuiz(2);
+    m_data.m_bTQAGridFirstTime = true;
+    TimeQandA game(TimeQandA::kGridQuiz, 3);
+    game.Enter();
+    ASSERT_EQ(game.m_eState, Minigame::MG_TUTORIAL);
+    gui::View* const column = game.m_pView->GetSubview("D_Circle");
+    gui::View* const row = game.m_pView->GetSubview("4_Circle");
+    gui::View* const stylus = game.m_pStylus;
+    EXPECT_FALSE(column->m_bVisible);
+    EXPECT_FALSE(row->m_bVisible);
+    math::Vec3D const d4(142, 97, 0);
+    std::vector<Milestone> const milestones = {
+        {"circles on D and 4",
+         [&] {
+             return column->m_bVisible && row->m_bVisible && At(column, {142, -2, 0}) &&
+                    At(row, {42, 97, 0});
+         }},
+        {"D blinks", [&] { return Animating(column) && !Animating(row); }},
+        {"4 blinks", [&] { return Animating(row); }},
+        {"half way",
+         [&] { return column->m_vPos.y > 40 && column->m_vPos.y < 60 && row->m_vPos.x > 82; }},
+        {"met on D4", [&] { return !row->m_bVisible && At(column, d4) && !Animating(column); }},
+        {"tapped", [&] { return Green(column) && At(stylus, Centre(column)); }},
+        {"white again", [&] { return White(column); }},
+        {"hint blinks", [&] { return game.m_pHint->m_bVisible && Animating(game.m_pHint); }},
+        {"timer blinks", [&] { return Animating(game.m_pTimerFluid); }},
+    };
+    EXPECT_EQ(RunTutorial(game, milestones), NamesOf(milestones));
+    EXPECT_EQ(Only(Sounds(), "TT_GEN_TIMED_QANDA_"),
+              (std::vector<std::string>{"TT_GEN_TIMED_QANDA_006", "TT_GEN_TIMED_QANDA_007",
+                                        "TT_GEN_TIMED_QANDA_008", "TT_GEN_TIMED_QANDA_009",
+                                        "TT_GEN_TIMED_QANDA_010", "TT_GEN_TIMED_QANDA_011"}));
+    EXPECT_EQ(game.m_eState, Minigame::MG_INTRO);
+    EXPECT_FALSE(m_data.m_bTQAGridFirstTime);
+    EXPECT_FALSE(column->m_bVisible);
+    EXPECT_FALSE(row->m_bVisible);
+    game.Exit();
+}
+
+// The sparkle is one burst rising from the right icon's centre; at quiz level 0 it marks the first
+// right icon at once and moves on to the next one after a right tap.
+TEST_F(TimeQandATest, SparkleIsOneBurstFromTheRightIconsCentre) {
+    for (FireworkSplash*& burst : m_data.m_pFireworks) {
+        burst = new FireworkSplash;
+        burst->m_fWidth = burst->m_fHeight = 60;
+    }
+    BuildQuiz(0);
+    WriteText(TimeQandA::kQuizFile,
+              QuizFile(5, "<question bg_id=\"1\" ans_icon_id=\"2 4 0\" vo=\"VO_Q\"/>"));
+    TimeQandA game("tqa_q1", 3);
+    game.Enter();
+    FireworkSplash const& burst = *m_data.m_pFireworks[0];
+    auto const alive = [](FireworkSplash const& b) {
+        return std::count(std::begin(b.m_abAlive), std::end(b.m_abAlive), true);
+    };
+    ASSERT_TRUE(game.m_bSparkle);
+    for (char const* const icon : {"icon2", "icon4"}) {
+        SCOPED_TRACE(icon);
+        gui::View const* const view = game.m_pView->GetSubview(icon);
+        EXPECT_EQ(burst.m_vPos.x, view->m_vPos.x + view->m_fWidth / 2);
+        EXPECT_EQ(burst.m_vPos.y, view->m_vPos.y + view->m_fHeight / 2);
+        EXPECT_EQ(burst.m_fWidth, 2);
+        EXPECT_EQ(burst.m_fHeight, 2);
+        EXPECT_GT(alive(burst), 0);
+        EXPECT_EQ(alive(*m_data.m_pFireworks[1]), 0);
+        Frame(game);
+        EXPECT_TRUE(Tap(game, "icon2"));
+    }
+    game.Exit();
+    for (FireworkSplash*& burst : m_data.m_pFireworks) {
+        delete burst;
+        burst = nullptr;
+    }
+}
+
+// A quiz's clock runs on over its questions: the next question starts with the time already
+// taken, and the timer fluid keeps showing the time left.
+TEST_F(TimeQandATest, QuizClockRunsOnIntoTheNextQuestion) {
+    BuildQuiz(2);
+    WriteText(TimeQandA::kQuizFile,
+              QuizFile(5, "<question bg_id=\"1\" ans_icon_id=\"1 0 0\" vo=\"VO_Q\"/>"
+                          "<question bg_id=\"1\" ans_icon_id=\"3 0 0\" vo=\"VO_Q2\"/>"));
+    TimeQandA game("tqa_q1", 3);
+    game.Enter();
+    ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
+    for (int i = 0; i < 60; ++i) {
+        Frame(game);
+    }
+    math::Fixed const taken = game.m_fElapsed;
+    ASSERT_GT(taken, 0);
+    AnswerAll(game);
+    ASSERT_TRUE(RunUntil(game, [&] { return game.m_uiQuestion == 1 && !game.m_bLocked; }));
+    EXPECT_EQ(game.m_fElapsed, taken);
+    EXPECT_EQ(game.m_pTimerFluid->m_vScale.x, (game.m_fTimeLimit - taken) / game.m_fTimeLimit);
     game.Exit();
 }
 
