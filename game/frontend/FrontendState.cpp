@@ -78,9 +78,21 @@ void FrontendState::Exit() {
     GameData::s_pData->m_cMusic.StopIfPlaying();
 }
 
-void FrontendState::ShowMenu(FrontendScreen const screen) {
-    fe::Controller* const menu = fe::Manager::GetController(MenuName(screen));
-    if (menu == nullptr || !FEConsole::s_bReady) {
+void FrontendState::ShowMenu(FrontendScreen screen) {
+    if (!FEConsole::s_bReady) {
+        return;
+    }
+    fe::Controller* menu = fe::Manager::GetController(MenuName(screen));
+    if (menu == nullptr && screen != kScreenMainMenu) {
+        // Only the sample menu is built: it stands in for the menus still to come (the game
+        // menu the end of a quiz or a training game asks for), so the child is never left on
+        // an empty screen.
+        DebugPrintf("Frontend: no menu for screen %d; the main menu stands in\n",
+                    static_cast<int>(screen));
+        screen = s_eNextScreen = kScreenMainMenu;
+        menu = fe::Manager::GetController(MenuName(screen));
+    }
+    if (menu == nullptr) {
         return;
     }
     FEConsole::ShowStatic(false);
