@@ -18,6 +18,9 @@ public:
 
     // Regions 0 to 6; null for any other.
     static DerbyRegion const* FindDerbyRegion(int region);
+    // The training game of that kind (the game data's training kind) picked by a random number
+    // (its remainder by the kind's count of games); false for no such kind.
+    static bool PickTrainingGame(int kind, unsigned random, char const*& gameID, int& logID);
 
     GameState() = default;
     ~GameState() override;

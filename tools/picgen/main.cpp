@@ -7,6 +7,7 @@
 #include "MenuPictures.h"
 #include "PausePictures.h"
 #include "PromptPictures.h"
+#include "ScratchMatchPictures.h"
 #include "StatsPictures.h"
 #include "StoryPictures.h"
 #include "TitlePictures.h"
@@ -321,7 +322,9 @@ int main(int argc, char** argv) {
     bool const pause = WritePausePictures(root);
     bool const menu = WriteMenuPictures(root);
     bool const world = picgen::DrawWorldPictures(root);
-    return prompts && badges && titles && land && stats && story && globe && pause && menu && world
+    bool const scratch = picgen::DrawScratchMatchPictures(root, GT_PICGEN_FONT);
+    return prompts && badges && titles && land && stats && story && globe && pause && menu &&
+                   world && scratch
                ? 0
                : 1;
 }
