@@ -236,10 +236,14 @@ TEST_F(ScratchMatchTest, QuizDrawsFiveOrAllThereAreWithTheRightIconFirst) {
             "<question bg_id=\"1\" fg_id=\"1\" ans_icon_id=\"4\" wa1_icon_id=\"5\" "
             "wa2_icon_id=\"2\" vo=\"VO_BAD\" ans_name=\"VO_A\"/>";
         WriteText(kQuizPath, Content(children));
+        support::ClearCaptured();
         ScratchMatch game("g1", 300);
         game.Enter();
         unsigned const drawn = pool < 5 ? pool : 5;
         ASSERT_EQ(game.m_lQuestions.m_uiCount, drawn);
+        // A short pool is played whole, and said so.
+        EXPECT_EQ(support::Captured().find("g1 has only 2 questions") != std::string::npos,
+                  pool < 5);
         std::set<std::string> voices;
         for (unsigned i = 0; i < drawn; ++i) {
             ScratchMatch::SM_QuizStruct const& q = *game.m_lQuestions[i];
@@ -377,8 +381,12 @@ TEST_F(ScratchMatchTest, MissionRightTapWinsWithItsGrade) {
     game.Enter();
     ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
     Scratch(game);
+    Sounds();
     ASSERT_TRUE(Tap(game, Wrong(game).c_str()));
     EXPECT_EQ(game.m_iWrong, 1);
+    // The numbered line with its three digits.
+    std::vector<std::string> const heard = Sounds();
+    EXPECT_TRUE(Has(heard, "MG_GEN_WRONG_ANS1_001") || Has(heard, "MG_GEN_WRONG_ANS1_002"));
     ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
     unsigned const before = m_pPoints->m_uiTotalPoints;
     ASSERT_TRUE(Tap(game, Right(game).c_str()));
