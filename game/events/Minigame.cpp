@@ -297,9 +297,9 @@ void Minigame::Process(Fixed const dt) {
         // Without the bursts no particle is alive.
         bool alive = false;
         if (data != nullptr && data->m_pFireworks[0] != nullptr) {
-            for (FireworkSplash* const burst : data->m_pFireworks) {
-                if (burst != nullptr) {
-                    burst->Update(dt);
+            for (int i = 0; i < SparkleBursts(); ++i) {
+                if (data->m_pFireworks[i] != nullptr) {
+                    data->m_pFireworks[i]->Update(dt);
                 }
             }
             for (bool const particle : data->m_pFireworks[0]->m_abAlive) {
@@ -323,9 +323,9 @@ void Minigame::Render() {
     }
     GameData* const data = Data();
     if (m_bSparkle && data != nullptr) {
-        for (FireworkSplash* const burst : data->m_pFireworks) {
-            if (burst != nullptr) {
-                burst->Draw();
+        for (int i = 0; i < SparkleBursts(); ++i) {
+            if (data->m_pFireworks[i] != nullptr) {
+                data->m_pFireworks[i]->Draw();
             }
         }
     }
@@ -427,7 +427,10 @@ void Minigame::UpdateGame(Fixed const dt) {
             }
             m_fElapsed += dt;
             if (!m_bTimeLow && m_fElapsed >= m_fTimeLimit * Fixed(0.75)) {
-                PlaySfx("GG_GEN_TIMEL_SFX_001", true);
+                if (Data() != nullptr) {
+                    Data()->PlaySFXByID("GG_GEN_TIMEL_SFX_001", false, true,
+                                        m_cNames.m_iLowTimeVolume);
+                }
                 PlayVoice(Either("MG_GEN_TIME_LOW_001", "MG_GEN_TIME_LOW_002"));
                 m_bTimeLow = true;
             }
@@ -442,7 +445,7 @@ bool Minigame::SetupSparklePos() {
     }
     GameData* const data = Data();
     if (data != nullptr) {
-        for (int i = 0; i < GameData::kFireworkCount; ++i) {
+        for (int i = 0; i < SparkleBursts(); ++i) {
             if (data->m_pFireworks[i] != nullptr) {
                 data->m_pFireworks[i]->UpdateSpawn(5, m_vSparkle[i]);
             }
@@ -716,6 +719,10 @@ void Minigame::CheatWin() {
     }
     events::StopVoice();
     events::SetEventDone();
+}
+
+int Minigame::SparkleBursts() const {
+    return m_cNames.m_bOneBurst ? 1 : GameData::kFireworkCount;
 }
 
 void Minigame::ClearContent() {

@@ -59,6 +59,10 @@ public:
         char const* m_szExitLine;
         // The music that plays is stopped before the game's own starts.
         bool m_bStopMusic = true;
+        // The sparkle is the first firework burst alone.
+        bool m_bOneBurst = false;
+        // Of the looping low-time sound.
+        int m_iLowTimeVolume = 1;
     };
 
     // Loads nothing; the game id is cut to kGameIDSize - 1 characters.
@@ -210,6 +214,8 @@ private:
     // Plays the entry m_iVoice of the list and advances it; false once the list is played.
     bool PlayNext(Wug::List<char*> const& list);
     void ClearContent();
+    // The firework bursts the sparkle uses.
+    int SparkleBursts() const;
 
     Names const m_cNames;
 };

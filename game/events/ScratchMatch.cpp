@@ -47,6 +47,9 @@ Minigame::Names const kNames = {
     "\nEnd of GameState = MiniGame, ID = Scratch & Match",
     // The music playing on entry goes on until this game's starts.
     false,
+    // One burst marks the right icon.
+    true,
+    3,
 };
 
 // Growth of the tutorial's move parameter per second: a move takes about 0.3 s.
@@ -416,7 +419,7 @@ bool ScratchMatch::SparklePoints(math::Vec2D& first, math::Vec2D& second) {
         return false;
     }
     first = math::Vec2D(view->m_vPos.x, view->m_vPos.y);
-    // The second burst is not used: it stays where the first is.
+    // The second burst is not used.
     second = first;
     return true;
 }

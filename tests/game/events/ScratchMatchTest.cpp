@@ -6,6 +6,7 @@
 #include "events/QuizOutro.h"
 #include "events/ScratchMatch.h"
 #include "gui/Event.h"
+#include "shell/FireworkSplash.h"
 
 #include <algorithm>
 #include <set>
@@ -746,6 +747,35 @@ TEST_F(ScratchMatchTest, ScratchingCutsTheIntroUnlessAHintWasAsked) {
     Touch(game, 100, 100);
     EXPECT_EQ(game.m_eState, Minigame::MG_INTRO);
     game.Exit();
+}
+
+TEST_F(ScratchMatchTest, SecondWrongTapSparklesTheRightIconWithOneBurst) {
+    FireworkSplash bursts[GameData::kFireworkCount];
+    for (int i = 0; i < GameData::kFireworkCount; ++i) {
+        m_data.m_pFireworks[i] = &bursts[i];
+    }
+    WriteMission(kQuestion);
+    ScratchMatch game("g1", 105);
+    game.Enter();
+    ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
+    Scratch(game);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
+        ASSERT_TRUE(Tap(game, Wrong(game).c_str()));
+    }
+    ASSERT_TRUE(game.m_bSparkle);
+    gui::View const* const right = game.m_pView->GetSubview(Right(game).c_str());
+    EXPECT_EQ(game.m_vSparkle[0].y, right->m_vPos.y);
+    Frame(game);
+    auto alive = [](FireworkSplash const& burst) {
+        return std::count(std::begin(burst.m_abAlive), std::end(burst.m_abAlive), true);
+    };
+    EXPECT_GT(alive(*m_data.m_pFireworks[0]), 0);
+    EXPECT_EQ(alive(*m_data.m_pFireworks[1]), 0);
+    game.Exit();
+    for (FireworkSplash*& burst : m_data.m_pFireworks) {
+        burst = nullptr;
+    }
 }
 
 }  // namespace
