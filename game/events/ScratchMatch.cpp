@@ -476,6 +476,12 @@ void ScratchMatch::ProcessTouch(Fixed const dt) {
             }
             CreatePointList(m_vLastTouch, p);
             m_bScratched = true;
+            // At 60 samples a second a steady stroke moves less than the shortest painted segment
+            // from one sample to the next: it then goes on from the last painted point, so that
+            // a slow stroke is painted in pieces instead of not at all.
+            if (m_lPoints.m_uiCount == 0) {
+                return;
+            }
         }
         m_vLastTouch = p;
         return;

@@ -351,6 +351,8 @@ TEST_F(ScratchMatchTest, TapsCountOnlyOnceScratched) {
         {"twenty vertical samples", vertical, true, 1},
         {"nineteen vertical samples", shortVertical, false, 1},
         {"sideways under 8 pixels", {{40, 40}, {40, 40}, {45, 40}}, true, 0},
+        // Two short moves make one painted segment from where the stroke was last painted.
+        {"slowly sideways", {{40, 40}, {40, 40}, {44, 40}, {48, 40}}, true, 4},
         {"sideways on the icons", {{260, 40}, {260, 40}, {290, 40}}, false, 0},
     };
     for (Case const& c : cases) {
