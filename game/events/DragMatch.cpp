@@ -60,17 +60,7 @@ void SetWhite(gui::View* const view) {
 }
 
 void Blend(gui::View* const view, gfx::Color3 const& from) {
-    if (view == nullptr) {
-        return;
-    }
-    gui::ColorBlendAnim* const anim = new gui::ColorBlendAnim;
-    anim->m_start = from;
-    anim->m_end = gfx::Color3{1, 1, 1};
-    anim->SetDuration(1);
-    anim->SetName("BlendAnim");
-    anim->SetType(gui::Animation::kPlayOnce);
-    view->RemoveAnimation("BlendAnim");
-    view->AddAnimation(Wug::sptr<gui::Animation>(anim));
+    Minigame::StartBlend(view, Minigame::MakeBlend(from, gfx::Color3{1, 1, 1}));
 }
 
 gui::View* FirstChild(gui::View* const view) {
@@ -547,11 +537,7 @@ void DragMatch::TutorialStep() {
         ++m_iStep;
         break;
     case 6:
-        if (m_pHint != nullptr) {
-            m_pHint->RemoveAllAnimations();
-            m_pHint->FadeOut(Fixed(0.5), 1, nullptr, nullptr);
-        }
-        Blink(m_pTimerFluid);
+        HintToTimer();
         m_fStepTimer = 1;
         ++m_iStep;
         break;
@@ -561,16 +547,8 @@ void DragMatch::TutorialStep() {
         ++m_iStep;
         break;
     default:
-        if (m_pTimerFluid != nullptr) {
-            m_pTimerFluid->RemoveAllAnimations();
-            m_pTimerFluid->FadeIn(Fixed(0.5), 1, nullptr, nullptr);
-        }
-        if (m_pHint != nullptr) {
-            m_pHint->m_bVisible = false;
-        }
-        m_iStep = 0;
         // Clears the first-time flag and starts the question with its intro.
-        EndTutorial();
+        FinishTutorial();
         break;
     }
 }

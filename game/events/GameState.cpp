@@ -139,15 +139,15 @@ void StartTraining(GameData& data, EventManager& events) {
     LogGameStart("TRM");
     int const kind = data.m_iTrainingType;
     data.m_iTrainingType = -1;
-    if (kind < 0 || kind >= static_cast<int>(sizeof(kTrainingKinds) / sizeof(kTrainingKinds[0]))) {
+    char const* gameID = nullptr;
+    int logID = -1;
+    if (!GameState::PickTrainingGame(kind, static_cast<unsigned>(std::rand()), gameID, logID)) {
         DebugPrintf("\n TrainingMode: no training kind %d", kind);
         return;
     }
     TrainingKind const& training = kTrainingKinds[kind];
-    TrainingGame const& game =
-        training.m_pGames[static_cast<unsigned>(std::rand()) % training.m_uiCount];
-    DebugPrintf("\n TrainingMode: %s - %s", training.m_szShort, game.m_szGameId);
-    Event* const event = events.NewMinigame(training.m_szType, game.m_szGameId, game.m_iLogId);
+    DebugPrintf("\n TrainingMode: %s - %s", training.m_szShort, gameID);
+    Event* const event = events.NewMinigame(training.m_szType, gameID, logID);
     if (event == nullptr) {
         DebugPrintf("\nCant Build Event for training - returning to menu\n");
         ReturnToMenu();
@@ -172,6 +172,18 @@ char const* GameState::TrainingGameID(int const kind, unsigned const index) {
     }
     TrainingKind const& training = kTrainingKinds[kind];
     return index < training.m_uiCount ? training.m_pGames[index].m_szGameId : nullptr;
+}
+
+bool GameState::PickTrainingGame(int const kind, unsigned const random, char const*& gameID,
+                                 int& logID) {
+    if (kind < 0 || kind >= static_cast<int>(sizeof(kTrainingKinds) / sizeof(kTrainingKinds[0]))) {
+        return false;
+    }
+    TrainingKind const& training = kTrainingKinds[kind];
+    TrainingGame const& game = training.m_pGames[random % training.m_uiCount];
+    gameID = game.m_szGameId;
+    logID = game.m_iLogId;
+    return true;
 }
 
 GameState::~GameState() {}

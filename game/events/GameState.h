@@ -22,6 +22,9 @@ public:
     // and match, 2 beat the clock, 3 supply delivery): the one at index, null past the last or
     // for any other kind.
     static char const* TrainingGameID(int kind, unsigned index);
+    // The training game of that kind (the game data's training kind) picked by a random number
+    // (its remainder by the kind's count of games); false for no such kind.
+    static bool PickTrainingGame(int kind, unsigned random, char const*& gameID, int& logID);
 
     GameState() = default;
     ~GameState() override;

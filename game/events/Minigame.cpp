@@ -135,7 +135,7 @@ void Minigame::Enter() {
         Log()->LogGameAreaStart(m_cNames.m_szArea);
     }
     GameData* const data = Data();
-    if (data != nullptr) {
+    if (data != nullptr && m_cNames.m_bStopMusic) {
         data->StopBGMusic();
     }
     char level[16] = "";
@@ -195,19 +195,26 @@ void Minigame::Enter() {
         events::SetEventDone();
         return;
     }
-    int const number = QuizIntroNumber();
-    if (quiz && number >= 0) {
-        m_lQuizIntro.Add(str::dup("QM_GEN_QUIZ_INTRO_001"));
-        char id[kVoiceIDSize];
-        FormatNumberedSoundID(id, sizeof id, "GG_GEN_NUM_DATA_", static_cast<unsigned>(number));
-        m_lQuizIntro.Add(str::dup(id));
-        m_lQuizIntro.Add(str::dup("QM_GEN_QUIZ_INTRO_002"));
-        m_bQuizIntro = true;
+    if (quiz) {
+        BuildQuizIntro();
     }
     InitRound();
     if (BadgeSystem::m_pInstance != nullptr) {
         BadgeSystem::m_pInstance->MinigamePlayed(m_cNames.m_szBadge);
     }
+}
+
+void Minigame::BuildQuizIntro() {
+    int const number = QuizIntroNumber();
+    if (number < 0) {
+        return;
+    }
+    m_lQuizIntro.Add(str::dup("QM_GEN_QUIZ_INTRO_001"));
+    char id[kVoiceIDSize];
+    FormatNumberedSoundID(id, sizeof id, "GG_GEN_NUM_DATA_", static_cast<unsigned>(number));
+    m_lQuizIntro.Add(str::dup(id));
+    m_lQuizIntro.Add(str::dup("QM_GEN_QUIZ_INTRO_002"));
+    m_bQuizIntro = true;
 }
 
 void Minigame::InitRound() {
@@ -351,17 +358,14 @@ void Minigame::UpdateIntro(Fixed const dt) {
             }
             break;
         case 1:
-            if (!PlayNext(m_lIntroVO)) {
-                m_iStep = 2;
+        case 2: {
+            Wug::List<char*> const* const lines = IntroLines(m_iStep);
+            if (lines == nullptr || !PlayNext(*lines)) {
+                ++m_iStep;
                 m_iVoice = 0;
             }
             break;
-        case 2:
-            if (!PlayNext(m_lQuestionVO)) {
-                m_iStep = 3;
-                m_iVoice = 0;
-            }
-            break;
+        }
         case 3:
             m_eState = MG_PLAY;
             m_iStep = 0;
@@ -392,6 +396,26 @@ void Minigame::EndTutorial() {
     InitRound();
 }
 
+void Minigame::HintToTimer() {
+    if (m_pHint != nullptr) {
+        m_pHint->RemoveAllAnimations();
+        m_pHint->FadeOut(Fixed(0.5), 1, nullptr, nullptr);
+    }
+    Blink(m_pTimerFluid);
+}
+
+void Minigame::FinishTutorial() {
+    if (m_pTimerFluid != nullptr) {
+        m_pTimerFluid->RemoveAllAnimations();
+        m_pTimerFluid->FadeIn(Fixed(0.5), 1, nullptr, nullptr);
+    }
+    if (m_pHint != nullptr) {
+        m_pHint->m_bVisible = false;
+    }
+    m_iStep = 0;
+    EndTutorial();
+}
+
 void Minigame::UpdateGame(Fixed const dt) {
     bool const timed = !Quiz() || m_iSublevel >= 2;
     if (timed) {
@@ -408,7 +432,10 @@ void Minigame::UpdateGame(Fixed const dt) {
             }
             m_fElapsed += dt;
             if (!m_bTimeLow && m_fElapsed >= m_fTimeLimit * Fixed(0.75)) {
-                PlaySfx("GG_GEN_TIMEL_SFX_001", true);
+                if (Data() != nullptr) {
+                    Data()->PlaySFXByID("GG_GEN_TIMEL_SFX_001", false, true,
+                                        m_cNames.m_iLowTimeVolume);
+                }
                 PlayVoice(Either("MG_GEN_TIME_LOW_001", "MG_GEN_TIME_LOW_002"));
                 m_bTimeLow = true;
             }
@@ -575,12 +602,16 @@ void Minigame::UpdateEndGame(Fixed const dt) {
             m_eResult = REASON_WON;
             m_fStepTimer = Fixed(0.5);
             m_eState = MG_FINISH;
+            WonOutsideQuiz();
         }
         if (BadgeSystem::m_pInstance != nullptr) {
             BadgeSystem::m_pInstance->MinigameWon(m_cNames.m_szBadge);
         }
         break;
     case MG_FINISH:
+        if (PlayAgainInPlace()) {
+            break;
+        }
         m_bFadePending = true;
         if (FadeScreen::m_pInstance != nullptr) {
             FadeScreen::m_pInstance->SetFadeIn(false, 1);
@@ -632,7 +663,7 @@ void Minigame::QuizResult() {
                     LevelUp(true);
                 }
                 if (m_iSublevel == 2) {
-                    m_fQuizTime = m_fElapsed;
+                    m_fQuizTime = PassedQuizTime();
                     if (QuizSystem::m_pInstance != nullptr) {
                         QuizSystem::m_pInstance->SetPlayerTimeInCurrQuiz(m_fQuizTime);
                     }
@@ -646,6 +677,8 @@ void Minigame::QuizResult() {
             } else if (raw <= kFailRaw) {
                 LevelUp(false);
                 PlaySfx("QM_GEN_QUIZL_SFX_001");
+                m_eResult = REASON_LOST;
+            } else if (m_iSublevel == 2 && MiddleResultLoses()) {
                 m_eResult = REASON_LOST;
             }
             break;
@@ -712,6 +745,23 @@ void Minigame::BuildBlink() {
     pause->ChainAnim(Wug::sptr<gui::Animation>(back));
     out->ChainAnim(Wug::sptr<gui::Animation>(pause));
     m_pBlinkAnim = Wug::sptr<gui::Animation>(out);
+}
+
+Wug::sptr<gui::Animation> Minigame::MakeBlend(gfx::Color3 const& from, gfx::Color3 const& to) {
+    gui::ColorBlendAnim* const anim = new gui::ColorBlendAnim;
+    anim->m_start = from;
+    anim->m_end = to;
+    anim->SetDuration(1);
+    anim->SetName("BlendAnim");
+    anim->SetType(gui::Animation::kPlayOnce);
+    return Wug::sptr<gui::Animation>(anim);
+}
+
+void Minigame::StartBlend(gui::View* const view, Wug::sptr<gui::Animation> const& blend) {
+    if (view != nullptr) {
+        view->RemoveAnimation("BlendAnim");
+        view->AddAnimation(blend);
+    }
 }
 
 void Minigame::Blink(gui::View* const view) const {

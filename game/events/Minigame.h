@@ -10,6 +10,7 @@
 #include "events/Event.h"
 #include "gui/ViewController.h"
 #include "learning/Logger.h"
+#include "math/Color.h"
 #include "math/Fixed.h"
 #include "math/Vec2D.h"
 #include "math/Vec3D.h"
@@ -57,6 +58,12 @@ public:
         char const* m_szLayout;
         char const* m_szEnterLine;
         char const* m_szExitLine;
+        // The music that plays is stopped before the game's own starts.
+        bool m_bStopMusic = true;
+        // The sparkle is the first firework burst alone.
+        bool m_bOneBurst = false;
+        // Of the looping low-time sound.
+        int m_iLowTimeVolume = 1;
     };
 
     // Loads nothing; the game id is cut to kGameIDSize - 1 characters.
@@ -75,6 +82,11 @@ public:
     // Refused outside the intro and play. A first parameter that is a text must name a subview;
     // when none has that name the call is ignored.
     bool Call(char const* function, gui::Param const* params, int count) override;
+
+    // A one-second colour blend named "BlendAnim" from -> to, played once.
+    static Wug::sptr<gui::Animation> MakeBlend(gfx::Color3 const& from, gfx::Color3 const& to);
+    // The view (when there is one) starts the blend in place of a running one.
+    static void StartBlend(gui::View* view, Wug::sptr<gui::Animation> const& blend);
 
     int m_eState = MG_INTRO;
     REASON_TYPE m_eResult = REASON_ENCLOSING;
@@ -147,7 +159,7 @@ protected:
     // The two points the sparkle marks (the right answer); false for none.
     virtual bool SparklePoints(math::Vec2D& first, math::Vec2D& second) = 0;
     // How many of the game data's bursts the sparkle uses (from the first): both, or one.
-    virtual int SparkleBursts() const { return 2; }
+    virtual int SparkleBursts() const { return m_cNames.m_bOneBurst ? 1 : 2; }
     // The touch handling of the intro and play.
     virtual void ProcessTouch(math::Fixed) {}
     // A call from the view tree in the intro or play; view is the one its first parameter names.
@@ -166,12 +178,33 @@ protected:
     }
     // The quiz outro goes to the event manager's layered slot.
     virtual void AddLayered(Event* outro);
+    // The voice list the intro plays at step 1 or 2 (null: none): the intro dialogs, then the
+    // question's voice.
+    virtual Wug::List<char*> const* IntroLines(int step) const {
+        return step == 1 ? &m_lIntroVO : &m_lQuestionVO;
+    }
+    // The question is lost for good (m_eResult, the state and its timer set).
+    virtual void Lose();
+    // A game outside quiz mode was won; the state is MG_FINISH already.
+    virtual void WonOutsideQuiz() {}
+    // On MG_FINISH's turn: true when the game started again in place instead of ending.
+    virtual bool PlayAgainInPlace() { return false; }
+    // At quiz level 2 a result between the thresholds counts as lost.
+    virtual bool MiddleResultLoses() const { return false; }
+    // The time a quiz passed at level 2 stores as the child's time.
+    virtual math::Fixed PassedQuizTime() { return m_fElapsed; }
 
     // ---- Called by the mechanics ----
     void RightAnswer();
     void WrongAnswer();
     void EndTutorial();
+    // The tutorial's last steps: the hint image fades out as the timer starts blinking; then the
+    // timer stops blinking, the hint hides and the tutorial ends (EndTutorial).
+    void HintToTimer();
+    void FinishTutorial();
     void InitRound();
+    // The quiz intro's voice ids for the content just read; none when QuizIntroNumber is negative.
+    void BuildQuizIntro();
     bool SetupSparklePos();
     gui::View* Find(char const* name) const;
 
@@ -181,7 +214,6 @@ private:
     void UpdateGame(math::Fixed dt);
     void UpdateEndGame(math::Fixed dt);
     void QuizResult();
-    void Lose();
     void LogUserAnser(bool right, bool hinted);
     void PlayThirdWrongVoice(int r);
     // Plays the entry m_iVoice of the list and advances it; false once the list is played.

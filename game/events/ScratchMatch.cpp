@@ -2,7 +2,10 @@
 
 #include "base/Debug.h"
 #include "base/Str.h"
+#include "events/GameState.h"
+#include "events/QuizOutro.h"
 #include "events/StatsScreen.h"
+#include "gfx/FadeScreen.h"
 #include "gfx/Material.h"
 #include "gfx/Texture.h"
 #include "gfx/TexturedQuad.h"
@@ -10,6 +13,7 @@
 #include "gui/Image.h"
 #include "gui/View.h"
 #include "io/IO_Input.h"
+#include "progress/QuizSystem.h"
 #include "shell/GameData.h"
 #include "world/ExplorerPoints.h"
 #include "xml/Document.h"
@@ -41,7 +45,30 @@ Minigame::Names const kNames = {
     "xml/minigames/scratch_match/sm_gui.xml",
     "\nGame State = MiniGame, Id = Scratch & Match",
     "\nEnd of GameState = MiniGame, ID = Scratch & Match",
+    // The music playing on entry goes on until this game's starts.
+    false,
+    // One burst marks the right icon.
+    true,
+    3,
 };
+
+// Growth of the tutorial's move parameter per second: a move takes about 0.3 s.
+constexpr Fixed kTutorialSpeed = Fixed(3.3);
+// The tutorial stylus: where it appears, where its first stroke starts, the ends of its strokes
+// over the cover, and where it leaves the screen.
+constexpr int kStylusStart[2] = {300, 200};
+constexpr int kStrokeStart[2] = {50, 120};
+constexpr int kStrokes[][2] = {{180, 85}, {55, 125}, {180, 90}, {55, 135}, {185, 95}};
+constexpr int kStrokeCount = static_cast<int>(sizeof kStrokes / sizeof kStrokes[0]);
+constexpr int kStylusAway[2] = {400, 300};
+
+math::Vec3D Point(int const (&xy)[2]) {
+    return math::Vec3D(xy[0], xy[1], 0);
+}
+
+constexpr gfx::Color3 kGreen = {0, 1, 0};
+constexpr gfx::Color3 kRed = {1, 0, 0};
+constexpr gfx::Color3 kWhite = {1, 1, 1};
 
 bool Training() {
     return events::GameMode() == kModeTraining;
@@ -182,6 +209,11 @@ void ScratchMatch::Enter() {
     Minigame::Enter();
 }
 
+void ScratchMatch::Process(Fixed const dt) {
+    m_fFrameDt = dt;
+    Minigame::Process(dt);
+}
+
 void ScratchMatch::Exit() {
     Minigame::Exit();
     delete[] m_pBrush;
@@ -319,7 +351,7 @@ void ScratchMatch::ReleaseContent() {
 
 void ScratchMatch::ResetGame() {
     m_uiQuestion = 0;
-    m_fStepTimer = m_fQuizTime = m_fElapsed = m_fIdle = 0;
+    m_fStepTimer = m_fQuizTime = m_fElapsed = m_fIdle = m_fTutorialT = 0;
     m_iVoice = m_iScratchSamples = m_iStep = m_iRight = 0;
     m_bTouchStarted = m_bLocked = m_bFadePending = m_bQuizIntro = false;
     if (m_pTimerFluid != nullptr) {
@@ -343,6 +375,15 @@ char const* ScratchMatch::SetupQuestion(unsigned const index) {
     m_bScratched = m_bLocked = false;
     m_lPoints.m_uiCount = 0;
     m_vLastTouch = math::Vec3D(-1, -1, 0);
+    if (FadeScreen::m_pInstance != nullptr) {
+        FadeScreen::m_pInstance->SetFadeIn(false, Fixed(1.2));
+    }
+    DebugPrintf("\nActualTime = %d", m_fBaseTimeLimit.ToInt());
+    DebugPrintf("\nCurr Time = %d", m_fElapsed.ToInt());
+    // A quiz's clock runs on over its questions: the fluid keeps showing the time left.
+    if (m_pTimerFluid != nullptr && m_fElapsed > 0 && m_fTimeLimit > m_fElapsed) {
+        m_pTimerFluid->m_vScale.x = (m_fTimeLimit - m_fElapsed) / m_fTimeLimit;
+    }
     SM_QuizStruct const& record = *m_lQuestions[index];
     m_pBGQuad = gfx::TexturedQuad::CreateRegistered(record.m_sBG);
     m_pCover = gfx::TexturedQuad::CreateRegistered(record.m_sFG);
@@ -360,6 +401,12 @@ char const* ScratchMatch::SetupQuestion(unsigned const index) {
         ShowImage(view, record.m_asIconImage[e]);
         SetColor(FirstChild(view), gfx::Color4{1, 1, 1, 1});
     }
+    if (gui::View const* const right = index < m_lAnswers.m_uiCount ? Find(m_lAnswers[index])
+                                                                    : nullptr) {
+        DebugPrintf("\nLocation of CA Icon = [%d, %d]", right->m_vPos.x.ToInt(),
+                    right->m_vPos.y.ToInt());
+    }
+    DebugPrintf("\nTime = %d ms", m_fTimeLimit.ToInt() * 1000);
     return record.m_sVO;
 }
 
@@ -372,7 +419,7 @@ bool ScratchMatch::SparklePoints(math::Vec2D& first, math::Vec2D& second) {
         return false;
     }
     first = math::Vec2D(view->m_vPos.x, view->m_vPos.y);
-    // The second burst is not used: it stays where the first is.
+    // The second burst is not used.
     second = first;
     return true;
 }
@@ -429,6 +476,12 @@ void ScratchMatch::ProcessTouch(Fixed const dt) {
             }
             CreatePointList(m_vLastTouch, p);
             m_bScratched = true;
+            // At 60 samples a second a steady stroke moves less than the shortest painted segment
+            // from one sample to the next: it then goes on from the last painted point, so that
+            // a slow stroke is painted in pieces instead of not at all.
+            if (m_lPoints.m_uiCount == 0) {
+                return;
+            }
         }
         m_vLastTouch = p;
         return;
@@ -442,8 +495,9 @@ void ScratchMatch::ProcessTouch(Fixed const dt) {
     if (m_fIdle > kIdlePrompt && !m_bTimeLow) {
         if (m_bScratched) {
             events::PlayVoice("MG_GEN_SMATCH_INACV_001", false);
+            Wug::sptr<gui::Animation> const flash = MakeBlend(kGreen, kGreen);
             for (char const* const name : {"icon1", "icon2", "icon3"}) {
-                SetColor(FirstChild(Find(name)), gfx::Color4{0, 1, 0, 1});
+                StartBlend(FirstChild(Find(name)), flash);
             }
         } else {
             events::PlayVoice((std::rand() & 1) != 0 ? "MG_GEN_MINIG_INACV_001"
@@ -471,12 +525,12 @@ bool ScratchMatch::TakeCall(char const* const name, gui::View* const view) {
     bool const right = m_uiQuestion < m_lAnswers.m_uiCount &&
                        str::cmp(view->m_sName, m_lAnswers[m_uiQuestion]) == 0;
     if (!right) {
-        SetColor(FirstChild(view), gfx::Color4{1, 0, 0, 1});
+        StartBlend(FirstChild(view), MakeBlend(kRed, kWhite));
         WrongAnswer();
         return true;
     }
     events::StopSfx();
-    SetColor(FirstChild(view), gfx::Color4{0, 1, 0, 1});
+    StartBlend(FirstChild(view), MakeBlend(kGreen, kWhite));
     m_bLocked = true;
     RightAnswer();
     view->Disable();
@@ -502,6 +556,236 @@ bool ScratchMatch::TakeCall(char const* const name, gui::View* const view) {
         m_iVoice = 0;
     }
     return true;
+}
+
+Wug::List<char*> const* ScratchMatch::IntroLines(int const step) const {
+    if (step == 2) {
+        return &m_lIntroVO;
+    }
+    bool const heard = !Training() && (m_uiQuestion == 0 || m_iHints == 1);
+    return heard ? &m_lQuestionVO : nullptr;
+}
+
+void ScratchMatch::StartContent(bool const quiz) {
+    if (!LoadContent(quiz) || QuestionCount() == 0) {
+        DebugPrintf("\nScratchMatch: no questions for %s", m_aGameID);
+        return;
+    }
+    if (quiz) {
+        BuildQuizIntro();
+    }
+    m_uiQuestion = 0;
+    InitRound();
+}
+
+void ScratchMatch::RestartQuestion(bool const timedOut) {
+    m_fElapsed = 0;
+    if (timedOut && Quiz()) {
+        // The whole quiz again, newly drawn, with the grown limit as the quiz's time.
+        ResetGame();
+        StartContent(true);
+        if (QuizSystem::m_pInstance != nullptr) {
+            QuizSystem::m_pInstance->ModifyPlayerTimeInCurrQuiz(m_fBaseTimeLimit);
+        }
+        return;
+    }
+    m_bLocked = true;
+}
+
+void ScratchMatch::OfferOutro() {
+    AddLayered(new QuizOutro(true, false));
+}
+
+void ScratchMatch::Lose() {
+    Minigame::Lose();
+    OfferOutro();
+}
+
+void ScratchMatch::WonOutsideQuiz() {
+    if (!Training()) {
+        return;
+    }
+    OfferOutro();
+    if (GameData::s_pData != nullptr) {
+        GameData::s_pData->m_iTrainingType = kTrainingKind;
+    }
+}
+
+bool ScratchMatch::PlayAgainInPlace() {
+    GameData* const data = GameData::s_pData;
+    if (data == nullptr || !data->m_bTrainingReplay || !Training()) {
+        return false;
+    }
+    char const* gameID = nullptr;
+    int logID = -1;
+    if (!GameState::PickTrainingGame(kTrainingKind, static_cast<unsigned>(std::rand()), gameID,
+                                     logID)) {
+        return false;
+    }
+    ResetGame();
+    CLogger* const log = CLogger::m_pInstance;
+    if (log != nullptr) {
+        log->LogGadgetStop(m_eResult);
+        log->LogGameAreaStop();
+    }
+    str::cpy(m_aGameID, sizeof m_aGameID, gameID);
+    m_iLogID = logID;
+    data->m_bTrainingReplay = false;
+    if (log != nullptr) {
+        log->LogGameAreaStart("SM");
+        log->LogGadgetStart("SM", "1");
+    }
+    StartContent(false);
+    data->PlayBGMByID("MG_GEN_MINIG_MUSIC_004", true);
+    events::StopSfx();
+    return true;
+}
+
+Fixed ScratchMatch::PassedQuizTime() {
+    DebugPrintf("\nTime Taken by user = %d", m_fQuizTime.ToInt());
+    return m_fQuizTime;
+}
+
+bool ScratchMatch::MoveStylus() {
+    m_fTutorialT += kTutorialSpeed * m_fFrameDt;
+    bool const arrived = m_fTutorialT > 1;
+    math::Vec3D at;
+    at.Interpolate(m_vTutorialFrom, m_vTutorialTo, arrived ? Fixed(1) : m_fTutorialT);
+    if (m_pStylus != nullptr) {
+        m_pStylus->m_vPos = at;
+        m_pStylus->PositionChanged();
+    }
+    m_vStylusAt = at;
+    return arrived;
+}
+
+bool ScratchMatch::Stroke() {
+    bool const arrived = MoveStylus();
+    // Only this frame's points are painted; the earlier ones are in the cover already.
+    m_lPoints.m_uiCount = 0;
+    CreatePointList(m_vLastTouch, m_vStylusAt);
+    // A frame's move can be shorter than the shortest painted segment: the stroke then goes on
+    // from the last painted point, so that the cover is scratched all along the way.
+    if (m_lPoints.m_uiCount > 0) {
+        m_vLastTouch = m_vStylusAt;
+    }
+    return arrived;
+}
+
+void ScratchMatch::TutorialStep() {
+    gui::View* const icon = m_lAnswers.m_uiCount > 0 ? Find(m_lAnswers[0]) : nullptr;
+    switch (m_iStep) {
+    case 0:
+        events::PlayVoice("TT_GEN_SCRACH_MATCH_001", false);
+        ++m_iStep;
+        break;
+    case 1:
+        ++m_iStep;
+        break;
+    case 2:
+        events::PlayVoice("TT_GEN_SCRACH_MATCH_002", false);
+        m_fTutorialT = 0;
+        m_vTutorialFrom = Point(kStylusStart);
+        m_vTutorialTo = Point(kStrokeStart);
+        if (m_pStylus != nullptr) {
+            m_pStylus->m_bVisible = true;
+            m_pStylus->m_vPos = m_vTutorialFrom;
+            m_pStylus->PositionChanged();
+        }
+        ++m_iStep;
+        break;
+    case 3:
+        if (MoveStylus()) {
+            m_vTutorialFrom = m_vTutorialTo;
+            m_vTutorialTo = Point(kStrokes[0]);
+            m_vLastTouch = m_vTutorialFrom;
+            m_fTutorialT = 0;
+            m_fStepTimer = 1;
+            ++m_iStep;
+        }
+        break;
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8: {
+        GameData* const data = GameData::s_pData;
+        if (m_iStep == 4 && data != nullptr && data->GetSFXHandle(kScratchSound) == -1) {
+            events::PlaySfx(kScratchSound, true);
+        }
+        if (Stroke()) {
+            int const next = m_iStep - 3;
+            m_vTutorialFrom = m_vTutorialTo;
+            m_vLastTouch = m_vTutorialFrom;
+            m_fTutorialT = 0;
+            if (next < kStrokeCount) {
+                m_vTutorialTo = Point(kStrokes[next]);
+            }
+            ++m_iStep;
+        }
+        break;
+    }
+    case 9:
+        events::PlayVoice("TT_GEN_SCRACH_MATCH_003", false);
+        events::StopSfx();
+        m_lPoints.m_uiCount = 0;
+        Blink(icon);
+        if (icon != nullptr) {
+            m_vTutorialTo = icon->GetScreenPos();
+            m_vTutorialTo.x += icon->m_fWidth / 2;
+            m_vTutorialTo.y += icon->m_fHeight / 2;
+        }
+        m_fTutorialT = 0;
+        ++m_iStep;
+        break;
+    case 10:
+        if (MoveStylus()) {
+            m_vTutorialFrom = m_vTutorialTo;
+            events::PlaySfx("GG_GEN_CA_SFX_001");
+            if (icon != nullptr) {
+                icon->RemoveAllAnimations();
+                icon->FadeIn(Fixed(0.5), 1, nullptr, nullptr);
+            }
+            SetColor(FirstChild(icon), gfx::Color4{0, 1, 0, 1});
+            m_vTutorialTo = Point(kStylusAway);
+            m_fTutorialT = 0;
+            m_fStepTimer = 2;
+            ++m_iStep;
+        }
+        break;
+    case 11:
+        if (MoveStylus()) {
+            SetColor(FirstChild(icon), gfx::Color4{1, 1, 1, 1});
+            if (m_pHint != nullptr) {
+                m_pHint->m_bVisible = true;
+                Blink(m_pHint);
+            }
+            m_fStepTimer = 1;
+            ++m_iStep;
+        }
+        break;
+    case 12:
+        events::PlayVoice("TT_GEN_SCRACH_MATCH_004", false);
+        ++m_iStep;
+        break;
+    case 13:
+        HintToTimer();
+        m_fStepTimer = 1;
+        ++m_iStep;
+        break;
+    case 14:
+        events::PlayVoice("TT_GEN_SCRACH_MATCH_005", false);
+        ++m_iStep;
+        break;
+    case 15:
+        m_fStepTimer = 1;
+        ++m_iStep;
+        break;
+    default:
+        // Clears the first-time flag and starts the question afresh with a new cover.
+        FinishTutorial();
+        break;
+    }
 }
 
 void ScratchMatch::AnswerTexts(bool const hinted, char* const question, char* const answer) {

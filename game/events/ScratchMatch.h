@@ -26,6 +26,8 @@ public:
     static constexpr int kScratchSamples = 19;
     // Seconds without touch before an inactivity prompt.
     static constexpr int kIdlePrompt = 12;
+    // The training kind a won training game leaves for the next one.
+    static constexpr int kTrainingKind = 1;
 
     struct SM_QuizStruct {
         char m_sBG[kPathSize] = {};
@@ -50,6 +52,7 @@ public:
     ScratchMatch(char const* gameID, int logID);
     ~ScratchMatch() override;
 
+    void Process(math::Fixed dt) override;
     void Render() override;
     void Enter() override;
     void Exit() override;
@@ -84,6 +87,10 @@ public:
     bool m_bScratched = false;
     // All input is ignored until the next question starts.
     bool m_bLocked = false;
+    // The tutorial's stylus moves from m_vTutorialFrom to m_vTutorialTo as this grows to 1.
+    math::Fixed m_fTutorialT = 0;
+    math::Vec3D m_vTutorialFrom;
+    math::Vec3D m_vTutorialTo;
 
 protected:
     bool LoadContent(bool quiz) override;
@@ -98,8 +105,26 @@ protected:
     void ProcessTouch(math::Fixed dt) override;
     bool TakeCall(char const* name, gui::View* view) override;
     void AnswerTexts(bool hinted, char* question, char* answer) override;
+    void TutorialStep() override;
+    // The question's voice first (the first question's, or after the first hint), then the
+    // intro dialogs.
+    Wug::List<char*> const* IntroLines(int step) const override;
+    void RestartQuestion(bool timedOut) override;
+    // Outside quiz mode a lost game shows the quiz outro offering another go.
+    void Lose() override;
+    void WonOutsideQuiz() override;
+    bool PlayAgainInPlace() override;
+    bool MiddleResultLoses() const override { return true; }
+    math::Fixed PassedQuizTime() override;
 
 private:
+    // The content of the mode read afresh and its first question started.
+    void StartContent(bool quiz);
+    void OfferOutro();
+    // One frame of the tutorial's stylus move; true once it has arrived.
+    bool MoveStylus();
+    // One frame of a tutorial stroke: the stylus moves and scratches behind it.
+    bool Stroke();
     bool ReadQuiz();
     bool ReadMission();
     void ReleaseQuads();
@@ -109,4 +134,8 @@ private:
     char const* m_pTapped = nullptr;
     // Stands in for the game data's flag when there is none.
     bool m_bNoDataFirstTime = false;
+    // The dt of the frame being processed, for the tutorial's moves.
+    math::Fixed m_fFrameDt = 0;
+    // Where the tutorial's stylus points.
+    math::Vec3D m_vStylusAt;
 };

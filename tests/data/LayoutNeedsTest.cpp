@@ -145,6 +145,20 @@ std::vector<LayoutNeeds> const kLayouts = {
       {"D_Circle", nullptr, {}, {}},
       {"4_Circle", nullptr, {}, {}}},
      {"disappear"}},
+    // Scratch and match sets each icon's picture and tints its first child (the ring); the
+    // stylus and the timer views are the flow's.
+    {"xml/minigames/scratch_match/sm_gui.xml",
+     "ScratchMatch",
+     {{"icon1", "image", {}, {"call TouchedIcon", "call OnUp(icon1)"}},
+      {"icon2", "image", {}, {"call TouchedIcon", "call OnUp(icon2)"}},
+      {"icon3", "image", {}, {"call TouchedIcon", "call OnUp(icon3)"}},
+      {"ring1", nullptr, {}, {}},
+      {"ring2", nullptr, {}, {}},
+      {"ring3", nullptr, {}, {}},
+      {"timer_fluid", nullptr, {}, {}},
+      {"timer_frame", nullptr, {}, {}},
+      {"timer_text", nullptr, {}, {}},
+      {"stylus", nullptr, {}, {}}}},
 };
 
 class LayoutNeedsTest : public ::testing::Test {

@@ -8,6 +8,7 @@
 #include "MenuPictures.h"
 #include "PausePictures.h"
 #include "PromptPictures.h"
+#include "ScratchMatchPictures.h"
 #include "StatsPictures.h"
 #include "StoryPictures.h"
 #include "TitlePictures.h"
@@ -324,10 +325,11 @@ int main(int argc, char** argv) {
     bool const menu = WriteMenuPictures(root);
     bool const world = picgen::DrawWorldPictures(root);
     bool const dragMatch = picgen::DrawDragMatchPictures(root, GT_PICGEN_MAP, GT_PICGEN_FONT);
+    bool const scratch = picgen::DrawScratchMatchPictures(root, GT_PICGEN_FONT);
     // Beat the clock.
     bool const timeQandA = picgen::DrawTimeQandAPictures(root, GT_PICGEN_MAP, GT_PICGEN_FONT);
     return prompts && badges && titles && land && stats && story && globe && pause && menu &&
-                   world && dragMatch && timeQandA
+                   world && dragMatch && scratch && timeQandA
                ? 0
                : 1;
 }

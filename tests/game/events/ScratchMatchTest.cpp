@@ -3,15 +3,19 @@
 // stand-in's virtual clock.
 #include "StatsFixture.h"
 
+#include "events/QuizOutro.h"
 #include "events/ScratchMatch.h"
 #include "gui/Event.h"
+#include "shell/FireworkSplash.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
+using math::Fixed;
 using statstest::StatsTest;
 
 constexpr char kLayout[] = R"xml(<view name="sm" size="full">
@@ -36,6 +40,37 @@ constexpr char kElements[] =
 // A content file with one game "g1" (after a decoy game) of these children.
 std::string Content(std::string const& children) {
     return "<games><game name=\"g0\"/><game name=\"g1\">" + children + "</game></games>";
+}
+
+// The game with the quiz outros it hands on recorded (their play-again offer) instead of queued.
+class RecordingScratch : public ScratchMatch {
+public:
+    using ScratchMatch::ScratchMatch;
+    std::vector<bool> m_aOutros;
+
+protected:
+    void AddLayered(Event* const outro) override {
+        m_aOutros.push_back(static_cast<QuizOutro*>(outro)->m_bPlayAgain);
+        delete outro;
+    }
+};
+
+// The game ids a won training game may go on with.
+constexpr char const* kTrainingIDs[] = {
+    "sm_nam_mission_3_04", "sm_sam_mission_2_03", "sm_sam_mission_3_07",
+    "sm_afr_mission_2_01", "sm_afr_mission_3_02", "sm_ant_mission_2_06",
+    "sm_eur_mission_2_03", "sm_eur_mission_3_05", "sm_asi_mission_3_02",
+};
+
+constexpr char kQuestion[] = "<question bg_id=\"1\" fg_id=\"1\" ans_icon_id=\"2\" vo=\"VO_Q\"/>";
+
+// Only the sounds of the list, in the order heard.
+std::vector<std::string> Only(std::vector<std::string> const& heard,
+                              std::set<std::string> const& wanted) {
+    std::vector<std::string> kept;
+    std::copy_if(heard.begin(), heard.end(), std::back_inserter(kept),
+                 [&](std::string const& id) { return wanted.count(id) != 0; });
+    return kept;
 }
 
 class ScratchMatchTest : public StatsTest {
@@ -63,6 +98,35 @@ protected:
     void WriteMission(std::string const& question) {
         WriteText(kMissionPath, Content(std::string(kElements) + question +
                                         "<dialog vo=\"VO_HELLO\" type=\"intro\"/>"));
+    }
+
+    // A quiz of that many questions: question i speaks "VO_Q<i>", its right icon is Bern.
+    void WriteQuiz(unsigned const questions) {
+        std::string children = kElements;
+        for (unsigned i = 0; i < questions; ++i) {
+            children +=
+                "<question bg_id=\"1\" fg_id=\"1\" ans_icon_id=\"4\" wa1_icon_id=\"1\" "
+                "wa2_icon_id=\"2\" vo=\"VO_Q" +
+                std::to_string(i) + "\" ans_name=\"VO_A\"/>";
+        }
+        WriteText(kQuizPath, Content(children));
+    }
+
+    // The mission file with "g1" and every training game, each of the one question.
+    void WriteTrainingGames() {
+        std::string games =
+            "<games><game name=\"g1\">" + std::string(kElements) + kQuestion + "</game>";
+        for (char const* const id : kTrainingIDs) {
+            games += "<game name=\"" + std::string(id) + "\">" + kElements + kQuestion + "</game>";
+        }
+        WriteText(kMissionPath, games + "</games>");
+    }
+
+    // Scratches and taps the right icon once play has started.
+    void WinQuestion(ScratchMatch& game) {
+        ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
+        Scratch(game);
+        ASSERT_TRUE(Tap(game, Right(game).c_str()));
     }
 
     // The stylus at (x, y) for one frame, or lifted.
@@ -163,18 +227,24 @@ TEST_F(ScratchMatchTest, QuizDrawsFiveOrAllThereAreWithTheRightIconFirst) {
         SCOPED_TRACE(pool);
         std::string children = kElements;
         for (unsigned i = 0; i < pool; ++i) {
-            children += "<question bg_id=\"1\" fg_id=\"1\" ans_icon_id=\"4\" wa1_icon_id=\"1\" "
-                        "wa2_icon_id=\"2\" vo=\"VO_Q" +
-                        std::to_string(i) + "\" ans_name=\"VO_A\"/>";
+            children +=
+                "<question bg_id=\"1\" fg_id=\"1\" ans_icon_id=\"4\" wa1_icon_id=\"1\" "
+                "wa2_icon_id=\"2\" vo=\"VO_Q" +
+                std::to_string(i) + "\" ans_name=\"VO_A\"/>";
         }
         // A wrong icon outside the elements drops its question.
-        children += "<question bg_id=\"1\" fg_id=\"1\" ans_icon_id=\"4\" wa1_icon_id=\"5\" "
-                    "wa2_icon_id=\"2\" vo=\"VO_BAD\" ans_name=\"VO_A\"/>";
+        children +=
+            "<question bg_id=\"1\" fg_id=\"1\" ans_icon_id=\"4\" wa1_icon_id=\"5\" "
+            "wa2_icon_id=\"2\" vo=\"VO_BAD\" ans_name=\"VO_A\"/>";
         WriteText(kQuizPath, Content(children));
+        support::ClearCaptured();
         ScratchMatch game("g1", 300);
         game.Enter();
         unsigned const drawn = pool < 5 ? pool : 5;
         ASSERT_EQ(game.m_lQuestions.m_uiCount, drawn);
+        // A short pool is played whole, and said so.
+        EXPECT_EQ(support::Captured().find("g1 has only 2 questions") != std::string::npos,
+                  pool < 5);
         std::set<std::string> voices;
         for (unsigned i = 0; i < drawn; ++i) {
             ScratchMatch::SM_QuizStruct const& q = *game.m_lQuestions[i];
@@ -197,8 +267,8 @@ TEST_F(ScratchMatchTest, StrokePointsLieCloseAndEndAtTheTarget) {
         int points;
     };
     // Length 7 paints nothing; 8 gives n = 1, 16 n = 3 (points n + 3).
-    Case const cases[] = {{7, 0, 0}, {0, -7, 0}, {8, 0, 4}, {-16, 0, 6}, {0, 16, 6}, {10, 24, -1},
-                          {-120, 90, -1}};
+    Case const cases[] = {{7, 0, 0},  {0, -7, 0},   {8, 0, 4},     {-16, 0, 6},
+                          {0, 16, 6}, {10, 24, -1}, {-120, 90, -1}};
     for (Case const& c : cases) {
         SCOPED_TRACE(std::to_string(c.dx) + "," + std::to_string(c.dy));
         ScratchMatch game("g1", 0);
@@ -281,6 +351,8 @@ TEST_F(ScratchMatchTest, TapsCountOnlyOnceScratched) {
         {"twenty vertical samples", vertical, true, 1},
         {"nineteen vertical samples", shortVertical, false, 1},
         {"sideways under 8 pixels", {{40, 40}, {40, 40}, {45, 40}}, true, 0},
+        // Two short moves make one painted segment from where the stroke was last painted.
+        {"slowly sideways", {{40, 40}, {40, 40}, {44, 40}, {48, 40}}, true, 4},
         {"sideways on the icons", {{260, 40}, {260, 40}, {290, 40}}, false, 0},
     };
     for (Case const& c : cases) {
@@ -305,14 +377,19 @@ TEST_F(ScratchMatchTest, TapsCountOnlyOnceScratched) {
 }
 
 TEST_F(ScratchMatchTest, MissionRightTapWinsWithItsGrade) {
-    WriteMission("<question bg_id=\"1\" fg_id=\"1\" ans_icon_id=\"2\" vo=\"VO_Q\"/>"
-                 "<dialog vo=\"VO_BYE\" type=\"end\"/>");
+    WriteMission(
+        "<question bg_id=\"1\" fg_id=\"1\" ans_icon_id=\"2\" vo=\"VO_Q\"/>"
+        "<dialog vo=\"VO_BYE\" type=\"end\"/>");
     ScratchMatch game("g1", 105);
     game.Enter();
     ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
     Scratch(game);
+    Sounds();
     ASSERT_TRUE(Tap(game, Wrong(game).c_str()));
     EXPECT_EQ(game.m_iWrong, 1);
+    // The numbered line with its three digits.
+    std::vector<std::string> const heard = Sounds();
+    EXPECT_TRUE(Has(heard, "MG_GEN_WRONG_ANS1_001") || Has(heard, "MG_GEN_WRONG_ANS1_002"));
     ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
     unsigned const before = m_pPoints->m_uiTotalPoints;
     ASSERT_TRUE(Tap(game, Right(game).c_str()));
@@ -342,6 +419,365 @@ TEST_F(ScratchMatchTest, TrainingThirdWrongTapLoses) {
     EXPECT_GT(RunToEnd(game), 0);
     EXPECT_EQ(game.m_eResult, REASON_LOST);
     game.Exit();
+}
+
+TEST_F(ScratchMatchTest, IntroSpeaksTheQuestionBeforeItsDialogs) {
+    struct Case {
+        char const* what;
+        int mode;
+        std::vector<std::string> heard;
+    };
+    Case const cases[] = {
+        {"mission", kModeMission, {"VO_Q", "VO_HELLO", "TM_GEN_SCRMCH_INTRO_002"}},
+        // Training speaks neither the question nor the file's dialogs.
+        {"training", kModeTraining, {"TM_GEN_SCRMCH_INTRO_002"}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_data.m_iGameMode = c.mode;
+        WriteMission(kQuestion);
+        Sounds();
+        ScratchMatch game("g1", 105);
+        game.Enter();
+        ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
+        EXPECT_EQ(Only(Sounds(), {"VO_Q", "VO_HELLO", "TM_GEN_SCRMCH_INTRO_002"}), c.heard);
+        game.Exit();
+    }
+}
+
+TEST_F(ScratchMatchTest, QuizQuestionsAfterTheFirstSpeakOnlyAfterAHint) {
+    m_data.m_iGameMode = kModeQuiz;
+    BuildQuiz(2);
+    WriteQuiz(5);
+    std::vector<int> values(ExplorerPoints::kValueCount, 0);
+    values[ExplorerPoints::kQuizAnswer] = 7;
+    BuildPlaneAndPoints(values);
+    Sounds();
+    ScratchMatch game("g1", 300);
+    game.Enter();
+    std::string const first = game.m_lQuestions[0]->m_sVO;
+    std::string const second = game.m_lQuestions[1]->m_sVO;
+    ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
+    EXPECT_EQ(Only(Sounds(), {"QM_GEN_QUIZ_INTRO_001", "GG_GEN_NUM_DATA_005",
+                              "QM_GEN_QUIZ_INTRO_002", first}),
+              (std::vector<std::string>{"QM_GEN_QUIZ_INTRO_001", "GG_GEN_NUM_DATA_005",
+                                        "QM_GEN_QUIZ_INTRO_002", first}));
+    unsigned const before = m_pPoints->m_uiTotalPoints;
+    Scratch(game);
+    ASSERT_TRUE(Tap(game, Right(game).c_str()));
+    EXPECT_EQ(m_pPoints->m_uiTotalPoints, before + 7);
+    ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
+    EXPECT_EQ(game.m_uiQuestion, 1u);
+    std::vector<std::string> heard = Sounds();
+    EXPECT_TRUE(Has(heard, "VO_A"));
+    EXPECT_FALSE(Has(heard, second));
+    EXPECT_FALSE(Has(heard, "QM_GEN_QUIZ_INTRO_001"));
+    // The first hint has the question heard again.
+    game.Hint();
+    ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
+    EXPECT_TRUE(Has(Sounds(), second));
+    game.Exit();
+}
+
+TEST_F(ScratchMatchTest, QuizResultAtTheTopLevel) {
+    struct Case {
+        unsigned right;
+        REASON_TYPE result;
+        bool timeStored;
+    };
+    // Three of five lies between the thresholds: at level 2 that loses.
+    Case const cases[] = {{5, REASON_WON, true}, {4, REASON_WON, true}, {3, REASON_LOST, false}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.right);
+        m_data.m_iGameMode = kModeQuiz;
+        BuildQuiz(2);
+        // No time kept from the case before.
+        m_pQuizzes->ModifyPlayerTimeInCurrQuiz(0);
+        WriteQuiz(6);
+        ScratchMatch game("g1", 300);
+        game.Enter();
+        for (unsigned q = 0; q < ScratchMatch::kQuizQuestions; ++q) {
+            ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
+            if (q < c.right) {
+                Scratch(game);
+                ASSERT_TRUE(Tap(game, Right(game).c_str()));
+                continue;
+            }
+            Scratch(game);
+            for (int wrong = 0; wrong < 3; ++wrong) {
+                ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
+                ASSERT_TRUE(Tap(game, Wrong(game).c_str()));
+            }
+        }
+        Fixed const lastRight = game.m_fQuizTime;
+        ASSERT_GT(RunToEnd(game), 0);
+        EXPECT_EQ(game.m_eResult, c.result);
+        // The time stored is that of the last right tap.
+        EXPECT_EQ(m_pQuizzes->GetPlayerTimeInCurrQuiz(), c.timeStored ? lastRight : Fixed(0));
+        EXPECT_EQ(m_pQuizzes->m_iQuizLevel, 2);
+        game.Exit();
+    }
+}
+
+TEST_F(ScratchMatchTest, QuizTimeOutRestartsTheWholeQuizWithTheGrownLimit) {
+    m_data.m_iGameMode = kModeQuiz;
+    BuildQuiz(2);
+    WriteQuiz(8);
+    ScratchMatch game("g1", 300);
+    game.Enter();
+    WinQuestion(game);
+    ASSERT_EQ(game.m_uiQuestion, 1u);
+    for (int const limit : {30, 50}) {
+        SCOPED_TRACE(limit);
+        game.m_fElapsed = game.m_fTimeLimit + 1;
+        ASSERT_TRUE(UntilState(game, Minigame::MG_TIMEOUT));
+        Sounds();
+        ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
+        EXPECT_EQ(game.m_uiQuestion, 0u);
+        EXPECT_EQ(game.m_lQuestions.m_uiCount, ScratchMatch::kQuizQuestions);
+        EXPECT_EQ(game.m_lAnswers.m_uiCount, ScratchMatch::kQuizQuestions);
+        EXPECT_EQ(game.m_iRight, 0);
+        EXPECT_EQ(game.m_fTimeLimit, Fixed(limit));
+        EXPECT_EQ(m_pQuizzes->GetPlayerTimeInCurrQuiz(), Fixed(limit));
+        // The quiz intro is heard again.
+        EXPECT_TRUE(Has(Sounds(), "QM_GEN_QUIZ_INTRO_001"));
+        EXPECT_LT(game.m_fElapsed, Fixed(1));
+    }
+    game.Exit();
+}
+
+TEST_F(ScratchMatchTest, EndsOfMissionAndTrainingGames) {
+    struct Case {
+        char const* what;
+        int mode;
+        // 0 win, 1 three wrong taps, 2 time-out.
+        int end;
+        REASON_TYPE result;
+        std::vector<bool> outros;
+        int trainingKind;
+    };
+    Case const cases[] = {
+        {"mission won", kModeMission, 0, REASON_WON, {}, -1},
+        {"training won", kModeTraining, 0, REASON_WON, {true}, 1},
+        {"training three wrong", kModeTraining, 1, REASON_LOST, {true}, -1},
+        {"training timed out", kModeTraining, 2, REASON_LOST, {true}, -1},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_data.m_iGameMode = c.mode;
+        m_data.m_iTrainingType = -1;
+        WriteMission(kQuestion);
+        RecordingScratch game("g1", 105);
+        game.Enter();
+        ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
+        Scratch(game);
+        if (c.end == 0) {
+            ASSERT_TRUE(Tap(game, Right(game).c_str()));
+        } else if (c.end == 1) {
+            for (int i = 0; i < 3; ++i) {
+                ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
+                ASSERT_TRUE(Tap(game, Wrong(game).c_str()));
+            }
+        } else {
+            game.m_fElapsed = game.m_fTimeLimit + 1;
+        }
+        EXPECT_GT(RunToEnd(game), 0);
+        EXPECT_EQ(game.m_eResult, c.result);
+        EXPECT_EQ(game.m_aOutros, c.outros);
+        EXPECT_EQ(m_data.m_iTrainingType, c.trainingKind);
+        game.Exit();
+    }
+}
+
+TEST_F(ScratchMatchTest, MissionTimeOutRestartsTheQuestionLocked) {
+    WriteMission(kQuestion);
+    ScratchMatch game("g1", 105);
+    game.Enter();
+    ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
+    Scratch(game);
+    game.m_fElapsed = game.m_fTimeLimit + 1;
+    ASSERT_TRUE(UntilState(game, Minigame::MG_TIMEOUT));
+    ASSERT_TRUE(UntilState(game, Minigame::MG_INTRO));
+    // Until the question starts again nothing is taken.
+    EXPECT_TRUE(game.m_bLocked);
+    EXPECT_FALSE(Tap(game, Right(game).c_str()));
+    ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
+    EXPECT_FALSE(game.m_bLocked);
+    EXPECT_FALSE(game.m_bScratched);
+    EXPECT_LT(game.m_fElapsed, Fixed(1));
+    EXPECT_EQ(game.m_iTimeouts, 1);
+    game.Exit();
+}
+
+TEST_F(ScratchMatchTest, TrainingPlayAgainStartsAnotherTrainingGameInPlace) {
+    m_data.m_iGameMode = kModeTraining;
+    WriteTrainingGames();
+    RecordingScratch game("g1", 105);
+    game.Enter();
+    WinQuestion(game);
+    // The outro's play-again choice, made while the game waits to finish.
+    ASSERT_TRUE(UntilState(game, Minigame::MG_FINISH));
+    ASSERT_EQ(game.m_aOutros, std::vector<bool>{true});
+    m_data.m_bTrainingReplay = true;
+    ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
+    EXPECT_FALSE(m_data.m_bTrainingReplay);
+    std::string const id = game.m_aGameID;
+    EXPECT_NE(std::find(std::begin(kTrainingIDs), std::end(kTrainingIDs), id),
+              std::end(kTrainingIDs));
+    EXPECT_GE(game.m_iLogID, 103);
+    EXPECT_LE(game.m_iLogID, 111);
+    EXPECT_EQ(game.m_lQuestions.m_uiCount, 1u);
+    EXPECT_FALSE(game.m_pCover->GetHidden());
+    // The new game plays to its own end.
+    Scratch(game);
+    ASSERT_TRUE(Tap(game, Right(game).c_str()));
+    EXPECT_GT(RunToEnd(game), 0);
+    EXPECT_EQ(game.m_aOutros.size(), 2u);
+    game.Exit();
+}
+
+TEST_F(ScratchMatchTest, TapsAndIdlePromptsFlashTheIconsBackToWhite) {
+    WriteMission(kQuestion);
+    ScratchMatch game("g1", 105);
+    game.Enter();
+    ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
+    auto glow = [&](std::string const& icon) {
+        return game.m_pView->GetSubview(icon.c_str())->GetChild(0);
+    };
+    gfx::Color4 const white{1, 1, 1, 1};
+    // Twelve seconds without touch before anything is scratched: a spoken prompt, no flash.
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return game.m_fIdle > 11; }, 900));
+    Sounds();
+    ASSERT_TRUE(RunUntil(game, [&] { return game.m_fIdle < 1; }));
+    std::vector<std::string> heard = Sounds();
+    EXPECT_TRUE(Has(heard, "MG_GEN_MINIG_INACV_001") || Has(heard, "MG_GEN_MINIG_INACV_002"));
+    EXPECT_EQ(glow("icon1")->m_color, white);
+    Scratch(game);
+    // A wrong tap flashes its icon red.
+    std::string const wrong = Wrong(game);
+    ASSERT_TRUE(Tap(game, wrong.c_str()));
+    Frame(game);
+    EXPECT_GT(glow(wrong)->m_color.r, glow(wrong)->m_color.g);
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return glow(wrong)->m_color == white; }, 90));
+    // Once scratched the prompt flashes all three icons green (with time to spare: none is
+    // given after the low-time warning).
+    ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
+    game.m_fElapsed = 0;
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return game.m_fIdle > 11; }, 900));
+    ASSERT_TRUE(RunUntil(game, [&] { return game.m_fIdle < 1; }));
+    Frame(game);
+    EXPECT_TRUE(Has(Sounds(), "MG_GEN_SMATCH_INACV_001"));
+    for (char const* const icon : {"icon1", "icon2", "icon3"}) {
+        EXPECT_EQ(glow(icon)->m_color, (gfx::Color4{0, 1, 0, 1})) << icon;
+    }
+    ASSERT_TRUE(RunUntil(
+        game, [&] { return glow("icon3")->m_color == white; }, 90));
+    game.Exit();
+}
+
+TEST_F(ScratchMatchTest, TutorialScratchesAlongItsStrokesAndPointsAtTheRightIcon) {
+    m_data.m_bSMFirstTime = true;
+    WriteMission(kQuestion);
+    Sounds();
+    ScratchMatch game("g1", 105);
+    game.Enter();
+    EXPECT_EQ(game.m_eState, Minigame::MG_TUTORIAL);
+    gui::View const* const stylus = game.m_pView->GetSubview("stylus");
+    gui::View const* const icon = game.m_pView->GetSubview(Right(game).c_str());
+    unsigned painted = 0;
+    int leftmost = 320;
+    int rightmost = 0;
+    bool pointedAtIcon = false;
+    bool blinked = false;
+    ASSERT_TRUE(RunUntil(
+        game,
+        [&] {
+            for (unsigned i = 0; i < game.m_lPoints.m_uiCount; ++i) {
+                int const x = game.m_lPoints[i].x.ToInt();
+                leftmost = std::min(leftmost, x);
+                rightmost = std::max(rightmost, x);
+            }
+            painted += game.m_lPoints.m_uiCount;
+            pointedAtIcon = pointedAtIcon ||
+                            (stylus->m_bVisible && stylus->m_vPos.x > icon->m_vPos.x &&
+                             stylus->m_vPos.y > icon->m_vPos.y && stylus->m_vPos.x.ToInt() < 320);
+            blinked = blinked || icon->m_color.a < 1;
+            return game.m_eState == Minigame::MG_INTRO;
+        },
+        2000));
+    // Every stroke is painted, from one side of the scratch area to the other.
+    EXPECT_GT(painted, 100u);
+    EXPECT_LE(leftmost, 60);
+    EXPECT_GE(rightmost, 175);
+    EXPECT_TRUE(pointedAtIcon);
+    EXPECT_TRUE(blinked);
+    EXPECT_FALSE(m_data.m_bSMFirstTime);
+    EXPECT_EQ(Only(Sounds(),
+                   {"TT_GEN_SCRACH_MATCH_001", "TT_GEN_SCRACH_MATCH_002", "TT_GEN_SCRACH_MATCH_003",
+                    "TT_GEN_SCRACH_MATCH_004", "TT_GEN_SCRACH_MATCH_005"}),
+              (std::vector<std::string>{"TT_GEN_SCRACH_MATCH_001", "TT_GEN_SCRACH_MATCH_002",
+                                        "TT_GEN_SCRACH_MATCH_003", "TT_GEN_SCRACH_MATCH_004",
+                                        "TT_GEN_SCRACH_MATCH_005"}));
+    // The question starts with a fresh cover and nothing scratched.
+    EXPECT_FALSE(game.m_bScratched);
+    EXPECT_EQ(game.m_lPoints.m_uiCount, 0u);
+    EXPECT_FALSE(game.m_pHint->m_bVisible);
+    game.Exit();
+}
+
+TEST_F(ScratchMatchTest, ScratchingCutsTheIntroUnlessAHintWasAsked) {
+    WriteMission(kQuestion);
+    ScratchMatch game("g1", 105);
+    game.Enter();
+    // The stylus rests on the cover until a line plays, then moves sideways.
+    Touch(game, 20, 100);
+    Touch(game, 20, 100);
+    ASSERT_TRUE(RunUntil(game, [&] { return events::IsVoicePlaying(); }));
+    ASSERT_EQ(game.m_eState, Minigame::MG_INTRO);
+    Touch(game, 60, 100);
+    EXPECT_EQ(game.m_eState, Minigame::MG_PLAY);
+    EXPECT_FALSE(events::IsVoicePlaying());
+    Lift(game);
+    // After a hint the question is heard to its end.
+    game.Hint();
+    Touch(game, 60, 100);
+    Touch(game, 60, 100);
+    ASSERT_TRUE(RunUntil(game, [&] { return events::IsVoicePlaying(); }));
+    Touch(game, 100, 100);
+    EXPECT_EQ(game.m_eState, Minigame::MG_INTRO);
+    game.Exit();
+}
+
+TEST_F(ScratchMatchTest, SecondWrongTapSparklesTheRightIconWithOneBurst) {
+    FireworkSplash bursts[GameData::kFireworkCount];
+    for (int i = 0; i < GameData::kFireworkCount; ++i) {
+        m_data.m_pFireworks[i] = &bursts[i];
+    }
+    WriteMission(kQuestion);
+    ScratchMatch game("g1", 105);
+    game.Enter();
+    ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
+    Scratch(game);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
+        ASSERT_TRUE(Tap(game, Wrong(game).c_str()));
+    }
+    ASSERT_TRUE(game.m_bSparkle);
+    gui::View const* const right = game.m_pView->GetSubview(Right(game).c_str());
+    EXPECT_EQ(game.m_vSparkle[0].y, right->m_vPos.y);
+    Frame(game);
+    auto alive = [](FireworkSplash const& burst) {
+        return std::count(std::begin(burst.m_abAlive), std::end(burst.m_abAlive), true);
+    };
+    EXPECT_GT(alive(*m_data.m_pFireworks[0]), 0);
+    EXPECT_EQ(alive(*m_data.m_pFireworks[1]), 0);
+    game.Exit();
+    for (FireworkSplash*& burst : m_data.m_pFireworks) {
+        burst = nullptr;
+    }
 }
 
 }  // namespace
