@@ -104,11 +104,71 @@ TEST_F(HostProgramTest, TheMissionScriptCompletesTwoMissionsAndOpensTheNextGroup
     EXPECT_NE(log.find("\"record\":\"GameStart\""), std::string::npos) << log;
     EXPECT_NE(log.find("\"MMM\""), std::string::npos) << log;
     EXPECT_NE(log.find("\"FF\""), std::string::npos) << log;
+    // Both missions' minigames were played: scratch and match, drag and match.
+    EXPECT_NE(log.find("\"SM\""), std::string::npos) << log;
+    EXPECT_NE(log.find("\"DM\""), std::string::npos) << log;
     // The globe before the first mission and after the second differ: the icons changed.
     EXPECT_GT(capture::Compare(Load(Path("mission/globe-europe.png")),
                                Load(Path("mission/complete.png")), 0)
                   .differingPixels,
               100u);
+}
+
+// The three minigames in training mode, one after another from the sample menu: each is won
+// (its answers in the learning log) and leads back to the menu, which is drawn again.
+TEST_F(HostProgramTest, TheTrainingScriptWinsEachMinigameAndReturnsToTheMenu) {
+    Outcome const run =
+        Module("--script '" GT_SCRIPTS_DIR "/training.txt' --out '" + Path("training") + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string const log = ReadText(Path("profiles/player1/learninglog.jsonl"));
+    for (char const* const area : {"DM", "SM", "TQA"}) {
+        SCOPED_TRACE(area);
+        std::string::size_type const start =
+            log.find(std::string("\"name\":\"") + area + "\",\"description\"");
+        ASSERT_NE(start, std::string::npos) << log;
+        std::string::size_type const answer = log.find("\"CorrectAnswer\"", start);
+        std::string::size_type const exit = log.find("\"ActivityExit\"", start);
+        ASSERT_NE(exit, std::string::npos) << log;
+        EXPECT_LT(answer, exit) << log;
+        EXPECT_NE(log.substr(exit, log.find('\n', exit) - exit).find("\"exitCode\":1"),
+                  std::string::npos)
+            << log;
+    }
+    EXPECT_EQ(log.find("\"WrongAnswer\""), std::string::npos) << log;
+    // The menu after each game is the menu, not an empty screen: the three shots differ only
+    // where the panel still settles and the buttons' sheen runs (an empty screen differs in
+    // nearly every pixel).
+    capture::Image const menu = Load(Path("training/menu-after-tqa.png"));
+    for (char const* const shot : {"menu-after-dm", "menu-after-sm"}) {
+        EXPECT_LT(capture::Compare(Load(Path(std::string("training/") + shot + ".png")), menu, 16)
+                      .differingPixels,
+                  320u * 240u / 3u)
+            << shot;
+    }
+}
+
+// One quiz of each minigame from the sample menu, each to its outro and back to the menu: all
+// three are complete in the quiz save, and the learning log holds each answer with its question
+// (the wrong one and the hint too).
+TEST_F(HostProgramTest, TheQuizScriptCompletesAQuizOfEachMinigame) {
+    Outcome const run =
+        Module("--script '" GT_SCRIPTS_DIR "/quiz.txt' --out '" + Path("quiz") + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string const save = ReadText(Path("profiles/player1/quizsave.save"));
+    for (char const* const quiz :
+         {"Countries of Europe", "Capitals of Europe", "Rivers of the World"}) {
+        EXPECT_NE(save.find(std::string("<strQuizName value=\"") + quiz +
+                            "\"/>\n\t\t<uiQuizState value=\"2\""),
+                  std::string::npos)
+            << quiz << "\n"
+            << save;
+    }
+    std::string const log = ReadText(Path("profiles/player1/learninglog.jsonl"));
+    for (char const* const record :
+         {"\"question\":\"United Kingdom\"", "\"question\":\"Yangtze\"",
+          "\"record\":\"HintRequest\"", "\"record\":\"WrongAnswer\""}) {
+        EXPECT_NE(log.find(record), std::string::npos) << record << "\n" << log;
+    }
 }
 
 // The headquarters chosen on the globe on a fresh profile: the title tapped after the tutorial is
