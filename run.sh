@@ -89,8 +89,10 @@ echo
 rm -rf out/mission out/headquarters
 echo "A mission from the menu (out/mission.log): tutorial.png, globe-europe.png (tilted to Europe),"
 echo "chosen.png (a mission chosen, the zoom button shown), loading.png, briefing.png,"
+echo "scratch-match.png, scratched.png, matched.png (the first mission's scratch and match),"
 echo "debriefing.png, back.png (the globe again), chosen-again.png, fact.png (the second mission's"
-echo "fact screen), complete.png (both Europe missions complete); the sound in out/mission/run.wav:"
+echo "fact screen), drag-match.png, dragging.png, flags-matched.png (its drag and match),"
+echo "complete.png (both Europe missions complete); the sound in out/mission/run.wav:"
 run mission --script host/program/scripts/mission.txt --profiles out/mission --out out/mission
 echo "The missions in the save (0 locked, 1 open, 2 complete):"
 paste -d' ' <(grep -o 'strMissionName value="[^"]*"' out/mission/player1/missionsave.save | cut -d'"' -f2) \
@@ -98,6 +100,27 @@ paste -d' ' <(grep -o 'strMissionName value="[^"]*"' out/mission/player1/mission
   sed 's/^/  /'
 echo "The learning log of the mission run as an outline:"
 build/dev/tools/logview/logview out/mission/player1/learninglog.jsonl | sed 's/^/  /'
+echo
+# The minigames: the three in training mode one after another, and a quiz of each, from the menu
+# on fresh profiles of their own.
+rm -rf out/training out/quiz
+echo "The three minigames in training mode (out/training.log): dm-tutorial.png, dm-question.png,"
+echo "dm-dragging.png (a flag on its way to its country), menu-after-dm.png; sm-tutorial.png,"
+echo "sm-question.png, sm-scratched.png (the cover scratched through), sm-play-again.png,"
+echo "menu-after-sm.png; tqa-tutorial.png, tqa-question.png, tqa-won.png, menu-after-tqa.png:"
+run training --script host/program/scripts/training.txt --profiles out/training --out out/training
+grep -E 'TrainingMode: ' out/training.log | sed 's/^ */  /'
+echo "A quiz of each minigame (out/quiz.log): dm-tutorial.png, dm-question.png, dm-stats.png (the"
+echo "quiz outro), tqa-tutorial.png, tqa-question.png, tqa-won.png, tqa-stats.png,"
+echo "menu-after-tqa.png, sm-tutorial.png, sm-question.png, sm-scratched.png, sm-stats.png, menu.png."
+run quiz --script host/program/scripts/quiz.txt --profiles out/quiz --out out/quiz
+echo "The quizzes in the save (2 complete):"
+paste -d' ' <(grep -o 'strQuizName value="[^"]*"' out/quiz/player1/quizsave.save | cut -d'"' -f2) \
+  <(grep -o 'uiQuizState value="[0-9]"' out/quiz/player1/quizsave.save | cut -d'"' -f2) |
+  sed 's/^/  /'
+echo "The learning log of the quiz run, its answers and hint:"
+build/dev/tools/logview/logview out/quiz/player1/learninglog.jsonl | sed 's/^/  /'
+echo
 echo "The headquarters chosen on the globe (out/headquarters.log): growing.png, globe.png,"
 echo "chosen.png (South America's marker), menu.png (the main menu after B):"
 run headquarters --script host/program/scripts/headquarters.txt --profiles out/headquarters \
@@ -151,10 +174,12 @@ run land --land-demo Europe --script host/program/scripts/land.txt --out out/lan
 grep -E '^globetrotter-host: [0-9.]+ s: ' out/land.log | sed 's/^globetrotter-host: /  /'
 echo
 # A mission's events as the game state will play them (--events-demo), in profiles of their own:
-# the guides' briefing, the Eiffel Tower's fact screen (A leaves it), the debriefing's stats.
+# the guides' briefing, the Eiffel Tower's fact screen (A leaves it), the drag and match, the
+# debriefing's stats.
 rm -rf out/events
-echo "The first Europe mission's events (out/events.log): briefing.png, fact.png, debriefing.png,"
-echo "stats.png (the trunk, the card dealt), run.wav with the spoken lines. What happened when:"
+echo "The first Europe mission's events (out/events.log): briefing.png, fact.png, tutorial.png,"
+echo "minigame.png, dragging.png (the drag and match), debriefing.png, stats.png (the trunk, the"
+echo "card dealt), run.wav with the spoken lines. What happened when:"
 run events --events-demo EUR_Mission_01 --script host/program/scripts/events.txt \
   --profiles out/events --out out/events
 grep -E '^globetrotter-host: [0-9.]+ s: ' out/events.log | sed 's/^globetrotter-host: /  /'

@@ -36,17 +36,22 @@ constexpr unsigned kSeed = 24;
 
 // What an event is, for the report.
 char const* KindOf(Event const* const event) {
-    if (dynamic_cast<Briefing const*>(event) != nullptr) {
+    if (event == nullptr) {
+        return "an event";
+    }
+    switch (event->GetKind()) {
+    case Event::kBriefing:
         return "the briefing";
-    }
-    if (dynamic_cast<Fact const*>(event) != nullptr) {
+    case Event::kFact:
         return "a fact screen";
-    }
-    if (dynamic_cast<Debriefing const*>(event) != nullptr) {
+    case Event::kDebriefing:
         return "the debriefing";
-    }
-    if (dynamic_cast<QuizOutro const*>(event) != nullptr) {
+    case Event::kQuizOutro:
         return "the quiz wrap-up";
+    case Event::kMinigame:
+        return "a minigame";
+    case Event::kOther:
+        break;
     }
     return "an event";
 }
