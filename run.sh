@@ -28,6 +28,17 @@ run() {
   grep '^globetrotter-host: wrote ' "out/$name.log" | sed 's/^globetrotter-host: wrote /  wrote /'
 }
 
+# Each name of a save file beside its state, one a line: saved_states FILE NAME_KEY STATE_KEY.
+saved_states() {
+  paste -d' ' <(grep -o "$2 value=\"[^\"]*\"" "$1" | cut -d'"' -f2) \
+    <(grep -o "$3 value=\"[0-9]\"" "$1" | cut -d'"' -f2) | sed 's/^/  /'
+}
+
+# The learning log of player 1 in a run's profiles, as tools/logview prints it.
+outline() {
+  build/dev/tools/logview/logview "$1/player1/learninglog.jsonl" | sed 's/^/  /'
+}
+
 # The module, the host program, the tools and the sample title's data; no tests.
 echo "Building the module, the host program, the tools and the data (logs: out/configure.log,"
 echo "out/build.log)"
@@ -95,11 +106,9 @@ echo "fact screen), drag-match.png, dragging.png, flags-matched.png (its drag an
 echo "complete.png (both Europe missions complete); the sound in out/mission/run.wav:"
 run mission --script host/program/scripts/mission.txt --profiles out/mission --out out/mission
 echo "The missions in the save (0 locked, 1 open, 2 complete):"
-paste -d' ' <(grep -o 'strMissionName value="[^"]*"' out/mission/player1/missionsave.save | cut -d'"' -f2) \
-  <(grep -o 'uiMissionState value="[0-9]"' out/mission/player1/missionsave.save | cut -d'"' -f2) |
-  sed 's/^/  /'
+saved_states out/mission/player1/missionsave.save strMissionName uiMissionState
 echo "The learning log of the mission run as an outline:"
-build/dev/tools/logview/logview out/mission/player1/learninglog.jsonl | sed 's/^/  /'
+outline out/mission
 echo
 # The minigames: the three in training mode one after another, and a quiz of each, from the menu
 # on fresh profiles of their own.
@@ -115,11 +124,9 @@ echo "quiz outro), tqa-tutorial.png, tqa-question.png, tqa-won.png, tqa-stats.pn
 echo "menu-after-tqa.png, sm-tutorial.png, sm-question.png, sm-scratched.png, sm-stats.png, menu.png."
 run quiz --script host/program/scripts/quiz.txt --profiles out/quiz --out out/quiz
 echo "The quizzes in the save (2 complete):"
-paste -d' ' <(grep -o 'strQuizName value="[^"]*"' out/quiz/player1/quizsave.save | cut -d'"' -f2) \
-  <(grep -o 'uiQuizState value="[0-9]"' out/quiz/player1/quizsave.save | cut -d'"' -f2) |
-  sed 's/^/  /'
+saved_states out/quiz/player1/quizsave.save strQuizName uiQuizState
 echo "The learning log of the quiz run, its answers and hint:"
-build/dev/tools/logview/logview out/quiz/player1/learninglog.jsonl | sed 's/^/  /'
+outline out/quiz
 echo
 echo "The headquarters chosen on the globe (out/headquarters.log): growing.png, globe.png,"
 echo "chosen.png (South America's marker), menu.png (the main menu after B):"
@@ -138,7 +145,7 @@ rm -rf out/learning
 logged learning "$host" --script host/program/scripts/module.txt --profiles out/learning \
   --out out/learning
 echo "The learning log of that run (out/learning/player1/learninglog.jsonl) as an outline:"
-build/dev/tools/logview/logview out/learning/player1/learninglog.jsonl | sed 's/^/  /'
+outline out/learning
 echo
 # Progress with the cheats on, in profiles of its own: each Hint on the main menu completes the
 # next mission and wins the next quiz; the badge pop-up shows the badges earned; a second run
@@ -184,7 +191,7 @@ run events --events-demo EUR_Mission_01 --script host/program/scripts/events.txt
   --profiles out/events --out out/events
 grep -E '^globetrotter-host: [0-9.]+ s: ' out/events.log | sed 's/^globetrotter-host: /  /'
 echo "Its learning log (out/events/player1/learninglog.jsonl) as an outline:"
-build/dev/tools/logview/logview out/events/player1/learninglog.jsonl | sed 's/^/  /'
+outline out/events
 echo
 echo "To try the title in a window: $host --window"
 echo "(the engine's demo: --engine-demo --window; the land view: --land-demo Europe --window);"
