@@ -25,7 +25,7 @@ run() {
   local name=$1
   shift
   logged "$name" "$host" "$@"
-  grep '^globetrotter-host: wrote ' "out/$name.log" | sed 's/^globetrotter-host: wrote /  wrote /'
+  grep -o 'globetrotter-host: wrote .*' "out/$name.log" | sed 's/^globetrotter-host: wrote /  wrote /'
 }
 
 # Each name of a save file beside its state, one a line: saved_states FILE NAME_KEY STATE_KEY.
