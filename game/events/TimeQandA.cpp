@@ -259,19 +259,28 @@ bool TimeQandA::ReadContent(char const* const path, bool const quiz) {
             int chosen[kIcons];
             if (quiz) {
                 // One icon from each fifth of the pool, then the right icons take the first
-                // places unless they were drawn already.
+                // places unless they were drawn already; a place that holds a right icon is
+                // never given to another, so none is dropped.
                 int const band = count / kIcons;
                 for (int k = 0; k < kIcons; ++k) {
                     chosen[k] = k * band + 1 + std::rand() % band;
                 }
+                auto const isRight = [&answers](int const icon) {
+                    return icon == answers[0] || icon == answers[1] || icon == answers[2];
+                };
                 for (int j = 0; j < 3; ++j) {
                     bool drawn = answers[j] == 0;
                     for (int k = 0; k < kIcons && !drawn; ++k) {
                         drawn = chosen[k] == answers[j];
                     }
-                    if (!drawn) {
-                        chosen[j] = answers[j];
+                    if (drawn) {
+                        continue;
                     }
+                    int place = j;
+                    while (place < kIcons - 1 && isRight(chosen[place])) {
+                        ++place;
+                    }
+                    chosen[place] = answers[j];
                 }
             } else {
                 for (int k = 0; k < kIcons; ++k) {

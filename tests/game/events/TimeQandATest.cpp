@@ -302,6 +302,24 @@ TEST_F(TimeQandATest, QuizReaderSkipsQuestionsItCannotFill) {
     }
 }
 
+// Two right icons from the same fifth of the pool: one is drawn, the other takes a first place,
+// which must not be the drawn one's. Every draw keeps both.
+TEST_F(TimeQandATest, QuizKeepsEveryRightIconWhateverTheDraw) {
+    BuildQuiz(2);
+    WriteText(TimeQandA::kQuizFile,
+              QuizFile(10, "<question bg_id=\"1\" ans_icon_id=\"3 4 0\" vo=\"VO_Q\"/>"));
+    for (unsigned seed = 1; seed <= 16; ++seed) {
+        SCOPED_TRACE(seed);
+        std::srand(seed);
+        TimeQandA game("tqa_q1", 3);
+        game.Enter();
+        ASSERT_EQ(game.m_lQuestions.m_uiCount, 1u);
+        EXPECT_EQ(RightImages(game.m_lQuestions[0]),
+                  (std::set<std::string>{"tqa/p3.png", "tqa/p4.png"}));
+        game.Exit();
+    }
+}
+
 TEST_F(TimeQandATest, MissionQuestionWonByTappingEveryRightIcon) {
     WriteText(TimeQandA::kMissionFile,
               MissionFile("<question bg_id=\"1\" ans_icon_id=\"1 2 3\" vo=\"VO_Q\"/>"
