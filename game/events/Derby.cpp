@@ -450,8 +450,7 @@ void Derby::UpdateBalloons(Fixed const dt) {
         tBalloon* const balloon = static_cast<tBalloon*>(*it);
         ++it;
         gfx::Sprite* const sprite = balloon->m_pSprite;
-        math::Vec3D const tile = balloon->m_pParent != nullptr ? balloon->m_pParent->m_vPos
-                                                               : math::Vec3D(0, 0, 0);
+        math::Vec3D const& tile = balloon->m_pParent->m_vPos;
         Fixed const x = tile.x + balloon->m_vOffset.x;
         Fixed const y = tile.y + balloon->m_vOffset.y;
         Box const box = sprite->GetBox();
