@@ -405,7 +405,8 @@ void Derby::FlashLead(tBalloon& balloon, Fixed const dt) {
         return;
     }
     balloon.m_fFlashTime = 0;
-    gfx::Color4 const tint = gfx::SpriteManager::m_pInstance->GetColor(balloon.m_pSprite->m_uiHandle);
+    gfx::Color4 const tint =
+        gfx::SpriteManager::m_pInstance->GetColor(balloon.m_pSprite->m_uiHandle);
     bool const white = tint.r == 1 && tint.g == 1 && tint.b == 1;
     balloon.m_pSprite->SetColor(white ? balloon.m_cColor : kWhite);
 }

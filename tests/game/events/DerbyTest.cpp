@@ -47,7 +47,8 @@ protected:
         m_data.m_iGameMode = kModeDerby;
         m_data.m_bFirstTimeDerby = false;
         WriteText(Derby::kHudLayout, kHud);
-        for (char const* const picture : {"UI/Common/timer_frame_big", "UI/Common/timer_fluid_big"}) {
+        for (char const* const picture :
+             {"UI/Common/timer_frame_big", "UI/Common/timer_fluid_big"}) {
             WriteTitle(std::string(picture) + ".oot", landview::Picture(8, 8, {200, 40, 40, 255}));
         }
         std::vector<int> values(ExplorerPoints::kValueCount, 0);
@@ -305,7 +306,8 @@ TEST_F(DerbyTest, TheTimerRunsOutAndEndsTheDerby) {
         }
         bool const done = Frame(derby);
         std::vector<std::string> const sounds = Sounds();
-        lowWarnings += static_cast<int>(std::count(sounds.begin(), sounds.end(), "QM_GEN_TIME_LOW_001"));
+        lowWarnings +=
+            static_cast<int>(std::count(sounds.begin(), sounds.end(), "QM_GEN_TIME_LOW_001"));
         if (done) {
             EXPECT_TRUE(Has(sounds, "QM_GEN_TIME_OUT_001") || Has(sounds, "QM_GEN_TIME_OUT_002"));
             EXPECT_TRUE(Has(sounds, "GG_GEN_TIMEO_SFX_001"));
@@ -440,6 +442,31 @@ TEST_F(DerbyTest, TheEventsFileBuildsADerby) {
     EXPECT_NE(first->m_pTimerFrame, nullptr);
     EXPECT_EQ(second->m_lBalloons.GetCount(), 5);
     EXPECT_EQ(second->m_fDuration, Fixed(0));
+}
+
+// The world flies on and draws under a derby; in mission mode a finished derby gives the zone's
+// music back.
+TEST_F(DerbyTest, TheManagerRunsTheWorldUnderADerby) {
+    m_data.m_iGameMode = kModeMission;
+    BuildLand();
+    WriteText(EventManager::kEventsFile,
+              "<events><activator name=\"race\"><event type=\"derby\"/>"
+              "<event type=\"derby\"/></activator></events>");
+    EventManager manager;
+    manager.m_plLandHotspots = &m_pZone->m_lHotspots;
+    manager.m_pVehicle = m_pVehicle.get();
+    ASSERT_TRUE(manager.FindEvents("race", 0));
+    EXPECT_TRUE(manager.CanWorldUpdate());
+    EXPECT_TRUE(manager.CanWorldRender());
+    static_cast<Event*>(*manager.m_lEventQueue.First())->CheatWin();
+    manager.Process(kFrame);
+    ASSERT_EQ(manager.m_lEventQueue.GetCount(), 1);
+    bool music = false;
+    for (Wug::ListIterator it = manager.m_lMessages.First(); !it.IsEnd(); ++it) {
+        char const* const message = static_cast<char const*>(*it);
+        music = music || str::cmp(message, EventManager::kMsgPlayZoneMusic) == 0;
+    }
+    EXPECT_TRUE(music);
 }
 
 }  // namespace
