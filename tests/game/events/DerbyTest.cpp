@@ -421,8 +421,10 @@ TEST_F(DerbyTest, HintCallsTheCompassAndTheCheatEnds) {
 }
 
 // The events file builds the derby from the land view lent to the manager, with its count and
-// duration, and the manager sees it as a derby.
-TEST_F(DerbyTest, TheEventsFileBuildsADerby) {
+// duration; the manager sees it as a derby and lets the world fly and draw under it, and in
+// mission mode a finished derby gives the zone's music back.
+TEST_F(DerbyTest, TheEventsFileBuildsADerbyThatTheManagerRuns) {
+    m_data.m_iGameMode = kModeMission;
     BuildLand();
     WriteText(EventManager::kEventsFile,
               "<events><activator name=\"race\">"
@@ -434,37 +436,24 @@ TEST_F(DerbyTest, TheEventsFileBuildsADerby) {
     ASSERT_TRUE(manager.FindEvents("race", 0));
     ASSERT_EQ(manager.m_lEventQueue.GetCount(), 2);
     EXPECT_TRUE(manager.IsCurrentDerby());
+    EXPECT_TRUE(manager.CanWorldUpdate());
+    EXPECT_TRUE(manager.CanWorldRender());
     Wug::ListIterator it = manager.m_lEventQueue.First();
-    Derby const* const first = static_cast<Derby const*>(*it);
+    Derby* const first = static_cast<Derby*>(*it);
     Derby const* const second = static_cast<Derby const*>(*++it);
     EXPECT_EQ(first->m_lBalloons.GetCount(), 2);
     EXPECT_EQ(first->m_fDuration, Fixed(30));
     EXPECT_NE(first->m_pTimerFrame, nullptr);
     EXPECT_EQ(second->m_lBalloons.GetCount(), 5);
     EXPECT_EQ(second->m_fDuration, Fixed(0));
-}
 
-// The world flies on and draws under a derby; in mission mode a finished derby gives the zone's
-// music back.
-TEST_F(DerbyTest, TheManagerRunsTheWorldUnderADerby) {
-    m_data.m_iGameMode = kModeMission;
-    BuildLand();
-    WriteText(EventManager::kEventsFile,
-              "<events><activator name=\"race\"><event type=\"derby\"/>"
-              "<event type=\"derby\"/></activator></events>");
-    EventManager manager;
-    manager.m_plLandHotspots = &m_pZone->m_lHotspots;
-    manager.m_pVehicle = m_pVehicle.get();
-    ASSERT_TRUE(manager.FindEvents("race", 0));
-    EXPECT_TRUE(manager.CanWorldUpdate());
-    EXPECT_TRUE(manager.CanWorldRender());
-    static_cast<Event*>(*manager.m_lEventQueue.First())->CheatWin();
+    first->CheatWin();
     manager.Process(kFrame);
     ASSERT_EQ(manager.m_lEventQueue.GetCount(), 1);
     bool music = false;
-    for (Wug::ListIterator it = manager.m_lMessages.First(); !it.IsEnd(); ++it) {
-        char const* const message = static_cast<char const*>(*it);
-        music = music || str::cmp(message, EventManager::kMsgPlayZoneMusic) == 0;
+    for (Wug::ListIterator message = manager.m_lMessages.First(); !message.IsEnd(); ++message) {
+        music = music || str::cmp(static_cast<char const*>(*message),
+                                  EventManager::kMsgPlayZoneMusic) == 0;
     }
     EXPECT_TRUE(music);
 }
