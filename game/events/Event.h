@@ -16,6 +16,7 @@ public:
         kDebriefing,
         kQuizOutro,
         kMinigame,
+        kDerby,
     };
 
     Event() = default;

@@ -3,6 +3,7 @@
 #include "base/Debug.h"
 #include "base/Str.h"
 #include "events/Debriefing.h"
+#include "events/Derby.h"
 #include "events/Event.h"
 #include "events/Fact.h"
 #include "events/Minigame.h"
@@ -40,11 +41,11 @@ bool Is(Event const* const event) {
 bool IsMinigame(Event const* const event) {
     return Is<Minigame>(event);
 }
-// The event kinds still to come (flights, derbies, treasure hunts): no event is one.
-bool IsGoto(Event const*) {
-    return false;
+bool IsDerby(Event const* const event) {
+    return Is<Derby>(event);
 }
-bool IsDerby(Event const*) {
+// The event kinds still to come (flights, treasure hunts): no event is one.
+bool IsGoto(Event const*) {
     return false;
 }
 bool IsTreasureHunt(Event const*) {

@@ -5,6 +5,7 @@
 #include "base/Str.h"
 #include "events/Briefing.h"
 #include "events/Debriefing.h"
+#include "events/Derby.h"
 #include "events/DragMatch.h"
 #include "events/Event.h"
 #include "events/EventManager.h"
@@ -258,8 +259,10 @@ void EventManager::ParseGotoFromXml(xml::Element const*) {
     DebugPrintf("events.xml: a goto event is skipped: flights are not built yet\n");
 }
 
-void EventManager::ParseDerbyFromXml(xml::Element const*) {
-    DebugPrintf("events.xml: a derby event is skipped: balloon derbies are not built yet\n");
+void EventManager::ParseDerbyFromXml(xml::Element const* const element) {
+    // The balloons are picked now, from the land view open while the activator is expanded.
+    AddEvent(new Derby(element->GetAttributeUInt("balloon_count"),
+                       element->GetAttributeFlt("duration"), m_plLandHotspots, m_pVehicle));
 }
 
 void EventManager::ParseMessageFromXml(xml::Element const* const element) {
