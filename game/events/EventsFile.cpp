@@ -11,6 +11,7 @@
 #include "events/EventManager.h"
 #include "events/Fact.h"
 #include "events/ScratchMatch.h"
+#include "events/SupplyDeliver.h"
 #include "events/TimeQandA.h"
 #include "io/IO_File.h"
 #include "shell/GameData.h"
@@ -340,6 +341,9 @@ Event* EventManager::NewMinigame(char const* const type, char const* const id, i
     }
     if (str::cmp(type, "time_q_a") == 0) {
         return new TimeQandA(id, logID);
+    }
+    if (str::cmp(type, "supply_deliver") == 0) {
+        return new SupplyDeliver(id, logID);
     }
     DebugPrintf("events.xml: a %s event (%s) is skipped: that minigame is not built yet\n", type,
                 id);

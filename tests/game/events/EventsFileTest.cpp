@@ -3,6 +3,8 @@
 // they need; a reset and a second layered fact screen.
 #include "RecordingEvents.h"
 
+#include "events/SupplyDeliver.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -178,6 +180,18 @@ TEST_F(EventsTest, LayeredFactScreenReplacesTheOneInstalled) {
                               "fact:Enter"}));
     EXPECT_EQ(Messages(), (Strings{"disable_zoom", "disable_zoom"}));
     EXPECT_TRUE(m_pManager->m_lEventQueue.IsEmpty());
+}
+
+TEST_F(EventsTest, SupplyDeliverIsBuiltForItsType) {
+    Make();
+    Event* const event = m_pManager->EventManager::NewMinigame("supply_deliver", "sd_x", 7);
+    SupplyDeliver const* const game = dynamic_cast<SupplyDeliver const*>(event);
+    ASSERT_NE(game, nullptr);
+    EXPECT_STREQ(game->m_aGameID, "sd_x");
+    EXPECT_EQ(game->m_iLogID, 7);
+    delete event;
+    // Types are matched exactly.
+    EXPECT_EQ(m_pManager->EventManager::NewMinigame("Supply_Deliver", "sd_x", 7), nullptr);
 }
 
 }  // namespace
