@@ -16,6 +16,7 @@ public:
         kDebriefing,
         kQuizOutro,
         kMinigame,
+        kTreasureHunt,
     };
 
     Event() = default;
