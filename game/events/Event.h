@@ -17,6 +17,7 @@ public:
         kQuizOutro,
         kMinigame,
         kDerby,
+        kTreasureHunt,
     };
 
     Event() = default;

@@ -62,24 +62,7 @@ void PlayNumberedVoice(char const* const stem, int const number) {
 }
 
 void LevelUp(bool const up) {
-    QuizSystem* const quizzes = QuizSystem::m_pInstance;
-    if (quizzes == nullptr) {
-        return;
-    }
-    if (up) {
-        quizzes->SetLevelUp();
-    } else {
-        quizzes->SetLevelDown();
-    }
-    char level[16];
-    std::snprintf(level, sizeof level, "%d", quizzes->m_iQuizLevel + 1);
-    if (Log() != nullptr) {
-        if (up) {
-            Log()->LogSublevelUp(level);
-        } else {
-            Log()->LogSublevelDown(level);
-        }
-    }
+    events::ChangeQuizLevel(up);
 }
 
 void UnlockNextQuiz() {
