@@ -119,18 +119,6 @@ protected:
         ASSERT_TRUE(Tap(game, Right(game).c_str()));
     }
 
-    // The stylus at (x, y) for one frame, or lifted.
-    void Touch(ScratchMatch& game, int const x, int const y) {
-        io::Input::s_bPointerDown = true;
-        io::Input::s_iPointerX = x;
-        io::Input::s_iPointerY = y;
-        Frame(game);
-    }
-    void Lift(ScratchMatch& game) {
-        io::Input::s_bPointerDown = false;
-        Frame(game);
-    }
-
     // A sideways stroke in the scratch area.
     void Scratch(ScratchMatch& game) {
         Touch(game, 20, 100);

@@ -148,17 +148,6 @@ protected:
     }
     static bool Tray(SupplyDeliver& game) { return Call(game, "TouchedSrcCell", {}); }
 
-    void Touch(SupplyDeliver& game, int const x, int const y) {
-        io::Input::s_bPointerDown = true;
-        io::Input::s_iPointerX = x;
-        io::Input::s_iPointerY = y;
-        Frame(game);
-    }
-    void Lift(SupplyDeliver& game) {
-        io::Input::s_bPointerDown = false;
-        Frame(game);
-    }
-
     // The tile picked up, moved over the stylus and let go over the cell.
     void Drag(SupplyDeliver& game, int const tile, int const cell) {
         Down(game, tile);
