@@ -287,10 +287,11 @@ TEST_F(SupplyDeliverTest, DirectionFramesGoRoundFromTheRightTakenUpToTheNextSect
         int dy;
         int frame;
     };
-    // The screen's y points down: a negative dy goes up.
+    // The screen's y points down: a negative dy goes up. {100, -18} is 10 degrees, {-17, -100}
+    // 100 degrees and {100, 18} 350 degrees.
     Case const cases[] = {
-        {10, 0, 0},    {100, -1, 1},  {100, 1, 15},  {100, -18, 1}, {-17, -100, 5},
-        {0, -10, 4},   {-10, 0, 8},   {0, 10, 12},   {10, -10, 2},  {-10, 10, 10},
+        {10, 0, 0},  {100, -1, 1}, {100, 1, 15}, {100, -18, 1}, {-17, -100, 5}, {100, 18, 15},
+        {0, -10, 4}, {-10, 0, 8},  {0, 10, 12},  {10, -10, 2},  {-10, 10, 10},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(std::to_string(c.dx) + "," + std::to_string(c.dy));
