@@ -110,13 +110,16 @@ saved_states out/mission/player1/missionsave.save strMissionName uiMissionState
 echo "The learning log of the mission run as an outline:"
 outline out/mission
 echo
-# The minigames: the three in training mode one after another, and a quiz of each, from the menu
-# on fresh profiles of their own.
+# The minigames: the four in training mode one after another, and a quiz of each of three, from
+# the menu on fresh profiles of their own.
 rm -rf out/training out/quiz
-echo "The three minigames in training mode (out/training.log): dm-tutorial.png, dm-question.png,"
+echo "The four minigames in training mode (out/training.log): dm-tutorial.png, dm-question.png,"
 echo "dm-dragging.png (a flag on its way to its country), menu-after-dm.png; sm-tutorial.png,"
 echo "sm-question.png, sm-scratched.png (the cover scratched through), sm-play-again.png,"
-echo "menu-after-sm.png; tqa-tutorial.png, tqa-question.png, tqa-won.png, menu-after-tqa.png:"
+echo "menu-after-sm.png; tqa-tutorial.png, tqa-question.png, tqa-won.png, menu-after-tqa.png;"
+echo "sd-tutorial.png, sd-question.png, sd-dragging.png (the last road tile on its way),"
+echo "sd-built.png (the road built), sd-drive.png (the truck on it), sd-play-again.png,"
+echo "menu-after-sd.png:"
 run training --script host/program/scripts/training.txt --profiles out/training --out out/training
 grep -E 'TrainingMode: ' out/training.log | sed 's/^ */  /'
 echo "A quiz of each minigame (out/quiz.log): dm-tutorial.png, dm-question.png, dm-stats.png (the"

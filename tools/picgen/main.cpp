@@ -11,6 +11,7 @@
 #include "ScratchMatchPictures.h"
 #include "StatsPictures.h"
 #include "StoryPictures.h"
+#include "SupplyDeliverPictures.h"
 #include "TitlePictures.h"
 #include "TimeQandAPictures.h"
 #include "WorldPictures.h"
@@ -328,8 +329,10 @@ int main(int argc, char** argv) {
     bool const scratch = picgen::DrawScratchMatchPictures(root, GT_PICGEN_FONT);
     // Beat the clock.
     bool const timeQandA = picgen::DrawTimeQandAPictures(root, GT_PICGEN_MAP, GT_PICGEN_FONT);
+    // Supply delivery.
+    bool const supplyDeliver = picgen::DrawSupplyDeliverPictures(root, GT_PICGEN_FONT);
     return prompts && badges && titles && land && stats && story && globe && pause && menu &&
-                   world && dragMatch && scratch && timeQandA
+                   world && dragMatch && scratch && timeQandA && supplyDeliver
                ? 0
                : 1;
 }

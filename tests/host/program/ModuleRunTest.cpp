@@ -114,14 +114,15 @@ TEST_F(HostProgramTest, TheMissionScriptCompletesTwoMissionsAndOpensTheNextGroup
               100u);
 }
 
-// The three minigames in training mode, one after another from the sample menu: each is won
-// (its answers in the learning log) and leads back to the menu, which is drawn again.
+// The four minigames in training mode, one after another from the sample menu: each is won
+// (its answers in the learning log; supply delivery's activity is "TRB") and leads back to the
+// menu, which is drawn again.
 TEST_F(HostProgramTest, TheTrainingScriptWinsEachMinigameAndReturnsToTheMenu) {
     Outcome const run =
         Module("--script '" GT_SCRIPTS_DIR "/training.txt' --out '" + Path("training") + "'");
     ASSERT_EQ(run.status, 0) << run.err;
     std::string const log = ReadText(Path("profiles/player1/learninglog.jsonl"));
-    for (char const* const area : {"DM", "SM", "TQA"}) {
+    for (char const* const area : {"DM", "SM", "TQA", "TRB"}) {
         SCOPED_TRACE(area);
         std::string::size_type const start =
             log.find(std::string("\"name\":\"") + area + "\",\"description\"");
@@ -139,7 +140,7 @@ TEST_F(HostProgramTest, TheTrainingScriptWinsEachMinigameAndReturnsToTheMenu) {
     // where the panel still settles and the buttons' sheen runs (an empty screen differs in
     // nearly every pixel).
     capture::Image const menu = Load(Path("training/menu-after-tqa.png"));
-    for (char const* const shot : {"menu-after-dm", "menu-after-sm"}) {
+    for (char const* const shot : {"menu-after-dm", "menu-after-sm", "menu-after-sd"}) {
         EXPECT_LT(capture::Compare(Load(Path(std::string("training/") + shot + ".png")), menu, 16)
                       .differingPixels,
                   320u * 240u / 3u)
