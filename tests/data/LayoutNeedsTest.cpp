@@ -159,6 +159,11 @@ std::vector<LayoutNeeds> const kLayouts = {
       {"timer_frame", nullptr, {}, {}},
       {"timer_text", nullptr, {}, {}},
       {"stylus", nullptr, {}, {}}}},
+    // The balloon derby writes the balloons popped and their total; its tutorial flashes the
+    // count.
+    {"xml/game/derby_hud.xml",
+     "Derby",
+     {{"CurrentCount", "textbox", {"flash"}, {}}, {"BalloonTotal", "textbox", {}, {}}}},
 };
 
 class LayoutNeedsTest : public ::testing::Test {
