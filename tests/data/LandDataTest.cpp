@@ -480,15 +480,17 @@ TEST(GlobeData, TheAimingTableFacesEachZonesTitle) {
 
 // ---- The balloon races ------------------------------------------------------------------------
 
-// A balloon race puts its balloons on distinct balloon hotspots of its zone: with fewer than it
-// asks for, the race is shorter than the events file says.
+// A balloon race (a balloon mission of mission mode, or the derby mode's race of the region) puts
+// its balloons on distinct balloon hotspots of its zone: with fewer than it asks for, the race
+// is shorter than the events file says.
 TEST(LandData, EachBalloonRaceHasEnoughBalloonHotspots) {
     struct Race {
         char const* zone;
         char const* activator;
     };
     File const events("xml/design/events.xml");
-    for (Race const& race : {Race{"Europe", "BAL_Mission_01"}, Race{"Asia", "BAL_Mission_02"}}) {
+    for (Race const& race : {Race{"Europe", "BAL_Mission_01"}, Race{"Europe", "eur_balloon"},
+                             Race{"Asia", "BAL_Mission_02"}, Race{"Asia", "asi_balloon"}}) {
         SCOPED_TRACE(race.activator);
         int asked = -1;
         for (xml::Element const* const activator : events.Children()) {

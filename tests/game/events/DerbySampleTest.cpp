@@ -1,7 +1,7 @@
-// The balloon derby on the sample title: each balloon race of the events file, built over its
-// zone's land view as the world lends it, hangs as many balloons as it asks for, and the Europe
-// race a few seconds in, with balloons on the map, the count and the timer bar, looks like
-// golden/derby.png.
+// The balloon derby on the sample title: the derby mode's race of each region with balloons
+// (Europe's from the main menu, and Asia's), built over its zone's land view as the world lends
+// it, hangs as many balloons as it asks for; and the Europe race a few seconds in, with balloons
+// on the map, the count and the timer bar, looks like golden/derby.png.
 #include "StatsFixture.h"
 
 #include "events/Derby.h"
@@ -102,7 +102,7 @@ TEST_F(DerbySampleTest, EachRaceHangsItsBalloonsOverItsZone) {
         unsigned tiles;
         char const* race;
     };
-    for (Race const& race : {Race{"Europe", 12, "BAL_Mission_01"}, Race{"Asia", 15, "BAL_Mission_02"}}) {
+    for (Race const& race : {Race{"Europe", 12, "eur_balloon"}, Race{"Asia", 15, "asi_balloon"}}) {
         SCOPED_TRACE(race.race);
         ASSERT_TRUE(UseSampleLand(race.zone)) << GT_SAMPLE_DATA_DIR "data.arc";
         Derby& derby = StartRace(race.zone, race.tiles, race.race);
@@ -127,6 +127,27 @@ TEST_F(DerbySampleTest, EachRaceHangsItsBalloonsOverItsZone) {
         m_pDerby.reset();
         m_pZone.reset();
     }
+}
+
+// The Europe race two seconds in, the plane flown north-east from the centre through two
+// balloons: the other balloons in their colours over the map, the count panel with "2/10" at the
+// top beside the points box, the timer bar a little down along the bottom.
+TEST_F(DerbySampleTest, TheEuropeRaceOnTheSampleScreen) {
+    ASSERT_TRUE(UseSampleLand("Europe")) << GT_SAMPLE_DATA_DIR "data.arc";
+    Derby& derby = StartRace("Europe", 12, "eur_balloon");
+    for (int i = 0; i < 120; ++i) {
+        ASSERT_FALSE(Play(derby, io::kButtonUp | io::kButtonRight));
+    }
+    EXPECT_GT(derby.m_uiPopped, 0u);
+    EXPECT_EQ(Text(derby.m_pCurrentCount), std::to_string(derby.m_uiPopped));
+    EXPECT_LT(derby.m_pTimerFluid->m_vScale.x, Fixed(1));
+    int shown = 0;
+    for (Wug::ListIterator it = derby.m_lBalloons.First(); !it.IsEnd(); ++it) {
+        shown += static_cast<Derby::tBalloon*>(*it)->m_pSprite->m_bHidden ? 0 : 1;
+    }
+    EXPECT_GE(shown, 2);
+    support::ExpectGolden(DrawRace(derby), GT_GOLDEN_DIR, "derby", landview::kTolerance);
+    derby.Exit();
 }
 
 }  // namespace
