@@ -135,7 +135,7 @@ run headquarters --script host/program/scripts/headquarters.txt --profiles out/h
 grep 'Main menu: the headquarters is' out/headquarters.log | sed 's/^/  /'
 echo
 echo "The balloon race (out/derby.log): briefing.png, balloons.png (Europe's race in its tutorial),"
-echo "popped.png and streak.png (lead balloons popped in a row), time-low.png, time-up.png,"
+echo "popped.png and streak.png (lead balloons popped in a row), time-low.png, last-second.png,"
 echo "debriefing.png (the stats screen), menu.png (after No); the race in its learning log:"
 rm -rf out/derby
 run derby --script host/program/scripts/derby.txt --profiles out/derby --out out/derby

@@ -41,7 +41,8 @@ void Stopwatch(AlphaCanvas& c, double const cx, double const cy, double const r)
         double const ay = cy - std::cos(a) * inner;
         double const bx = cx + std::sin(a) * (r - 5.5);
         double const by = cy - std::cos(a) * (r - 5.5);
-        Draw(c, kInk, [=](double x, double y) { return SegmentDistance(x, y, ax, ay, bx, by) < 0.6; });
+        Draw(c, kInk,
+             [=](double x, double y) { return SegmentDistance(x, y, ax, ay, bx, by) < 0.6; });
     }
     double const hand = 2 * kCanvasPi / 6;
     Draw(c, kInk, [=](double x, double y) {
@@ -100,9 +101,8 @@ AlphaCanvas TimerFluid() {
 AlphaCanvas CountPanel() {
     AlphaCanvas c(112, 34);
     Draw(c, kWhite, RoundRect(0, 0, 112, 34, 10));
-    c.Shade({25, 60, 130}, [](double x, double y) {
-        return RoundRect(2, 2, 110, 32, 8)(x, y) ? 1.0 : 0.0;
-    });
+    c.Shade({25, 60, 130},
+            [](double x, double y) { return RoundRect(2, 2, 110, 32, 8)(x, y) ? 1.0 : 0.0; });
     double const cx = 17;
     double const cy = 13;
     Draw(c, kInk, [=](double x, double y) {
@@ -111,8 +111,10 @@ AlphaCanvas CountPanel() {
         return along >= 0 && along <= 1 && std::fabs(dx - 1.5 * std::sin(along * kCanvasPi)) < 0.6;
     });
     Draw(c, kInk, Triangle(cx - 2.5, cy + 12.5, cx + 2.5, cy + 12.5, cx, cy + 9));
-    Draw(c, kInk, [=](double x, double y) { return std::hypot((x - cx) / 8.5, (y - cy) / 10.5) <= 1; });
-    Draw(c, kRed, [=](double x, double y) { return std::hypot((x - cx) / 7.5, (y - cy) / 9.5) <= 1; });
+    Draw(c, kInk,
+         [=](double x, double y) { return std::hypot((x - cx) / 8.5, (y - cy) / 10.5) <= 1; });
+    Draw(c, kRed,
+         [=](double x, double y) { return std::hypot((x - cx) / 7.5, (y - cy) / 9.5) <= 1; });
     Draw(c, {255, 170, 170}, Circle(cx - 3, cy - 4, 2));
     return c;
 }

@@ -64,7 +64,8 @@ protected:
         BuildPlaneAndPoints();
         BuildZone(zone, tiles);
         EXPECT_TRUE(Enter());
-        m_pDerby = std::make_unique<Derby>(count, duration, &m_pZone->m_lHotspots, m_pVehicle.get());
+        m_pDerby =
+            std::make_unique<Derby>(count, duration, &m_pZone->m_lHotspots, m_pVehicle.get());
         m_pDerby->Enter();
         m_uiCount = count;
         return *m_pDerby;
@@ -111,8 +112,8 @@ TEST_F(DerbySampleTest, EachRaceHangsItsBalloonsOverItsZone) {
         std::set<std::pair<gui::View*, std::pair<int, int>>> places;
         for (Wug::ListIterator it = derby.m_lBalloons.First(); !it.IsEnd(); ++it) {
             Derby::tBalloon const* const balloon = static_cast<Derby::tBalloon*>(*it);
-            places.insert({balloon->m_pParent,
-                           {balloon->m_vOffset.x.ToInt(), balloon->m_vOffset.y.ToInt()}});
+            places.insert(
+                {balloon->m_pParent, {balloon->m_vOffset.x.ToInt(), balloon->m_vOffset.y.ToInt()}});
         }
         EXPECT_EQ(places.size(), m_uiCount);
         ASSERT_NE(derby.m_pHud, nullptr);

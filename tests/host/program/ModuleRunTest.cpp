@@ -194,13 +194,15 @@ TEST_F(HostProgramTest, TheDerbyScriptPlaysEuropesRaceToTheDebriefing) {
     ASSERT_NE(timeOut, std::string::npos) << err;
     std::string::size_type const popped = err.find("voice/GG_GEN_NIS_WRAPUP_015", timeOut);
     ASSERT_NE(popped, std::string::npos) << err;
-    EXPECT_NE(err.find("Main menu: no headquarters chosen yet\n", popped), std::string::npos) << err;
+    EXPECT_NE(err.find("Main menu: no headquarters chosen yet\n", popped), std::string::npos)
+        << err;
     EXPECT_NE(err.find("Profile: player 1 earned badge 28"), std::string::npos) << err;
     std::string const log = ReadText(Path("profiles/player1/learninglog.jsonl"));
     std::string::size_type const start = log.find("\"TRM\"");
     ASSERT_NE(start, std::string::npos) << log;
     EXPECT_NE(log.find("\"record\":\"GameExit\"", start), std::string::npos) << log;
-    for (char const* const shot : {"briefing", "balloons", "popped", "streak", "time-up", "menu"}) {
+    for (char const* const shot :
+         {"briefing", "balloons", "popped", "streak", "last-second", "menu"}) {
         Load(Path(std::string("derby/") + shot + ".png"));
     }
 }
