@@ -137,10 +137,12 @@ run headquarters --script host/program/scripts/headquarters.txt --profiles out/h
   --out out/headquarters
 grep 'Main menu: the headquarters is' out/headquarters.log | sed 's/^/  /'
 echo
-echo "The balloon race's land view (out/derby.log): land.png and flying.png (Europe with the plane"
-echo "under the d-pad), pause.png, menu.png (after Yes):"
+echo "The balloon race (out/derby.log): briefing.png, balloons.png (Europe's race in its tutorial),"
+echo "popped.png and streak.png (lead balloons popped in a row), time-low.png, last-second.png,"
+echo "debriefing.png (the stats screen), menu.png (after No); the race in its learning log:"
 rm -rf out/derby
 run derby --script host/program/scripts/derby.txt --profiles out/derby --out out/derby
+outline out/derby
 echo
 # The learning log of one run of the sample script, in profiles of its own so that the log holds
 # that run alone, as tools/logview prints it: the title scope opened and closed.

@@ -477,3 +477,38 @@ TEST(GlobeData, TheAimingTableFacesEachZonesTitle) {
         EXPECT_LT(best, 100.0);
     }
 }
+
+// ---- The balloon races ------------------------------------------------------------------------
+
+// A balloon race (a balloon mission of mission mode, or the derby mode's race of the region) puts
+// its balloons on distinct balloon hotspots of its zone: with fewer than it asks for, the race
+// is shorter than the events file says.
+TEST(LandData, EachBalloonRaceHasEnoughBalloonHotspots) {
+    struct Race {
+        char const* zone;
+        char const* activator;
+    };
+    File const events("xml/design/events.xml");
+    for (Race const& race : {Race{"Europe", "BAL_Mission_01"}, Race{"Europe", "eur_balloon"},
+                             Race{"Asia", "BAL_Mission_02"}, Race{"Asia", "asi_balloon"}}) {
+        SCOPED_TRACE(race.activator);
+        int asked = -1;
+        for (xml::Element const* const activator : events.Children()) {
+            if (Attribute(activator, "name") != race.activator) {
+                continue;
+            }
+            for (xml::Element const* const event : ChildrenNamed(activator, "event")) {
+                if (Attribute(event, "type") == "derby") {
+                    asked = event->GetAttributeInt("balloon_count");
+                }
+            }
+        }
+        ASSERT_GT(asked, 0);
+        File const hotspots(Folder(race.zone) + "hotspots.xml");
+        int balloons = 0;
+        for (xml::Element const* const element : hotspots.Children()) {
+            balloons += Attribute(element, "type") == "balloon" ? 1 : 0;
+        }
+        EXPECT_GE(balloons, asked);
+    }
+}

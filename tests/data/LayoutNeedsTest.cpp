@@ -199,6 +199,11 @@ std::vector<LayoutNeeds> const kLayouts = {
       {"timer_fluid", nullptr, {}, {}},
       {"stylus", nullptr, {}, {}}},
      {"BlendAnim"}},
+    // The balloon derby writes the balloons popped and their total; its tutorial flashes the
+    // count.
+    {"xml/game/derby_hud.xml",
+     "Derby",
+     {{"CurrentCount", "textbox", {"flash"}, {}}, {"BalloonTotal", "textbox", {}, {}}}},
 };
 
 class LayoutNeedsTest : public ::testing::Test {

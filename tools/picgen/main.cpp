@@ -2,6 +2,7 @@
 // pictures are ours, computed from plain shapes, so regenerating them gives the same files.
 // The data directory keeps the results; run this only to change them on purpose.
 #include "BadgePictures.h"
+#include "DerbyPictures.h"
 #include "DragMatchPictures.h"
 #include "GlobePictures.h"
 #include "LandPictures.h"
@@ -331,8 +332,10 @@ int main(int argc, char** argv) {
     bool const timeQandA = picgen::DrawTimeQandAPictures(root, GT_PICGEN_MAP, GT_PICGEN_FONT);
     // Supply delivery.
     bool const supplyDeliver = picgen::DrawSupplyDeliverPictures(root, GT_PICGEN_FONT);
+    // The balloon derby.
+    bool const derby = picgen::DrawDerbyPictures(root);
     return prompts && badges && titles && land && stats && story && globe && pause && menu &&
-                   world && dragMatch && scratch && timeQandA && supplyDeliver
+                   world && dragMatch && scratch && timeQandA && supplyDeliver && derby
                ? 0
                : 1;
 }

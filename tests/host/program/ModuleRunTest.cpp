@@ -172,6 +172,42 @@ TEST_F(HostProgramTest, TheQuizScriptCompletesAQuizOfEachMinigame) {
     }
 }
 
+// The balloon race from the menu on a fresh profile: Europe's race after its briefing, the first
+// derby's tutorial, lead balloons popped in a row (the streak's line), the time running out, the
+// debriefing and its No back to the main menu. The learning log holds the race as a game, and
+// the points it earned gave the first points badge.
+TEST_F(HostProgramTest, TheDerbyScriptPlaysEuropesRaceToTheDebriefing) {
+    Outcome const run =
+        Module("--script '" GT_SCRIPTS_DIR "/derby.txt' --out '" + Path("derby") + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string const& err = run.err;
+    std::string::size_type const race = err.find("Activator Found: eur_balloon");
+    ASSERT_NE(race, std::string::npos) << err;
+    std::string::size_type const timer = err.find("****Derby: Creating Timer Bar****", race);
+    ASSERT_NE(timer, std::string::npos) << err;
+    // The second lead balloon's line, said once the streak is made.
+    std::string::size_type streak = err.find("voice/MM_GEN_BDERBY_OBJ_003", timer);
+    if (streak == std::string::npos) {
+        streak = err.find("voice/MM_GEN_BDERBY_OBJ_004", timer);
+    }
+    ASSERT_NE(streak, std::string::npos) << err;
+    std::string::size_type const timeOut = err.find("voice/QM_GEN_TIME_OUT_00", streak);
+    ASSERT_NE(timeOut, std::string::npos) << err;
+    std::string::size_type const popped = err.find("voice/GG_GEN_NIS_WRAPUP_015", timeOut);
+    ASSERT_NE(popped, std::string::npos) << err;
+    EXPECT_NE(err.find("Main menu: no headquarters chosen yet\n", popped), std::string::npos)
+        << err;
+    EXPECT_NE(err.find("Profile: player 1 earned badge 28"), std::string::npos) << err;
+    std::string const log = ReadText(Path("profiles/player1/learninglog.jsonl"));
+    std::string::size_type const start = log.find("\"TRM\"");
+    ASSERT_NE(start, std::string::npos) << log;
+    EXPECT_NE(log.find("\"record\":\"GameExit\"", start), std::string::npos) << log;
+    for (char const* const shot :
+         {"briefing", "balloons", "popped", "streak", "last-second", "menu"}) {
+        Load(Path(std::string("derby/") + shot + ".png"));
+    }
+}
+
 // The headquarters chosen on the globe on a fresh profile: the title tapped after the tutorial is
 // stored, and the main menu names it after B.
 TEST_F(HostProgramTest, TheHeadquartersScriptChoosesATitleOnTheGlobe) {
