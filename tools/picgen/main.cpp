@@ -4,6 +4,7 @@
 #include "BadgePictures.h"
 #include "DragMatchPictures.h"
 #include "GlobePictures.h"
+#include "HuntPictures.h"
 #include "LandPictures.h"
 #include "MenuPictures.h"
 #include "PausePictures.h"
@@ -328,8 +329,10 @@ int main(int argc, char** argv) {
     bool const scratch = picgen::DrawScratchMatchPictures(root, GT_PICGEN_FONT);
     // Beat the clock.
     bool const timeQandA = picgen::DrawTimeQandAPictures(root, GT_PICGEN_MAP, GT_PICGEN_FONT);
+    // The treasure hunt.
+    bool const hunt = picgen::DrawHuntPictures(root);
     return prompts && badges && titles && land && stats && story && globe && pause && menu &&
-                   world && dragMatch && scratch && timeQandA
+                   world && dragMatch && scratch && timeQandA && hunt
                ? 0
                : 1;
 }
