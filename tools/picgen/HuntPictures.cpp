@@ -95,14 +95,20 @@ AlphaCanvas WhitePlate() {
     return c;
 }
 
-// 316 x 40: the trough for the fill runs from (35, 19) to (283, 33), so that the fill drawn at
-// (36, 20) sits inside it.
+// 316 x 40: the trough for the fill is a clear window from (35, 19) to (283, 33) in a dark rim,
+// so that the fill drawn at (36, 20) under the frame shows through it.
 AlphaCanvas TimerFrame() {
     AlphaCanvas c(316, 40);
-    Draw(c, kWoodDark, RoundRect(2, 12, 314, 40, 8));
-    Draw(c, kWood, RoundRect(2, 10, 314, 37, 8));
+    // Inside the trough's rim the frame is clear: it is drawn over the fill.
+    auto const window = RoundRect(35, 19, 283, 33, 3);
+    auto const wood = [&window](auto const shape) {
+        return [shape, &window](double x, double y) { return shape(x, y) && !window(x, y); };
+    };
+    Draw(c, kWoodDark, wood(RoundRect(2, 12, 314, 40, 8)));
+    Draw(c, kWood, wood(RoundRect(2, 10, 314, 37, 8)));
     Draw(c, {190, 135, 70}, RoundRect(40, 12, 300, 15, 1.5));
-    Draw(c, kTrough, RoundRect(34, 18, 284, 34, 4));
+    auto const outer = RoundRect(33, 17, 285, 35, 4);
+    Draw(c, kTrough, [&](double x, double y) { return outer(x, y) && !window(x, y); });
     // The hourglass, in a brass disc that stands above the bar.
     Draw(c, kBrassDark, Circle(18, 21, 17));
     Draw(c, kBrass, Circle(18, 20, 16));
