@@ -131,6 +131,15 @@ saved_states out/quiz/player1/quizsave.save strQuizName uiQuizState
 echo "The learning log of the quiz run, its answers and hint:"
 outline out/quiz
 echo
+# The treasure hunts: the globe's quiz from the menu (the quizzes before it won by the cheats).
+rm -rf out/hunt-quiz
+echo "The globe's treasure-hunt quiz (out/hunt-quiz.log): intro.png (the timer bar blinking),"
+echo "question.png, found.png (the timer running, one found), wrong.png, outro.png, menu.png:"
+run hunt-quiz --cheats on --script host/program/scripts/hunt-quiz.txt --profiles out/hunt-quiz \
+  --out out/hunt-quiz
+echo "The learning log of the hunt, its answers:"
+outline out/hunt-quiz | grep -E 'TH|answer'
+echo
 echo "The headquarters chosen on the globe (out/headquarters.log): growing.png, globe.png,"
 echo "chosen.png (South America's marker), menu.png (the main menu after B):"
 run headquarters --script host/program/scripts/headquarters.txt --profiles out/headquarters \

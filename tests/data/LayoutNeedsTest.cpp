@@ -204,6 +204,14 @@ std::vector<LayoutNeeds> const kLayouts = {
     {"xml/game/derby_hud.xml",
      "Derby",
      {{"CurrentCount", "textbox", {"flash"}, {}}, {"BalloonTotal", "textbox", {}, {}}}},
+    // The treasure hunt counts the places found up in tag 1 and writes the places asked into
+    // tag 3; a timed hunt hides tags 2 and 3. The radar's sweep turns from the layout's start.
+    {"xml/game/thunt_hud.xml",
+     "TreasureHunt",
+     {{"Found", "textbox", {}, {}, 1},
+      {"Of", nullptr, {}, {}, 2},
+      {"Questions", "textbox", {}, {}, 3},
+      {"Sweep", "image", {"sweep"}, {"add_anim(sweep)"}}}},
 };
 
 class LayoutNeedsTest : public ::testing::Test {

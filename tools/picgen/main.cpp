@@ -5,6 +5,7 @@
 #include "DerbyPictures.h"
 #include "DragMatchPictures.h"
 #include "GlobePictures.h"
+#include "HuntPictures.h"
 #include "LandPictures.h"
 #include "MenuPictures.h"
 #include "PausePictures.h"
@@ -332,10 +333,12 @@ int main(int argc, char** argv) {
     bool const timeQandA = picgen::DrawTimeQandAPictures(root, GT_PICGEN_MAP, GT_PICGEN_FONT);
     // Supply delivery.
     bool const supplyDeliver = picgen::DrawSupplyDeliverPictures(root, GT_PICGEN_FONT);
-    // The balloon derby.
+    // The balloon derby, whose big timer bar the treasure hunt shares.
     bool const derby = picgen::DrawDerbyPictures(root);
+    // The treasure hunt.
+    bool const hunt = picgen::DrawHuntPictures(root);
     return prompts && badges && titles && land && stats && story && globe && pause && menu &&
-                   world && dragMatch && scratch && timeQandA && supplyDeliver && derby
+                   world && dragMatch && scratch && timeQandA && supplyDeliver && derby && hunt
                ? 0
                : 1;
 }

@@ -208,6 +208,46 @@ TEST_F(HostProgramTest, TheDerbyScriptPlaysEuropesRaceToTheDebriefing) {
     }
 }
 
+// The globe's treasure-hunt quiz from the menu, the quizzes before it won by the cheats: its
+// three places answered on the globe, one of them after a wrong tap, pass the quiz, which the
+// save holds complete with the next group opened; the learning log holds each answer with its
+// question.
+TEST_F(HostProgramTest, TheHuntQuizScriptFindsThePlacesOnTheGlobe) {
+    Outcome const run = Module("--cheats on --script '" GT_SCRIPTS_DIR "/hunt-quiz.txt' --out '" +
+                               Path("hunt-quiz") + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("Activator Found: Globe Symbols"), std::string::npos) << run.err;
+    std::string const save = ReadText(Path("profiles/player1/quizsave.save"));
+    for (char const* const quiz :
+         {"Globe Symbols\"/>\n\t\t<uiQuizState value=\"2\"",
+          "Countries of Africa\"/>\n\t\t<uiQuizState value=\"1\""}) {
+        EXPECT_NE(save.find(quiz), std::string::npos) << quiz << "\n" << save;
+    }
+    std::string const log = ReadText(Path("profiles/player1/learninglog.jsonl"));
+    std::string::size_type const area = log.find("\"name\":\"TH\"");
+    ASSERT_NE(area, std::string::npos) << log;
+    std::string::size_type const wrong = log.find("\"record\":\"WrongAnswer\"", area);
+    ASSERT_NE(wrong, std::string::npos) << log;
+    EXPECT_NE(log.substr(wrong, log.find('\n', wrong) - wrong).find("\"question\":\"Sahara_Desert\""),
+              std::string::npos)
+        << log;
+    // Each place's right answer is a line of its own.
+    std::string const right = "{\"record\":\"CorrectAnswer\"";
+    for (char const* const question : {"Equator", "Sahara_Desert", "Africa"}) {
+        std::string const answer =
+            std::string("\"question\":\"") + question + "\",\"answer\":\"" + question + "\"}";
+        std::string::size_type const at = log.find(answer, area);
+        ASSERT_NE(at, std::string::npos) << question << "\n" << log;
+        std::string::size_type const line = log.rfind('\n', at) + 1;
+        EXPECT_EQ(log.compare(line, right.size(), right), 0) << question;
+    }
+    std::string::size_type const exit = log.find("\"record\":\"ActivityExit\"", area);
+    ASSERT_NE(exit, std::string::npos) << log;
+    EXPECT_NE(log.substr(exit, log.find('\n', exit) - exit).find("\"exitCode\":1"),
+              std::string::npos)
+        << log;
+}
+
 // The headquarters chosen on the globe on a fresh profile: the title tapped after the tutorial is
 // stored, and the main menu names it after B.
 TEST_F(HostProgramTest, TheHeadquartersScriptChoosesATitleOnTheGlobe) {
