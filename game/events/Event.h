@@ -16,6 +16,7 @@ public:
         kDebriefing,
         kQuizOutro,
         kMinigame,
+        kGoto,
     };
 
     Event() = default;

@@ -5,6 +5,7 @@
 #include "events/Debriefing.h"
 #include "events/Event.h"
 #include "events/Fact.h"
+#include "events/Goto.h"
 #include "events/Minigame.h"
 #include "events/QuizOutro.h"
 #include "progress/ExplorerPointsBase.h"
@@ -40,10 +41,10 @@ bool Is(Event const* const event) {
 bool IsMinigame(Event const* const event) {
     return Is<Minigame>(event);
 }
-// The event kinds still to come (flights, derbies, treasure hunts): no event is one.
-bool IsGoto(Event const*) {
-    return false;
+bool IsGoto(Event const* const event) {
+    return Is<Goto>(event);
 }
+// The event kinds still to come (derbies, treasure hunts): no event is one.
 bool IsDerby(Event const*) {
     return false;
 }
@@ -402,4 +403,9 @@ char const* EventManager::GetTreasureHuntTarget() const {
     return nullptr;
 }
 
-void EventManager::ActionButtonPressed() {}
+void EventManager::ActionButtonPressed() {
+    Event* const front = Front();
+    if (IsGoto(front)) {
+        static_cast<Goto*>(front)->ActionButtonPressed();
+    }
+}

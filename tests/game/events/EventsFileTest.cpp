@@ -78,7 +78,7 @@ TEST_F(EventsTest, FindEvents) {
          {}},
         {"kinds not built yet and unknown types are passed over",
          File(Activator("A",
-                        "<event type=\"goto\" target=\"t\"/><event type=\"derby\"/>"
+                        "<event type=\"derby\"/>"
                         "<event type=\"treasure_hunt\" th_type=\"find_all\"/>"
                         "<event type=\"Briefing\"/><event type=\"other\"/>")),
          "off", "A", 0, true, {}, {}},
