@@ -409,17 +409,92 @@ TEST_F(GotoTest, LandEndsWhenThePlaneHasLanded) {
     EXPECT_FALSE(m_pVehicle->m_bLanded);
 }
 
-// A first flight's landing completes the tutorial; with a pack active it does not.
+// A first flight's landing completes the tutorial; with an expansion pack active the flight is
+// no first flight, and the flag stays.
 TEST_F(GotoTest, FirstLandingCompletesTheTutorial) {
-    m_data.m_bFirstTimeGoto = true;
-    StartTo("land");
+    for (bool const pack : {false, true}) {
+        SCOPED_TRACE(pack ? "pack active" : "no pack");
+        m_pManager = std::make_unique<EventManager>();
+        m_data.m_bFirstTimeGoto = true;
+        char packDir[] = "pack";
+        m_data.m_szPackDir = pack ? packDir : nullptr;
+        StartTo("land");
+        FlyIn();
+        PlaneEastOfTarget(10);
+        Frame(io::kButtonA);
+        m_pVehicle->m_bLanded = true;
+        Frame();
+        m_data.m_szPackDir = nullptr;
+        ASSERT_TRUE(Ended());
+        EXPECT_EQ(m_data.m_bFirstTimeGoto, pack);
+    }
+}
+
+// Ten seconds without steering: the d-pad prompt and a wrong-control line; on a first flight
+// the Hint prompt at 10 s and the Home prompt at 20 s with their tutorial lines, which an
+// active pack silences. Steering starts the time again.
+TEST_F(GotoTest, InactivityPrompts) {
+    struct Case {
+        char const* what;
+        bool first;
+        bool pack;
+        ButtonPrompt::TYPE at10;
+        char const* line10;
+    };
+    char packDir[] = "pack";
+    for (Case const c :
+         {Case{"later flight", false, false, ButtonPrompt::kButtonDpad, "MM_GEN_WRONG_CONTRL_00"},
+          Case{"first flight", true, false, ButtonPrompt::kButtonHint, "TT_GEN_MMODE_CONT_006"},
+          Case{"first flight, pack active", true, true, ButtonPrompt::kButtonDpad,
+               "MM_GEN_WRONG_CONTRL_00"}}) {
+        SCOPED_TRACE(c.what);
+        m_pManager = std::make_unique<EventManager>();
+        m_data.m_bFirstTimeGoto = c.first;
+        m_data.m_szPackDir = c.pack ? packDir : nullptr;
+        Debug();
+        StartTo("drop");
+        FlyIn();
+        PlaneEastOfTarget(120);
+        m_pVehicle->m_bIdle = false;
+        Frame();
+        m_pVehicle->m_bIdle = true;
+        // Every line heard since the start.
+        std::string heard;
+        int frames = 0;
+        auto const heardAfter = [&](char const* const line) {
+            return RunUntil([&] {
+                ++frames;
+                heard += Debug();
+                return heard.find(line) != std::string::npos;
+            });
+        };
+        ASSERT_TRUE(heardAfter(c.line10));
+        EXPECT_NEAR(frames / 60.0, 10.0, 0.1);
+        EXPECT_TRUE(m_data.m_cPrompt.IsVisible());
+        EXPECT_EQ(m_data.m_cPrompt.m_eType, c.at10);
+        if (c.first && !c.pack) {
+            ASSERT_TRUE(heardAfter("TT_GEN_MMODE_CONT_007"));
+            EXPECT_NEAR(frames / 60.0, 20.0, 0.1);
+            EXPECT_EQ(m_data.m_cPrompt.m_eType, ButtonPrompt::kButtonHome);
+        } else {
+            EXPECT_EQ(heard.find("TT_GEN_"), std::string::npos);
+        }
+        m_data.m_szPackDir = nullptr;
+    }
+}
+
+// The Hint button repeats the objective line and points the compass at the target.
+TEST_F(GotoTest, HintRepeatsTheObjective) {
+    StartTo("drop");
     FlyIn();
-    PlaneEastOfTarget(10);
-    Frame(io::kButtonA);
-    m_pVehicle->m_bLanded = true;
-    Frame();
-    ASSERT_TRUE(Ended());
-    EXPECT_FALSE(m_data.m_bFirstTimeGoto);
+    PlaneEastOfTarget(120);
+    m_pCompass->Hide(false);
+    Flight()->m_fCompassTime = 10;
+    Debug();
+    Frame(io::kButtonHint);
+    EXPECT_NE(Debug().find("VO_OBJ"), std::string::npos);
+    EXPECT_LT(Flight()->m_fCompassTime, 1);
+    EXPECT_NE(m_pCompass->m_iState, CompassRose::kHidden);
 }
 
 }  // namespace
