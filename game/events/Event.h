@@ -16,6 +16,8 @@ public:
         kDebriefing,
         kQuizOutro,
         kMinigame,
+        kDerby,
+        kTreasureHunt,
         kGoto,
     };
 

@@ -3,11 +3,13 @@
 #include "base/Debug.h"
 #include "base/Str.h"
 #include "events/Debriefing.h"
+#include "events/Derby.h"
 #include "events/Event.h"
 #include "events/Fact.h"
 #include "events/Goto.h"
 #include "events/Minigame.h"
 #include "events/QuizOutro.h"
+#include "events/TreasureHunt.h"
 #include "progress/ExplorerPointsBase.h"
 #include "progress/MissionSystem.h"
 #include "progress/QuizSystem.h"
@@ -41,15 +43,14 @@ bool Is(Event const* const event) {
 bool IsMinigame(Event const* const event) {
     return Is<Minigame>(event);
 }
+bool IsDerby(Event const* const event) {
+    return Is<Derby>(event);
+}
+bool IsTreasureHunt(Event const* const event) {
+    return Is<TreasureHunt>(event);
+}
 bool IsGoto(Event const* const event) {
     return Is<Goto>(event);
-}
-// The event kinds still to come (derbies, treasure hunts): no event is one.
-bool IsDerby(Event const*) {
-    return false;
-}
-bool IsTreasureHunt(Event const*) {
-    return false;
 }
 
 void SetEventBaseline(unsigned const baseline) {
@@ -389,18 +390,30 @@ bool EventManager::IsCurrentMinigame() const {
     return IsMinigame(Front());
 }
 
-void EventManager::SelectedHotspot(char const*) {}
+TreasureHunt* EventManager::FrontHunt() const {
+    Event* const front = Front();
+    return IsTreasureHunt(front) ? static_cast<TreasureHunt*>(front) : nullptr;
+}
+
+void EventManager::SelectedHotspot(char const* const name) {
+    if (TreasureHunt* const hunt = FrontHunt()) {
+        hunt->SelectedHotspot(name);
+    }
+}
 
 unsigned EventManager::GetTreasureHuntWACount() const {
-    return 0;
+    TreasureHunt const* const hunt = FrontHunt();
+    return hunt != nullptr ? static_cast<unsigned>(hunt->m_iWrong) : 0;
 }
 
 int EventManager::GetTreasureHuntHintCount() const {
-    return 0;
+    TreasureHunt const* const hunt = FrontHunt();
+    return hunt != nullptr ? hunt->m_iHints : 0;
 }
 
 char const* EventManager::GetTreasureHuntTarget() const {
-    return nullptr;
+    TreasureHunt const* const hunt = FrontHunt();
+    return hunt != nullptr ? hunt->GetTargetName() : nullptr;
 }
 
 void EventManager::ActionButtonPressed() {

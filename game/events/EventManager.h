@@ -10,6 +10,7 @@
 #include "progress/EventManagerBase.h"
 
 class Event;
+class TreasureHunt;
 
 namespace xml {
 struct Element;
@@ -89,8 +90,8 @@ public:
     // The front event only.
     bool IsCurrentMinigame() const override;
 
-    // The running treasure hunt's current target and its counts; none until treasure hunts
-    // exist.
+    // For the treasure hunt at the front of the queue (the layered slot is not looked at): the
+    // tapped hotspot, its current target (null when none), its wrong answers and hints on it.
     void SelectedHotspot(char const* name) override;
     unsigned GetTreasureHuntWACount() const override;
     int GetTreasureHuntHintCount() const override;
@@ -135,6 +136,8 @@ protected:
 
 private:
     Event* Front() const;
+    // The front event when it is a treasure hunt, else null.
+    TreasureHunt* FrontHunt() const;
     // The layered event when set, else the front one; null when neither exists.
     Event* Current() const;
     template <class Kind>

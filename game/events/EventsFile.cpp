@@ -5,13 +5,16 @@
 #include "base/Str.h"
 #include "events/Briefing.h"
 #include "events/Debriefing.h"
+#include "events/Derby.h"
 #include "events/DragMatch.h"
 #include "events/Event.h"
 #include "events/EventManager.h"
 #include "events/Fact.h"
 #include "events/Goto.h"
 #include "events/ScratchMatch.h"
+#include "events/SupplyDeliver.h"
 #include "events/TimeQandA.h"
+#include "events/TreasureHunt.h"
 #include "io/IO_File.h"
 #include "shell/GameData.h"
 #include "xml/Document.h"
@@ -207,8 +210,39 @@ void EventManager::ParseFactFromXml(xml::Element const* const element, unsigned 
     AddLayeredEvent(fact);
 }
 
-void EventManager::ParseHuntFromXml(xml::Element const*) {
-    DebugPrintf("events.xml: a treasure_hunt event is skipped: treasure hunts are not built yet\n");
+void EventManager::ParseHuntFromXml(xml::Element const* const element) {
+    char const* const kind = element->GetAttribute("th_type");
+    TreasureHunt::TH_TYPE type = TreasureHunt::TH_FIND_ALL;
+    if (kind != nullptr && str::cmp(kind, "first_find") == 0) {
+        type = TreasureHunt::TH_FIRST_FIND;
+    } else if (kind == nullptr || str::cmp(kind, "find_all") != 0) {
+        DebugPrintf("events.xml: a treasure_hunt of type %s hunts as find_all\n",
+                    kind != nullptr ? kind : "(none)");
+    }
+    char const* const duration = element->GetAttribute("duration");
+    TreasureHunt* const hunt =
+        new TreasureHunt(type, duration != nullptr ? str::toFlt(duration) : math::Fixed(0),
+                         element->GetAttributeInt("logid"), element->GetAttributeInt("max_questions"));
+    for (xml::Element const* child = element->IterateChildren(nullptr); child != nullptr;
+         child = element->IterateChildren(child)) {
+        char const* const name = child->m_pName;
+        if (str::cmp(name, "dialog_start") == 0) {
+            hunt->AddDialogToListStart(child->GetAttribute(kVo));
+        } else if (str::cmp(name, "dialog_end") == 0) {
+            hunt->AddDialogToListEnd(child->GetAttribute(kVo));
+        } else if (str::cmp(name, "target") == 0) {
+            char const* const dialog = child->GetAttribute("dialog");
+            char const* const preDialog = child->GetAttribute("pre_dialog");
+            if (char const* const hotspot = child->GetAttribute("hotspot")) {
+                hunt->AddTargetToList(hotspot, false, dialog, preDialog,
+                                      child->GetAttribute("secondary_01"),
+                                      child->GetAttribute("secondary_02"));
+            } else if (char const* const hotspotType = child->GetAttribute("hotspot_type")) {
+                hunt->AddTargetToList(hotspotType, true, dialog, preDialog, nullptr, nullptr);
+            }
+        }
+    }
+    AddEvent(hunt);
 }
 
 void EventManager::ParseMinigameFromXml(xml::Element const* const element, char const* const type) {
@@ -266,8 +300,10 @@ void EventManager::ParseGotoFromXml(xml::Element const* const element) {
         element->GetAttribute("image_vo")));
 }
 
-void EventManager::ParseDerbyFromXml(xml::Element const*) {
-    DebugPrintf("events.xml: a derby event is skipped: balloon derbies are not built yet\n");
+void EventManager::ParseDerbyFromXml(xml::Element const* const element) {
+    // The balloons are picked now, from the land view open while the activator is expanded.
+    AddEvent(new Derby(element->GetAttributeUInt("balloon_count"),
+                       element->GetAttributeFlt("duration"), m_plLandHotspots, m_pVehicle));
 }
 
 void EventManager::ParseMessageFromXml(xml::Element const* const element) {
@@ -345,6 +381,9 @@ Event* EventManager::NewMinigame(char const* const type, char const* const id, i
     }
     if (str::cmp(type, "time_q_a") == 0) {
         return new TimeQandA(id, logID);
+    }
+    if (str::cmp(type, "supply_deliver") == 0) {
+        return new SupplyDeliver(id, logID);
     }
     DebugPrintf("events.xml: a %s event (%s) is skipped: that minigame is not built yet\n", type,
                 id);

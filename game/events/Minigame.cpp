@@ -3,6 +3,7 @@
 #include "base/Debug.h"
 #include "base/Str.h"
 #include "events/EventManager.h"
+#include "events/GameState.h"
 #include "events/QuizOutro.h"
 #include "events/StatsScreen.h"
 #include "gfx/FadeScreen.h"
@@ -17,6 +18,8 @@
 #include "shell/GameData.h"
 #include "shell/SoundIDs.h"
 #include "world/ExplorerPoints.h"
+#include "xml/Document.h"
+#include "xml/Element.h"
 #include "shell/FireworkSplash.h"
 
 #include <cstdint>
@@ -58,32 +61,8 @@ void PlayNumberedVoice(char const* const stem, int const number) {
     PlayVoice(id);
 }
 
-void ClearStrings(Wug::List<char*>& list) {
-    for (unsigned i = 0; i < list.m_uiCount; ++i) {
-        delete[] list[i];
-    }
-    list.m_uiCount = 0;
-}
-
 void LevelUp(bool const up) {
-    QuizSystem* const quizzes = QuizSystem::m_pInstance;
-    if (quizzes == nullptr) {
-        return;
-    }
-    if (up) {
-        quizzes->SetLevelUp();
-    } else {
-        quizzes->SetLevelDown();
-    }
-    char level[16];
-    std::snprintf(level, sizeof level, "%d", quizzes->m_iQuizLevel + 1);
-    if (Log() != nullptr) {
-        if (up) {
-            Log()->LogSublevelUp(level);
-        } else {
-            Log()->LogSublevelDown(level);
-        }
-    }
+    events::ChangeQuizLevel(up);
 }
 
 void UnlockNextQuiz() {
@@ -227,7 +206,10 @@ void Minigame::InitRound() {
     m_fTimeLimit = m_fBaseTimeLimit;
     m_fStepTimer = 1;
     m_bSparkle = m_bTimeLow = m_bFadePending = false;
-    m_iWrong = m_iHints = m_iStep = m_iVoice = 0;
+    m_iWrong = m_iStep = m_iVoice = 0;
+    if (!KeepsHints()) {
+        m_iHints = 0;
+    }
     if (!CarriesScore()) {
         m_iRight = 0;
     }
@@ -776,11 +758,62 @@ void Minigame::ShowImage(gui::View* const view, char const* const path) {
     }
 }
 
+void Minigame::ClearStrings(Wug::List<char*>& list) {
+    for (unsigned i = 0; i < list.m_uiCount; ++i) {
+        delete[] list[i];
+    }
+    list.m_uiCount = 0;
+}
+
+xml::Element const* Minigame::FindNamed(xml::Document const& document, char const* const tag,
+                                        char const* const id) {
+    xml::Element const* const top =
+        document.m_pRoot != nullptr ? document.m_pRoot->m_pChild : nullptr;
+    xml::Element const* const start = top != nullptr ? top->FindChild(tag) : nullptr;
+    if (start == nullptr) {
+        return nullptr;
+    }
+    xml::Element const* child = start;
+    do {
+        char const* const name = child->GetAttribute("name");
+        if (name != nullptr && str::cmp(name, id) == 0) {
+            return child;
+        }
+        child = child->m_pNext != nullptr ? child->m_pNext : top->m_pChild;
+    } while (child != start);
+    return nullptr;
+}
+
 math::Vec3D Minigame::Centre(gui::View const* const view) {
     math::Vec3D centre = view->GetScreenPos();
     centre.x += view->m_fWidth / 2;
     centre.y += view->m_fHeight / 2;
     return centre;
+}
+
+bool Minigame::SwitchTrainingGame(int const kind) {
+    GameData* const data = Data();
+    if (data == nullptr || !data->m_bTrainingReplay || !Training()) {
+        return false;
+    }
+    char const* gameID = nullptr;
+    int logID = -1;
+    if (!GameState::PickTrainingGame(kind, static_cast<unsigned>(std::rand()), gameID, logID)) {
+        return false;
+    }
+    ReleaseContent();
+    if (Log() != nullptr) {
+        Log()->LogGadgetStop(m_eResult);
+        Log()->LogGameAreaStop();
+    }
+    str::cpy(m_aGameID, sizeof m_aGameID, gameID);
+    m_iLogID = logID;
+    data->m_bTrainingReplay = false;
+    if (Log() != nullptr) {
+        Log()->LogGameAreaStart(m_cNames.m_szArea);
+        Log()->LogGadgetStart(m_cNames.m_szArea, "1");
+    }
+    return true;
 }
 
 void Minigame::Exit() {

@@ -15,6 +15,11 @@
 #include "math/Vec2D.h"
 #include "math/Vec3D.h"
 
+namespace xml {
+class Document;
+class Element;
+}  // namespace xml
+
 namespace gui {
 class Animation;
 class Image;
@@ -133,6 +138,12 @@ protected:
     static void ShowImage(gui::View* view, char const* path);
     // The view's screen position plus half its size.
     static math::Vec3D Centre(gui::View const* view);
+    // Deletes the strings and empties the list.
+    static void ClearStrings(Wug::List<char*>& list);
+    // The child of the document's outermost element called tag whose "name" is id exactly: the
+    // search starts at the first child called tag (any case) and goes round all the children.
+    static xml::Element const* FindNamed(xml::Document const& document, char const* tag,
+                                         char const* id);
 
     // ---- Hooks ----
     // Reads the content of the game id for the mode into the dialog lists and the questions;
@@ -151,6 +162,8 @@ protected:
     // Whether the hint just asked loses the question: by default the third hint, for games that
     // count hints as wrong answers the one that makes the third wrong answer.
     virtual bool HintLoses() const { return m_iHints >= 3; }
+    // The hints asked count from the game's start instead of each question's.
+    virtual bool KeepsHints() const { return false; }
     // Puts the question on the screen; its voice id.
     virtual char const* SetupQuestion(unsigned index) = 0;
     virtual bool& FirstTimeFlag() = 0;
@@ -207,6 +220,11 @@ protected:
     void BuildQuizIntro();
     bool SetupSparklePos();
     gui::View* Find(char const* name) const;
+    // On the play-again choice in training mode, another training game of the kind (the game
+    // state's table) takes this one's place: the content released, the learning log's gadget
+    // and area closed and opened again, the game and log ids set, the choice cleared. False, with
+    // nothing done, otherwise.
+    bool SwitchTrainingGame(int kind);
 
 private:
     void UpdateIntro(math::Fixed dt);

@@ -2,7 +2,6 @@
 
 #include "base/Debug.h"
 #include "base/Str.h"
-#include "events/GameState.h"
 #include "events/QuizOutro.h"
 #include "events/StatsScreen.h"
 #include "gfx/FadeScreen.h"
@@ -113,27 +112,6 @@ char const* Attribute(xml::Element const* const element, char const* const name)
     return value != nullptr ? value : "";
 }
 
-// The game element named gameID: the search starts at the first "game" child and wraps round the
-// outermost element's children.
-xml::Element const* FindGame(xml::Document const& document, char const* const gameID) {
-    xml::Element const* const top = document.m_pRoot->m_pChild;
-    if (top == nullptr) {
-        return nullptr;
-    }
-    xml::Element const* const start = top->FindChild("game");
-    if (start == nullptr) {
-        return nullptr;
-    }
-    xml::Element const* child = start;
-    do {
-        if (str::cmp(Attribute(child, "name"), gameID) == 0) {
-            return child;
-        }
-        child = child->m_pNext != nullptr ? child->m_pNext : top->m_pChild;
-    } while (child != start);
-    return nullptr;
-}
-
 // The question's pictures; false when either number is outside the game's elements.
 bool ReadPictures(ScratchMatch::SM_QuizStruct& record, Elements const& elements,
                   xml::Element const* const question) {
@@ -161,13 +139,6 @@ void DrawOrder(int (&order)[3]) {
         order[1] = std::rand() % 3 + 1;
     } while (order[1] == order[0]);
     order[2] = 6 - order[0] - order[1];
-}
-
-void ClearStrings(Wug::List<char*>& list) {
-    for (unsigned i = 0; i < list.m_uiCount; ++i) {
-        delete[] list[i];
-    }
-    list.m_uiCount = 0;
 }
 
 // Takes entry k out of the list, the last entry taking its place.
@@ -230,7 +201,7 @@ bool ScratchMatch::LoadContent(bool const quiz) {
 
 bool ScratchMatch::ReadQuiz() {
     xml::Document const document(kQuizFile, false);
-    xml::Element const* const game = FindGame(document, m_aGameID);
+    xml::Element const* const game = FindNamed(document, "game", m_aGameID);
     if (game == nullptr) {
         return false;
     }
@@ -288,7 +259,7 @@ bool ScratchMatch::ReadQuiz() {
 
 bool ScratchMatch::ReadMission() {
     xml::Document const document(kMissionFile, false);
-    xml::Element const* const game = FindGame(document, m_aGameID);
+    xml::Element const* const game = FindNamed(document, "game", m_aGameID);
     if (game == nullptr) {
         return false;
     }
@@ -612,31 +583,11 @@ void ScratchMatch::WonOutsideQuiz() {
 }
 
 bool ScratchMatch::PlayAgainInPlace() {
-    GameData* const data = GameData::s_pData;
-    if (data == nullptr || !data->m_bTrainingReplay || !Training()) {
+    if (!SwitchTrainingGame(kTrainingKind)) {
         return false;
-    }
-    char const* gameID = nullptr;
-    int logID = -1;
-    if (!GameState::PickTrainingGame(kTrainingKind, static_cast<unsigned>(std::rand()), gameID,
-                                     logID)) {
-        return false;
-    }
-    ResetGame();
-    CLogger* const log = CLogger::m_pInstance;
-    if (log != nullptr) {
-        log->LogGadgetStop(m_eResult);
-        log->LogGameAreaStop();
-    }
-    str::cpy(m_aGameID, sizeof m_aGameID, gameID);
-    m_iLogID = logID;
-    data->m_bTrainingReplay = false;
-    if (log != nullptr) {
-        log->LogGameAreaStart("SM");
-        log->LogGadgetStart("SM", "1");
     }
     StartContent(false);
-    data->PlayBGMByID("MG_GEN_MINIG_MUSIC_004", true);
+    GameData::s_pData->PlayBGMByID("MG_GEN_MINIG_MUSIC_004", true);
     events::StopSfx();
     return true;
 }

@@ -10,7 +10,9 @@
 #include "gui/ViewController.h"
 #include "io/IO_Input.h"
 #include "progress/BadgeSystem.h"
+#include "learning/Logger.h"
 #include "progress/EventManagerBase.h"
+#include "progress/QuizSystem.h"
 #include "shell/GameData.h"
 #include "world/ExplorerPoints.h"
 
@@ -90,6 +92,27 @@ void StartNewTally() {
 
 bool Pressed(unsigned const mask) {
     return (io::Input::s_uiQueryPressed & mask) != 0;
+}
+
+void ChangeQuizLevel(bool const up) {
+    QuizSystem* const quizzes = QuizSystem::m_pInstance;
+    if (quizzes == nullptr) {
+        return;
+    }
+    if (up) {
+        quizzes->SetLevelUp();
+    } else {
+        quizzes->SetLevelDown();
+    }
+    char level[16];
+    std::snprintf(level, sizeof level, "%d", quizzes->m_iQuizLevel + 1);
+    if (CLogger* const log = CLogger::m_pInstance) {
+        if (up) {
+            log->LogSublevelUp(level);
+        } else {
+            log->LogSublevelDown(level);
+        }
+    }
 }
 
 // ---- The screen ----

@@ -131,5 +131,8 @@ unsigned EventPoints();
 void StartNewTally();
 // The buttons newly pressed this frame include these.
 bool Pressed(unsigned mask);
+// A quiz's level one up or down (as the quiz system allows), written to the learning log as the
+// new level plus 1; nothing without a quiz system.
+void ChangeQuizLevel(bool up);
 
 }  // namespace events

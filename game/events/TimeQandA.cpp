@@ -61,13 +61,6 @@ int IconNumber(char const* const name) {
     return name != nullptr && std::sscanf(name, "icon%d", &number) == 1 ? number : 0;
 }
 
-void ClearStrings(Wug::List<char*>& list) {
-    for (unsigned i = 0; i < list.m_uiCount; ++i) {
-        delete[] list[i];
-    }
-    list.m_uiCount = 0;
-}
-
 // A tapped icon flashes from green (right) or red (wrong) back to white over a second: the icon
 // itself where the game places its icons, its frame where they keep the layout's places.
 void Flash(gui::View* const icon, bool const defaultPos, bool const right) {

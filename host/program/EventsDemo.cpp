@@ -50,6 +50,12 @@ char const* KindOf(Event const* const event) {
         return "the quiz wrap-up";
     case Event::kMinigame:
         return "a minigame";
+    case Event::kDerby:
+        return "the balloon derby";
+    case Event::kTreasureHunt:
+        return "a treasure hunt";
+    case Event::kGoto:
+        return "a flight";
     case Event::kOther:
         break;
     }

@@ -3,6 +3,8 @@
 // they need; a reset and a second layered fact screen.
 #include "RecordingEvents.h"
 
+#include "events/SupplyDeliver.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -76,11 +78,8 @@ TEST_F(EventsTest, FindEvents) {
          {"briefing", "briefing+one/tamrin/happy", "briefing:Enter", "debriefing(0)",
           "debriefing+2:E2/-/-", "debriefing+0:S/oleska/sad"},
          {}},
-        {"kinds not built yet and unknown types are passed over",
-         File(Activator("A",
-                        "<event type=\"derby\"/>"
-                        "<event type=\"treasure_hunt\" th_type=\"find_all\"/>"
-                        "<event type=\"Briefing\"/><event type=\"other\"/>")),
+        {"unknown types are passed over",
+         File(Activator("A", "<event type=\"Briefing\"/><event type=\"other\"/>")),
          "off", "A", 0, true, {}, {}},
         {"a minigame's id is cut to 63 characters",
          File(Activator("A", "<event type=\"time_q_a\" id=\"" + kLong + "\" logid=\"7\"/>")),
@@ -178,6 +177,18 @@ TEST_F(EventsTest, LayeredFactScreenReplacesTheOneInstalled) {
                               "fact:Enter"}));
     EXPECT_EQ(Messages(), (Strings{"disable_zoom", "disable_zoom"}));
     EXPECT_TRUE(m_pManager->m_lEventQueue.IsEmpty());
+}
+
+TEST_F(EventsTest, SupplyDeliverIsBuiltForItsType) {
+    Make();
+    Event* const event = m_pManager->EventManager::NewMinigame("supply_deliver", "sd_x", 7);
+    SupplyDeliver const* const game = dynamic_cast<SupplyDeliver const*>(event);
+    ASSERT_NE(game, nullptr);
+    EXPECT_STREQ(game->m_aGameID, "sd_x");
+    EXPECT_EQ(game->m_iLogID, 7);
+    delete event;
+    // Types are matched exactly.
+    EXPECT_EQ(m_pManager->EventManager::NewMinigame("Supply_Deliver", "sd_x", 7), nullptr);
 }
 
 }  // namespace

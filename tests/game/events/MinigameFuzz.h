@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace minigamefuzz {
 
@@ -62,10 +63,31 @@ inline Play Prepare(char const* const tag, char const* const layoutFile, char co
     return Play{support::FuzzPart(input, 1), support::FuzzPart(input, 2)};
 }
 
+// The call with text parameters naming views.
+inline void Call(Minigame& game, char const* const function, std::vector<std::string> views) {
+    std::vector<gui::Param> params;
+    for (std::string& view : views) {
+        params.push_back(gui::Param{gui::Param::kString, &view[0], 0});
+    }
+    game.Call(function, params.data(), static_cast<int>(params.size()));
+}
+
 // The call with one text parameter naming a view.
-inline void Call(Minigame& game, char const* const function, std::string view) {
-    gui::Param const param{gui::Param::kString, &view[0], 0};
-    game.Call(function, &param, 1);
+inline void Call(Minigame& game, char const* const function, std::string const& view) {
+    Call(game, function, std::vector<std::string>{view});
+}
+
+// Enters the game, gives each frame its input (a function of the frame number), steps and draws
+// it until it ends or the frame limit, and leaves it.
+template <typename Input>
+void Run(Minigame& game, int const frames, Input const& input) {
+    game.Enter();
+    for (int frame = 0; frame < frames && game.m_eState != Minigame::MG_DONE; ++frame) {
+        input(frame);
+        game.Process(math::Fixed(0.1));
+        game.Render();
+    }
+    game.Exit();
 }
 
 }  // namespace minigamefuzz

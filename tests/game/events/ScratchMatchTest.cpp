@@ -1,6 +1,7 @@
 // Scratch and match on a scratch title: a quick layout with the three icons, content files
 // written by each test, the stylus driven through the input's pointer, frames on the audio
 // stand-in's virtual clock.
+#include "RecordingOutros.h"
 #include "StatsFixture.h"
 
 #include "events/QuizOutro.h"
@@ -42,18 +43,7 @@ std::string Content(std::string const& children) {
     return "<games><game name=\"g0\"/><game name=\"g1\">" + children + "</game></games>";
 }
 
-// The game with the quiz outros it hands on recorded (their play-again offer) instead of queued.
-class RecordingScratch : public ScratchMatch {
-public:
-    using ScratchMatch::ScratchMatch;
-    std::vector<bool> m_aOutros;
-
-protected:
-    void AddLayered(Event* const outro) override {
-        m_aOutros.push_back(static_cast<QuizOutro*>(outro)->m_bPlayAgain);
-        delete outro;
-    }
-};
+using RecordingScratch = RecordingOutros<ScratchMatch>;
 
 // The game ids a won training game may go on with.
 constexpr char const* kTrainingIDs[] = {
@@ -127,18 +117,6 @@ protected:
         ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
         Scratch(game);
         ASSERT_TRUE(Tap(game, Right(game).c_str()));
-    }
-
-    // The stylus at (x, y) for one frame, or lifted.
-    void Touch(ScratchMatch& game, int const x, int const y) {
-        io::Input::s_bPointerDown = true;
-        io::Input::s_iPointerX = x;
-        io::Input::s_iPointerY = y;
-        Frame(game);
-    }
-    void Lift(ScratchMatch& game) {
-        io::Input::s_bPointerDown = false;
-        Frame(game);
     }
 
     // A sideways stroke in the scratch area.

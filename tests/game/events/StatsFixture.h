@@ -209,6 +209,20 @@ protected:
         return done;
     }
 
+    // The stylus at (x, y) for one frame of the event, or lifted for one.
+    template <typename E>
+    void Touch(E& event, int const x, int const y) {
+        io::Input::s_bPointerDown = true;
+        io::Input::s_iPointerX = x;
+        io::Input::s_iPointerY = y;
+        Frame(event);
+    }
+    template <typename E>
+    void Lift(E& event) {
+        io::Input::s_bPointerDown = false;
+        Frame(event);
+    }
+
     // Frames until the event ends or the limit; the frames it took, or -1 at the limit.
     template <typename E>
     int RunToEnd(E& event, int const limit = 600) {
