@@ -51,6 +51,9 @@ constexpr Fixed kFlashOut = Fixed::FromRaw(0xCCCD);
 constexpr Fixed kRadarPulse = Fixed::FromRaw(0x8000);
 constexpr Fixed kScreenWidth = 320;
 constexpr Fixed kScreenHeight = 240;
+// The crate's and the puff's depth: the deepest in the 2D pass, under the plane and the hazards,
+// one step short of 1.0, the 2D projection's far plane, where the rasteriser clips.
+constexpr Fixed kCrateDepth = Fixed::FromRaw(0xFFFF);
 
 bool IsLine(char const* const dialog) {
     // An absent attribute is the same as "none".
@@ -275,7 +278,7 @@ void Goto::Enter() {
     if (m_pCrate != nullptr) {
         m_pCrate->m_fX = 0;
         m_pCrate->m_fY = 0;
-        m_pCrate->m_fZ = 1;
+        m_pCrate->m_fZ = kCrateDepth;
     }
     m_pPoof = gfx::Sprite::CreateEntity("Sprite", kPoofPack);
     if (ExplorerPoints::m_pInstance != nullptr) {
@@ -433,7 +436,7 @@ void Goto::ProcessCrate(Fixed const dt) {
     Vec2D const crate = TilePosition(m_pTarget->m_pImage->m_pParent) + m_vCrateOffset;
     m_pCrate->m_fX = crate.x;
     m_pCrate->m_fY = crate.y;
-    m_pCrate->m_fZ = 1;
+    m_pCrate->m_fZ = kCrateDepth;
     if (m_bPoofing) {
         m_pPoof->m_fX = m_pCrate->m_fX;
         m_pPoof->m_fY = m_pCrate->m_fY;
@@ -553,7 +556,7 @@ void Goto::TargetReached() {
         m_vCrateOffset = point - TilePosition(m_pTarget->m_pImage->m_pParent);
         m_pCrate->m_fX = point.x;
         m_pCrate->m_fY = point.y;
-        m_pCrate->m_fZ = 1;
+        m_pCrate->m_fZ = kCrateDepth;
         m_pCrate->SetAnim("crate_out");
         m_pCrate->SetScale(Vec2D(1, 1));
         m_bCrateDropping = true;

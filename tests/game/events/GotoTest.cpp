@@ -384,10 +384,18 @@ TEST_F(GotoTest, DropEndsWithThePuff) {
     flight.m_pTarget->m_pImage->m_pParent->m_vPos.x = -5;
     Frame();
     EXPECT_EQ(flight.m_pCrate->m_fX, plane.x - 35);
+    // In front of the 2D pass's far plane (1.0), where nothing is drawn.
+    EXPECT_LT(flight.m_pCrate->m_fZ, Fixed(1));
     int frames = 0;
     ASSERT_TRUE(RunUntil([&] {
         ++frames;
-        return Ended();
+        if (Ended()) {
+            return true;
+        }
+        if (flight.m_bPoofing) {
+            EXPECT_LT(flight.m_pPoof->m_fZ, Fixed(1));
+        }
+        return false;
     }));
     // About a hundred frames of shrinking, then the half-second puff.
     EXPECT_GT(frames, 95);
