@@ -94,14 +94,16 @@ echo "dialogue), no.png (back on the globe after No) and menu.png (the main menu
 run game --script host/program/scripts/game.txt --profiles out/game --out out/game
 echo
 # A mission from the menu on a fresh profile, in profiles of its own: the globe's tutorial, a drag
-# to Europe, a mission chosen, the zoom into the land view, the mission's events, back on the
-# globe; then a second mission, after which the next group is open. Then the headquarters chosen
-# on the globe on a fresh profile.
+# to Europe, a mission chosen, the zoom into the land view, the mission's events (the flight to
+# its target first), back on the globe; then a second mission, after which the next group is
+# open. Then the headquarters chosen on the globe on a fresh profile.
 rm -rf out/mission out/headquarters
 echo "A mission from the menu (out/mission.log): tutorial.png, globe-europe.png (tilted to Europe),"
 echo "chosen.png (a mission chosen, the zoom button shown), loading.png, briefing.png,"
-echo "scratch-match.png, scratched.png, matched.png (the first mission's scratch and match),"
-echo "debriefing.png, back.png (the globe again), chosen-again.png, fact.png (the second mission's"
+echo "flight.png (the flight: the target's radar ring, the compass), crate-drop.png (the crate on"
+echo "its parachute), scratch-match.png, scratched.png, matched.png (the first mission's scratch and"
+echo "match), debriefing.png, back.png (the globe again), chosen-again.png, flight-again.png,"
+echo "picture.png (the second flight's picture of the castle), fact.png (the second mission's"
 echo "fact screen), drag-match.png, dragging.png, flags-matched.png (its drag and match),"
 echo "complete.png (both Europe missions complete); the sound in out/mission/run.wav:"
 run mission --script host/program/scripts/mission.txt --profiles out/mission --out out/mission

@@ -212,6 +212,17 @@ std::vector<LayoutNeeds> const kLayouts = {
       {"Of", nullptr, {}, {}, 2},
       {"Questions", "textbox", {}, {}, 3},
       {"Sweep", "image", {"sweep"}, {"add_anim(sweep)"}}}},
+    // A flight's picture screen is the fact screen's layout: the card's texture replaced by the
+    // picture, the caption hidden, the idle and disappear animations started from the card on the
+    // card and its shadow, the end of a disappear ending the flight; the leave button dismisses it.
+    {"xml/game/factscreen.xml",
+     "Goto",
+     {{"", nullptr, {"idle", "idle3", "disappear", "disappear2", "disappear3"}, {}},
+      {"Background", "image", {}, {}},
+      {"Shadow", nullptr, {}, {}},
+      {"Caption", nullptr, {}, {}},
+      {"CaptionBackground", nullptr, {}, {}},
+      {"Leave", nullptr, {}, {"call LeaveFactScreen"}}}},
 };
 
 class LayoutNeedsTest : public ::testing::Test {

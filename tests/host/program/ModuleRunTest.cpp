@@ -81,8 +81,9 @@ TEST_F(HostProgramTest, TheGameScriptGoesFromTheMenuToTheGlobeAndBack) {
 }
 
 // A fresh profile's first missions, played as a child would from the menu: the globe's tutorial,
-// a drag to Europe, a mission chosen and zoomed into, its events in the land view, back on the
-// globe (turned to the headquarters), a second mission the same way. The save holds both complete
+// a drag to Europe, a mission chosen and zoomed into, its events in the land view (the flight to
+// its target first), back on the globe (turned to the headquarters), a second mission the same
+// way. The save holds both complete
 // and the next group open; the learning log holds the mission game and the fact screen.
 TEST_F(HostProgramTest, TheMissionScriptCompletesTwoMissionsAndOpensTheNextGroup) {
     Outcome const run =
@@ -91,7 +92,14 @@ TEST_F(HostProgramTest, TheMissionScriptCompletesTwoMissionsAndOpensTheNextGroup
     std::string const& err = run.err;
     std::string::size_type const first = err.find("Activator Found: EUR_Mission_02");
     ASSERT_NE(first, std::string::npos) << err;
-    EXPECT_NE(err.find("Activator Found: EUR_Mission_01", first), std::string::npos) << err;
+    std::string::size_type const second = err.find("Activator Found: EUR_Mission_01", first);
+    EXPECT_NE(second, std::string::npos) << err;
+    // Each mission's flight showed its target, and only the press of A in range ends a flight:
+    // the missions below are complete only because the plane was flown to both targets.
+    std::string::size_type const shown = err.find("Show Direction Called", first);
+    EXPECT_LT(shown, second) << err;
+    EXPECT_NE(err.find("Show Direction Called", second), std::string::npos) << err;
+    EXPECT_EQ(err.find("Goto: "), std::string::npos) << err;
     std::string const save = ReadText(Path("profiles/player1/missionsave.save"));
     for (char const* const mission :
          {"EUR_Mission_01\"/>\n\t\t<uiMissionState value=\"2\"",
