@@ -70,7 +70,7 @@ int JUBFileHandler::GetLevelIndex(Glib::ustring const& value, char const** const
 }
 
 bool JUBFileHandler::IsLastAvailableLevel() const {
-    return NoneToDoAfter(m_pCurrent);
+    return m_pCurrent == nullptr || NoneToDoAfter(m_pCurrent);
 }
 
 void JUBFileHandler::SetCurrentJUBItemCompleted() {
@@ -82,6 +82,9 @@ void JUBFileHandler::SetCurrentJUBItemNotCompleted() {
 }
 
 void JUBFileHandler::NextLevel() {
+    if (m_pCurrent == nullptr) {
+        return;
+    }
     SetCurrentJUBItemCompleted();
     if (m_bLastAvailable) {
         m_bHasCurrent = false;
@@ -96,10 +99,16 @@ void JUBFileHandler::NextLevel() {
 }
 
 void JUBFileHandler::PrevLevel() {
+    if (m_pCurrent == nullptr) {
+        return;
+    }
     if (m_pCurrent->m_pPrev != nullptr) {
         m_pCurrent = m_pCurrent->m_pPrev;
     }
     SetCurrentJUBItemNotCompleted();
+    // The entry left behind is still to be done: without this the next move would end the
+    // content before it.
+    m_bLastAvailable = NoneToDoAfter(m_pCurrent);
 }
 
 int JUBFileHandler::GetCurrentLevelIndex() const {
@@ -119,6 +128,9 @@ void JUBFileHandler::Append(int const levelIndex, int const itemIndex,
 }
 
 void JUBFileHandler::SetCurrentStatus(Qorv::tJubStatus const status) {
+    if (m_pCurrent == nullptr) {
+        return;
+    }
     Qorv::CJubItem* const item = GetItem(m_pCurrent->m_iItemIndex);
     if (item != nullptr) {
         item->SetStatus(status);

@@ -40,7 +40,9 @@ public:
     void LoadAndInit(char const** levelNames, int count);
     // The index of the first name of the table equal to value byte for byte, or -1.
     static int GetLevelIndex(Glib::ustring const& value, char const** levelNames, int count);
-    // True when no entry after the current one is still to be done.
+    // True when no entry after the current one is still to be done, and when there is no current
+    // entry. Without a current entry (content not loaded, nothing matched, everything completed)
+    // the setters and the moves do nothing.
     bool IsLastAvailableLevel() const;
     void SetCurrentJUBItemCompleted();
     void SetCurrentJUBItemNotCompleted();

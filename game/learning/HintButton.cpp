@@ -18,12 +18,35 @@ char const kMathFactsModule[] = "Drelvy.so";
 // The path and the parameter text are at most 255 characters each.
 constexpr unsigned kTextSize = 256;
 
-void PushTutorial(char const* module, char const* parameters) {
+// A text cut to its buffer would start the wrong module or tutorial: one that does not fit
+// starts nothing.
+void PushTutorial(char const* module, char const* parameters, int const parametersLength) {
+    if (parametersLength < 0 || static_cast<unsigned>(parametersLength) >= kTextSize) {
+        DebugPrintf("HintButton: tutorial parameters too long (%d characters), nothing started\n",
+                    parametersLength);
+        return;
+    }
     char path[kTextSize];
-    std::snprintf(path, sizeof(path), "%s%s", CSystemData::Instance()->GetBaseTutorialPath(),
-                  module);
+    int const pathLength = std::snprintf(
+        path, sizeof(path), "%s%s", CSystemData::Instance()->GetBaseTutorialPath(), module);
+    if (pathLength < 0 || static_cast<unsigned>(pathLength) >= kTextSize) {
+        DebugPrintf("HintButton: tutorial path too long (%d characters), nothing started\n",
+                    pathLength);
+        return;
+    }
     DebugPrintf("%s\n%s\n", parameters, path);
     CAppManager::Instance()->PushApp(Glib::ustring(path), Glib::ustring(parameters));
+}
+
+// The id goes into the parameter text as it is: one holding '&' or '=' would add or change
+// parameters.
+bool IsNameable(char const* const tutorialId) {
+    if (tutorialId == nullptr || std::strpbrk(tutorialId, "&=") != nullptr) {
+        DebugPrintf("HintButton: refused the tutorial id \"%s\", nothing started\n",
+                    tutorialId != nullptr ? tutorialId : "(null)");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -61,21 +84,28 @@ int HintButton::Pressed(char const* const tutorialId, int const hintNumber, int 
 
 void HintButton::PlayKivTutorial(char const* const tutorialId, int const myNum, int const skipBy,
                                  int const result) {
+    if (!IsNameable(tutorialId)) {
+        return;
+    }
     if (std::strstr(tutorialId, "MF") != nullptr) {
         PlayKivMathFactsTutorial(tutorialId, myNum, skipBy, result);
         return;
     }
     char parameters[kTextSize];
-    std::snprintf(parameters, sizeof(parameters), "tutorialId=%s&myNum=%d&skipBy=%d", tutorialId,
-                  myNum, std::strstr(tutorialId, "1.12") != nullptr ? skipBy : 1);
-    PushTutorial(kTutorialModule, parameters);
+    int const length =
+        std::snprintf(parameters, sizeof(parameters), "tutorialId=%s&myNum=%d&skipBy=%d",
+                      tutorialId, myNum, std::strstr(tutorialId, "1.12") != nullptr ? skipBy : 1);
+    PushTutorial(kTutorialModule, parameters, length);
 }
 
 void HintButton::PlayKivMathFactsTutorial(char const* const tutorialId, int const operand1,
                                           int const operand2, int const result) {
+    if (!IsNameable(tutorialId)) {
+        return;
+    }
     char parameters[kTextSize];
-    std::snprintf(parameters, sizeof(parameters),
-                  "tutorialId=%s&operand1=%d&operand2=%d&result=%d", tutorialId, operand1,
-                  operand2, result);
-    PushTutorial(kMathFactsModule, parameters);
+    int const length = std::snprintf(parameters, sizeof(parameters),
+                                     "tutorialId=%s&operand1=%d&operand2=%d&result=%d",
+                                     tutorialId, operand1, operand2, result);
+    PushTutorial(kMathFactsModule, parameters, length);
 }

@@ -18,7 +18,9 @@ public:
     int Pressed(char const* tutorialId, int hintNumber, int a, int b, int c, char const* hintText,
                 audio::Sound* sound);
     // Starts the maths-facts tutorial when the id holds "MF", otherwise the general tutorial
-    // player with the id, myNum and, for an id holding "1.12", skipBy (else skip 1).
+    // player with the id, myNum and, for an id holding "1.12", skipBy (else skip 1). Nothing
+    // starts, with a debug line, for a null id, an id holding '&' or '=', or a module path or
+    // parameter text of more than 255 characters.
     static void PlayKivTutorial(char const* tutorialId, int myNum, int skipBy, int result);
     static void PlayKivMathFactsTutorial(char const* tutorialId, int operand1, int operand2,
                                          int result);
