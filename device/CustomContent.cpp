@@ -3,6 +3,7 @@
 #include "HostSettings.h"
 #include "Qorv/CJub.h"
 #include "fopenAtomic.h"
+#include "vask/DebugVun.h"
 
 #include <glib.h>
 
@@ -14,6 +15,8 @@
 #include <vector>
 
 namespace {
+
+Halvorin::Vask::CDebugVun const l_cDebug(0);
 
 bool IsBlank(char const ch) {
     return ch == ' ' || ch == '\t';
@@ -147,8 +150,9 @@ bool ReadItems(Qorv::tPlayerID const player, Qorv::tJubCurricType const type, bo
     for (std::size_t i = 0; i < lines.size(); ++i) {
         Line line = ParseLine(lines[i]);
         if (line.m_eKind == Line::kDamaged && warn) {
-            std::fprintf(stderr, "content service: %s line %zu is no content item; skipped\n", path,
-                         i + 1);
+            l_cDebug.DebugOut(Halvorin::Vask::kDebugLevelWarning,
+                              "content service: %s line %zu is no content item; skipped\n", path,
+                              i + 1);
         }
         if (line.m_eKind == Line::kItem && line.m_iType == type) {
             items.push_back(Item{static_cast<int>(i), std::move(line)});
@@ -224,10 +228,10 @@ tJubStatus CJubItem::GetStatus() const {
 void CJubItem::SetStatus(tJubStatus const status) {
     m_iStatus = status;
     if (!WriteStatus(m_iPlayer, m_iLine, m_iType, m_sValue.raw(), status)) {
-        std::fprintf(stderr,
-                     "content service: the item \"%s\" (line %d of %s) is gone; status %d not "
-                     "stored\n",
-                     m_sValue.c_str(), m_iLine + 1, HostGetContentFilePath(m_iPlayer), status);
+        l_cDebug.DebugOut(Halvorin::Vask::kDebugLevelWarning,
+                          "content service: the item \"%s\" (line %d of %s) is gone; status %d "
+                          "not stored\n",
+                          m_sValue.c_str(), m_iLine + 1, HostGetContentFilePath(m_iPlayer), status);
     }
 }
 

@@ -10,7 +10,7 @@
 // its end dropped; it may be empty). Blank lines and lines whose first non-blank character is
 // '#' are comments. A type's items are numbered in file order, the other types' lines not
 // counted. A line that is not an item (a number missing or out of range, bytes that are not
-// UTF-8, a zero byte) is skipped, with a line on standard error.
+// UTF-8, a zero byte) is skipped, with a warning on the debug channel when size is asked.
 //
 // Every call reads the file again, so what one object wrote the next call of any object sees. A
 // status written back replaces the status field of the item's line and nothing else of the file,
@@ -47,7 +47,7 @@ public:
     Glib::ustring const& GetValue() const;
     tJubStatus GetStatus() const;
     // Records the status in the platform's storage too. When the item's line changed since the
-    // item was fetched, only the item takes the status (a line on standard error).
+    // item was fetched, only the item takes the status (a warning on the debug channel).
     void SetStatus(tJubStatus status);
 
 private:
