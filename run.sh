@@ -142,6 +142,18 @@ run hunt-quiz --cheats on --script host/program/scripts/hunt-quiz.txt --profiles
 echo "The learning log of the hunt, its answers:"
 outline out/hunt-quiz | grep -E 'TH|answer'
 echo
+# An explorer's hunt on the land: the explorer tutorial's treasure marker on a fresh profile.
+rm -rf out/hunt-explorer
+echo "An explorer's treasure hunt (out/hunt-explorer.log): fact.png (the globe's Eiffel Tower),"
+echo "land.png (Europe's land view), marker.png (the treasure beside Poland), hunt.png (the timer"
+echo "bar, the radar and its found plate), found.png, time-low.png, time-out.png, points.png (the"
+echo "points box), end.png (the tutorial's end, the zoom button):"
+run hunt-explorer --script host/program/scripts/hunt-explorer.txt --profiles out/hunt-explorer \
+  --out out/hunt-explorer
+grep -E 'Activator Found: |Kids in .*selected' out/hunt-explorer.log | sed 's/^/  /'
+grep -o 'm_uiNumExplorerPoints value="[0-9]*"' out/hunt-explorer/player1/gamesave.save |
+  sed 's/.*"\([0-9]*\)"/  explorer points in the save: \1/'
+echo
 echo "The headquarters chosen on the globe (out/headquarters.log): growing.png, globe.png,"
 echo "chosen.png (South America's marker), menu.png (the main menu after B):"
 run headquarters --script host/program/scripts/headquarters.txt --profiles out/headquarters \

@@ -41,6 +41,15 @@ int TitleExitReason(std::string const& log) {
     return std::atoi(log.c_str() + reason + 9);
 }
 
+// The learning log's first activity-exit record after from, as its line; empty when there is none.
+std::string ActivityExitAfter(std::string const& log, std::string::size_type const from) {
+    std::string::size_type const exit = log.find("{\"record\":\"ActivityExit\"", from);
+    if (exit == std::string::npos) {
+        return std::string();
+    }
+    return log.substr(exit, log.find('\n', exit) - exit);
+}
+
 TEST_F(HostProgramTest, TheModuleRunsHeadlessAndWritesItsLastFrame) {
     Outcome const run = Module("'" + Path("run/frame.png") + "' --frames 45");
     ASSERT_EQ(run.status, 0) << run.err;
@@ -249,11 +258,47 @@ TEST_F(HostProgramTest, TheHuntQuizScriptFindsThePlacesOnTheGlobe) {
         std::string::size_type const line = log.rfind('\n', at) + 1;
         EXPECT_EQ(log.compare(line, right.size(), right), 0) << question;
     }
-    std::string::size_type const exit = log.find("\"record\":\"ActivityExit\"", area);
-    ASSERT_NE(exit, std::string::npos) << log;
-    EXPECT_NE(log.substr(exit, log.find('\n', exit) - exit).find("\"exitCode\":1"),
-              std::string::npos)
-        << log;
+    EXPECT_NE(ActivityExitAfter(log, area).find("\"exitCode\":1"), std::string::npos) << log;
+}
+
+// An explorer's treasure hunt from the menu on a fresh profile: the tutorial's marker beside
+// Poland starts the Viking Coin's timed hunt, whose three children's places are all tapped before
+// the time runs out; the guide counts three, the hunt's last line is said, and the points it
+// awards (20 a place) are the save's only explorer points. The learning log holds the hunt won.
+TEST_F(HostProgramTest, TheHuntExplorerScriptFindsEveryChildrensPlaceInTime) {
+    Outcome const run = Module("--script '" GT_SCRIPTS_DIR "/hunt-explorer.txt' --out '" +
+                               Path("hunt-explorer") + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string const& err = run.err;
+    std::string::size_type const hunt = err.find("Activator Found: Viking Coin");
+    ASSERT_NE(hunt, std::string::npos) << err;
+    std::string::size_type at = err.find("****Creating Treasure Hunt: Timer Bar****", hunt);
+    ASSERT_NE(at, std::string::npos) << err;
+    for (char const* const place : {"Amsterdam", "Naples", "Madrid"}) {
+        at = err.find(std::string("(Kids in ") + place + ") selected", at);
+        ASSERT_NE(at, std::string::npos) << place << "\n" << err;
+        at = err.find("voice/EM_GEN_THUNT_LOGIC_001", at);
+        ASSERT_NE(at, std::string::npos) << place << "\n" << err;
+    }
+    // The time-out's count of places found, then the hunt's own last line, before it goes.
+    for (char const* const line :
+         {"voice/EM_GEN_THUNT_LOGIC_012", "voice/GG_GEN_NUM_DATA_003",
+          "voice/EM_THUNT_COIN_END_001", "****Deleting Treasure Hunt: Timer Bar****",
+          "voice/TT_GEN_EMODE_CONT_008"}) {
+        at = err.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << err;
+    }
+    std::string const save = ReadText(Path("profiles/player1/gamesave.save"));
+    EXPECT_NE(save.find("<m_uiNumExplorerPoints value=\"60\"/>"), std::string::npos) << save;
+    EXPECT_NE(save.find("<m_bFirstTimeExplorerMode value=\"0\"/>"), std::string::npos) << save;
+    std::string const log = ReadText(Path("profiles/player1/learninglog.jsonl"));
+    std::string::size_type const area = log.find("\"name\":\"TH\"");
+    ASSERT_NE(area, std::string::npos) << log;
+    EXPECT_NE(ActivityExitAfter(log, area).find("\"exitCode\":1"), std::string::npos) << log;
+    for (char const* const shot :
+         {"fact", "land", "marker", "hunt", "found", "time-low", "time-out", "points", "end"}) {
+        Load(Path(std::string("hunt-explorer/") + shot + ".png"));
+    }
 }
 
 // The headquarters chosen on the globe on a fresh profile: the title tapped after the tutorial is
