@@ -94,14 +94,16 @@ echo "dialogue), no.png (back on the globe after No) and menu.png (the main menu
 run game --script host/program/scripts/game.txt --profiles out/game --out out/game
 echo
 # A mission from the menu on a fresh profile, in profiles of its own: the globe's tutorial, a drag
-# to Europe, a mission chosen, the zoom into the land view, the mission's events, back on the
-# globe; then a second mission, after which the next group is open. Then the headquarters chosen
-# on the globe on a fresh profile.
+# to Europe, a mission chosen, the zoom into the land view, the mission's events (the flight to
+# its target first), back on the globe; then a second mission, after which the next group is
+# open. Then the headquarters chosen on the globe on a fresh profile.
 rm -rf out/mission out/headquarters
 echo "A mission from the menu (out/mission.log): tutorial.png, globe-europe.png (tilted to Europe),"
 echo "chosen.png (a mission chosen, the zoom button shown), loading.png, briefing.png,"
-echo "scratch-match.png, scratched.png, matched.png (the first mission's scratch and match),"
-echo "debriefing.png, back.png (the globe again), chosen-again.png, fact.png (the second mission's"
+echo "flight.png (the flight: the target's radar ring, the compass), crate-drop.png (the crate on"
+echo "its parachute), scratch-match.png, scratched.png, matched.png (the first mission's scratch and"
+echo "match), debriefing.png, back.png (the globe again), chosen-again.png, flight-again.png,"
+echo "picture.png (the second flight's picture of the castle), fact.png (the second mission's"
 echo "fact screen), drag-match.png, dragging.png, flags-matched.png (its drag and match),"
 echo "complete.png (both Europe missions complete); the sound in out/mission/run.wav:"
 run mission --script host/program/scripts/mission.txt --profiles out/mission --out out/mission
@@ -110,13 +112,16 @@ saved_states out/mission/player1/missionsave.save strMissionName uiMissionState
 echo "The learning log of the mission run as an outline:"
 outline out/mission
 echo
-# The minigames: the three in training mode one after another, and a quiz of each, from the menu
-# on fresh profiles of their own.
+# The minigames: the four in training mode one after another, and a quiz of each of three, from
+# the menu on fresh profiles of their own.
 rm -rf out/training out/quiz
-echo "The three minigames in training mode (out/training.log): dm-tutorial.png, dm-question.png,"
+echo "The four minigames in training mode (out/training.log): dm-tutorial.png, dm-question.png,"
 echo "dm-dragging.png (a flag on its way to its country), menu-after-dm.png; sm-tutorial.png,"
 echo "sm-question.png, sm-scratched.png (the cover scratched through), sm-play-again.png,"
-echo "menu-after-sm.png; tqa-tutorial.png, tqa-question.png, tqa-won.png, menu-after-tqa.png:"
+echo "menu-after-sm.png; tqa-tutorial.png, tqa-question.png, tqa-won.png, menu-after-tqa.png;"
+echo "sd-tutorial.png, sd-question.png, sd-dragging.png (the last road tile on its way),"
+echo "sd-built.png (the road built), sd-drive.png (the truck on it), sd-play-again.png,"
+echo "menu-after-sd.png:"
 run training --script host/program/scripts/training.txt --profiles out/training --out out/training
 grep -E 'TrainingMode: ' out/training.log | sed 's/^ */  /'
 echo "A quiz of each minigame (out/quiz.log): dm-tutorial.png, dm-question.png, dm-stats.png (the"
@@ -128,16 +133,39 @@ saved_states out/quiz/player1/quizsave.save strQuizName uiQuizState
 echo "The learning log of the quiz run, its answers and hint:"
 outline out/quiz
 echo
+# The treasure hunts: the globe's quiz from the menu (the quizzes before it won by the cheats).
+rm -rf out/hunt-quiz
+echo "The globe's treasure-hunt quiz (out/hunt-quiz.log): intro.png (the timer bar blinking),"
+echo "question.png, found.png (the timer running, one found), wrong.png, outro.png, menu.png:"
+run hunt-quiz --cheats on --script host/program/scripts/hunt-quiz.txt --profiles out/hunt-quiz \
+  --out out/hunt-quiz
+echo "The learning log of the hunt, its answers:"
+outline out/hunt-quiz | grep -E 'TH|answer'
+echo
+# An explorer's hunt on the land: the explorer tutorial's treasure marker on a fresh profile.
+rm -rf out/hunt-explorer
+echo "An explorer's treasure hunt (out/hunt-explorer.log): fact.png (the globe's Eiffel Tower),"
+echo "land.png (Europe's land view), marker.png (the treasure beside Poland), hunt.png (the timer"
+echo "bar, the radar and its found plate), found.png, time-low.png, time-out.png, points.png (the"
+echo "points box), end.png (the tutorial's end, the zoom button):"
+run hunt-explorer --script host/program/scripts/hunt-explorer.txt --profiles out/hunt-explorer \
+  --out out/hunt-explorer
+grep -E 'Activator Found: |Kids in .*selected' out/hunt-explorer.log | sed 's/^/  /'
+grep -o 'm_uiNumExplorerPoints value="[0-9]*"' out/hunt-explorer/player1/gamesave.save |
+  sed 's/.*"\([0-9]*\)"/  explorer points in the save: \1/'
+echo
 echo "The headquarters chosen on the globe (out/headquarters.log): growing.png, globe.png,"
 echo "chosen.png (South America's marker), menu.png (the main menu after B):"
 run headquarters --script host/program/scripts/headquarters.txt --profiles out/headquarters \
   --out out/headquarters
 grep 'Main menu: the headquarters is' out/headquarters.log | sed 's/^/  /'
 echo
-echo "The balloon race's land view (out/derby.log): land.png and flying.png (Europe with the plane"
-echo "under the d-pad), pause.png, menu.png (after Yes):"
+echo "The balloon race (out/derby.log): briefing.png, balloons.png (Europe's race in its tutorial),"
+echo "popped.png and streak.png (lead balloons popped in a row), time-low.png, last-second.png,"
+echo "debriefing.png (the stats screen), menu.png (after No); the race in its learning log:"
 rm -rf out/derby
 run derby --script host/program/scripts/derby.txt --profiles out/derby --out out/derby
+outline out/derby
 echo
 # The learning log of one run of the sample script, in profiles of its own so that the log holds
 # that run alone, as tools/logview prints it: the title scope opened and closed.

@@ -4,7 +4,6 @@
 #include "CAppInterface.h"
 #include "CAppManager.h"
 
-#include <cstdio>
 #include <string>
 
 CAppInterface::~CAppInterface() {}
@@ -15,6 +14,7 @@ bool l_bPopped = false;
 unsigned char l_uiExitReason = 0;
 std::string l_sPushedPath;
 std::string l_sPushedParameters;
+unsigned l_uiPushCount = 0;
 
 }  // namespace
 
@@ -30,9 +30,7 @@ void CAppManager::PopApp() {
 void CAppManager::PushApp(Glib::ustring const& path, Glib::ustring const& parameters) {
     l_sPushedPath = path.raw();
     l_sPushedParameters = parameters.raw();
-    // Nothing here can run another module: a person trying the title sees what it started.
-    std::printf("application manager: start %s with \"%s\"\n", l_sPushedPath.c_str(),
-                l_sPushedParameters.c_str());
+    ++l_uiPushCount;
 }
 
 unsigned char CAppManager::GetExitReason() const {
@@ -53,6 +51,10 @@ char const* HostGetPushedAppParameters() {
     return l_sPushedParameters.c_str();
 }
 
+unsigned HostCountPushedApps() {
+    return l_uiPushCount;
+}
+
 void HostSetExitReason(unsigned char const reason) {
     l_uiExitReason = reason;
 }
@@ -60,7 +62,9 @@ void HostSetExitReason(unsigned char const reason) {
 void HostResetAppManager() {
     l_bPopped = false;
     l_uiExitReason = 0;
-    l_sPushedPath.clear();
-    l_sPushedParameters.clear();
+    // The texts' blocks go too: a test may have served them from a heap of its own.
+    std::string().swap(l_sPushedPath);
+    std::string().swap(l_sPushedParameters);
+    l_uiPushCount = 0;
 }
 }

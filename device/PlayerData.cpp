@@ -58,6 +58,7 @@ namespace device {
 
 void ResetPlayerData() {
     l_aPlayers.clear();
+    ResetMilestones();
 }
 
 }  // namespace device

@@ -4,7 +4,9 @@
 
 namespace device {
 
-// No grades of players' own, no downloads, no badges.
+// No grades of players' own, no downloads, no badges; the guest's milestones forgotten.
 void ResetPlayerData();
+// Forgets the guest's milestones (the other players' records are files of their profiles).
+void ResetMilestones();
 
 }  // namespace device

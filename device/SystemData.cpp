@@ -28,6 +28,7 @@ struct Settings {
     char m_sSystemAudio[kTextSize];
     char m_sTutorials[kTextSize];
     char m_sLocale[kTextSize];
+    char m_sContent[kTextSize];
     int m_iPlayer;
     bool m_bCheats;
 };
@@ -36,6 +37,7 @@ Settings l_cSettings;
 char l_sProfileGamePath[kPathSize];
 char l_sLocalDataPath[kPathSize];
 char l_sAudioPath[kPathSize];
+char l_sContentFilePath[kPathSize];
 
 // Stores text into out (kTextSize bytes), appending '/' to a directory that lacks it. False,
 // with out unchanged, when the text is too long.
@@ -89,6 +91,9 @@ void LoadSystemAudio() {
 void LoadTutorials() {
     StoreFromEnvironment(l_cSettings.m_sTutorials, "GT_TUTORIAL_PATH", "./tutorials/", true);
 }
+void LoadContent() {
+    StoreFromEnvironment(l_cSettings.m_sContent, "GT_CONTENT_PATH", "./content/", true);
+}
 void LoadLocale() {
     StoreFromEnvironment(l_cSettings.m_sLocale, "GT_LOCALE", "en-us", false);
 }
@@ -105,6 +110,7 @@ void LoadAll() {
     LoadSystemAudio();
     LoadTutorials();
     LoadLocale();
+    LoadContent();
     l_cSettings.m_iPlayer = NumberFromEnvironment("GT_PLAYER_ID");
     l_cSettings.m_bCheats = NumberFromEnvironment("GT_CHEATS") != 0;
     l_cSettings.m_bLoaded = true;
@@ -156,6 +162,14 @@ void HostSetLocale(char const* locale) {
 }
 void HostSetCheats(bool const enabled) {
     Get().m_bCheats = enabled;
+}
+void HostSetContentPath(char const* root) {
+    Set(Get().m_sContent, root, true, LoadContent);
+}
+char const* HostGetContentFilePath(int const player) {
+    char name[32];
+    std::snprintf(name, sizeof(name), "player%d.jub", player);
+    return Join(l_sContentFilePath, Get().m_sContent, name);
 }
 void HostResetSettings() {
     LoadAll();

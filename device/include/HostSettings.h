@@ -29,6 +29,12 @@ void HostSetPlayerID(int player);
 void HostSetSystemAudioPath(char const* path);
 // Directory of the tutorial modules. Environment GT_TUTORIAL_PATH, default "./tutorials/".
 void HostSetTutorialPath(char const* path);
+// Root of the players' customised learning content (Qorv/CJub.h); player p's file is
+// "<root>player<p>.jub". Environment GT_CONTENT_PATH, default "./content/".
+void HostSetContentPath(char const* root);
+// The player's content file as the content service reads it. The text stays valid until the
+// next call.
+char const* HostGetContentFilePath(int player);
 // The device's locale. Environment GT_LOCALE, default "en-us".
 void HostSetLocale(char const* locale);
 // The developer cheats setting. Environment GT_CHEATS (non-zero: on), default off.

@@ -18,6 +18,7 @@ public:
         kMinigame,
         kDerby,
         kTreasureHunt,
+        kGoto,
     };
 
     Event() = default;

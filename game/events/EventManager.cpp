@@ -6,6 +6,7 @@
 #include "events/Derby.h"
 #include "events/Event.h"
 #include "events/Fact.h"
+#include "events/Goto.h"
 #include "events/Minigame.h"
 #include "events/QuizOutro.h"
 #include "events/TreasureHunt.h"
@@ -48,9 +49,8 @@ bool IsDerby(Event const* const event) {
 bool IsTreasureHunt(Event const* const event) {
     return Is<TreasureHunt>(event);
 }
-// The event kind still to come (flights): no event is one.
-bool IsGoto(Event const*) {
-    return false;
+bool IsGoto(Event const* const event) {
+    return Is<Goto>(event);
 }
 
 void SetEventBaseline(unsigned const baseline) {
@@ -416,4 +416,9 @@ char const* EventManager::GetTreasureHuntTarget() const {
     return hunt != nullptr ? hunt->GetTargetName() : nullptr;
 }
 
-void EventManager::ActionButtonPressed() {}
+void EventManager::ActionButtonPressed() {
+    Event* const front = Front();
+    if (IsGoto(front)) {
+        static_cast<Goto*>(front)->ActionButtonPressed();
+    }
+}

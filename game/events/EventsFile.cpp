@@ -10,6 +10,7 @@
 #include "events/Event.h"
 #include "events/EventManager.h"
 #include "events/Fact.h"
+#include "events/Goto.h"
 #include "events/ScratchMatch.h"
 #include "events/SupplyDeliver.h"
 #include "events/TimeQandA.h"
@@ -288,8 +289,15 @@ void EventManager::ParseDebriefingFromXml(xml::Element const* const element) {
     AddEvent(debriefing);
 }
 
-void EventManager::ParseGotoFromXml(xml::Element const*) {
-    DebugPrintf("events.xml: a goto event is skipped: flights are not built yet\n");
+void EventManager::ParseGotoFromXml(xml::Element const* const element) {
+    // A missing dialog is no line, as "none" is; a missing target is a flight without a target,
+    // which ends at its first frame.
+    AddEvent(new Goto(
+        element->GetAttribute("target"), m_plLandHotspots, element->GetAttribute("objective"),
+        m_pVehicle, element->GetAttribute("objective_dialog"),
+        element->GetAttribute("nearby_dialog"), element->GetAttribute("within_range_dialog"),
+        element->GetAttribute("complete_dialog"), element->GetAttribute("image"),
+        element->GetAttribute("image_vo")));
 }
 
 void EventManager::ParseDerbyFromXml(xml::Element const* const element) {

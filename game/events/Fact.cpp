@@ -187,13 +187,17 @@ void Fact::ShowPicture(char const* const name) const {
 }
 
 void Fact::StartOnCard(char const* const anim) const {
-    gui::View* const card = m_pScreen->GetSubview(kCard);
+    StartOnCard(m_pScreen, anim);
+}
+
+void Fact::StartOnCard(gui::View const* const screen, char const* const anim) {
+    gui::View* const card = screen->GetSubview(kCard);
     if (card == nullptr) {
         return;
     }
     Wug::sptr<gui::Animation> const found = card->FindAnim(anim);
     card->AddAnimation(found);
-    if (gui::View* const shadow = m_pScreen->GetSubview(kShadow)) {
+    if (gui::View* const shadow = screen->GetSubview(kShadow)) {
         shadow->AddAnimation(found);
     }
 }

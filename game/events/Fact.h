@@ -42,6 +42,10 @@ public:
     bool Call(char const* function, gui::Param const* params, int count) override;
     void AnimFinished(gui::View* view, char const* anim) override;
 
+    // Starts the animation declared on the screen's card (or above it) on the card and on its
+    // shadow; nothing without a card. The flight's picture screen uses the same layout.
+    static void StartOnCard(gui::View const* screen, char const* anim);
+
     gui::View* m_pScreen = nullptr;
     // Heap copies or null.
     char* m_sImage = nullptr;

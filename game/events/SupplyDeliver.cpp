@@ -683,8 +683,12 @@ bool SupplyDeliver::OnCellLeave(int const slot) {
         cell.m_pView->SendToBack();
         cell.m_pView->FadeIn(Fixed(0.5), 1, nullptr, nullptr);
     }
-    m_pTarget = nullptr;
-    m_iCell = -1;
+    // Only the cell last entered stops being the target: side by side, the next cell may have
+    // reported the stylus coming onto it in the frame before this one reports it gone.
+    if (m_iCell == c) {
+        m_pTarget = nullptr;
+        m_iCell = -1;
+    }
     if (cell.m_iTile == m_iTile) {
         cell.m_bFree = true;
         cell.m_iTile = -1;

@@ -8,6 +8,8 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
+
 namespace host {
 
 namespace {
@@ -23,6 +25,7 @@ AppManager::~AppManager() {
 
 bool AppManager::Start(std::string const& modulePath, std::string& error) {
     HostResetAppManager();
+    m_uiPushesSeen = 0;
     m_pModule = dlopen(modulePath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (m_pModule == nullptr) {
         char const* const reason = dlerror();
@@ -45,6 +48,7 @@ bool AppManager::Start(std::string const& modulePath, std::string& error) {
     m_watch.Start();
     m_pApp->Enter();
     m_watch.Look();
+    ReportPush();
     if (m_watch.HasBadArchive()) {
         error = "the title cannot run without its archive";
         Stop();
@@ -60,6 +64,17 @@ void AppManager::Frame(math::Fixed const dt) {
     if (m_pApp) {
         m_pApp->Update();
         m_watch.Look();
+        ReportPush();
+    }
+}
+
+void AppManager::ReportPush() {
+    unsigned const count = HostCountPushedApps();
+    if (count != m_uiPushesSeen) {
+        // Nothing here can run another module: a person trying the title sees what it started.
+        std::printf("globetrotter-host: pushed app %s %s\n", HostGetPushedAppPath(),
+                    HostGetPushedAppParameters());
+        m_uiPushesSeen = count;
     }
 }
 
@@ -83,6 +98,7 @@ void AppManager::Stop() {
     if (m_pApp) {
         m_pApp->Exit();
         m_watch.Look();
+        ReportPush();
         // The object and its pointer's count live in the module: both go before it does.
         m_pApp.reset();
     }

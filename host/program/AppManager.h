@@ -39,7 +39,12 @@ public:
     bool HasLostASave() const { return m_watch.HasLostASave(); }
 
 private:
+    // Prints the application's latest PushApp when there was one since the last look (a frame
+    // pushing twice shows its second only).
+    void ReportPush();
+
     DebugWatch m_watch;
+    unsigned m_uiPushesSeen = 0;
     void* m_pModule = nullptr;
     boost::shared_ptr<CAppInterface> m_pApp;
 };

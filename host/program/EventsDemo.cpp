@@ -54,6 +54,8 @@ char const* KindOf(Event const* const event) {
         return "the balloon derby";
     case Event::kTreasureHunt:
         return "a treasure hunt";
+    case Event::kGoto:
+        return "a flight";
     case Event::kOther:
         break;
     }

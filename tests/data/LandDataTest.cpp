@@ -361,6 +361,44 @@ std::set<std::string> GlobeMaterials() {
     return names;
 }
 
+// Each mission's events fly to that mission's own land hotspot, once, with an ending the flight
+// knows; a picture it names and the flight's own pictures are staged. A flight without its
+// hotspot, or with another objective, ends without the child flying anywhere.
+TEST(LandData, EachMissionFliesToItsHotspot) {
+    std::map<std::string, unsigned> flights;
+    File const events("xml/design/events.xml");
+    for (xml::Element const* const activator : events.Children()) {
+        std::string const name = Attribute(activator, "name");
+        for (xml::Element const* const event : ChildrenNamed(activator, "event")) {
+            if (Attribute(event, "type") != "goto") {
+                continue;
+            }
+            SCOPED_TRACE(name);
+            ++flights[name];
+            EXPECT_EQ(Attribute(event, "target"), name);
+            std::string const objective = Attribute(event, "objective");
+            EXPECT_TRUE(objective == "picture" || objective == "drop" || objective == "land")
+                << objective;
+            if (event->GetAttribute("image") != nullptr) {
+                EXPECT_EQ(objective, "picture");
+                EXPECT_TRUE(Exists("stock/" + Attribute(event, "image")))
+                    << Attribute(event, "image");
+            }
+        }
+    }
+    std::map<std::string, unsigned> missions;
+    for (Zone const& zone : kZones) {
+        for (std::string const& mission : zone.missions) {
+            missions[mission] = 1;
+        }
+    }
+    EXPECT_EQ(flights, missions);
+    for (char const* const file : {"world/2D/Radar.png", "UI/background_white.png",
+                                   "xml/game/factscreen.xml", "world/2D/poof.anim"}) {
+        EXPECT_TRUE(Exists(file)) << file;
+    }
+}
+
 // What the world loads and names by itself is there: the globe's five models and the materials
 // it gives them or the mission icons by their state.
 TEST(GlobeData, TheWorldsOwnModelsAndMaterialsAreStaged) {
@@ -475,5 +513,40 @@ TEST(GlobeData, TheAimingTableFacesEachZonesTitle) {
         EXPECT_EQ(nearest, aim.zone);
         // In the picking range: nearer than the globe's centre.
         EXPECT_LT(best, 100.0);
+    }
+}
+
+// ---- The balloon races ------------------------------------------------------------------------
+
+// A balloon race (a balloon mission of mission mode, or the derby mode's race of the region) puts
+// its balloons on distinct balloon hotspots of its zone: with fewer than it asks for, the race
+// is shorter than the events file says.
+TEST(LandData, EachBalloonRaceHasEnoughBalloonHotspots) {
+    struct Race {
+        char const* zone;
+        char const* activator;
+    };
+    File const events("xml/design/events.xml");
+    for (Race const& race : {Race{"Europe", "BAL_Mission_01"}, Race{"Europe", "eur_balloon"},
+                             Race{"Asia", "BAL_Mission_02"}, Race{"Asia", "asi_balloon"}}) {
+        SCOPED_TRACE(race.activator);
+        int asked = -1;
+        for (xml::Element const* const activator : events.Children()) {
+            if (Attribute(activator, "name") != race.activator) {
+                continue;
+            }
+            for (xml::Element const* const event : ChildrenNamed(activator, "event")) {
+                if (Attribute(event, "type") == "derby") {
+                    asked = event->GetAttributeInt("balloon_count");
+                }
+            }
+        }
+        ASSERT_GT(asked, 0);
+        File const hotspots(Folder(race.zone) + "hotspots.xml");
+        int balloons = 0;
+        for (xml::Element const* const element : hotspots.Children()) {
+            balloons += Attribute(element, "type") == "balloon" ? 1 : 0;
+        }
+        EXPECT_GE(balloons, asked);
     }
 }

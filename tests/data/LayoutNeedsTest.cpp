@@ -160,6 +160,70 @@ std::vector<LayoutNeeds> const kLayouts = {
       {"timer_frame", nullptr, {}, {}},
       {"timer_text", nullptr, {}, {}},
       {"stylus", nullptr, {}, {}}}},
+    // Supply delivery: each tile reports the stylus coming down on it with its own name, each
+    // cell the stylus coming onto it (with its own tile's name), lifted on it and leaving it, the
+    // tray the stylus on it; the end of an animation named "BlendAnim" hides its view.
+    {"xml/minigames/supply_deliver/sd_gui.xml",
+     "SupplyDeliver",
+     {{"background", "image", {}, {}},
+      {"icon1", "image", {}, {"call StylusDownOnIcon(icon1)"}},
+      {"icon2", "image", {}, {"call StylusDownOnIcon(icon2)"}},
+      {"icon3", "image", {}, {"call StylusDownOnIcon(icon3)"}},
+      {"icon4", "image", {}, {"call StylusDownOnIcon(icon4)"}},
+      {"icon5", "image", {}, {"call StylusDownOnIcon(icon5)"}},
+      {"cell1",
+       nullptr,
+       {},
+       {"call StylusDownOnCell(cell1, icon1)", "call StylusUpOnCell(cell1)",
+        "call LeavedCell(cell1)"}},
+      {"cell2",
+       nullptr,
+       {},
+       {"call StylusDownOnCell(cell2, icon2)", "call StylusUpOnCell(cell2)",
+        "call LeavedCell(cell2)"}},
+      {"cell3",
+       nullptr,
+       {},
+       {"call StylusDownOnCell(cell3, icon3)", "call StylusUpOnCell(cell3)",
+        "call LeavedCell(cell3)"}},
+      {"cell4",
+       nullptr,
+       {},
+       {"call StylusDownOnCell(cell4, icon4)", "call StylusUpOnCell(cell4)",
+        "call LeavedCell(cell4)"}},
+      {"cell5",
+       nullptr,
+       {},
+       {"call StylusDownOnCell(cell5, icon5)", "call StylusUpOnCell(cell5)",
+        "call LeavedCell(cell5)"}},
+      {"tray", nullptr, {}, {"call TouchedSrcCell"}},
+      {"timer_fluid", nullptr, {}, {}},
+      {"stylus", nullptr, {}, {}}},
+     {"BlendAnim"}},
+    // The balloon derby writes the balloons popped and their total; its tutorial flashes the
+    // count.
+    {"xml/game/derby_hud.xml",
+     "Derby",
+     {{"CurrentCount", "textbox", {"flash"}, {}}, {"BalloonTotal", "textbox", {}, {}}}},
+    // The treasure hunt counts the places found up in tag 1 and writes the places asked into
+    // tag 3; a timed hunt hides tags 2 and 3. The radar's sweep turns from the layout's start.
+    {"xml/game/thunt_hud.xml",
+     "TreasureHunt",
+     {{"Found", "textbox", {}, {}, 1},
+      {"Of", nullptr, {}, {}, 2},
+      {"Questions", "textbox", {}, {}, 3},
+      {"Sweep", "image", {"sweep"}, {"add_anim(sweep)"}}}},
+    // A flight's picture screen is the fact screen's layout: the card's texture replaced by the
+    // picture, the caption hidden, the idle and disappear animations started from the card on the
+    // card and its shadow, the end of a disappear ending the flight; the leave button dismisses it.
+    {"xml/game/factscreen.xml",
+     "Goto",
+     {{"", nullptr, {"idle", "idle3", "disappear", "disappear2", "disappear3"}, {}},
+      {"Background", "image", {}, {}},
+      {"Shadow", nullptr, {}, {}},
+      {"Caption", nullptr, {}, {}},
+      {"CaptionBackground", nullptr, {}, {}},
+      {"Leave", nullptr, {}, {"call LeaveFactScreen"}}}},
     // ---- The story dialogue's stages (keep as one block) ----
     // The background and each character with its slides in and out; the sequences' views and
     // the characters' parts with their tagged frames are checked against the scripts below.

@@ -1,4 +1,4 @@
-// Every line, effect and piece of music the globe world plays by id, against the sample title's
+// Every line, effect and piece of music the globe world and a flight play by id, against the sample title's
 // sound table as the build writes it: each id has a record in the US section, and the file it
 // names was made (beside data.arc, or among the platform's stock sounds). An id without a record
 // or a file plays nothing and says nothing, so it is checked here.
@@ -129,6 +129,34 @@ char const* const kWorldSounds[] = {
     "FE_GEN_CHANGE_HQ_037",
     "FE_GEN_CHANGE_HQ_039",
     "FE_GEN_CHANGE_HQ_040",
+    // A flight to a mission's target: the way, a miss, the first flight's tutorial, the engine,
+    // the landing, the picture, the crate and its puff, the picture's dismissal.
+    "MM_GEN_TARGET_NORTH_001",
+    "MM_GEN_TARGET_NORTH_002",
+    "MM_GEN_TARGET_SOUTH_001",
+    "MM_GEN_TARGET_SOUTH_002",
+    "MM_GEN_TARGET_EAST_001",
+    "MM_GEN_TARGET_EAST_002",
+    "MM_GEN_TARGET_WEST_001",
+    "MM_GEN_TARGET_WEST_002",
+    "GG_GEN_COMPAS_ROSE_012",
+    "GG_GEN_COMPAS_ROSE_013",
+    "GG_GEN_COMPAS_ROSE_014",
+    "GG_GEN_COMPAS_ROSE_015",
+    "MM_GEN_OBJ_MISS_001",
+    "MM_GEN_OBJ_MISS_002",
+    "TT_GEN_MMODE_CONT_001",
+    "TT_GEN_MMODE_CONT_002",
+    "TT_GEN_MMODE_CONT_003",
+    "TT_GEN_MMODE_CONT_006",
+    "TT_GEN_MMODE_CONT_007",
+    "TT_GEN_MMODE_CONT_012",
+    "MM_GEN_BPLANE_SFX_001",
+    "MM_GEN_BPLANE_SFX_002",
+    "MM_GEN_OBJCTV_SFX_001",
+    "MM_GEN_OBJCTV_SFX_002",
+    "MM_GEN_OBJCTV_SFX_003",
+    "EM_GEN_FFICON_SFX_003",
 };
 
 std::string ReadText(std::string const& path) {

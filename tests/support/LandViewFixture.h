@@ -16,6 +16,7 @@
 #include "io/IO_File.h"
 #include "io/IO_Input.h"
 #include "io/IO_TouchManager.h"
+#include "progress/MissionSystem.h"
 #include "services/EngineServices.h"
 #include "shell/GameData.h"
 #include "startup/Engine.h"
@@ -230,6 +231,10 @@ protected:
         m_data.CleanUp();
         gfx::RenderManager::m_pInstance->m_plRenderables->m_uiCount = 0;
         startup::StopEngine();
+        if (MissionSystem::m_pInstance == m_pMissions.get()) {
+            MissionSystem::m_pInstance = nullptr;
+        }
+        m_pMissions.reset();
     }
 
     // ---- The scratch title ----
@@ -358,6 +363,21 @@ protected:
         }
         return entered;
     }
+    // The Europe of the sample title in the given mode, the plane and points built, entered;
+    // in mission mode with the mission current (its weather read), as the globe leaves it.
+    void SampleEurope(int const mode, char const* const mission = nullptr) {
+        m_data.m_iGameMode = mode;
+        m_data.m_bFirstTimeExplorerMode = false;
+        m_data.ParseIconsFromXml();
+        if (mission != nullptr) {
+            m_pMissions = std::make_unique<MissionSystem>();
+            MissionSystem::m_pInstance = m_pMissions.get();
+            m_pMissions->StartMission(mission);
+        }
+        BuildPlaneAndPoints();
+        BuildZone("Europe", 12);
+        ASSERT_TRUE(Enter());
+    }
     // Frames of the world's update, with keys held: the compass, the touch queue drained, the
     // zone, the plane (its hazards, then its keys and movement), then the explorer points.
     void Step(int const frames = 1, math::Fixed const dt = kFrame, unsigned const held = 0) {
@@ -440,6 +460,8 @@ protected:
     std::unique_ptr<ExplorerPoints> m_pPoints;
     std::unique_ptr<Vehicle> m_pVehicle;
     std::unique_ptr<CompassRose> m_pCompass;
+    // The current mission of SampleEurope.
+    std::unique_ptr<MissionSystem> m_pMissions;
 };
 
 }  // namespace landview

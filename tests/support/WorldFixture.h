@@ -302,7 +302,6 @@ protected:
         return list;
     }
 
-    std::unique_ptr<MissionSystem> m_pMissions;
     std::unique_ptr<World> m_pWorld;
 };
 

@@ -1,7 +1,7 @@
 // The land view's pictures, drawn from plain shapes with alpha: every hotspot icon is a badge
 // (a coloured disc with a white rim and a sign on it; the balloon floats free), lit on a golden
 // halo; the compass is a golden rose with a smiling sun in the middle and one red arrow per
-// direction; the lightning atlas holds three bolts.
+// direction; the lightning atlas holds three bolts; a flight's target wears an orange radar ring.
 #include "LandPictures.h"
 
 #include "Canvas.h"
@@ -319,6 +319,35 @@ AlphaCanvas PointsMultiplier() {
     return canvas;
 }
 
+// ---- The flight's target ----
+
+// 64 x 64: the radar ring pulsing on a flight's target, an orange ring with a white edge inside
+// it over a faint golden glow; the flight shows it at a quarter to half its size.
+AlphaCanvas Radar() {
+    AlphaCanvas canvas(64);
+    canvas.Shade({255, 220, 80}, [](double x, double y) {
+        double const d = std::hypot(x - 32, y - 32);
+        return d < 27 ? 0.25 * d / 27 : 0.0;
+    });
+    auto const ring = [](double const radius, double const half) {
+        return [=](double x, double y) {
+            return std::clamp(half - std::fabs(std::hypot(x - 32, y - 32) - radius) + 0.5, 0.0,
+                              1.0);
+        };
+    };
+    canvas.Shade(kInk, ring(29.5, 2.5));
+    canvas.Shade({255, 140, 30}, ring(29.5, 1.6));
+    canvas.Shade(kWhite, ring(26.5, 1.0));
+    return canvas;
+}
+
+// 320 x 240: the white of the flash that covers the screen when a flight's picture is taken.
+AlphaCanvas WhiteScreen() {
+    AlphaCanvas canvas(320, 240);
+    canvas.Fill(kWhite, [](int, int) { return true; });
+    return canvas;
+}
+
 bool Write(std::string const& root, char const* const path, AlphaCanvas const& canvas) {
     return WritePicture(root, path, canvas.Image());
 }
@@ -362,7 +391,9 @@ bool DrawLandPictures(std::string const& root) {
     }
     return ok && Write(root, "world/2D/Meteo_atlas_01.png", MeteoAtlas()) &&
            Write(root, "UI/points_box.png", PointsPanel()) &&
-           Write(root, "UI/points_multi.png", PointsMultiplier());
+           Write(root, "UI/points_multi.png", PointsMultiplier()) &&
+           Write(root, "world/2D/Radar.png", Radar()) &&
+           Write(root, "UI/background_white.png", WhiteScreen());
 }
 
 }  // namespace picgen

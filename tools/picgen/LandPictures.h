@@ -1,5 +1,6 @@
 // The land view's own pictures: the hotspot icons (plain and lit), the compass rose's face and
-// its eight arrows, the storm cloud's lightning atlas and the explorer points' box.
+// its eight arrows, the storm cloud's lightning atlas, the explorer points' box, and a flight's
+// radar ring and the white of its picture's flash.
 #pragma once
 
 #include <string>

@@ -467,6 +467,45 @@ capture::Image GreatWall() {
     return canvas.Image();
 }
 
+// A castle on a green hill under a blue sky: towers with pointed red roofs and pennants, a
+// gate, windows, and a road winding up to it.
+capture::Image Castle() {
+    AlphaCanvas canvas = Scene({110, 175, 240}, {215, 235, 250});
+    Paint(canvas, {255, 255, 255}, Union(Ellipse(30, 26, 16, 6), Ellipse(42, 22, 12, 6)));
+    Paint(canvas, {255, 255, 255}, Union(Ellipse(128, 32, 14, 5), Ellipse(138, 28, 9, 5)));
+    Paint(canvas, {110, 180, 90}, Ellipse(80, 122, 110, 40));
+    Paint(canvas, {90, 160, 75}, Ellipse(20, 118, 40, 22));
+    Paint(canvas, {200, 180, 130}, [](double const x, double const y) {
+        double const centre = 86 + 14 * std::sin((y - 84) / 8);
+        return y < 84 ? 1.0 : std::fabs(x - centre) - (1.5 + (y - 84) * 0.18);
+    });
+    constexpr Rgb kStone = {190, 180, 170};
+    constexpr Rgb kShade = {160, 150, 142};
+    constexpr Rgb kRoof = {210, 60, 55};
+    // The keep between two towers, battlements along its top.
+    Outlined(canvas, kStone, RoundBox(56, 48, 104, 88, 1), 1.5);
+    for (double x = 56; x < 104; x += 8) {
+        Outlined(canvas, kStone, RoundBox(x, 42, x + 5, 49, 0.5), 1.2);
+    }
+    for (double const x : {46.0, 114.0}) {
+        Outlined(canvas, kShade, RoundBox(x - 9, 36, x + 9, 88, 1), 1.5);
+        Outlined(canvas, kRoof, Polygon({x - 12, 37, x + 12, 37, x, 14}), 1.5);
+        Paint(canvas, kInk, Segment(x, 14, x, 6, 0.6));
+        Paint(canvas, {255, 215, 60}, Polygon({x, 6, x + 9, 8.5, x, 11}));
+        Paint(canvas, {60, 50, 70}, RoundBox(x - 2.5, 50, x + 2.5, 58, 2.5));
+    }
+    // The middle tower over the gate.
+    Outlined(canvas, kStone, RoundBox(70, 26, 90, 50, 1), 1.5);
+    Outlined(canvas, kRoof, Polygon({66, 27, 94, 27, 80, 2}), 1.5);
+    Paint(canvas, {60, 50, 70}, RoundBox(77, 32, 83, 42, 3));
+    Outlined(canvas, {110, 75, 45}, Union(RoundBox(72, 70, 88, 88, 0), Circle(80, 70, 8)), 1.5);
+    Paint(canvas, {80, 55, 35}, Segment(80, 64, 80, 88, 0.5));
+    Paint(canvas, {60, 50, 70}, RoundBox(62, 58, 67, 65, 2.5));
+    Paint(canvas, {60, 50, 70}, RoundBox(93, 58, 98, 65, 2.5));
+    Frame(canvas);
+    return canvas.Image();
+}
+
 // The card the layout shows until a fact's picture replaces it: the frame around a pale globe.
 capture::Image Card() {
     AlphaCanvas canvas = Scene({200, 225, 250}, {235, 245, 255});
@@ -488,6 +527,7 @@ bool DrawFactPictures(std::string const& root) {
     bool ok = WritePicture(root, "stock/eiffel_tower.png", EiffelTower());
     ok = WritePicture(root, "stock/sahara.png", Sahara()) && ok;
     ok = WritePicture(root, "stock/great_wall.png", GreatWall()) && ok;
+    ok = WritePicture(root, "stock/castle.png", Castle()) && ok;
     ok = WritePicture(root, "UI/fact/card.png", Card()) && ok;
     return WritePicture(root, "UI/fact/leave.png", LeaveButton()) && ok;
 }

@@ -2,8 +2,10 @@
 // pictures are ours, computed from plain shapes, so regenerating them gives the same files.
 // The data directory keeps the results; run this only to change them on purpose.
 #include "BadgePictures.h"
+#include "DerbyPictures.h"
 #include "DragMatchPictures.h"
 #include "GlobePictures.h"
+#include "HuntPictures.h"
 #include "LandPictures.h"
 #include "MenuPictures.h"
 #include "PausePictures.h"
@@ -11,6 +13,7 @@
 #include "ScratchMatchPictures.h"
 #include "StatsPictures.h"
 #include "StoryPictures.h"
+#include "SupplyDeliverPictures.h"
 #include "TitlePictures.h"
 #include "TimeQandAPictures.h"
 #include "WorldPictures.h"
@@ -328,8 +331,14 @@ int main(int argc, char** argv) {
     bool const scratch = picgen::DrawScratchMatchPictures(root, GT_PICGEN_FONT);
     // Beat the clock.
     bool const timeQandA = picgen::DrawTimeQandAPictures(root, GT_PICGEN_MAP, GT_PICGEN_FONT);
+    // Supply delivery.
+    bool const supplyDeliver = picgen::DrawSupplyDeliverPictures(root, GT_PICGEN_FONT);
+    // The balloon derby, whose big timer bar the treasure hunt shares.
+    bool const derby = picgen::DrawDerbyPictures(root);
+    // The treasure hunt.
+    bool const hunt = picgen::DrawHuntPictures(root);
     return prompts && badges && titles && land && stats && story && globe && pause && menu &&
-                   world && dragMatch && scratch && timeQandA
+                   world && dragMatch && scratch && timeQandA && supplyDeliver && derby && hunt
                ? 0
                : 1;
 }

@@ -225,34 +225,89 @@ capture::Image DrawBalloon(unsigned const frame, unsigned const frames) {
     });
 }
 
-// A wooden crate: planks with a cross brace and dark nails.
-capture::Image DrawCrate() {
+namespace {
+
+// A wooden crate's paint at (x, y) for the crate whose box runs from lo to hi on both axes:
+// planks with a cross brace and dark nails; nothing outside the box.
+Paint CratePaint(double const x, double const y, double const lo, double const hi) {
     Colour const wood{0.78, 0.52, 0.26};
     Colour const plank{0.66, 0.42, 0.2};
-    return Picture(kCrateSize, kCrateSize, [=](double const x, double const y) -> Paint {
-        double const lo = 2.0;
-        double const hi = kCrateSize - 2.0;
-        if (x < lo || y < lo || x > hi || y > hi) {
-            return {};
+    if (x < lo || y < lo || x > hi || y > hi) {
+        return {};
+    }
+    if (x < lo + 1.3 || y < lo + 1.3 || x > hi - 1.3 || y > hi - 1.3) {
+        return {kInk, 1};
+    }
+    bool const frameBand = x < lo + 5 || y < lo + 5 || x > hi - 5 || y > hi - 5;
+    bool const brace = std::fabs((x - lo) - (y - lo)) < 2.5;
+    bool const seam = std::fabs(x - (lo + 5)) < 0.6 || std::fabs(y - (lo + 5)) < 0.6 ||
+                      std::fabs(x - (hi - 5)) < 0.6 || std::fabs(y - (hi - 5)) < 0.6;
+    if (seam) {
+        return {kInk, 1};
+    }
+    for (double const nx : {lo + 2.5, hi - 2.5}) {
+        for (double const ny : {lo + 2.5, hi - 2.5}) {
+            if (Length(x - nx, y - ny) < 0.9) {
+                return {kInk, 1};
+            }
         }
-        if (x < lo + 1.3 || y < lo + 1.3 || x > hi - 1.3 || y > hi - 1.3) {
-            return {kInk, 1};
+    }
+    return {frameBand || brace ? wood : plank, 1};
+}
+
+}  // namespace
+
+capture::Image DrawCrate() {
+    return Picture(kCrateSize, kCrateSize, [](double const x, double const y) {
+        return CratePaint(x, y, 2.0, kCrateSize - 2.0);
+    });
+}
+
+// The crate under its parachute: a dome of red and white panels above, four cords down to the
+// crate's top corners. open (0 to 1) unfurls the dome from a narrow bundle; sway (-1 to 1) moves
+// the dome sideways over the crate, the cords following.
+capture::Image DrawParachuteCrate(double const open, double const sway) {
+    double const cx = kParachuteWidth / 2.0;
+    double const domeX = cx + sway * 4.0;
+    double const domeY = 20.0;
+    double const rx = 6.0 + 16.0 * open;
+    double const ry = 6.0 + 10.0 * open;
+    double const crateLo = 34.0;
+    double const crateHi = crateLo + 20.0;
+    Colour const red{0.9, 0.22, 0.2};
+    return Picture(kParachuteWidth, kParachuteHeight, [=](double const x, double const y) -> Paint {
+        // The crate is drawn shifted so that its box runs from crateLo to crateHi in y and sits
+        // in the middle in x.
+        Paint const crate = CratePaint(x - cx + 10.0 + crateLo, y, crateLo, crateHi);
+        if (crate.alpha > 0) {
+            return crate;
         }
-        bool const frameBand = x < lo + 5 || y < lo + 5 || x > hi - 5 || y > hi - 5;
-        bool const brace = std::fabs((x - lo) - (y - lo)) < 2.5;
-        bool const seam = std::fabs(x - (lo + 5)) < 0.6 || std::fabs(y - (lo + 5)) < 0.6 ||
-                          std::fabs(x - (hi - 5)) < 0.6 || std::fabs(y - (hi - 5)) < 0.6;
-        if (seam) {
-            return {kInk, 1};
+        // The dome: the upper half of an ellipse whose lower edge scallops between the panels.
+        double const u = (x - domeX) / rx;
+        double const panels = 5;
+        double const angle = std::acos(std::clamp(u, -1.0, 1.0));
+        double const scallop = 2.0 * open * std::fabs(std::sin(angle * panels));
+        double const d = Length(u, (y - domeY) / ry);
+        bool const above = y <= domeY + scallop;
+        if (above && d < 1.0) {
+            if (d > 1.0 - 1.4 / ry || y > domeY + scallop - 1.2) {
+                return {kInk, 1};
+            }
+            bool const white = static_cast<int>(std::floor(angle / kPi * panels)) % 2 != 0;
+            bool const shine = Length(x - (domeX - rx * 0.4), y - (domeY - ry * 0.55)) < 2.2;
+            return {shine || white ? kWhite : red, 1};
         }
-        for (double const nx : {lo + 2.5, hi - 2.5}) {
-            for (double const ny : {lo + 2.5, hi - 2.5}) {
-                if (Length(x - nx, y - ny) < 0.9) {
+        // The four cords from the dome's lower edge to the crate's top corners.
+        for (double const side : {-1.0, 1.0}) {
+            for (double const along : {1.0, 0.45}) {
+                double const ax = domeX + side * rx * along * 0.95;
+                double const bx = cx + side * (along > 0.5 ? 9.0 : 4.0);
+                if (Segment(x, y, ax, domeY + 1, bx, crateLo + 1) < 0.55) {
                     return {kInk, 1};
                 }
             }
         }
-        return {frameBand || brace ? wood : plank, 1};
+        return {};
     });
 }
 

@@ -1,6 +1,6 @@
 // The sample title's world sprites as pictures: the cartoon plane in any heading, bank, pitch
 // and roll, and the collectibles (coin, its sparkle, the point multiplier, the balloon, the
-// crate) and the cloud puff. Everything is computed from plain shapes, so the same arguments
+// crate, also under its parachute) and the cloud puff. Everything is computed from plain shapes, so the same arguments
 // give the same pixels.
 #pragma once
 
@@ -52,6 +52,10 @@ constexpr unsigned kBalloonHeight = 44;
 capture::Image DrawBalloon(unsigned frame, unsigned frames);
 constexpr unsigned kCrateSize = 28;
 capture::Image DrawCrate();
+// The crate under its parachute, open from 0 (a bundle) to 1, sway from -1 (left) to 1.
+constexpr unsigned kParachuteWidth = 48;
+constexpr unsigned kParachuteHeight = 56;
+capture::Image DrawParachuteCrate(double open, double sway);
 constexpr unsigned kPoofSize = 56;
 capture::Image DrawPoof(unsigned frame, unsigned frames);
 

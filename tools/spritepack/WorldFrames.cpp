@@ -4,7 +4,9 @@
 //                               landings; 02 and 03 its loops over the top (the flips); 04 to 08
 //                               the micromod vehicles' planes in their own colours
 //   world/2D/coin_and_balloon_atlas   the crate (0), coin (1), balloon (2), multiplier (3) and
-//                               the coin's sparkle (4): each anim's index is also its tag
+//                               the coin's sparkle (4), the dropped crate's parachute opening
+//                               (5, "crate_out") and swaying (6, "crate_loop"): each anim's
+//                               index is also its tag
 //   world/2D/poof               the cloud puff (tag 1) after its resting cloud (0)
 // Output: <folder>/<pack stem>.sprite and the pictures in <folder>/<pack stem>/.
 #include "SpriteArt.h"
@@ -285,6 +287,20 @@ void WriteCollectibles(Output& output) {
         for (unsigned i = 0; i < anim.frames; ++i) {
             pack.Frame(Numbered(anim.file, i) + ".png", anim.draw(i, anim.frames));
         }
+    }
+    // The crate a flight drops: its parachute unfurls once, then it sways as it falls.
+    pack.Line("pivot 24 44");
+    pack.Anim("crate_out", 0.5, false, tag++);
+    constexpr unsigned kOpening = 6;
+    for (unsigned i = 0; i < kOpening; ++i) {
+        pack.Frame(Numbered("crate_out_", i) + ".png",
+                   spriteart::DrawParachuteCrate(static_cast<double>(i) / (kOpening - 1), 0));
+    }
+    pack.Anim("crate_loop", 1.6, true, tag++);
+    constexpr unsigned kSwaying = 8;
+    for (unsigned i = 0; i < kSwaying; ++i) {
+        pack.Frame(Numbered("crate_loop_", i) + ".png",
+                   spriteart::DrawParachuteCrate(1, std::sin(2 * kPi() * i / kSwaying)));
     }
 }
 

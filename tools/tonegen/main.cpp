@@ -98,6 +98,12 @@ std::vector<Sound> const& Sounds() {
           {kC5, 0.1, 0.35}},
          1,
          1},
+        // The plane's engine, looped through a flight: a low, even purr.
+        {"engine",
+         {22050, 1, 16},
+         {{98.0, 0.08, 0.18}, {110.0, 0.08, 0.18}, {98.0, 0.08, 0.18}, {104.0, 0.08, 0.18}},
+         1,
+         1},
         // The compass rose sliding in.
         {"swish", {22050, 1, 16}, {{kE5, 0.06, 0.35}, {kA5, 0.1, 0.35}}, 1, 1},
         // The stats screen: the count's tick (looped while it counts), the count reached, a

@@ -135,6 +135,8 @@ TEST_F(SampleSpritesTest, CollectiblesAndThePuffAnswerToTheirNumbers) {
         {"world/2D/coin_and_balloon_atlas.anim", 2, "Balloon"},
         {"world/2D/coin_and_balloon_atlas.anim", 3, "Multiplier"},
         {"world/2D/coin_and_balloon_atlas.anim", 4, "Coin_Sparkle"},
+        {"world/2D/coin_and_balloon_atlas.anim", 5, "crate_out"},
+        {"world/2D/coin_and_balloon_atlas.anim", 6, "crate_loop"},
         {"world/2D/poof.anim", 1, "Poof"},
     };
     for (Case const& c : cases) {
@@ -169,6 +171,9 @@ TEST_F(SampleSpritesTest, AnimsTheGameWaitsForShowTheirEndAndStop) {
         {"vehicles/Airplane_Atlas_01.anim", "Straight_04", false},
         {"vehicles/Airplane_Atlas_01.anim", "Bank_Right_09_Spin", false},
         {"world/2D/coin_and_balloon_atlas.anim", "Coin", false},
+        // A flight's dropped crate: the parachute's opening ends, then it sways until it lands.
+        {"world/2D/coin_and_balloon_atlas.anim", "crate_out", true},
+        {"world/2D/coin_and_balloon_atlas.anim", "crate_loop", false},
     };
     Fixed const frameTime = Fixed(1) / 60;
     for (Case const& c : cases) {

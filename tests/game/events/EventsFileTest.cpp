@@ -78,10 +78,8 @@ TEST_F(EventsTest, FindEvents) {
          {"briefing", "briefing+one/tamrin/happy", "briefing:Enter", "debriefing(0)",
           "debriefing+2:E2/-/-", "debriefing+0:S/oleska/sad"},
          {}},
-        {"kinds not built yet and unknown types are passed over",
-         File(Activator("A",
-                        "<event type=\"goto\" target=\"t\"/><event type=\"derby\"/>"
-                        "<event type=\"Briefing\"/><event type=\"other\"/>")),
+        {"unknown types are passed over",
+         File(Activator("A", "<event type=\"Briefing\"/><event type=\"other\"/>")),
          "off", "A", 0, true, {}, {}},
         {"a minigame's id is cut to 63 characters",
          File(Activator("A", "<event type=\"time_q_a\" id=\"" + kLong + "\" logid=\"7\"/>")),

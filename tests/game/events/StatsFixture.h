@@ -293,7 +293,6 @@ protected:
     }
 
     support::FakeEventManager m_fake;
-    std::unique_ptr<MissionSystem> m_pMissions;
     std::unique_ptr<AdventureCards> m_pCards;
     std::unique_ptr<BadgeSystem> m_pBadges;
     std::unique_ptr<QuizSystem> m_pQuizzes;

@@ -400,6 +400,33 @@ TEST_F(SupplyDeliverTest, LevelOneDropsAreAnsweredAndTapsDoNothing) {
     EXPECT_EQ(Wrong(), 1);
 }
 
+// Side by side cells: the stylus comes onto the tile's own cell in the frame it leaves the one
+// before, and the cell left may report it after the cell entered.
+TEST_F(SupplyDeliverTest, LeavingACellAfterEnteringTheNextKeepsTheNextAsTheTarget) {
+    SupplyDeliver game("g1", 112);
+    Start(game);
+    Down(game, 1);
+    Touch(game, 150, 150);
+    Touch(game, 155, 150);
+    Over(game, 2);
+    Over(game, 1);
+    Leave(game, 2);
+    EXPECT_EQ(game.m_iCell, 0);
+    Lift(game);
+    EXPECT_EQ(game.m_aTiles[0].m_eTileState, SupplyDeliver::TS_DONE);
+    EXPECT_EQ(Pos(game, Icon(1)), Pos(game, Cell(1)));
+    // Leaving the cell entered last still lets the tile go back.
+    Down(game, 2);
+    Touch(game, 150, 150);
+    Touch(game, 155, 150);
+    Over(game, 2);
+    Leave(game, 2);
+    Lift(game);
+    EXPECT_EQ(game.m_aTiles[1].m_eTileState, SupplyDeliver::TS_TRAY);
+    EXPECT_EQ(Pos(game, Icon(2)), game.m_avHomePos[1]);
+    game.Exit();
+}
+
 TEST_F(SupplyDeliverTest, LevelTwoTilesAreTurnedInTheirCellAndWrapRoundElsewhere) {
     m_data.m_iCurrLevel = 2;
     SupplyDeliver game("g1", 112);

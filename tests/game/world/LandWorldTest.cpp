@@ -26,14 +26,10 @@ using math::Vec2D;
 class LandWorldTest : public LandViewTest {
 protected:
     void TearDown() override {
-        if (MissionSystem::m_pInstance == m_pMissions.get()) {
-            MissionSystem::m_pInstance = nullptr;
-        }
         if (BadgeSystem::m_pInstance == m_pBadges.get()) {
             BadgeSystem::m_pInstance = nullptr;
         }
         LandViewTest::TearDown();
-        m_pMissions.reset();
         m_pBadges.reset();
     }
 
@@ -47,22 +43,6 @@ protected:
         BuildPlaneAndPoints(values);
         BuildZone("Z", 1);
         ASSERT_TRUE(Enter("h.xml"));
-    }
-
-    // The Europe of the sample title in the given mode, the plane and points built, entered;
-    // in mission mode with the mission current (its weather read), as the globe leaves it.
-    void SampleEurope(int const mode, char const* const mission = nullptr) {
-        m_data.m_iGameMode = mode;
-        m_data.m_bFirstTimeExplorerMode = false;
-        m_data.ParseIconsFromXml();
-        if (mission != nullptr) {
-            m_pMissions = std::make_unique<MissionSystem>();
-            MissionSystem::m_pInstance = m_pMissions.get();
-            m_pMissions->StartMission(mission);
-        }
-        BuildPlaneAndPoints();
-        BuildZone("Europe", 12);
-        ASSERT_TRUE(Enter());
     }
 
     void MakeBadges() {
@@ -123,7 +103,6 @@ protected:
         m_pPoints->m_vCoinOffset = Vec2D(plane.m_fX - tile.x, plane.m_fY - tile.y);
     }
 
-    std::unique_ptr<MissionSystem> m_pMissions;
     std::unique_ptr<BadgeSystem> m_pBadges;
 };
 

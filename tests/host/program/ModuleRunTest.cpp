@@ -41,6 +41,15 @@ int TitleExitReason(std::string const& log) {
     return std::atoi(log.c_str() + reason + 9);
 }
 
+// The learning log's first activity-exit record after from, as its line; empty when there is none.
+std::string ActivityExitAfter(std::string const& log, std::string::size_type const from) {
+    std::string::size_type const exit = log.find("{\"record\":\"ActivityExit\"", from);
+    if (exit == std::string::npos) {
+        return std::string();
+    }
+    return log.substr(exit, log.find('\n', exit) - exit);
+}
+
 TEST_F(HostProgramTest, TheModuleRunsHeadlessAndWritesItsLastFrame) {
     Outcome const run = Module("'" + Path("run/frame.png") + "' --frames 45");
     ASSERT_EQ(run.status, 0) << run.err;
@@ -81,8 +90,9 @@ TEST_F(HostProgramTest, TheGameScriptGoesFromTheMenuToTheGlobeAndBack) {
 }
 
 // A fresh profile's first missions, played as a child would from the menu: the globe's tutorial,
-// a drag to Europe, a mission chosen and zoomed into, its events in the land view, back on the
-// globe (turned to the headquarters), a second mission the same way. The save holds both complete
+// a drag to Europe, a mission chosen and zoomed into, its events in the land view (the flight to
+// its target first), back on the globe (turned to the headquarters), a second mission the same
+// way. The save holds both complete
 // and the next group open; the learning log holds the mission game and the fact screen.
 TEST_F(HostProgramTest, TheMissionScriptCompletesTwoMissionsAndOpensTheNextGroup) {
     Outcome const run =
@@ -91,7 +101,14 @@ TEST_F(HostProgramTest, TheMissionScriptCompletesTwoMissionsAndOpensTheNextGroup
     std::string const& err = run.err;
     std::string::size_type const first = err.find("Activator Found: EUR_Mission_02");
     ASSERT_NE(first, std::string::npos) << err;
-    EXPECT_NE(err.find("Activator Found: EUR_Mission_01", first), std::string::npos) << err;
+    std::string::size_type const second = err.find("Activator Found: EUR_Mission_01", first);
+    EXPECT_NE(second, std::string::npos) << err;
+    // Each mission's flight showed its target, and only the press of A in range ends a flight:
+    // the missions below are complete only because the plane was flown to both targets.
+    std::string::size_type const shown = err.find("Show Direction Called", first);
+    EXPECT_LT(shown, second) << err;
+    EXPECT_NE(err.find("Show Direction Called", second), std::string::npos) << err;
+    EXPECT_EQ(err.find("Goto: "), std::string::npos) << err;
     std::string const save = ReadText(Path("profiles/player1/missionsave.save"));
     for (char const* const mission :
          {"EUR_Mission_01\"/>\n\t\t<uiMissionState value=\"2\"",
@@ -114,14 +131,15 @@ TEST_F(HostProgramTest, TheMissionScriptCompletesTwoMissionsAndOpensTheNextGroup
               100u);
 }
 
-// The three minigames in training mode, one after another from the sample menu: each is won
-// (its answers in the learning log) and leads back to the menu, which is drawn again.
+// The four minigames in training mode, one after another from the sample menu: each is won
+// (its answers in the learning log; supply delivery's activity is "TRB") and leads back to the
+// menu, which is drawn again.
 TEST_F(HostProgramTest, TheTrainingScriptWinsEachMinigameAndReturnsToTheMenu) {
     Outcome const run =
         Module("--script '" GT_SCRIPTS_DIR "/training.txt' --out '" + Path("training") + "'");
     ASSERT_EQ(run.status, 0) << run.err;
     std::string const log = ReadText(Path("profiles/player1/learninglog.jsonl"));
-    for (char const* const area : {"DM", "SM", "TQA"}) {
+    for (char const* const area : {"DM", "SM", "TQA", "TRB"}) {
         SCOPED_TRACE(area);
         std::string::size_type const start =
             log.find(std::string("\"name\":\"") + area + "\",\"description\"");
@@ -139,7 +157,7 @@ TEST_F(HostProgramTest, TheTrainingScriptWinsEachMinigameAndReturnsToTheMenu) {
     // where the panel still settles and the buttons' sheen runs (an empty screen differs in
     // nearly every pixel).
     capture::Image const menu = Load(Path("training/menu-after-tqa.png"));
-    for (char const* const shot : {"menu-after-dm", "menu-after-sm"}) {
+    for (char const* const shot : {"menu-after-dm", "menu-after-sm", "menu-after-sd"}) {
         EXPECT_LT(capture::Compare(Load(Path(std::string("training/") + shot + ".png")), menu, 16)
                       .differingPixels,
                   320u * 240u / 3u)
@@ -168,6 +186,118 @@ TEST_F(HostProgramTest, TheQuizScriptCompletesAQuizOfEachMinigame) {
          {"\"question\":\"United Kingdom\"", "\"question\":\"Yangtze\"",
           "\"record\":\"HintRequest\"", "\"record\":\"WrongAnswer\""}) {
         EXPECT_NE(log.find(record), std::string::npos) << record << "\n" << log;
+    }
+}
+
+// The balloon race from the menu on a fresh profile: Europe's race after its briefing, the first
+// derby's tutorial, lead balloons popped in a row (the streak's line), the time running out, the
+// debriefing and its No back to the main menu. The learning log holds the race as a game, and
+// the points it earned gave the first points badge.
+TEST_F(HostProgramTest, TheDerbyScriptPlaysEuropesRaceToTheDebriefing) {
+    Outcome const run =
+        Module("--script '" GT_SCRIPTS_DIR "/derby.txt' --out '" + Path("derby") + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string const& err = run.err;
+    std::string::size_type const race = err.find("Activator Found: eur_balloon");
+    ASSERT_NE(race, std::string::npos) << err;
+    std::string::size_type const timer = err.find("****Derby: Creating Timer Bar****", race);
+    ASSERT_NE(timer, std::string::npos) << err;
+    // The second lead balloon's line, said once the streak is made.
+    std::string::size_type streak = err.find("voice/MM_GEN_BDERBY_OBJ_003", timer);
+    if (streak == std::string::npos) {
+        streak = err.find("voice/MM_GEN_BDERBY_OBJ_004", timer);
+    }
+    ASSERT_NE(streak, std::string::npos) << err;
+    std::string::size_type const timeOut = err.find("voice/QM_GEN_TIME_OUT_00", streak);
+    ASSERT_NE(timeOut, std::string::npos) << err;
+    std::string::size_type const popped = err.find("voice/GG_GEN_NIS_WRAPUP_015", timeOut);
+    ASSERT_NE(popped, std::string::npos) << err;
+    EXPECT_NE(err.find("Main menu: no headquarters chosen yet\n", popped), std::string::npos)
+        << err;
+    EXPECT_NE(err.find("Profile: player 1 earned badge 28"), std::string::npos) << err;
+    std::string const log = ReadText(Path("profiles/player1/learninglog.jsonl"));
+    std::string::size_type const start = log.find("\"TRM\"");
+    ASSERT_NE(start, std::string::npos) << log;
+    EXPECT_NE(log.find("\"record\":\"GameExit\"", start), std::string::npos) << log;
+    for (char const* const shot :
+         {"briefing", "balloons", "popped", "streak", "last-second", "menu"}) {
+        Load(Path(std::string("derby/") + shot + ".png"));
+    }
+}
+
+// The globe's treasure-hunt quiz from the menu, the quizzes before it won by the cheats: its
+// three places answered on the globe, one of them after a wrong tap, pass the quiz, which the
+// save holds complete with the next group opened; the learning log holds each answer with its
+// question.
+TEST_F(HostProgramTest, TheHuntQuizScriptFindsThePlacesOnTheGlobe) {
+    Outcome const run = Module("--cheats on --script '" GT_SCRIPTS_DIR "/hunt-quiz.txt' --out '" +
+                               Path("hunt-quiz") + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("Activator Found: Globe Symbols"), std::string::npos) << run.err;
+    std::string const save = ReadText(Path("profiles/player1/quizsave.save"));
+    for (char const* const quiz :
+         {"Globe Symbols\"/>\n\t\t<uiQuizState value=\"2\"",
+          "Countries of Africa\"/>\n\t\t<uiQuizState value=\"1\""}) {
+        EXPECT_NE(save.find(quiz), std::string::npos) << quiz << "\n" << save;
+    }
+    std::string const log = ReadText(Path("profiles/player1/learninglog.jsonl"));
+    std::string::size_type const area = log.find("\"name\":\"TH\"");
+    ASSERT_NE(area, std::string::npos) << log;
+    std::string::size_type const wrong = log.find("\"record\":\"WrongAnswer\"", area);
+    ASSERT_NE(wrong, std::string::npos) << log;
+    EXPECT_NE(log.substr(wrong, log.find('\n', wrong) - wrong).find("\"question\":\"Sahara_Desert\""),
+              std::string::npos)
+        << log;
+    // Each place's right answer is a line of its own.
+    std::string const right = "{\"record\":\"CorrectAnswer\"";
+    for (char const* const question : {"Equator", "Sahara_Desert", "Africa"}) {
+        std::string const answer =
+            std::string("\"question\":\"") + question + "\",\"answer\":\"" + question + "\"}";
+        std::string::size_type const at = log.find(answer, area);
+        ASSERT_NE(at, std::string::npos) << question << "\n" << log;
+        std::string::size_type const line = log.rfind('\n', at) + 1;
+        EXPECT_EQ(log.compare(line, right.size(), right), 0) << question;
+    }
+    EXPECT_NE(ActivityExitAfter(log, area).find("\"exitCode\":1"), std::string::npos) << log;
+}
+
+// An explorer's treasure hunt from the menu on a fresh profile: the tutorial's marker beside
+// Poland starts the Viking Coin's timed hunt, whose three children's places are all tapped before
+// the time runs out; the guide counts three, the hunt's last line is said, and the points it
+// awards (20 a place) are the save's only explorer points. The learning log holds the hunt won.
+TEST_F(HostProgramTest, TheHuntExplorerScriptFindsEveryChildrensPlaceInTime) {
+    Outcome const run = Module("--script '" GT_SCRIPTS_DIR "/hunt-explorer.txt' --out '" +
+                               Path("hunt-explorer") + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string const& err = run.err;
+    std::string::size_type const hunt = err.find("Activator Found: Viking Coin");
+    ASSERT_NE(hunt, std::string::npos) << err;
+    std::string::size_type at = err.find("****Creating Treasure Hunt: Timer Bar****", hunt);
+    ASSERT_NE(at, std::string::npos) << err;
+    for (char const* const place : {"Amsterdam", "Naples", "Madrid"}) {
+        at = err.find(std::string("(Kids in ") + place + ") selected", at);
+        ASSERT_NE(at, std::string::npos) << place << "\n" << err;
+        at = err.find("voice/EM_GEN_THUNT_LOGIC_001", at);
+        ASSERT_NE(at, std::string::npos) << place << "\n" << err;
+    }
+    // The time-out's count of places found, then the hunt's own last line, before it goes.
+    for (char const* const line :
+         {"voice/EM_GEN_THUNT_LOGIC_012", "voice/GG_GEN_NUM_DATA_003",
+          "voice/EM_THUNT_COIN_END_001", "****Deleting Treasure Hunt: Timer Bar****",
+          "voice/TT_GEN_EMODE_CONT_008"}) {
+        at = err.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << err;
+    }
+    std::string const save = ReadText(Path("profiles/player1/gamesave.save"));
+    EXPECT_NE(save.find("<m_uiNumExplorerPoints value=\"60\"/>"), std::string::npos) << save;
+    EXPECT_NE(save.find("<m_bFirstTimeExplorerMode value=\"0\"/>"), std::string::npos) << save;
+    std::string const log = ReadText(Path("profiles/player1/learninglog.jsonl"));
+    std::string::size_type const area = log.find("\"name\":\"TH\"");
+    ASSERT_NE(area, std::string::npos) << log;
+    EXPECT_NE(ActivityExitAfter(log, area).find("\"exitCode\":1"), std::string::npos) << log;
+    for (char const* const shot :
+         {"fact", "land", "marker", "hunt", "found", "time-low", "time-out", "points", "end"}) {
+        Load(Path(std::string("hunt-explorer/") + shot + ".png"));
     }
 }
 

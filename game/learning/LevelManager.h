@@ -1,0 +1,67 @@
+// The curriculum engine's front door: a level manager reads one track of the curriculum file,
+// places the child on its ladder from the player's school grade or from the curriculum save,
+// takes every answered question, and keeps the track's state in the player's "Curric.save",
+// written when it is built and again when it goes.
+#pragma once
+
+#include "learning/SublevelSet.h"
+
+namespace xml {
+class Document;
+struct Element;
+}  // namespace xml
+
+class LevelManager {
+public:
+    static constexpr char const* kCurriculumFile = "curriculum/CurriculumInitXML.CIF";
+    static constexpr char const* kSaveName = "Curric.save";
+    // m_iGradeOnProfile when the save holds no grade for the track.
+    static constexpr int kNoSavedGrade = 150;
+
+    explicit LevelManager(int track);
+    ~LevelManager();
+    LevelManager(LevelManager const&) = delete;
+    LevelManager& operator=(LevelManager const&) = delete;
+
+    // assess: the answer goes to the judge (and may move the child); otherwise it is only
+    // logged and false returned. Nothing is saved here.
+    bool QuestionAnswered(bool correct, char const* question, char const* answer, int number,
+                          bool assess);
+    // Makes sublevel i current (when it lies on the ladder) with the assessment cleared.
+    void ForceSublevel(int i);
+    // The current player's grade index: 0 Pre-K (profile grade 255), 1 kindergarten, 2 to 9
+    // grades 1 to 8.
+    int GetProfileGrade() const;
+    int GetGradeFromProfile() const { return GetProfileGrade(); }
+    // m_iGradeOnProfile from the save (kNoSavedGrade without one); a missing, outdated or
+    // gradeless save sets the ladder to restart with the grade.
+    void GetGradeToCheck();
+    // The save holds this run's session id for the track.
+    bool CheckSessionID() const;
+    void LoadFromXML();
+    // Brings the save up to date, keeping the other tracks' elements; writes a fresh one when
+    // there is none, or it is unreadable or from another version. Never for the guest.
+    void SaveToXML();
+    // A fresh save holding only this track.
+    bool CreateCurricSave();
+    // The same text, without the session id, to another file of the player's save location.
+    bool CopyCurricSave(char const* name);
+    bool SaveExists() const;
+    bool SavePathSanityCheck(char const*) const { return true; }
+
+    SublevelSet& GetSublevelSet() { return m_cSublevelSet; }
+    CurricularLevel const& GetLevel() const { return m_cSublevelSet.m_cLevel; }
+
+    // The grade index for which the ladder was last placed.
+    int m_iGradeOnProfile;
+    int m_iTrack;
+    SublevelSet m_cSublevelSet;
+    char m_sVersion[64];
+
+private:
+    // The save's m_sVersion element when the save's top element opens with it and its value is
+    // this version; null otherwise. otherVersion: the element is there with another version.
+    xml::Element* FindVersion(xml::Document const& save, bool* otherVersion) const;
+    bool WriteSave(char const* name, bool session);
+    void TrackName(char (&out)[32]) const;
+};

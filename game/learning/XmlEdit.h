@@ -1,0 +1,34 @@
+// Changes to a parsed document before it is written back: attribute values replaced, attributes
+// and elements added, linked into the document's rings as the reader links its own. The new
+// texts and nodes are owned here, so an edit outlives every write of the document it changed.
+#pragma once
+
+#include "core/List.h"
+
+namespace xml {
+struct Attribute;
+struct Element;
+}  // namespace xml
+
+class XmlEdit {
+public:
+    XmlEdit();
+    ~XmlEdit();
+    XmlEdit(XmlEdit const&) = delete;
+    XmlEdit& operator=(XmlEdit const&) = delete;
+
+    void SetValue(xml::Attribute* attribute, char const* value);
+    // The attribute becomes the element's last.
+    xml::Attribute* AddAttribute(xml::Element* element, char const* name, char const* value);
+    // A childless element as the parent's first child.
+    xml::Element* InsertFirstChild(xml::Element* parent, char const* name);
+    // A childless element as the parent's last child.
+    xml::Element* AppendChild(xml::Element* parent, char const* name);
+
+private:
+    char* Copy(char const* text);
+
+    Wug::List<char*> m_lTexts{16};
+    Wug::List<xml::Attribute*> m_lAttributes{16};
+    Wug::List<xml::Element*> m_lElements{16};
+};
