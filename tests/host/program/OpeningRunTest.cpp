@@ -1,8 +1,9 @@
 // The title's opening as the host program plays it from the scripts in host/program/scripts:
 // waiting through the splash and the whole slideshow (with what it sounds like and what it leaves
 // in the learning log), skipping both with A, and with taps. The frames at the moments that matter
-// (the logo, the title with its prompt in its blue, a slide in mid-fade) are compared with golden/
-// within rasteriser rounding; GT_REGENERATE_GOLDENS=1 writes them instead (regenerate-goldens.sh).
+// (the logo, the title with its prompt in its blue, a slide in mid-fade, the guides' first story
+// that follows on a fresh profile) are compared with golden/ within rasteriser rounding;
+// GT_REGENERATE_GOLDENS=1 writes them instead (regenerate-goldens.sh).
 // Look at each before committing it.
 #include "HostProgramFixture.h"
 #include "capture/Image.h"
@@ -71,8 +72,9 @@ TEST_F(OpeningRunTest, WaitingShowsTheLogoTheTitleWithItsPromptAndTheWholeSlides
     EXPECT_EQ(white, 0u);
     ExpectGolden("wait/slide.png", "opening_slide_fade");
     // The show ran to its end on its own; on a fresh profile the guides' first story follows,
-    // not the main menu.
+    // not the main menu: its first sequence, Tamrin speaking in front of its card.
     ExpectFirstStory(run);
+    ExpectGolden("wait/after.png", "opening_story");
     // What the child hears: nothing over the logo and the silent title; the title line once the
     // prompt shows (6.0 s); after A (6.5 s) the select sound cuts it off, and the slideshow's
     // music plays from its start.
