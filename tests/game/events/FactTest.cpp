@@ -155,10 +155,12 @@ TEST_F(FactTest, AStartsTheExitOnceAndLeavingUnlocksTheFact) {
     BadgeSystem badges;
     FunFacts::m_pInstance = &facts;
     BadgeSystem::m_pInstance = &badges;
-    // The sample's fun facts: the first Europe mission's and the three landmarks'.
+    // The sample's fun facts: the first Europe mission's, the globe's three landmarks' and the
+    // Eiffel Tower's on Europe's land.
     facts.UnlockFunFact("EUR_Mission_01");
     facts.UnlockFunFact("Eiffel_Tower");
     facts.UnlockFunFact("Sahara_Desert");
+    facts.UnlockFunFact("The Eiffel Tower");
     ASSERT_FALSE(facts.CompletedAllFunFacts());
     Fact fact(1, "Great_Wall", "great_wall.png", "The Great Wall");
     fact.AddDialogToList1("VO_WALL");
