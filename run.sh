@@ -58,20 +58,21 @@ echo "The first three seconds (out/frame.log): the last frame is out/frame.png (
 run frame out/frame.png
 echo
 # The opening as a child who waits sees it: the logo, the title with its prompt (then A), the
-# whole slideshow with its music, then the front end.
+# whole slideshow with its music, then on a fresh profile the guides' first story.
 echo "The opening (out/opening.log): logo.png, title.png (the prompt in its blue), slide.png (a"
-echo "slide fading into the next) and menu.png (the front end after the slideshow's end)."
+echo "slide fading into the next) and after.png (the guides' first story after the slideshow)."
 run opening --script host/program/scripts/opening.txt --out out/opening
 echo
 # The opening skipped with A, and with taps: the logo at once, the title once its prompt shows,
 # the slideshow on its first slide.
 echo "Skipped with A (out/skip.log) and with taps (out/tap.log): ignored.png (the title before its"
-echo "prompt, a press ignored), slide.png, skipping.png (the slide's two-second fade), menu.png."
+echo "prompt, a press ignored), slide.png, skipping.png (the slide's two-second fade), after.png."
 run skip --script host/program/scripts/opening-skip.txt --out out/skip
 run tap --script host/program/scripts/opening-tap.txt --out out/tap
 echo
-# The sample script: the opening skipped, the loading picture, the menu, a zone chosen as the
-# headquarters (the game save is written), Home leaving the title.
+# The sample script: the opening and the first story skipped, a headquarters chosen on the globe,
+# the loading picture, the menu, a zone chosen as the headquarters (the game save is written),
+# Home leaving the title.
 echo "The sample script (out/module.log): loading.png (the loading picture while the front end is"
 echo "built), menu.png and chosen.png (a headquarters chosen), then Home. The game save:"
 run module --script host/program/scripts/module.txt --out out
@@ -154,8 +155,9 @@ grep -E 'Activator Found: |Kids in .*selected' out/hunt-explorer.log | sed 's/^/
 grep -o 'm_uiNumExplorerPoints value="[0-9]*"' out/hunt-explorer/player1/gamesave.save |
   sed 's/.*"\([0-9]*\)"/  explorer points in the save: \1/'
 echo
-echo "The headquarters chosen on the globe (out/headquarters.log): growing.png, globe.png,"
-echo "chosen.png (South America's marker), menu.png (the main menu after B):"
+echo "The headquarters chosen on the globe (out/headquarters.log): story.png (the guides' first"
+echo "story, which leads to the choice), growing.png, globe.png, chosen.png (South America's"
+echo "marker), menu.png (the main menu after B):"
 run headquarters --script host/program/scripts/headquarters.txt --profiles out/headquarters \
   --out out/headquarters
 grep 'Main menu: the headquarters is' out/headquarters.log | sed 's/^/  /'

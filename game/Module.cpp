@@ -4,8 +4,10 @@
 #include "CAppInterface.h"
 #include "events/GameState.h"
 #include "events/PauseState.h"
+#include "frontend/FEConsole.h"
 #include "frontend/FEManager.h"
 #include "frontend/FrontendState.h"
+#include "gui/View.h"
 #include "progress/AdventureCards.h"
 #include "progress/BadgeSystem.h"
 #include "progress/FunFacts.h"
@@ -15,9 +17,9 @@
 #include "shell/App.h"
 #include "shell/GameParts.h"
 #include "base/Debug.h"
+#include "shell/NisDialogState.h"
 #include "shell/NisState.h"
 #include "shell/SplashState.h"
-#include "shell/StoryStandIn.h"
 #include "world/ExplorerPoints.h"
 
 #include <boost/shared_ptr.hpp>
@@ -52,9 +54,8 @@ public:
                 return new SplashState;
             case kStateNis:
                 return new NisState;
-            // Until the story dialogue exists: straight on to the front end's main menu.
             case kStateNisDialog:
-                return new StoryStandIn;
+                return new NisDialogState(first);
             default:
                 return nullptr;
         }
@@ -101,6 +102,15 @@ public:
         theme = micromods->GetActivePosition(MicromodSystem::kTheme);
         return true;
     }
+    void HandBackToConsole() override {
+        if (FEConsole::s_pRoot != nullptr) {
+            FEConsole::s_pRoot->m_bVisible = true;
+        }
+        FEConsole::HideMonitor();
+        FEConsole::ShowPlane(true);
+    }
+    bool IsConsoleReady() override { return FEConsole::s_bReady; }
+    void ShowLoadingBanner() override { FEConsole::ShowLoadingBanner(); }
 };
 
 ModuleParts l_cParts;

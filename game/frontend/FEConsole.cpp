@@ -18,7 +18,7 @@ void FEConsole::HideMonitor() {
     if (s_pRoot != nullptr) {
         s_pRoot->m_bVisible = false;
     }
-    s_bReady = false;
+    s_bReady = true;
 }
 
 void FEConsole::ShowPlane(bool const show) {

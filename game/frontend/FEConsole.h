@@ -20,7 +20,8 @@ public:
 
     // The statics as a new front end starts: a console that is not built is at rest.
     static void ResetStatics();
-    // Hides the monitor and the console: not ready until it comes back.
+    // Hides the monitor and the console. The monitor's animation comes with the console's
+    // screen; until then its end comes at once and the console is at rest again.
     static void HideMonitor();
     // Shows or hides the hangar's vehicle; hidden, its launch counts as over.
     static void ShowPlane(bool show);

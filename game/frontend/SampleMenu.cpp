@@ -123,7 +123,13 @@ bool SampleMenu::Call(char const* const function, gui::Param const* const params
                     data->m_iQuizGroup, data->m_iQuizIndex, data->m_iTrainingType,
                     data->m_iDerbyZone);
         data->PlaySFXByID(kSelectSound, false, false, 1);
-        StateManager::s_pInstance->RequestNewState(kStateGame, nullptr, nullptr);
+        if (button.m_eMode == kModeMission && !data->m_bHasPlayedCompassRose) {
+            // The front end lays the compass-rose story over itself first; the story starts the
+            // game.
+            FrontendState::s_eNextScreen = kScreenStartMission;
+        } else {
+            StateManager::s_pInstance->RequestNewState(kStateGame, nullptr, nullptr);
+        }
         if (m_pView != nullptr) {
             m_pView->m_bDisabled = true;
         }

@@ -1,8 +1,9 @@
 // What the shell calls in the game's folders above it: the states they define, the front-end
 // menus run every frame, the progress singletons made and ended with the states, the badge
-// pop-up, and the active micromods a game save records. The module sets the one instance when
-// it is loaded (game/Module.cpp); tests set their own. Without one, or where an operation is not
-// overridden, the shell behaves as a game without those folders.
+// pop-up, the active micromods a game save records, and the hangar console the compass-rose
+// story hands back to. The module sets the one instance when it is loaded (game/Module.cpp);
+// tests set their own. Without one, or where an operation is not overridden, the shell behaves
+// as a game without those folders.
 #pragma once
 
 #include "shell/BaseState.h"
@@ -27,6 +28,11 @@ public:
     // (0 to 2), -1 for none; false, leaving both as they are, while the micromod system does not
     // exist.
     virtual bool GetActiveMicromods(int&, int&) { return false; }
+    // The hangar console under the compass-rose story: at the story's end it is shown again with
+    // its monitor going down and the vehicle out; whether it is at rest; its loading banner.
+    virtual void HandBackToConsole() {}
+    virtual bool IsConsoleReady() { return true; }
+    virtual void ShowLoadingBanner() {}
 
     // The game's parts; null before the module sets them.
     static GameParts* s_pInstance;

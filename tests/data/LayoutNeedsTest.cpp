@@ -4,6 +4,7 @@
 // view doing it). One row per layout; a layout the code needs more of gets its row extended.
 #include "gui/View.h"
 #include "io/IO_File.h"
+#include "xml/Document.h"
 #include "services/EngineServices.h"
 #include "support/DebugCaptureGuard.h"
 #include "support/SampleTitle.h"
@@ -223,6 +224,21 @@ std::vector<LayoutNeeds> const kLayouts = {
       {"Caption", nullptr, {}, {}},
       {"CaptionBackground", nullptr, {}, {}},
       {"Leave", nullptr, {}, {"call LeaveFactScreen"}}}},
+    // ---- The story dialogue's stages (keep as one block) ----
+    // The background and each character with its slides in and out; the sequences' views and
+    // the characters' parts with their tagged frames are checked against the scripts below.
+    {"nis/frontend_nis/frontend_nis.xml",
+     "NisDialogState (story 0)",
+     {{"background", nullptr, {}, {}},
+      {"tamrin", nullptr, {"appear", "disappear"}, {}},
+      {"oleska", nullptr, {"appear", "disappear"}, {}}}},
+    {"nis/compass_rose/compass_rose_nis.xml",
+     "NisDialogState (story 1)",
+     {{"background", nullptr, {}, {}},
+      {"tamrin", nullptr, {"appear", "disappear"}, {}},
+      {"oleska", nullptr, {"appear", "disappear"}, {}},
+      {"rose", nullptr, {"appear", "disappear"}, {}}}},
+    // ---- End of the story dialogue's stages ----
 };
 
 class LayoutNeedsTest : public ::testing::Test {
@@ -353,5 +369,56 @@ TEST_F(LayoutNeedsTest, ThePicturesTheWorldNamesAreInTheArchive) {
         EXPECT_TRUE(io::File::Exists(picture, false)) << picture;
     }
 }
+
+// ---- The story dialogue: each script against its stage (keep as one block) ----
+// Every sequence of a story's script has its view in the stage with its frames tagged 0 to
+// frames - 1 as direct children, and every character the script uses has its body, lips and eyes
+// with five frames tagged 0 to 4.
+TEST_F(LayoutNeedsTest, EveryStorysScriptFindsItsViewsAndFramesOnItsStage) {
+    struct Story {
+        char const* m_sScript;
+        char const* m_sLayout;
+    };
+    for (Story const& story : {Story{"nis/frontend_nis/script.xml", "nis/frontend_nis/frontend_nis.xml"},
+                               Story{"nis/compass_rose/script.xml",
+                                     "nis/compass_rose/compass_rose_nis.xml"}}) {
+        SCOPED_TRACE(story.m_sScript);
+        xml::Document const document(story.m_sScript, false);
+        xml::Element const* const top =
+            document.m_pRoot != nullptr ? document.m_pRoot->IterateChildren(nullptr) : nullptr;
+        ASSERT_NE(top, nullptr);
+        gui::View* const root = gui::View::LoadFromXml(story.m_sLayout);
+        ASSERT_NE(root, nullptr);
+        int sequences = 0;
+        for (xml::Element const* child = top->IterateChildren(nullptr, "sequence"); child != nullptr;
+             child = top->IterateChildren(child, "sequence"), ++sequences) {
+            char const* const name = child->GetAttribute("name");
+            gui::View const* const view = root->GetSubview(name);
+            ASSERT_NE(view, nullptr) << name;
+            unsigned const frames = child->GetAttributeUInt("frames");
+            EXPECT_GT(frames, 0u) << name;
+            for (unsigned tag = 0; tag < frames; ++tag) {
+                EXPECT_NE(view->GetChildByID(static_cast<int>(tag)), nullptr) << name << " " << tag;
+            }
+        }
+        EXPECT_GT(sequences, 0);
+        for (char const* const character : {"tamrin", "oleska", "rose"}) {
+            if (!top->GetAttributeBool(character)) {
+                continue;
+            }
+            gui::View const* const view = root->GetSubview(character);
+            ASSERT_NE(view, nullptr) << character;
+            for (char const* const part : {"body", "lips", "eyes"}) {
+                gui::View const* const holder = view->GetSubview(part);
+                ASSERT_NE(holder, nullptr) << character << " " << part;
+                for (int tag = 0; tag < 5; ++tag) {
+                    EXPECT_NE(holder->GetChildByID(tag), nullptr) << character << " " << part << tag;
+                }
+            }
+        }
+        delete root;
+    }
+}
+// ---- End of the story dialogue's scripts ----
 
 }  // namespace

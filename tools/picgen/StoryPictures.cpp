@@ -250,15 +250,17 @@ capture::Image Guide(GuideLook const& look, Mood const mood, bool const second) 
     return canvas.Image();
 }
 
+// The two guides by the names of their pictures.
+struct Who {
+    char const* m_sName;
+    GuideLook m_look;
+};
+Who const kGuides[] = {
+    {"tamrin", {{235, 190, 150}, {110, 70, 40}, {60, 130, 200}, {240, 240, 230}, true}},
+    {"oleska", {{200, 145, 105}, {190, 70, 40}, {80, 170, 90}, {250, 200, 60}, false}},
+};
+
 bool DrawGuides(std::string const& root) {
-    struct Who {
-        char const* m_sName;
-        GuideLook m_look;
-    };
-    Who const guides[] = {
-        {"tamrin", {{235, 190, 150}, {110, 70, 40}, {60, 130, 200}, {240, 240, 230}, true}},
-        {"oleska", {{200, 145, 105}, {190, 70, 40}, {80, 170, 90}, {250, 200, 60}, false}},
-    };
     struct MoodName {
         Mood m_eMood;
         char const* m_sName;
@@ -268,7 +270,7 @@ bool DrawGuides(std::string const& root) {
                               {Mood::kConcerned, "concerned"},
                               {Mood::kExplain, "explain"}};
     bool ok = true;
-    for (Who const& who : guides) {
+    for (Who const& who : kGuides) {
         for (MoodName const& mood : moods) {
             for (bool const second : {false, true}) {
                 char path[64];
@@ -373,14 +375,15 @@ bool DrawStage(std::string const& root) {
 
 // ---- The fact screen: the landmarks, 160 x 112, and the card's pieces ----------------------------
 
-AlphaCanvas Scene(Rgb const top, Rgb const bottom) {
-    AlphaCanvas canvas(160, 112);
-    for (unsigned y = 0; y < 112; ++y) {
-        double const t = y / 111.0;
+AlphaCanvas Scene(Rgb const top, Rgb const bottom, unsigned const width = 160,
+                  unsigned const height = 112) {
+    AlphaCanvas canvas(width, height);
+    for (unsigned y = 0; y < height; ++y) {
+        double const t = y / (height - 1.0);
         Rgb const c = {static_cast<unsigned char>(top.r + (bottom.r - top.r) * t),
                        static_cast<unsigned char>(top.g + (bottom.g - top.g) * t),
                        static_cast<unsigned char>(top.b + (bottom.b - top.b) * t)};
-        for (unsigned x = 0; x < 160; ++x) {
+        for (unsigned x = 0; x < width; ++x) {
             canvas.Blend(x, y, c, 1);
         }
     }
@@ -389,7 +392,9 @@ AlphaCanvas Scene(Rgb const top, Rgb const bottom) {
 
 // The card's white frame, drawn last over the scene.
 void Frame(AlphaCanvas& canvas) {
-    Paint(canvas, {255, 252, 240}, Cut(RoundBox(0, 0, 160, 112, 0), RoundBox(5, 5, 155, 107, 4)));
+    double const w = canvas.Width();
+    double const h = canvas.Height();
+    Paint(canvas, {255, 252, 240}, Cut(RoundBox(0, 0, w, h, 0), RoundBox(5, 5, w - 5, h - 5, 4)));
 }
 
 // The Eiffel Tower against an evening sky over Paris's trees.
@@ -527,13 +532,359 @@ bool DrawFactPictures(std::string const& root) {
     return WritePicture(root, "UI/fact/leave.png", LeaveButton()) && ok;
 }
 
+// ---- The story dialogue: the characters in parts, and the sequences' cards ---------------------
+
+// A guide's body and head without eyes and mouth, 120 x 160: the five poses its body frames take.
+capture::Image GuideBody(GuideLook const& look, int const pose) {
+    struct Pose {
+        Mood m_eMood;
+        bool m_bSecond;
+    };
+    Pose const poses[] = {{Mood::kNormal, false},
+                          {Mood::kExplain, false},
+                          {Mood::kExplain, true},
+                          {Mood::kHappy, true},
+                          {Mood::kConcerned, false}};
+    AlphaCanvas canvas(120, 160);
+    DrawBody(canvas, look, poses[pose].m_eMood, poses[pose].m_bSecond);
+    DrawHead(canvas, look);
+    Paint(canvas, {245, 140, 140}, Circle(40, 78, 6), 0.55);
+    Paint(canvas, {245, 140, 140}, Circle(80, 78, 6), 0.55);
+    Paint(canvas, {220, 150, 120}, Ellipse(60, 73, 3, 2.2));
+    return canvas.Image();
+}
+
+// A pair of eyes, centres apart by gap on a canvas of width x height: open ahead, looking left,
+// looking right, half shut, shut. size scales them.
+capture::Image Eyes(unsigned const width, unsigned const height, double const gap,
+                    double const size, int const frame) {
+    AlphaCanvas canvas(width, height);
+    double const cy = height / 2.0 + 1;
+    for (double const cx : {(width - gap) / 2, (width + gap) / 2}) {
+        if (frame == 4) {
+            Paint(canvas, kInk, Arc(cx, cy - 2 * size, 5 * size, 0.15 * kPi, 0.85 * kPi, 1.4));
+            continue;
+        }
+        Paint(canvas, {255, 255, 255}, Ellipse(cx, cy, 5 * size, 6 * size));
+        double const look = frame == 1 ? -2 : frame == 2 ? 2 : 0;
+        Paint(canvas, kInk, Ellipse(cx + look * size, cy + size, 3.2 * size, 4 * size));
+        Paint(canvas, {255, 255, 255}, Circle(cx + (look + 1.5) * size, cy - size, 1.2 * size));
+        if (frame == 3) {
+            // The lid down to the middle.
+            Paint(canvas, {225, 175, 140}, Cut(Ellipse(cx, cy, 5.5 * size, 6.5 * size),
+                                               RoundBox(0, cy, width, height, 0)));
+            Paint(canvas, kInk, Segment(cx - 5 * size, cy, cx + 5 * size, cy, 1));
+        }
+    }
+    return canvas.Image();
+}
+
+// A mouth on a canvas of width x height centred at (width / 2, cy): a smile, a little open, open
+// wide, an "o", a big grin.
+capture::Image Lips(unsigned const width, unsigned const height, double const cy,
+                    double const size, int const frame) {
+    constexpr Rgb kMouth = {150, 40, 50};
+    constexpr Rgb kTongue = {240, 120, 120};
+    AlphaCanvas canvas(width, height);
+    double const cx = width / 2.0;
+    switch (frame) {
+        case 0:
+            Paint(canvas, kInk, Arc(cx, cy - 6 * size, 9 * size, 0.2 * kPi, 0.8 * kPi, 1.4));
+            break;
+        case 1:
+            Paint(canvas, kMouth, Ellipse(cx, cy, 6 * size, 3 * size));
+            break;
+        case 2: {
+            Distance const mouth = Ellipse(cx, cy + size, 8 * size, 6 * size);
+            Paint(canvas, kMouth, mouth);
+            Paint(canvas, kTongue, [=](double const x, double const y) {
+                return std::max(mouth(x, y), Circle(cx, cy + 6 * size, 4 * size)(x, y));
+            });
+            break;
+        }
+        case 3:
+            Paint(canvas, kMouth, Ellipse(cx, cy + size, 4 * size, 5 * size));
+            break;
+        default:
+            Paint(canvas, kMouth, Cut(Ellipse(cx, cy - size, 10 * size, 8 * size),
+                                      RoundBox(0, 0, width, cy - size, 0)));
+            Paint(canvas, {255, 255, 255}, Cut(Ellipse(cx, cy - size, 9 * size, 8 * size),
+                                               RoundBox(0, cy + 2 * size, width, height, 0)));
+            break;
+    }
+    return canvas.Image();
+}
+
+// The compass rose, 100 x 100: an eight-pointed star turned by angle (radians) around a round
+// face, north red.
+capture::Image RoseBody(double const angle) {
+    AlphaCanvas canvas(100);
+    auto point = [&](double const direction, double const reach, double const width) {
+        double const a = direction + angle;
+        double const sx = std::sin(a), cy = -std::cos(a);
+        return Polygon({50 + sx * reach, 50 + cy * reach, 50 + cy * -width, 50 + sx * width, 50,
+                        50, 50 - cy * -width, 50 - sx * width});
+    };
+    for (int i = 0; i < 4; ++i) {
+        Outlined(canvas, {150, 190, 230}, point(kPi / 4 + i * kPi / 2, 34, 9), 1.5);
+    }
+    for (int i = 0; i < 4; ++i) {
+        Rgb const colour = i == 0 ? Rgb{220, 60, 50} : Rgb{250, 200, 60};
+        Outlined(canvas, colour, point(i * kPi / 2, 48, 12), 1.5);
+    }
+    Outlined(canvas, {255, 240, 200}, Circle(50, 50, 22));
+    Paint(canvas, {245, 140, 140}, Circle(37, 56, 4), 0.55);
+    Paint(canvas, {245, 140, 140}, Circle(63, 56, 4), 0.55);
+    return canvas.Image();
+}
+
+bool DrawCharacterParts(std::string const& root) {
+    double const roseAngles[] = {0, -0.08, 0.08, -0.16, 0.16};
+    bool ok = true;
+    auto write = [&](char const* const who, char const* const part, int const frame,
+                     capture::Image const& image) {
+        char path[64];
+        std::snprintf(path, sizeof path, "nis/dialog/%s_%s_%d.png", who, part, frame);
+        ok = WritePicture(root, path, image) && ok;
+    };
+    for (int frame = 0; frame < 5; ++frame) {
+        for (Who const& who : kGuides) {
+            write(who.m_sName, "body", frame, GuideBody(who.m_look, frame));
+            write(who.m_sName, "eyes", frame, Eyes(48, 20, 24, 1, frame));
+            write(who.m_sName, "lips", frame, Lips(32, 24, 10, 1, frame));
+        }
+        write("rose", "body", frame, RoseBody(roseAngles[frame]));
+        write("rose", "eyes", frame, Eyes(48, 16, 18, 0.75, frame));
+        write("rose", "lips", frame, Lips(32, 20, 7, 0.75, frame));
+    }
+    return ok;
+}
+
+// The sequences' cards, 128 x 96.
+constexpr unsigned kCardWidth = 128;
+constexpr unsigned kCardHeight = 96;
+
+AlphaCanvas Card(Rgb const top, Rgb const bottom) {
+    return Scene(top, bottom, kCardWidth, kCardHeight);
+}
+
+// Another picture laid over the canvas with its top left corner at (left, top).
+void Stamp(AlphaCanvas& canvas, capture::Image const& picture, int const left, int const top) {
+    for (unsigned y = 0; y < picture.height; ++y) {
+        for (unsigned x = 0; x < picture.width; ++x) {
+            unsigned char const* const p = &picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * 4];
+            int const cx = left + static_cast<int>(x);
+            int const cy = top + static_cast<int>(y);
+            if (cx >= 0 && cy >= 0) {
+                canvas.Blend(static_cast<unsigned>(cx), static_cast<unsigned>(cy), {p[0], p[1], p[2]},
+                             p[3] / 255.0);
+            }
+        }
+    }
+}
+
+// The globe turning: its land moved along by turn (pixels).
+capture::Image TurningGlobe(double const turn) {
+    AlphaCanvas canvas = Card({30, 40, 90}, {60, 60, 130});
+    for (auto const& star : {std::make_pair(20.0, 20.0), {108.0, 18.0}, {100.0, 76.0}, {24.0, 70.0}}) {
+        Paint(canvas, {255, 250, 200}, Circle(star.first, star.second, 1.5));
+    }
+    Distance const globe = Circle(64, 48, 34);
+    Outlined(canvas, {70, 140, 220}, globe);
+    Paint(canvas, {90, 180, 90}, [=](double const x, double const y) {
+        Distance const land = Union(Ellipse(50 + turn, 38, 12, 9), Union(Ellipse(74 + turn, 56, 9, 13),
+                                                                          Ellipse(30 + turn, 60, 7, 6)));
+        return std::max(land(x, y), globe(x, y));
+    });
+    Paint(canvas, {255, 255, 255}, Circle(52, 34, 5), 0.35);
+    Frame(canvas);
+    return canvas.Image();
+}
+
+// Hello: a waving hand beside a heart, the hand tipped one way or the other.
+capture::Image Hello(int const frame) {
+    AlphaCanvas canvas = Card({255, 220, 230}, {255, 245, 210});
+    Outlined(canvas, {230, 70, 90}, Union(Union(Circle(38, 42, 12), Circle(58, 42, 12)),
+                                          Polygon({27, 48, 69, 48, 48, 74})));
+    double const tip = frame == 0 ? -0.25 : 0.25;
+    double const cx = 90, cy = 56;
+    for (int finger = 0; finger < 4; ++finger) {
+        double const a = tip + (finger - 1.5) * 0.28;
+        Outlined(canvas, {235, 190, 150},
+                 Segment(cx, cy, cx + 24 * std::sin(a), cy - 24 * std::cos(a), 4), 1.5);
+    }
+    Outlined(canvas, {235, 190, 150}, Circle(cx, cy + 4, 11), 1.5);
+    Frame(canvas);
+    return canvas.Image();
+}
+
+// The biplane crossing a sky with clouds, at step 0 to 2.
+capture::Image PlaneAcross(int const step) {
+    AlphaCanvas canvas = Card({110, 180, 240}, {200, 230, 250});
+    Paint(canvas, {255, 255, 255}, Union(Circle(30, 70, 10), Union(Circle(42, 66, 12), Circle(54, 72, 9))),
+          0.9);
+    Paint(canvas, {255, 255, 255}, Union(Circle(92, 30, 8), Circle(102, 28, 10)), 0.9);
+    Stamp(canvas, Biplane(step), -40 + step * 40, 22 - step * 6);
+    Frame(canvas);
+    return canvas.Image();
+}
+
+// The world map with its first pin, and each further pin on its own (those frames pile up).
+capture::Image MapPin(int const pin) {
+    struct Place {
+        double m_dX, m_dY;
+        Rgb m_colour;
+    };
+    Place const places[] = {{40, 34, {230, 60, 60}}, {70, 30, {250, 170, 40}},
+                            {66, 60, {90, 90, 220}}, {100, 44, {160, 60, 200}}};
+    AlphaCanvas canvas(kCardWidth, kCardHeight);
+    if (pin == 0) {
+        canvas = Card({120, 190, 235}, {90, 160, 220});
+        Paint(canvas, {120, 190, 100}, Union(Ellipse(36, 38, 18, 14), Ellipse(40, 68, 8, 14)));
+        Paint(canvas, {120, 190, 100}, Union(Ellipse(74, 34, 18, 10), Ellipse(68, 62, 10, 14)));
+        Paint(canvas, {120, 190, 100}, Union(Ellipse(100, 40, 16, 12), Ellipse(104, 72, 8, 6)));
+        Frame(canvas);
+    }
+    Place const& place = places[pin];
+    Outlined(canvas, {240, 240, 240}, Segment(place.m_dX, place.m_dY, place.m_dX, place.m_dY - 12, 1), 1);
+    Outlined(canvas, place.m_colour, Circle(place.m_dX, place.m_dY - 14, 5), 1.5);
+    return canvas.Image();
+}
+
+// A little house with a flag on a green hill: the home base.
+capture::Image Home() {
+    AlphaCanvas canvas = Card({140, 200, 245}, {220, 240, 250});
+    Paint(canvas, {255, 230, 90}, Circle(104, 22, 9));
+    Paint(canvas, {110, 190, 100}, Circle(64, 150, 84));
+    Outlined(canvas, {240, 220, 180}, RoundBox(44, 46, 84, 76, 1));
+    Outlined(canvas, {210, 70, 60}, Polygon({38, 48, 64, 26, 90, 48}));
+    Outlined(canvas, {130, 80, 50}, RoundBox(58, 58, 70, 76, 1), 1.5);
+    Paint(canvas, kInk, Segment(84, 30, 84, 10, 1));
+    Paint(canvas, {60, 130, 220}, Polygon({84, 10, 98, 14, 84, 18}));
+    Frame(canvas);
+    return canvas.Image();
+}
+
+// A map with a question mark in a speech bubble: where shall we go?
+capture::Image WhichWay() {
+    AlphaCanvas canvas = Card({235, 225, 190}, {220, 205, 165});
+    Paint(canvas, {180, 150, 110}, Segment(20, 70, 100, 30, 1.2), 0.6);
+    Paint(canvas, {180, 150, 110}, Segment(30, 30, 110, 75, 1.2), 0.6);
+    Outlined(canvas, {255, 255, 255}, Union(Ellipse(64, 44, 30, 22), Polygon({54, 60, 62, 64, 44, 80})));
+    Paint(canvas, {60, 130, 220}, Arc(64, 38, 8, 1.0 * kPi, 2.45 * kPi, 3));
+    Paint(canvas, {60, 130, 220}, Segment(65, 46, 65, 50, 3));
+    Paint(canvas, {60, 130, 220}, Circle(65, 58, 3));
+    Frame(canvas);
+    return canvas.Image();
+}
+
+// Sparkles around a little compass rose.
+capture::Image RoseHello() {
+    AlphaCanvas canvas = Card({250, 240, 200}, {255, 225, 170});
+    capture::Image const rose = RoseBody(0);
+    AlphaCanvas small(64);
+    for (unsigned y = 0; y < 64; ++y) {
+        for (unsigned x = 0; x < 64; ++x) {
+            unsigned const sx = x * 100 / 64, sy = y * 100 / 64;
+            unsigned char const* const p = &rose.rgba[(sy * 100 + sx) * 4];
+            small.Blend(x, y, {p[0], p[1], p[2]}, p[3] / 255.0);
+        }
+    }
+    Stamp(canvas, small.Image(), 32, 16);
+    for (auto const& spark : {std::make_pair(20.0, 24.0), {108.0, 30.0}, {24.0, 72.0}, {104.0, 74.0}}) {
+        Paint(canvas, {255, 200, 60}, Union(Segment(spark.first - 6, spark.second, spark.first + 6, spark.second, 1.5),
+                                            Segment(spark.first, spark.second - 6, spark.first, spark.second + 6, 1.5)));
+    }
+    Frame(canvas);
+    return canvas.Image();
+}
+
+// One of the four directions: a big arrow from the middle of a grid map, north first, clockwise.
+capture::Image Direction(int const direction) {
+    Rgb const colours[] = {{220, 60, 50}, {250, 170, 40}, {60, 130, 220}, {80, 170, 90}};
+    AlphaCanvas canvas = Card({235, 245, 250}, {210, 230, 245});
+    for (double x = 16; x < kCardWidth; x += 16) {
+        Paint(canvas, {180, 200, 220}, Segment(x, 6, x, kCardHeight - 6, 0.5));
+    }
+    for (double y = 16; y < kCardHeight; y += 16) {
+        Paint(canvas, {180, 200, 220}, Segment(6, y, kCardWidth - 6, y, 0.5));
+    }
+    double const a = direction * kPi / 2;
+    double const dx = std::sin(a), dy = -std::cos(a);
+    double const reach = direction % 2 == 0 ? 32 : 44;
+    double const tipX = 64 + dx * reach, tipY = 48 + dy * reach;
+    Outlined(canvas, colours[direction], Segment(64, 48, tipX - dx * 8, tipY - dy * 8, 4));
+    Outlined(canvas, colours[direction],
+             Polygon({tipX, tipY, tipX - dx * 14 - dy * 10, tipY - dy * 14 + dx * 10,
+                      tipX - dx * 14 + dy * 10, tipY - dy * 14 - dx * 10}));
+    Outlined(canvas, {255, 240, 200}, Circle(64, 48, 6), 1.5);
+    Frame(canvas);
+    return canvas.Image();
+}
+
+// The plane following a dotted arrow to a star: step 0 at its start, step 1 near the star.
+capture::Image Follow(int const step) {
+    AlphaCanvas canvas = Card({120, 190, 240}, {190, 225, 250});
+    for (double x = 20; x < 100; x += 10) {
+        Paint(canvas, {255, 255, 255}, Circle(x, 70 - (x - 20) * 0.45, 2));
+    }
+    Outlined(canvas, {255, 210, 60},
+             Polygon({108, 20, 111, 29, 120, 29, 113, 35, 116, 44, 108, 38, 100, 44, 103, 35, 96, 29, 105, 29}),
+             1.5);
+    Stamp(canvas, Biplane(step * 2), step == 0 ? -20 : 30, step == 0 ? 44 : 16);
+    Frame(canvas);
+    return canvas.Image();
+}
+
+// Off we fly: the plane over the sea towards the sun.
+capture::Image FlyAway() {
+    AlphaCanvas canvas = Card({250, 190, 120}, {120, 180, 230});
+    Paint(canvas, {255, 235, 120}, Circle(96, 58, 16));
+    Paint(canvas, {60, 120, 200}, RoundBox(0, 66, kCardWidth, kCardHeight, 0));
+    Paint(canvas, {255, 255, 255}, Segment(20, 78, 40, 78, 1), 0.6);
+    Paint(canvas, {255, 255, 255}, Segment(70, 86, 96, 86, 1), 0.6);
+    Stamp(canvas, Biplane(3), 10, 14);
+    Frame(canvas);
+    return canvas.Image();
+}
+
+bool DrawDialogueCards(std::string const& root) {
+    bool ok = WritePicture(root, "nis/frontend_nis/welcome_0.png", TurningGlobe(0));
+    ok = WritePicture(root, "nis/frontend_nis/welcome_1.png", TurningGlobe(10)) && ok;
+    ok = WritePicture(root, "nis/frontend_nis/hello_0.png", Hello(0)) && ok;
+    ok = WritePicture(root, "nis/frontend_nis/hello_1.png", Hello(1)) && ok;
+    for (int step = 0; step < 3; ++step) {
+        char path[48];
+        std::snprintf(path, sizeof path, "nis/frontend_nis/plane_%d.png", step);
+        ok = WritePicture(root, path, PlaneAcross(step)) && ok;
+    }
+    for (int pin = 0; pin < 4; ++pin) {
+        char path[48];
+        std::snprintf(path, sizeof path, "nis/frontend_nis/map_%d.png", pin);
+        ok = WritePicture(root, path, MapPin(pin)) && ok;
+    }
+    ok = WritePicture(root, "nis/frontend_nis/home_0.png", Home()) && ok;
+    ok = WritePicture(root, "nis/compass_rose/meet_0.png", WhichWay()) && ok;
+    ok = WritePicture(root, "nis/compass_rose/rose_hello_0.png", RoseHello()) && ok;
+    for (int direction = 0; direction < 4; ++direction) {
+        char path[48];
+        std::snprintf(path, sizeof path, "nis/compass_rose/directions_%d.png", direction);
+        ok = WritePicture(root, path, Direction(direction)) && ok;
+    }
+    ok = WritePicture(root, "nis/compass_rose/follow_0.png", Follow(0)) && ok;
+    ok = WritePicture(root, "nis/compass_rose/follow_1.png", Follow(1)) && ok;
+    return WritePicture(root, "nis/compass_rose/fly_0.png", FlyAway()) && ok;
+}
+
 }  // namespace
 
 bool DrawStoryPictures(std::string const& root) {
     bool const guides = DrawGuides(root);
     bool const stage = DrawStage(root);
     bool const facts = DrawFactPictures(root);
-    return guides && stage && facts;
+    bool const parts = DrawCharacterParts(root);
+    bool const cards = DrawDialogueCards(root);
+    return guides && stage && facts && parts && cards;
 }
 
 }  // namespace picgen

@@ -5,6 +5,7 @@
 #include "support/ChannelFixture.h"
 
 #include "base/Str.h"
+#include "frontend/FrontendState.h"
 #include "frontend/SampleMenu.h"
 #include "gui/Event.h"
 #include "progress/QuizSystem.h"
@@ -93,6 +94,8 @@ TEST_F(SampleMenuTest, EachModeButtonSetsItsChoicesAndRequestsTheGameState) {
         m_data.m_iQuizGroup = m_data.m_iQuizIndex = m_data.m_iTrainingType = -1;
         m_data.m_iDerbyZone = -1;
         m_data.m_pCurrentSFX = nullptr;
+        // Missions go straight on once the compass-rose story was seen.
+        m_data.m_bHasPlayedCompassRose = true;
         Press(c.call);
         EXPECT_EQ(m_data.m_iGameMode, c.mode) << c.call;
         EXPECT_EQ(m_data.m_iQuizGroup, c.quizGroup) << c.call;
@@ -103,6 +106,18 @@ TEST_F(SampleMenuTest, EachModeButtonSetsItsChoicesAndRequestsTheGameState) {
         EXPECT_EQ(states.GetPhase(), StateManager::kPhaseRequested) << c.call;
         EXPECT_EQ(LastSound(), SampleMenu::kSelectSound) << c.call;
     }
+}
+
+// Before the compass-rose story was seen, the mission button asks the front end for the mission
+// screen, which lays the story over it; nothing requests the game yet.
+TEST_F(SampleMenuTest, TheFirstMissionGoesThroughTheFrontEndForTheCompassRoseStory) {
+    FrontendState::s_eNextScreen = kScreenNone;
+    m_data.m_bHasPlayedCompassRose = false;
+    Press("StartMission");
+    EXPECT_EQ(m_data.m_iGameMode, kModeMission);
+    EXPECT_EQ(FrontendState::s_eNextScreen, kScreenStartMission);
+    EXPECT_EQ(m_states.GetRequestedState(), kStateNone);
+    EXPECT_EQ(LastSound(), SampleMenu::kSelectSound);
 }
 
 TEST_F(SampleMenuTest, TrainingPlaysTheNextKindOnEachPress) {

@@ -17,6 +17,7 @@
 #include "shell/App.h"
 #include "shell/GameData.h"
 #include "shell/GameParts.h"
+#include "shell/NisDialogState.h"
 #include "shell/NisState.h"
 #include "shell/SplashState.h"
 #include "shell/StateManager.h"
@@ -32,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -46,9 +48,20 @@ constexpr int FramesOf(double const seconds) {
 
 // Builds the real splash and slideshow, and records the state that follows them (built as a
 // state that does nothing) with the request's first argument and the game mode at its build.
+// With a story's files given, start-up goes to that story instead: story 0 as the current state,
+// story 1 laid over a state that does nothing, as the front end lays it; the hangar console the
+// compass-rose story hands back to is a flag.
 class OpeningParts final : public GameParts {
 public:
     BaseState* BuildState(EGameState const state, void* const first, void*) override {
+        if (m_sStoryScript != nullptr) {
+            if (state == kStateSplash) {
+                return new ToStory(m_iStory);
+            }
+            if (state == kStateNisDialog) {
+                return new NisDialogState(first, m_sStoryScript, m_sStoryLayout);
+            }
+        }
         switch (state) {
             case kStateSplash:
                 return m_bStraightToNis ? static_cast<BaseState*>(new ToNis)
@@ -70,6 +83,16 @@ public:
     void* m_pFirst = nullptr;
     int m_iModeAtBuild = -1;
 
+    void HandBackToConsole() override { ++m_iHandBacks; }
+    bool IsConsoleReady() override { return m_bConsoleReady; }
+    void ShowLoadingBanner() override { ++m_iBanners; }
+    char const* m_sStoryScript = nullptr;
+    char const* m_sStoryLayout = nullptr;
+    int m_iStory = 0;
+    bool m_bConsoleReady = true;
+    int m_iHandBacks = 0;
+    int m_iBanners = 0;
+
 private:
     class Plain final : public BaseState {
         void Spawn() override {}
@@ -79,6 +102,25 @@ private:
         void Update(math::Fixed) override {
             StateManager::s_pInstance->RequestNewState(kStateNis, nullptr, nullptr);
         }
+    };
+    class ToStory final : public BaseState {
+    public:
+        explicit ToStory(int const story) : m_iStory(story) {}
+
+    private:
+        void Spawn() override {}
+        void Update(math::Fixed) override {
+            void* const argument = reinterpret_cast<void*>(static_cast<std::intptr_t>(m_iStory));
+            if (m_iStory == 0) {
+                StateManager::s_pInstance->RequestNewState(kStateNisDialog, argument, nullptr);
+            } else if (!m_bLaid) {
+                m_bLaid = true;
+                StateManager::s_pInstance->RequestNewLayeredState(kStateNisDialog, argument,
+                                                                  nullptr);
+            }
+        }
+        int const m_iStory;
+        bool m_bLaid = false;
     };
 };
 
@@ -547,6 +589,272 @@ TEST_F(OpeningTest, TheMusicPlaysAtOnePointFourDuringTheShowAndFullAfterIt) {
     mem::PushHeap(nullptr);
     EXPECT_EQ(info->m_fVolume, 1);
     EXPECT_EQ(GameData::s_pData->m_cMusic.GetChannel(), -1);
+}
+
+// ---- The story dialogue ----
+
+// The story of the test's own files, which start-up goes to, on a stage of plain views: a
+// background, the sequences' views with their frames, and the three characters, each with its
+// five frames of body, lips and eyes and its slides in and out.
+class StoryTest : public OpeningTest {
+protected:
+    static std::string FrameViews(int const count) {
+        std::string views;
+        for (int tag = 0; tag < count; ++tag) {
+            views += "<view tag=\"" + std::to_string(tag) + "\" size=\"4,4\"/>";
+        }
+        return views;
+    }
+    // A character waiting at x, sliding in to x + step and back.
+    static std::string Character(char const* const name, int const x, int const step) {
+        std::string view = std::string("<view name=\"") + name + "\" x=\"" + std::to_string(x) +
+                           "\" size=\"10,10\"><anim name=\"appear\" type=\"slide\" end=\"" +
+                           std::to_string(x + step) +
+                           ",0\" duration=\"0.35\"/><anim name=\"disappear\" type=\"slide\" "
+                           "end=\"" +
+                           std::to_string(x) + ",0\" duration=\"0.35\"/>";
+        for (char const* const part : {"body", "lips", "eyes"}) {
+            view += std::string("<view name=\"") + part + "\">" + FrameViews(5) + "</view>";
+        }
+        return view + "</view>";
+    }
+    static std::string Stage() {
+        std::string stage = "<view name=\"stage\" size=\"full\" color=\"255,255,255,0\">"
+                            "<view name=\"background\" size=\"full\"/>";
+        for (char const* const sequence : {"s1", "s2", "s3"}) {
+            stage += std::string("<view name=\"") + sequence + "\">" + FrameViews(6) + "</view>";
+        }
+        return stage + Character("tamrin", -130, 140) + Character("oleska", 330, -140) +
+               Character("rose", 110, 0) + "</view>";
+    }
+    // The story's script (its sequences inside a top element with the characters' flags), or
+    // none at all for an empty text.
+    void OwnStory(int const story, std::string const& script) {
+        ASSERT_NO_FATAL_FAILURE(UseOwnTitle());
+        std::string const stage = Stage();
+        ASSERT_TRUE(m_title.WriteTitle("stage.xml", support::Bytes(stage.begin(), stage.end())));
+        if (!script.empty()) {
+            ASSERT_TRUE(
+                m_title.WriteTitle("story.xml", support::Bytes(script.begin(), script.end())));
+        }
+        m_parts.m_iStory = story;
+        m_parts.m_sStoryScript = "story.xml";
+        m_parts.m_sStoryLayout = "stage.xml";
+    }
+    static NisDialogState* Story() {
+        StateManager* const states = StateManager::s_pInstance;
+        BaseState* const state = states->GetLayeredState() != nullptr
+                                     ? states->GetLayeredState()
+                                     : (Current() == kStateNisDialog ? states->GetCurrentState()
+                                                                     : nullptr);
+        return static_cast<NisDialogState*>(state);
+    }
+    // Runs until the story plays its first sequence.
+    void ToPlaying() {
+        ASSERT_TRUE(RunUntil(
+            [] { return Story() != nullptr && Story()->GetPhase() == NisDialogState::kPhasePlaying; },
+            FramesOf(3)));
+    }
+    static bool Visible(gui::View const* const view) { return view != nullptr && view->m_bVisible; }
+    static std::string Shown(unsigned const sequence, unsigned const frames) {
+        std::string shown;
+        for (unsigned frame = 0; frame < frames; ++frame) {
+            shown += Visible(Story()->GetSequenceFrame(sequence, frame)) ? '#' : '.';
+        }
+        return shown;
+    }
+    std::string SaveText() const { return support::ReadText(m_title.Profile("gamesave.save")); }
+};
+
+// Duration 3, six frames: each shows for half a second; hiding ones show alone, the others pile up.
+TEST_F(StoryTest, FramesShowOneAfterAnotherOverTheDurationAloneOrPiledUp) {
+    for (bool const hide : {true, false}) {
+        SCOPED_TRACE(hide ? "hide" : "pile up");
+        ASSERT_NO_FATAL_FAILURE(OwnStory(
+            0, std::string("<nis><sequence name=\"s1\" duration=\"3\" frames=\"6\" hide=\"") +
+                   (hide ? "true" : "false") + "\"/></nis>"));
+        Enter();
+        ASSERT_NO_FATAL_FAILURE(ToPlaying());
+        int const start = m_iFrame;
+        for (int frame = 0; frame < 6; ++frame) {
+            Frames(start + FramesOf(0.5 * frame + 0.25) - m_iFrame);
+            std::string expected(6, '.');
+            for (int up = hide ? frame : 0; up <= frame; ++up) {
+                expected[up] = '#';
+            }
+            EXPECT_EQ(Shown(0, 6), expected) << frame;
+            EXPECT_EQ(Story()->GetCurrentFrame(), static_cast<unsigned>(frame));
+        }
+        // The only sequence over, the story closes.
+        EXPECT_TRUE(RunUntil(
+            [] { return Story()->GetPhase() >= NisDialogState::kPhaseClosing; }, FramesOf(0.6)));
+        Leave();
+    }
+}
+
+// A frame count of 0 counts as one frame shown for the whole duration.
+TEST_F(StoryTest, AFrameCountOfNothingShowsOneFrame) {
+    ASSERT_NO_FATAL_FAILURE(
+        OwnStory(0, "<nis><sequence name=\"s1\" duration=\"1\" frames=\"0\" hide=\"true\"/>"
+                    "<sequence name=\"s2\" duration=\"5\" frames=\"2\"/></nis>"));
+    Enter();
+    ASSERT_NO_FATAL_FAILURE(ToPlaying());
+    EXPECT_EQ(Story()->GetSequence(0)->m_uiFrames, 1u);
+    Frames(FramesOf(0.8));
+    EXPECT_EQ(Shown(0, 1), "#");
+    EXPECT_EQ(Story()->GetCurrentFrame(), 0u);
+    EXPECT_TRUE(RunUntil([] { return Story()->GetCurrentSequence() == 1; }, FramesOf(0.3)));
+}
+
+// A sequence whose view the stage lacks is dropped with a debug line; the others play in order.
+TEST_F(StoryTest, ASequenceWithoutItsViewIsSkipped) {
+    ASSERT_NO_FATAL_FAILURE(OwnStory(
+        0, "<nis><sequence name=\"s1\" duration=\"0.2\" frames=\"1\"/><sequence name=\"gone\" "
+           "duration=\"5\" frames=\"1\"/><sequence name=\"s2\" duration=\"5\" frames=\"1\"/>"
+           "</nis>"));
+    Enter();
+    ASSERT_NO_FATAL_FAILURE(ToPlaying());
+    ASSERT_EQ(Story()->GetSequenceCount(), 2u);
+    EXPECT_STREQ(Story()->GetSequence(1)->m_sName, "s2");
+    EXPECT_EQ(Count("NisDialogState: stage.xml has no view \"gone\"; its sequence is skipped\n"), 1);
+    ASSERT_TRUE(RunUntil([] { return Story()->GetCurrentSequence() == 1; }, FramesOf(0.3)));
+    // The first sequence's pictures went once the second had its first frame up.
+    Frame();
+    EXPECT_FALSE(Visible(Story()->GetLayout()->GetSubview("s1")));
+    EXPECT_TRUE(Visible(Story()->GetSequenceFrame(1, 0)));
+}
+
+// A or a tap skips while the sequences play, never during the fade-in; the played flag was
+// saved as the story began, so even a story skipped at once counts as seen.
+TEST_F(StoryTest, ASkipClosesOnlyWhilePlayingAndTheStoryCountsAsSeenFromItsStart) {
+    for (bool const tap : {false, true}) {
+        SCOPED_TRACE(tap ? "tap" : "A");
+        ASSERT_NO_FATAL_FAILURE(OwnStory(
+            0, "<nis tamrin=\"true\" oleska=\"true\"><sequence name=\"s1\" duration=\"20\" "
+               "frames=\"1\" show_tamrin=\"true\" show_oleska=\"true\"/></nis>"));
+        Enter();
+        ASSERT_TRUE(RunUntil([] { return Story() != nullptr; }, FramesOf(3)));
+        EXPECT_NE(SaveText().find("<m_bHasPlayedFrontendNis value=\"1\"/>"), std::string::npos)
+            << SaveText();
+        // Fresh: no headquarters, so the headquarters choice follows.
+        EXPECT_EQ(Story()->GetNextState(), kStateGame);
+        EXPECT_EQ(GameData::s_pData->m_iGameMode, kModeHeadquarters);
+        auto const skip = [this, tap] { tap ? Tap(160, 120) : PressA(); };
+        skip();
+        EXPECT_EQ(Story()->GetPhase(), NisDialogState::kPhaseFadingIn);
+        ASSERT_NO_FATAL_FAILURE(ToPlaying());
+        Frames(30);
+        skip();
+        EXPECT_EQ(Story()->GetPhase(), NisDialogState::kPhaseClosing);
+        EXPECT_FALSE(Story()->IsShown(NisDialogState::kTamrin));
+        // The guides slide out (0.35 s), the stage fades out (1 s), then the request.
+        int const closed = m_iFrame;
+        ASSERT_TRUE(RunUntil(Requested, FramesOf(2)));
+        EXPECT_NEAR((m_iFrame - closed) * kFrameSeconds, 1.35, 0.1);
+        EXPECT_EQ(StateManager::s_pInstance->GetRequestedState(), kStateGame);
+        Leave();
+    }
+}
+
+// Characters come on with "appear" when a sequence first shows them and leave with "disappear";
+// entering a sequence shows every used character's eyes open (frame 0).
+TEST_F(StoryTest, CharactersComeAndGoWithTheSequencesThatShowThem) {
+    ASSERT_NO_FATAL_FAILURE(OwnStory(
+        0, "<nis tamrin=\"true\" oleska=\"true\"><sequence name=\"s1\" duration=\"1\" "
+           "frames=\"1\" show_tamrin=\"true\"/><sequence name=\"s2\" duration=\"1\" frames=\"1\" "
+           "show_oleska=\"true\"/></nis>"));
+    Enter();
+    ASSERT_NO_FATAL_FAILURE(ToPlaying());
+    EXPECT_TRUE(Story()->IsShown(NisDialogState::kTamrin));
+    EXPECT_FALSE(Story()->IsShown(NisDialogState::kOleska));
+    for (auto const who : {NisDialogState::kTamrin, NisDialogState::kOleska}) {
+        EXPECT_TRUE(Visible(Story()->GetPartFrame(who, NisDialogState::kEyes, 0))) << who;
+        for (int frame = 1; frame < NisDialogState::kPartFrames; ++frame) {
+            EXPECT_FALSE(Visible(Story()->GetPartFrame(who, NisDialogState::kEyes, frame)));
+        }
+    }
+    Frames(FramesOf(0.5));
+    EXPECT_EQ(Story()->GetCharacter(NisDialogState::kTamrin)->m_vPos.x, 10);
+    ASSERT_TRUE(RunUntil([] { return Story()->GetCurrentSequence() == 1; }, FramesOf(0.7)));
+    EXPECT_FALSE(Story()->IsShown(NisDialogState::kTamrin));
+    EXPECT_TRUE(Story()->IsShown(NisDialogState::kOleska));
+    Frames(FramesOf(0.5));
+    EXPECT_EQ(Story()->GetCharacter(NisDialogState::kTamrin)->m_vPos.x, -130);
+    EXPECT_EQ(Story()->GetCharacter(NisDialogState::kOleska)->m_vPos.x, 190);
+}
+
+// A line the sound-id table lacks counts as over: asked for in the sequence's first update, found
+// silent in the second, it ends the sequence in the third.
+TEST_F(StoryTest, ALineThatPlaysNothingEndsItsSequenceAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(OwnStory(
+        0, "<nis><sequence name=\"s1\" dialog=\"NO_SUCH_LINE\" duration=\"5\" frames=\"1\"/>"
+           "<sequence name=\"s2\" duration=\"5\" frames=\"1\"/></nis>"));
+    Enter();
+    ASSERT_NO_FATAL_FAILURE(ToPlaying());
+    Frames(2);
+    EXPECT_EQ(Story()->GetCurrentSequence(), 0u);
+    Frame();
+    EXPECT_EQ(Story()->GetCurrentSequence(), 1u);
+}
+
+// Without a script, or with a stage of only the rose, or of no character, the story still ends;
+// the flag is saved in every case.
+TEST_F(StoryTest, StoriesWithoutAScriptOrAGuideEnd) {
+    struct Case {
+        char const* m_sWhat;
+        char const* m_sScript;
+        double m_dMostSeconds;  // from the story's build to the request
+    };
+    Case const cases[] = {
+        {"no script", "", 0.1},
+        {"no top element", "<?xml version=\"1.0\"?>", 0.1},
+        {"the rose alone",
+         "<nis rose=\"true\"><sequence name=\"s1\" duration=\"0.5\" frames=\"1\" "
+         "show_rose=\"true\"/></nis>",
+         1 + 0.5 + 0.35 + 1 + 0.2},
+        {"nobody", "<nis><sequence name=\"s1\" duration=\"0.5\" frames=\"1\"/></nis>",
+         1 + 0.5 + 1 + 0.2},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.m_sWhat);
+        ASSERT_NO_FATAL_FAILURE(OwnStory(0, c.m_sScript));
+        Enter();
+        ASSERT_TRUE(RunUntil([] { return Story() != nullptr; }, FramesOf(3)));
+        int const built = m_iFrame;
+        EXPECT_TRUE(RunUntil(Requested, FramesOf(c.m_dMostSeconds)));
+        EXPECT_GT((m_iFrame - built) * kFrameSeconds, c.m_dMostSeconds - 0.3);
+        EXPECT_NE(SaveText().find("<m_bHasPlayedFrontendNis value=\"1\"/>"), std::string::npos);
+        Leave();
+    }
+}
+
+// The compass-rose story over another state: skipped at once, it saves its flag, hands the screen
+// back to the hangar console, waits for the console to be at rest, then ends itself and asks
+// for the game.
+TEST_F(StoryTest, TheCompassRoseStoryEndsItselfAndStartsTheGameOnceTheConsoleRests) {
+    ASSERT_NO_FATAL_FAILURE(OwnStory(
+        1, "<nis tamrin=\"true\" oleska=\"true\" rose=\"true\"><sequence name=\"s1\" "
+           "duration=\"9\" frames=\"1\" show_tamrin=\"true\" show_oleska=\"true\" "
+           "show_rose=\"true\"/></nis>"));
+    m_parts.m_bConsoleReady = false;
+    Enter();
+    ASSERT_TRUE(RunUntil([] { return Story() != nullptr; }, FramesOf(3)));
+    EXPECT_NE(StateManager::s_pInstance->GetLayeredState(), nullptr);
+    EXPECT_NE(SaveText().find("<m_bHasPlayedCompassRose value=\"1\"/>"), std::string::npos);
+    ASSERT_NO_FATAL_FAILURE(ToPlaying());
+    PressA();
+    ASSERT_TRUE(RunUntil(
+        [] { return Story()->GetPhase() == NisDialogState::kPhaseLeaving; }, FramesOf(0.5)));
+    EXPECT_EQ(m_parts.m_iHandBacks, 1);
+    EXPECT_FALSE(Story()->GetLayout()->m_bVisible);
+    Frames(20);
+    EXPECT_FALSE(Requested());
+    m_parts.m_bConsoleReady = true;
+    Frame();
+    EXPECT_EQ(m_parts.m_iBanners, 1);
+    EXPECT_EQ(StateManager::s_pInstance->GetRequestedState(), kStateGame);
+    Frame();
+    EXPECT_EQ(StateManager::s_pInstance->GetLayeredState(), nullptr);
 }
 
 }  // namespace

@@ -79,7 +79,8 @@ TEST_F(HostProgramTest, TheGameScriptGoesFromTheMenuToTheGlobeAndBack) {
     ASSERT_NE(no, std::string::npos) << err;
     std::string::size_type const yes = err.find("****Deleting Pause Menu****", no + 1);
     ASSERT_NE(yes, std::string::npos) << err;
-    EXPECT_NE(err.find("Main menu: no headquarters chosen yet\n", yes), std::string::npos) << err;
+    EXPECT_NE(err.find("Main menu: the headquarters is SouthAmerica\n", yes), std::string::npos)
+        << err;
     for (char const* const shot : {"globe", "pause", "no", "menu"}) {
         Load(Path(std::string("game/") + shot + ".png"));
     }
@@ -212,7 +213,7 @@ TEST_F(HostProgramTest, TheDerbyScriptPlaysEuropesRaceToTheDebriefing) {
     ASSERT_NE(timeOut, std::string::npos) << err;
     std::string::size_type const popped = err.find("voice/GG_GEN_NIS_WRAPUP_015", timeOut);
     ASSERT_NE(popped, std::string::npos) << err;
-    EXPECT_NE(err.find("Main menu: no headquarters chosen yet\n", popped), std::string::npos)
+    EXPECT_NE(err.find("Main menu: the headquarters is SouthAmerica\n", popped), std::string::npos)
         << err;
     EXPECT_NE(err.find("Profile: player 1 earned badge 28"), std::string::npos) << err;
     std::string const log = ReadText(Path("profiles/player1/learninglog.jsonl"));
@@ -301,16 +302,22 @@ TEST_F(HostProgramTest, TheHuntExplorerScriptFindsEveryChildrensPlaceInTime) {
     }
 }
 
-// The headquarters chosen on the globe on a fresh profile: the title tapped after the tutorial is
-// stored, and the main menu names it after B.
+// The headquarters chosen on the globe on a fresh profile, which the guides' first story leads to
+// (skipped with A; the save keeps it played): the title tapped after the tutorial is stored, and
+// the main menu, which comes only then, names it after B.
 TEST_F(HostProgramTest, TheHeadquartersScriptChoosesATitleOnTheGlobe) {
     Outcome const run = Module("--script '" GT_SCRIPTS_DIR "/headquarters.txt' --out '" +
                                Path("headquarters") + "'");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("Main menu: the headquarters is SouthAmerica\n"), std::string::npos)
-        << run.err;
+    std::string::size_type const story = run.err.find("voice/NIS_FE_LINE_001");
+    ASSERT_NE(story, std::string::npos) << run.err;
+    std::string::size_type const menu =
+        run.err.find("Main menu: the headquarters is SouthAmerica\n", story);
+    EXPECT_NE(menu, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("Main menu: "), menu) << run.err;
     std::string const save = ReadText(Path("profiles/player1/gamesave.save"));
     EXPECT_NE(save.find("<strHQLocation value=\"SouthAmerica\"/>"), std::string::npos) << save;
+    EXPECT_NE(save.find("<m_bHasPlayedFrontendNis value=\"1\"/>"), std::string::npos) << save;
 }
 
 TEST_F(HostProgramTest, TheSampleScriptChoosesAHeadquartersThatTheNextStartReads) {

@@ -1,8 +1,9 @@
 // The title's opening as the host program plays it from the scripts in host/program/scripts:
 // waiting through the splash and the whole slideshow (with what it sounds like and what it leaves
 // in the learning log), skipping both with A, and with taps. The frames at the moments that matter
-// (the logo, the title with its prompt in its blue, a slide in mid-fade) are compared with golden/
-// within rasteriser rounding; GT_REGENERATE_GOLDENS=1 writes them instead (regenerate-goldens.sh).
+// (the logo, the title with its prompt in its blue, a slide in mid-fade, the guides' first story
+// that follows on a fresh profile) are compared with golden/ within rasteriser rounding;
+// GT_REGENERATE_GOLDENS=1 writes them instead (regenerate-goldens.sh).
 // Look at each before committing it.
 #include "HostProgramFixture.h"
 #include "capture/Image.h"
@@ -26,9 +27,12 @@ constexpr unsigned kTolerance = 2;
 
 class OpeningRunTest : public HostProgramTest {
 protected:
+    // Each run on a fresh profile of its own (out/profiles): a first run plays the guides' first
+    // story after the opening, and the next does not.
     Outcome Play(char const* const script, std::string const& out) const {
-        return Module(std::string("--script '" GT_SCRIPTS_DIR "/") + script + "' --out '" +
-                      Path(out) + "'");
+        return Run(std::string("--profiles '") + Path(out + "/profiles") + "' --script '" +
+                       GT_SCRIPTS_DIR "/" + script + "' --out '" + Path(out) + "'",
+                   "");
     }
 
     void ExpectGolden(std::string const& shot, char const* const golden) const {
@@ -37,6 +41,12 @@ protected:
         capture::GoldenResult const result =
             capture::CompareWithGolden(Load(Path(shot)), path.c_str(), kTolerance, stem.c_str());
         EXPECT_TRUE(result.Matches()) << result.report;
+    }
+
+    // The guides' first story began (its first line spoken) and the front end never came.
+    static void ExpectFirstStory(Outcome const& run) {
+        EXPECT_NE(run.err.find("voice/NIS_FE_LINE_001"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("Main menu: "), std::string::npos) << run.err;
     }
 };
 
@@ -61,9 +71,10 @@ TEST_F(OpeningRunTest, WaitingShowsTheLogoTheTitleWithItsPromptAndTheWholeSlides
     EXPECT_GT(blue, 500u);
     EXPECT_EQ(white, 0u);
     ExpectGolden("wait/slide.png", "opening_slide_fade");
-    // The show ran to its end on its own, and the story's stand-in led to the main menu.
-    EXPECT_NE(run.err.find("Main menu: no headquarters chosen yet\n"), std::string::npos)
-        << run.err;
+    // The show ran to its end on its own; on a fresh profile the guides' first story follows,
+    // not the main menu: its first sequence, Tamrin speaking in front of its card.
+    ExpectFirstStory(run);
+    ExpectGolden("wait/after.png", "opening_story");
     // What the child hears: nothing over the logo and the silent title; the title line once the
     // prompt shows (6.0 s); after A (6.5 s) the select sound cuts it off, and the slideshow's
     // music plays from its start.
@@ -74,18 +85,18 @@ TEST_F(OpeningRunTest, WaitingShowsTheLogoTheTitleWithItsPromptAndTheWholeSlides
     EXPECT_GT(audiotest::Peak(wav, 6.5, 6.7), 1000);
     EXPECT_GT(audiotest::Peak(wav, 8.0, 11.0), 1000);
     // The learning log of the run: the title scope opened at the start and closed at the end.
-    std::string const log = support::ReadText(Path("profiles/player1/learninglog.jsonl"));
+    std::string const log = support::ReadText(Path("wait/profiles/player1/learninglog.jsonl"));
     EXPECT_EQ(log.rfind("{\"record\":\"TitleStart\",", 0), 0u) << log;
     EXPECT_NE(log.find("\n{\"record\":\"TitleExit\","), std::string::npos) << log;
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
 }
 
-TEST_F(OpeningRunTest, ASkipsAndTapsSkipToTheMenuAlike) {
+TEST_F(OpeningRunTest, ASkipsAndTapsSkipTheOpeningAlike) {
     Outcome const pressed = Play("opening-skip.txt", "skip");
     ASSERT_EQ(pressed.status, 0) << pressed.err;
     Outcome const tapped = Play("opening-tap.txt", "tap");
     ASSERT_EQ(tapped.status, 0) << tapped.err;
-    for (char const* const shot : {"ignored", "slide", "skipping", "menu"}) {
+    for (char const* const shot : {"ignored", "slide", "skipping", "after"}) {
         capture::Difference const difference =
             capture::Compare(Load(Path(std::string("skip/") + shot + ".png")),
                              Load(Path(std::string("tap/") + shot + ".png")), 0);
@@ -101,8 +112,8 @@ TEST_F(OpeningRunTest, ASkipsAndTapsSkipToTheMenuAlike) {
     EXPECT_GT(capture::Compare(Load(Path("skip/slide.png")), Load(Path("skip/skipping.png")), 0)
                   .differingPixels,
               0u);
-    EXPECT_NE(pressed.err.find("Main menu: no headquarters chosen yet\n"), std::string::npos);
-    EXPECT_NE(tapped.err.find("Main menu: no headquarters chosen yet\n"), std::string::npos);
+    ExpectFirstStory(pressed);
+    ExpectFirstStory(tapped);
 }
 
 }  // namespace
