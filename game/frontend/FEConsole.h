@@ -1,7 +1,10 @@
-// The hangar console behind every menu, as far as the front end has it: the flags through which
-// the console tells the front end it is at rest, and the calls the story dialogue makes on it.
-// The console's own screen comes with the menus; until then nothing holds the menus back.
+// The hangar console behind every menu: the monitor on which the menus appear, the console panel
+// with its A and B buttons, the static noise, the hangar lights and the vehicle's launch. Its
+// state is static so that the menus, the front-end state and the story dialogue drive it
+// without holding it; s_bReady is the front end's handshake (screens switch only at rest).
 #pragma once
+
+#include "math/Fixed.h"
 
 namespace gui {
 class View;
@@ -15,16 +18,41 @@ public:
     static bool s_bHangarAnimationComplete;
     // The console brings up its B button with its A button.
     static bool s_bForceBack;
+    // The monitor is down (not shown).
+    static bool s_bMonitorDown;
     // The console's root view; null while the console is not built.
     static gui::View* s_pRoot;
 
-    // The statics as a new front end starts: a console that is not built is at rest.
+    // The statics as a new front end starts.
     static void ResetStatics();
-    // Hides the monitor and the console. The monitor's animation comes with the console's
-    // screen; until then its end comes at once and the console is at rest again.
+
+    // The monitor's static noise on or off.
+    static void ShowStatic(bool show);
+    // Brings the monitor and panel up, or closes the buttons and the panel (and the monitor
+    // unless keepMonitor).
+    static void ShowConsole(bool show, bool keepMonitor);
+    // A plain screen change: the panel's pause, whose end is the console at rest again.
+    static void PauseConsole();
+    // Takes the monitor down and hides the panel and its buttons at once.
     static void HideMonitor();
-    // Shows or hides the hangar's vehicle; hidden, its launch counts as over.
+    // Brings the A or the B button up or down.
+    static void ActivateButton(bool show);
+    static void BackButton(bool show);
+    // Shows a console button pressed (timed: back to normal after 0.125 s) or normal.
+    static void SelectA(bool timed);
+    static void DeselectA();
+    static void SelectB(bool timed);
+    static void DeselectB();
+    // Whether the console's A (or B) was touched since the last call; clears it.
+    static bool WasAPressed();
+    static bool WasBPressed();
+    // Shows or hides the hangar's vehicle; shown, it launches once the monitor is down.
     static void ShowPlane(bool show);
+    static void MoveVehicle(bool start);
     static void ShowLoadingBanner() {}
-    static void ShowStatic(bool) {}
+    static void ShowHangarLights(bool show);
+    // Colours a menu's rows white and, with layout, spreads them down the monitor.
+    static void InitMenu(gui::View* menuView, unsigned char count, bool layout);
+    // The active theme's hangar and monitor pictures, or the default ones.
+    static void ChangeTheme();
 };
