@@ -51,6 +51,9 @@ Prompt const kPromptList[LearningDemoGame::kPrompts] = {
 constexpr int kPromptStep = 78;
 constexpr int kPromptTop = 202;
 
+// The application manager's exit reason for a child who leaves.
+constexpr unsigned char kExitReasonUser = 1;
+
 // The text table's word for the key; the key itself when the table has none.
 std::string Word(char const* const key) {
     char const* const content = grelm::TextTable::GetContent(key);
@@ -104,10 +107,10 @@ bool LearningDemoGame::Load() {
         return false;
     }
     CurricularLevel const& level = m_pLevels->GetLevel();
-    std::printf("globetrotter-host: track %d of the curriculum, %d sublevels; the child starts at "
-                "level %d, %s\n",
-                m_iTrack, level.GetSublevelCount(), level.GetSublevelNum() + 1,
-                level.GetSublevelName());
+    std::printf(
+        "globetrotter-host: track %d of the curriculum, %d sublevels; the child starts at "
+        "level %d, %s\n",
+        m_iTrack, level.GetSublevelCount(), level.GetSublevelNum() + 1, level.GetSublevelName());
     UpdateCard();
     return true;
 }
@@ -149,9 +152,9 @@ bool LearningDemoGame::LoadCard() {
         m_pButtons[i] = gfx::TexturedQuad::CreateRegistered(kPromptList[i].picture);
         m_pButtons[i]->m_vPosition = {left, kPromptTop, 0};
         m_pButtons[i]->m_vScale = {0.6, 0.6};
-        m_pPrompts[i] = MakeText(m_pBodyFont, 12,
-                                 Box{left + 27, kPromptTop, left + kPromptStep - 2, kPromptTop + 24},
-                                 {1, 1, 1, 1}, true);
+        m_pPrompts[i] = MakeText(
+            m_pBodyFont, 12, Box{left + 27, kPromptTop, left + kPromptStep - 2, kPromptTop + 24},
+            {1, 1, 1, 1}, true);
         m_pPrompts[i]->m_bDropShadow = true;
         m_pPrompts[i]->SetAlignment(gfx::TextBox::kAlignMiddle);
         SetText(m_pPrompts[i], Word(kPromptList[i].word));
@@ -209,6 +212,8 @@ void LearningDemoGame::Update(math::Fixed const dt) {
     ReportPushedApp(m_uiPushesSeen);
     if ((pressed & io::kButtonHome) != 0 && !m_bOver) {
         m_bOver = true;
+        // The child left, as Home leaves the title on the device.
+        HostSetExitReason(kExitReasonUser);
         std::printf("globetrotter-host: %.2f s: Home: the demo ends after %d answers, %d right\n",
                     Seconds(), m_iRight + m_iWrong, m_iRight);
     }
@@ -249,8 +254,8 @@ void LearningDemoGame::Hint() {
     char const* const tutorial = level.GetTutorialName();
     std::string const question =
         std::string(level.GetSublevelName()) + ": question " + std::to_string(m_iQuestion);
-    int const cycle = m_cHint.Pressed(tutorial, m_iQuestion, m_iQuestion, 1, 0, question.c_str(),
-                                      nullptr);
+    int const cycle =
+        m_cHint.Pressed(tutorial, m_iQuestion, m_iQuestion, 1, 0, question.c_str(), nullptr);
     if (cycle == 1 && tutorial == nullptr) {
         std::printf("globetrotter-host: %.2f s: %s has no tutorial\n", Seconds(),
                     level.GetSublevelName());

@@ -67,15 +67,17 @@ TEST_F(LearningRunTest, TheScriptClimbsFallsBackAsksForTheTutorialAndTheNextRunG
                            "\"level\":\"Capitals of Europe\"",
                            "\"record\":\"HintRequest\"",
                            "\"text\":\"Capitals of Europe: question 14\"",
+                           // Home: the child left.
                            "\"record\":\"TitleExit\"",
+                           "\"reason\":1}",
                        });
     // Saved when the demo ended: the sublevel the child fell back to, the achievement earned.
     std::string const save = support::ReadText(Path("profiles/player1/Curric.save"));
     EXPECT_NE(save.find("<m_iSublevel value=\"3\""), std::string::npos) << save;
     EXPECT_NE(save.find("101=\"1\""), std::string::npos) << save;
-    capture::GoldenResult const card =
-        capture::CompareWithGolden(Load(Path("out/fell.png")), GT_OPENING_GOLDEN_DIR "/learning_card.png",
-                                   kTolerance, Path("learning_card").c_str());
+    capture::GoldenResult const card = capture::CompareWithGolden(
+        Load(Path("out/fell.png")), GT_OPENING_GOLDEN_DIR "/learning_card.png", kTolerance,
+        Path("learning_card").c_str());
     EXPECT_TRUE(card.Matches()) << card.report;
 
     // The next run (the same grade) starts where the save left the child.
