@@ -35,7 +35,7 @@ gfx::Color4 const kWrong = {0.85, 0.20, 0.15, 1};
 // The card's dots: 8 pixels wide, 14 apart, centred under the tally.
 constexpr int kDotStep = 14;
 constexpr int kDotsLeft = 160 - (LearningDemoGame::kDots * kDotStep - 6) / 2;
-constexpr int kDotsTop = 148;
+constexpr int kDotsTop = 154;
 
 // The prompts along the bottom, over the sea: a button and what it does.
 struct Prompt {
@@ -145,8 +145,10 @@ bool LearningDemoGame::LoadCard() {
     m_pGlobe->m_vScale = {0.5, 0.5};
     m_pLevel = MakeText(m_pTitleFont, 24, Box{116, 14, 292, 42}, kGold, false);
     m_pQuestion = MakeText(m_pBodyFont, 16, Box{116, 44, 292, 66}, kInk, false);
-    m_pName = MakeText(m_pTitleFont, 24, Box{28, 80, 292, 110}, kGold, false);
-    m_pTally = MakeText(m_pBodyFont, 16, Box{28, 116, 292, 138}, kInk, false);
+    // A long name takes two lines.
+    m_pName = MakeText(m_pTitleFont, 24, Box{24, 68, 296, 128}, kGold, false);
+    m_pName->SetAlignment(gfx::TextBox::kAlignMiddle);
+    m_pTally = MakeText(m_pBodyFont, 16, Box{28, 128, 292, 148}, kInk, false);
     for (int i = 0; i < kPrompts; ++i) {
         int const left = 8 + i * kPromptStep;
         m_pButtons[i] = gfx::TexturedQuad::CreateRegistered(kPromptList[i].picture);
