@@ -58,7 +58,9 @@ echo "The first three seconds (out/frame.log): the last frame is out/frame.png (
 run frame out/frame.png
 echo
 # The opening as a child who waits sees it: the logo, the title with its prompt (then A), the
-# whole slideshow with its music, then on a fresh profile the guides' first story.
+# whole slideshow with its music, then on a fresh profile the guides' first story. The runs up to
+# the guest's share the profiles in out/profiles, started fresh here.
+rm -rf out/profiles
 echo "The opening (out/opening.log): logo.png, title.png (the prompt in its blue), slide.png (a"
 echo "slide fading into the next) and after.png (the guides' first story after the slideshow)."
 run opening --script host/program/scripts/opening.txt --out out/opening
@@ -66,7 +68,8 @@ echo
 # The opening skipped with A, and with taps: the logo at once, the title once its prompt shows,
 # the slideshow on its first slide.
 echo "Skipped with A (out/skip.log) and with taps (out/tap.log): ignored.png (the title before its"
-echo "prompt, a press ignored), slide.png, skipping.png (the slide's two-second fade), after.png."
+echo "prompt, a press ignored), slide.png, skipping.png (the slide's two-second fade), after.png"
+echo "(the story was seen in the first run, so the headquarters choice's globe comes up at once)."
 run skip --script host/program/scripts/opening-skip.txt --out out/skip
 run tap --script host/program/scripts/opening-tap.txt --out out/tap
 echo
