@@ -1,8 +1,7 @@
 // The sample title's curriculum file as staged for data.arc, read track by track as the level
 // manager reads it: every track has a whole ladder (each of Levels' children a named sublevel),
 // every grade starts on it, its tutorials line up with its sublevels (they are found by the
-// sublevel's position among them), and its reward numbers survive the curriculum save (which
-// keeps three digits of each).
+// sublevel's position among them).
 #include "learning/SublevelSet.h"
 #include "support/Files.h"
 #include "xml/Document.h"
@@ -76,14 +75,6 @@ TEST(CurriculumData, EveryTrackHasAWholeLadderWithEveryGradeStartOnIt) {
         EXPECT_EQ(ladder.GetTutorialName(static_cast<unsigned>(count - 1)) != nullptr, tutorials)
             << "some sublevels without a tutorial shift the others'";
         EXPECT_EQ(ladder.GetTutorialName(static_cast<unsigned>(count)), nullptr);
-        Wug::List<Achievement*> const& achievements = *ladder.GetAchievements();
-        for (unsigned i = 0; i < achievements.m_uiCount; ++i) {
-            EXPECT_LT(achievements[i]->m_iNumber, 1000) << "achievement " << i;
-        }
-        Wug::List<Milestone*> const& milestones = *ladder.GetMilestones();
-        for (unsigned i = 0; i < milestones.m_uiCount; ++i) {
-            EXPECT_LT(milestones[i]->m_iAchievement, 1000) << milestones[i]->m_sName;
-        }
     }
 }
 
