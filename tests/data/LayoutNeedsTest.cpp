@@ -116,6 +116,19 @@ std::vector<LayoutNeeds> const kLayouts = {
       {"journal", nullptr, {}, {"call ItemDown(1)"}},
       {"options", nullptr, {}, {"call ItemDown(2)"}},
       {"expansions", nullptr, {}, {"call ItemDown(3)"}}}},
+    {"xml/game/gamemenu.xml",
+     "FEGameMenu",
+     {{"", nullptr, {}, {"call ResetButtons"}},
+      {"items", nullptr, {}, {}, 0, 6},
+      {"MonitorBG", nullptr, {}, {}, 0, 6},
+      {"SelectedItem", nullptr, {}, {}},
+      {"adventure", nullptr, {}, {"call ItemDown(0)"}},
+      {"explorer", nullptr, {}, {"call ItemDown(1)"}},
+      {"quiz", nullptr, {}, {"call ItemDown(2)"}},
+      {"scratch", nullptr, {}, {"call ItemDown(3)"}},
+      {"supply", nullptr, {}, {"call ItemDown(4)"}},
+      {"derby", nullptr, {}, {"call ItemDown(5)"}},
+      {"Back", nullptr, {}, {"call BackToMain"}}}},
     // ---- End of the hangar's menus ----
     // The world hides, shows and repaints the zoom button and answers its call; it puts the
     // zone's loading picture into tag 1 and a vehicle's into tag 2.

@@ -94,13 +94,15 @@ Shape Star(double const cx, double const cy, double const s) {
     return [=](double const x, double const y) { return InStar(x, y, cx, cy, 10 * s); };
 }
 
-Shape Crate(double const cx, double const cy, double const s) {
-    auto const box = RoundRect(cx - 8 * s, cy - 8 * s, cx + 8 * s, cy + 8 * s, 1.5 * s);
-    auto const inner = Rect(cx - 5.5 * s, cy - 5.5 * s, cx + 5.5 * s, cy + 5.5 * s);
+Shape Truck(double const cx, double const cy, double const s) {
+    auto const load = RoundRect(cx - 10 * s, cy - 7 * s, cx + 2 * s, cy + 4 * s, 1 * s);
+    auto const cab = RoundRect(cx + 3 * s, cy - 3 * s, cx + 10 * s, cy + 4 * s, 1.5 * s);
+    auto const window = Rect(cx + 5 * s, cy - 1.5 * s, cx + 8.5 * s, cy + 1 * s);
     return [=](double const x, double const y) {
-        bool const cross = SegmentDistance(x, y, cx - 5.5 * s, cy - 5.5 * s, cx + 5.5 * s,
-                                           cy + 5.5 * s) <= 1.5 * s;
-        return box(x, y) && (!inner(x, y) || cross);
+        double const back = std::hypot(x - (cx - 6 * s), y - (cy + 6 * s));
+        double const front = std::hypot(x - (cx + 6 * s), y - (cy + 6 * s));
+        bool const wheels = (back <= 3 * s && back >= 1.2 * s) || (front <= 3 * s && front >= 1.2 * s);
+        return load(x, y) || (cab(x, y) && !window(x, y)) || wheels;
     };
 }
 
@@ -133,7 +135,7 @@ constexpr Row kGameRows[] = {
     {"explorer", "Explorer", {80, 180, 90}, {40, 115, 50}, Magnifier},
     {"quiz", "Quiz", {150, 100, 210}, {95, 55, 150}, Question},
     {"scratch", "Scratch and match", {60, 150, 230}, {30, 90, 160}, Star},
-    {"supply", "Supply delivery", {225, 170, 50}, {150, 105, 20}, Crate},
+    {"supply", "Supply delivery", {225, 170, 50}, {150, 105, 20}, Truck},
     {"derby", "Balloon race", {235, 95, 150}, {160, 50, 95}, Balloon},
 };
 
