@@ -129,6 +129,14 @@ std::vector<LayoutNeeds> const kLayouts = {
       {"supply", nullptr, {}, {"call ItemDown(4)"}},
       {"derby", nullptr, {}, {"call ItemDown(5)"}},
       {"Back", nullptr, {}, {"call BackToMain"}}}},
+    // The quit question shows and hides each answer's three faces.
+    {"xml/game/quitmenu.xml",
+     "FEQuitMenu",
+     {{"Yes", nullptr, {}, {"call YesPressed", "call YesReleased", "call ResetButtons"}},
+      {"No", nullptr, {}, {"call NoPressed", "call NoReleased", "call ResetButtons"}},
+      {"Select", nullptr, {}, {}},
+      {"Normal", nullptr, {}, {}},
+      {"BG", nullptr, {}, {}}}},
     // ---- End of the hangar's menus ----
     // The world hides, shows and repaints the zoom button and answers its call; it puts the
     // zone's loading picture into tag 1 and a vehicle's into tag 2.
