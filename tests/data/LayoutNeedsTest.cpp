@@ -137,6 +137,14 @@ std::vector<LayoutNeeds> const kLayouts = {
       {"Select", nullptr, {}, {}},
       {"Normal", nullptr, {}, {}},
       {"BG", nullptr, {}, {}}}},
+    // A stand-in writes its title and its choice's word and hides the choice it lacks.
+    {"xml/game/standin.xml",
+     "FEStandInMenu",
+     {{"", nullptr, {}, {"call ResetButtons"}},
+      {"Title", "textbox", {}, {}},
+      {"ChooseLabel", "textbox", {}, {}},
+      {"Choose", nullptr, {}, {"call Choose"}},
+      {"Back", nullptr, {}, {"call BackToMain"}}}},
     // ---- End of the hangar's menus ----
     // The world hides, shows and repaints the zoom button and answers its call; it puts the
     // zone's loading picture into tag 1 and a vehicle's into tag 2.
