@@ -10,26 +10,7 @@
 
 namespace {
 
-using menu_test::MenuTest;
-
-class GameMenuTest : public MenuTest {
-protected:
-    void SetUp() override {
-        MenuTest::SetUp();
-        m_pMenu = std::make_unique<FEGameMenu>();
-    }
-    void TearDown() override {
-        m_pMenu.reset();
-        MenuTest::TearDown();
-    }
-    void Open() {
-        Bring(*m_pMenu);
-        Frame(*m_pMenu);
-        support::ClearCaptured();
-    }
-
-    std::unique_ptr<FEGameMenu> m_pMenu;
-};
+using GameMenuTest = menu_test::OneMenuTest<FEGameMenu>;
 
 TEST_F(GameMenuTest, EachRowWritesItsGameDataAndAsksForItsScreen) {
     struct Case {

@@ -12,29 +12,11 @@
 
 namespace {
 
-using menu_test::MenuTest;
-
-class MainMenuTest : public MenuTest {
+class MainMenuTest : public menu_test::OneMenuTest<FEMenu> {
 protected:
-    void SetUp() override {
-        MenuTest::SetUp();
-        m_pMenu = std::make_unique<FEMenu>();
-    }
-    void TearDown() override {
-        m_pMenu.reset();
-        MenuTest::TearDown();
-    }
-    // Brought up and drawn once, the greeting not yet heard.
-    void Open() {
-        Bring(*m_pMenu);
-        Frame(*m_pMenu);
-        support::ClearCaptured();
-    }
     gui::View* Row(unsigned const row) const {
         return m_pMenu->FindView("items")->GetChildByID(static_cast<int>(row));
     }
-
-    std::unique_ptr<FEMenu> m_pMenu;
 };
 
 TEST_F(MainMenuTest, EachRowSpeaksItsNameAndLeadsToItsScreen) {

@@ -12,6 +12,7 @@
 #include "frontend/FrontendState.h"
 #include "support/GlContext.h"
 
+#include <memory>
 #include <string>
 
 namespace menu_test {
@@ -65,19 +66,28 @@ protected:
     static bool Shown(FEScreen const& menu) {
         return menu.m_pView != nullptr && menu.m_pView->m_bVisible && !menu.m_pView->m_bDisabled;
     }
-    // The ids heard since the capture was last cleared, without the given ones, each followed by
-    // ';'.
-    static std::string HeardWithout(std::initializer_list<char const*> const skipped) {
-        std::string heard = Heard();
-        for (char const* const id : skipped) {
-            std::string const entry = std::string(id) + ";";
-            for (std::size_t at = heard.find(entry); at != std::string::npos;
-                 at = heard.find(entry)) {
-                heard.erase(at, entry.size());
-            }
-        }
-        return heard;
+};
+
+// One menu of the given kind, built anew for each test.
+template <typename Menu>
+class OneMenuTest : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        m_pMenu = std::make_unique<Menu>();
     }
+    void TearDown() override {
+        m_pMenu.reset();
+        MenuTest::TearDown();
+    }
+    // Brought up and drawn once; what it said on entering is not kept.
+    void Open() {
+        Bring(*m_pMenu);
+        Frame(*m_pMenu);
+        support::ClearCaptured();
+    }
+
+    std::unique_ptr<Menu> m_pMenu;
 };
 
 }  // namespace menu_test

@@ -9,18 +9,8 @@
 
 namespace {
 
-using menu_test::MenuTest;
-
-class QuitMenuTest : public MenuTest {
+class QuitMenuTest : public menu_test::OneMenuTest<FEQuitMenu> {
 protected:
-    void SetUp() override {
-        MenuTest::SetUp();
-        m_pMenu = std::make_unique<FEQuitMenu>();
-    }
-    void TearDown() override {
-        m_pMenu.reset();
-        MenuTest::TearDown();
-    }
     // Asked from the screen given over a console at rest, drawn once.
     void Ask(int const from) {
         FEConsole::ResetStatics();
@@ -33,8 +23,6 @@ protected:
     bool Face(char const* const button, char const* const face) const {
         return m_pMenu->FindView(button)->GetSubview(face)->m_bVisible;
     }
-
-    std::unique_ptr<FEQuitMenu> m_pMenu;
 };
 
 // The question opens with No highlighted; A confirms it and the frame after returns to the screen
