@@ -75,7 +75,7 @@ void FEGameMenu::AButtonPress() {
         case kScratchTraining:
         case kSupplyTraining:
             data->m_iTrainingType = m_uiCurrentItem == kScratchTraining ? kScratchMatchTraining
-                                                                         : kSupplyDeliverTraining;
+                                                                        : kSupplyDeliverTraining;
             HideView();
             FrontendState::s_eNextScreen = kScreenStartTraining;
             Launch();

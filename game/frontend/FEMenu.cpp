@@ -13,8 +13,8 @@ namespace {
 
 char const* const kRowVoices[FEMenu::kRows] = {"FE_GEN_MAIN_MENU_001", "FE_GEN_MAIN_MENU_004",
                                                "FE_GEN_MAIN_MENU_007", "FE_GEN_MAIN_MENU_006"};
-FrontendScreen const kRowScreens[FEMenu::kRows] = {kScreenGameMenu, kScreenJournal,
-                                                   kScreenOptions, kScreenExpansions};
+FrontendScreen const kRowScreens[FEMenu::kRows] = {kScreenGameMenu, kScreenJournal, kScreenOptions,
+                                                   kScreenExpansions};
 char const* const kChooseVoices[] = {"FE_GEN_CHOOSE_OPTION_001", "FE_GEN_CHOOSE_OPTION_006",
                                      "FE_GEN_CHOOSE_OPTION_007", "FE_GEN_CHOOSE_OPTION_008"};
 

@@ -35,8 +35,7 @@ FEQuitMenu::FEQuitMenu()
     ReportMissingViews(kNeeded);
 }
 
-void FEQuitMenu::ShowFace(char const* const button, char const* const face,
-                          bool const show) const {
+void FEQuitMenu::ShowFace(char const* const button, char const* const face, bool const show) const {
     gui::View* const answer = FindView(button);
     gui::View* const view = answer != nullptr ? answer->GetSubview(face) : nullptr;
     if (view != nullptr) {

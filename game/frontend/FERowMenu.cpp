@@ -117,8 +117,7 @@ void FERowMenu::UpdateRows(math::Fixed const dt, bool const waitForDraw) {
     }
 }
 
-bool FERowMenu::Call(char const* const function, gui::Param const* const params,
-                     int const count) {
+bool FERowMenu::Call(char const* const function, gui::Param const* const params, int const count) {
     if (!ViewActive() || m_bJustEntered) {
         return true;
     }

@@ -17,10 +17,10 @@ public:
     enum eChoice { kChooseNothing, kChooseHeadquarters, kChooseQuiz };
     // How the console goes back with the menu.
     enum eBack {
-        kBackPause,         // static and the panel's pause
-        kBackToMainMenu,    // the same, and the B button goes down
-        kBackFromCredits,   // the same as a pause, and the A button comes back up
-        kBackFromJournal,   // the console comes back up around the static
+        kBackPause,        // static and the panel's pause
+        kBackToMainMenu,   // the same, and the B button goes down
+        kBackFromCredits,  // the same as a pause, and the A button comes back up
+        kBackFromJournal,  // the console comes back up around the static
     };
     struct tKind {
         int m_iScreen;

@@ -37,14 +37,14 @@ Shape Plane(double const cx, double const cy, double const s) {
 }
 
 Shape Book(double const cx, double const cy, double const s) {
-    auto const left = Triangle(cx - 9 * s, cy - 6 * s, cx - 0.8 * s, cy - 4 * s, cx - 9 * s,
-                               cy + 7 * s);
-    auto const leftLow = Triangle(cx - 0.8 * s, cy - 4 * s, cx - 0.8 * s, cy + 8 * s, cx - 9 * s,
-                                  cy + 7 * s);
-    auto const right = Triangle(cx + 9 * s, cy - 6 * s, cx + 0.8 * s, cy - 4 * s, cx + 9 * s,
-                                cy + 7 * s);
-    auto const rightLow = Triangle(cx + 0.8 * s, cy - 4 * s, cx + 0.8 * s, cy + 8 * s,
-                                   cx + 9 * s, cy + 7 * s);
+    auto const left =
+        Triangle(cx - 9 * s, cy - 6 * s, cx - 0.8 * s, cy - 4 * s, cx - 9 * s, cy + 7 * s);
+    auto const leftLow =
+        Triangle(cx - 0.8 * s, cy - 4 * s, cx - 0.8 * s, cy + 8 * s, cx - 9 * s, cy + 7 * s);
+    auto const right =
+        Triangle(cx + 9 * s, cy - 6 * s, cx + 0.8 * s, cy - 4 * s, cx + 9 * s, cy + 7 * s);
+    auto const rightLow =
+        Triangle(cx + 0.8 * s, cy - 4 * s, cx + 0.8 * s, cy + 8 * s, cx + 9 * s, cy + 7 * s);
     return [=](double const x, double const y) {
         return left(x, y) || leftLow(x, y) || right(x, y) || rightLow(x, y);
     };
@@ -101,7 +101,8 @@ Shape Truck(double const cx, double const cy, double const s) {
     return [=](double const x, double const y) {
         double const back = std::hypot(x - (cx - 6 * s), y - (cy + 6 * s));
         double const front = std::hypot(x - (cx + 6 * s), y - (cy + 6 * s));
-        bool const wheels = (back <= 3 * s && back >= 1.2 * s) || (front <= 3 * s && front >= 1.2 * s);
+        bool const wheels =
+            (back <= 3 * s && back >= 1.2 * s) || (front <= 3 * s && front >= 1.2 * s);
         return load(x, y) || (cab(x, y) && !window(x, y)) || wheels;
     };
 }
@@ -116,8 +117,8 @@ Shape Balloon(double const cx, double const cy, double const s) {
 }
 
 struct Row {
-    char const* m_sName;   // file stem
-    char const* m_sWord;   // the text table's English word
+    char const* m_sName;  // file stem
+    char const* m_sWord;  // the text table's English word
     Rgb m_face;
     Rgb m_edge;
     Picture m_pPicture;
@@ -180,8 +181,11 @@ AlphaCanvas MonitorCard(Row const& row) {
     });
     Draw(canvas, row.m_edge, Circle(60, 78, 44));
     Draw(canvas, kWhite, row.m_pPicture(60, 78, 3.6));
-    for (auto const& star : {std::array<double, 3>{18, 20, 5}, {101, 26, 4}, {20, 128, 4},
-                             {98, 126, 5}, {84, 12, 3}}) {
+    for (auto const& star : {std::array<double, 3>{18, 20, 5},
+                             {101, 26, 4},
+                             {20, 128, 4},
+                             {98, 126, 5},
+                             {84, 12, 3}}) {
         Draw(canvas, kGold, [&](double const x, double const y) {
             return InStar(x, y, star[0], star[1], star[2]);
         });

@@ -127,7 +127,8 @@ TEST_F(MainMenuTest, TheGreetingFitsTheVisit) {
         bool m_bAsks;                       // a choosing line follows (or comes alone)
     };
     std::vector<std::string> const asking = {"FE_GEN_CHOOSE_OPTION_001", "FE_GEN_CHOOSE_OPTION_006",
-                                             "FE_GEN_CHOOSE_OPTION_007", "FE_GEN_CHOOSE_OPTION_008"};
+                                             "FE_GEN_CHOOSE_OPTION_007",
+                                             "FE_GEN_CHOOSE_OPTION_008"};
     Case const cases[] = {
         {false, true, {"FE_GEN_CHOOSE_OPTION_004", "FE_GEN_CHOOSE_OPTION_005"}, true},
         {true, true, {"FE_GEN_MMENU_PROMPT_004", "FE_GEN_MMENU_PROMPT_005"}, false},
@@ -180,8 +181,8 @@ TEST_F(MainMenuTest, TheHighlightTintsTheRowMovesTheArrowAndShowsTheRowsCard) {
     Bring(*m_pMenu);
     EXPECT_EQ(m_pMenu->m_uiCurrentItem, 2u);
     EXPECT_EQ(Row(2)->m_color, highlight);
-    capture::Image const frame = support::DrawFrame([this] { m_pMenu->Render2D(); }, 0.55f, 0.7f,
-                                                    0.85f);
+    capture::Image const frame =
+        support::DrawFrame([this] { m_pMenu->Render2D(); }, 0.55f, 0.7f, 0.85f);
     support::ExpectGolden(frame, GT_GOLDEN_DIR, "mainmenu", 2);
 }
 

@@ -111,10 +111,11 @@ TEST_F(MenuFaultTest, WithoutItsLayoutAMenuSaysSoAndDoesNothing) {
 // A main menu layout with three of its four rows and none of its other views: each gap is
 // reported, and the menu still moves through its four rows and leads to the last row's screen.
 TEST_F(MenuFaultTest, MissingViewsAreReportedAndTheMenuWorksWithoutThem) {
-    WriteLayout(FEMenu::kLayout,
-                "<view name=\"mainmenu\" size=\"full\"><view name=\"items\">"
-                "<view name=\"a\" tag=\"0\"/><view name=\"b\" tag=\"1\"/><view name=\"c\" tag=\"2\"/>"
-                "</view></view>");
+    WriteLayout(
+        FEMenu::kLayout,
+        "<view name=\"mainmenu\" size=\"full\"><view name=\"items\">"
+        "<view name=\"a\" tag=\"0\"/><view name=\"b\" tag=\"1\"/><view name=\"c\" tag=\"2\"/>"
+        "</view></view>");
     WriteLayout(FEQuitMenu::kLayout,
                 "<view name=\"quitmenu\" size=\"full\"><view name=\"Yes\"/></view>");
     FEMenu menu;
