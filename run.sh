@@ -58,7 +58,9 @@ echo "The first three seconds (out/frame.log): the last frame is out/frame.png (
 run frame out/frame.png
 echo
 # The opening as a child who waits sees it: the logo, the title with its prompt (then A), the
-# whole slideshow with its music, then on a fresh profile the guides' first story.
+# whole slideshow with its music, then on a fresh profile the guides' first story. The runs up to
+# the guest's share the profiles in out/profiles, started fresh here.
+rm -rf out/profiles
 echo "The opening (out/opening.log): logo.png, title.png (the prompt in its blue), slide.png (a"
 echo "slide fading into the next) and after.png (the guides' first story after the slideshow)."
 run opening --script host/program/scripts/opening.txt --out out/opening
@@ -66,7 +68,8 @@ echo
 # The opening skipped with A, and with taps: the logo at once, the title once its prompt shows,
 # the slideshow on its first slide.
 echo "Skipped with A (out/skip.log) and with taps (out/tap.log): ignored.png (the title before its"
-echo "prompt, a press ignored), slide.png, skipping.png (the slide's two-second fade), after.png."
+echo "prompt, a press ignored), slide.png, skipping.png (the slide's two-second fade), after.png"
+echo "(the story was seen in the first run, so the headquarters choice's globe comes up at once)."
 run skip --script host/program/scripts/opening-skip.txt --out out/skip
 run tap --script host/program/scripts/opening-tap.txt --out out/tap
 echo
@@ -171,11 +174,11 @@ outline out/derby
 echo
 # The learning log of one run of the sample script, in profiles of its own so that the log holds
 # that run alone, as tools/logview prints it: the title scope opened and closed.
-rm -rf out/learning
-logged learning "$host" --script host/program/scripts/module.txt --profiles out/learning \
-  --out out/learning
-echo "The learning log of that run (out/learning/player1/learninglog.jsonl) as an outline:"
-outline out/learning
+rm -rf out/sample-log
+logged sample-log "$host" --script host/program/scripts/module.txt --profiles out/sample-log \
+  --out out/sample-log
+echo "The learning log of that run (out/sample-log/player1/learninglog.jsonl) as an outline:"
+outline out/sample-log
 echo
 # Progress with the cheats on, in profiles of its own: each Hint on the main menu completes the
 # next mission and wins the next quiz; the badge pop-up shows the badges earned; a second run
@@ -223,6 +226,23 @@ grep -E '^globetrotter-host: [0-9.]+ s: ' out/events.log | sed 's/^globetrotter-
 echo "Its learning log (out/events/player1/learninglog.jsonl) as an outline:"
 outline out/events
 echo
+# The curriculum engine on its question card (--learning-demo), in profiles of their own: five
+# right answers climb a sublevel, five more another, three questions answered wrong twice fall
+# back one; Hint asks for the sublevel's tutorial, Home ends and saves.
+rm -rf out/learning
+echo "The curriculum's first track (out/learning.log): start.png, climbed.png, wrong.png and"
+echo "fell.png (the question card: the sublevel, the level, the answers so far). The level"
+echo "changes and the tutorial pushed to the application manager:"
+run learning --learning-demo --script host/program/scripts/learning.txt --profiles out/learning \
+  --out out/learning
+grep -E '^globetrotter-host: ([0-9.]+ s: level|pushed app)' out/learning.log |
+  sed 's/^globetrotter-host: /  /'
+echo "Its learning log (out/learning/player1/learninglog.jsonl) as an outline:"
+outline out/learning
+echo "Its curriculum save (out/learning/player1/Curric.save):"
+sed 's/^/  /' out/learning/player1/Curric.save
+echo
 echo "To try the title in a window: $host --window"
-echo "(the engine's demo: --engine-demo --window; the land view: --land-demo Europe --window);"
+echo "(the engine's demo: --engine-demo --window; the land view: --land-demo Europe --window;"
+echo "the curriculum: --learning-demo --window);"
 echo "every option: $host --help"

@@ -19,6 +19,15 @@ typedef boost::shared_ptr<CAppInterface> (*CreateAppFunction)(void*);
 
 }  // namespace
 
+void ReportPushedApp(unsigned& seen) {
+    unsigned const count = HostCountPushedApps();
+    if (count != seen) {
+        std::printf("globetrotter-host: pushed app %s %s\n", HostGetPushedAppPath(),
+                    HostGetPushedAppParameters());
+        seen = count;
+    }
+}
+
 AppManager::~AppManager() {
     Stop();
 }
@@ -48,7 +57,7 @@ bool AppManager::Start(std::string const& modulePath, std::string& error) {
     m_watch.Start();
     m_pApp->Enter();
     m_watch.Look();
-    ReportPush();
+    ReportPushedApp(m_uiPushesSeen);
     if (m_watch.HasBadArchive()) {
         error = "the title cannot run without its archive";
         Stop();
@@ -64,19 +73,10 @@ void AppManager::Frame(math::Fixed const dt) {
     if (m_pApp) {
         m_pApp->Update();
         m_watch.Look();
-        ReportPush();
+        ReportPushedApp(m_uiPushesSeen);
     }
 }
 
-void AppManager::ReportPush() {
-    unsigned const count = HostCountPushedApps();
-    if (count != m_uiPushesSeen) {
-        // Nothing here can run another module: a person trying the title sees what it started.
-        std::printf("globetrotter-host: pushed app %s %s\n", HostGetPushedAppPath(),
-                    HostGetPushedAppParameters());
-        m_uiPushesSeen = count;
-    }
-}
 
 bool AppManager::IsOver() const {
     return HostHasAppPopped();
@@ -98,7 +98,7 @@ void AppManager::Stop() {
     if (m_pApp) {
         m_pApp->Exit();
         m_watch.Look();
-        ReportPush();
+        ReportPushedApp(m_uiPushesSeen);
         // The object and its pointer's count live in the module: both go before it does.
         m_pApp.reset();
     }

@@ -14,6 +14,12 @@ class CAppInterface;
 
 namespace host {
 
+// Prints the title's latest PushApp ("globetrotter-host: pushed app PATH PARAMETERS") when there
+// was one since seen, the count of pushes last looked at, and brings seen up to date (a frame
+// pushing twice shows its second only). Nothing here can run another module: a person trying
+// the title sees what it started.
+void ReportPushedApp(unsigned& seen);
+
 class AppManager final : public FrameRunner {
 public:
     AppManager() = default;
@@ -39,10 +45,6 @@ public:
     bool HasLostASave() const { return m_watch.HasLostASave(); }
 
 private:
-    // Prints the application's latest PushApp when there was one since the last look (a frame
-    // pushing twice shows its second only).
-    void ReportPush();
-
     DebugWatch m_watch;
     unsigned m_uiPushesSeen = 0;
     void* m_pModule = nullptr;

@@ -12,6 +12,7 @@ constexpr char const kUsage[] =
     "       globetrotter-host --engine-demo [options]     the engine's demo of the sample title\n"
     "       globetrotter-host --land-demo ZONE [options]  a zone's land view, the plane flown\n"
     "       globetrotter-host --events-demo NAME [options] an activator's events played\n"
+    "       globetrotter-host --learning-demo [options]   the curriculum on a question card\n"
     "       globetrotter-host --help                      every option, the script syntax\n";
 
 constexpr char const kHelp[] =
@@ -53,6 +54,16 @@ constexpr char const kHelp[] =
     "screens; each event that starts and the end of the queue are reported on standard output.\n"
     "  --profiles D     the device's profile directory (default out/profiles) for its saves\n"
     "                   and learning log\n"
+    "\n"
+    "The learning demo (--learning-demo, with --script or --window): the curriculum engine on a\n"
+    "track of the sample title's curriculum for the device's current player, who starts at the\n"
+    "sublevel of their grade or where their Curric.save left them. A question card shows the\n"
+    "sublevel, the level and the answers so far: A answers right, B wrong; the judge moves the\n"
+    "child up and down the ladder, each move reported on standard output and logged. Hint starts\n"
+    "the sublevel's tutorial (the pushed app is reported), Home ends the demo and saves.\n"
+    "  --track N        the curriculum's track (default 0)\n"
+    "  --profiles D     the device's profile directory (default out/profiles) for Curric.save\n"
+    "                   and the learning log\n"
     "\n"
     "Every run:\n"
     "  --window         show the title in a window (it needs a display): the left mouse\n"

@@ -137,19 +137,22 @@ bool MakeDirectories(std::string const& directory) {
     }
 }
 
-bool Play(tobb::TobbGame& game, PlayOptions const& options) {
+bool Play(tobb::TobbGame& game, PlayOptions const& options, std::function<bool()> const& over) {
     class GameRunner final : public FrameRunner {
     public:
-        explicit GameRunner(tobb::TobbGame& game) : m_game(game) {}
+        GameRunner(tobb::TobbGame& game, std::function<bool()> const& over)
+            : m_game(game), m_over(over) {}
         void Frame(math::Fixed const dt) override {
             UpdateFrame(m_game, dt);
             m_game.Render(dt);
         }
+        bool IsOver() const override { return m_over && m_over(); }
 
     private:
         tobb::TobbGame& m_game;
+        std::function<bool()> const& m_over;
     };
-    GameRunner runner(game);
+    GameRunner runner(game, over);
     return Play(runner, options);
 }
 

@@ -6,6 +6,7 @@
 #include "script/Script.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,8 +59,10 @@ enum class Ending {
 // and the shots written. False when a shot could not be written or read back. ending, when
 // given, says why the loop ended.
 bool Play(FrameRunner& runner, PlayOptions const& options, Ending* ending = nullptr);
-// The same for a game whose content is loaded: its update (UpdateFrame) and render.
-bool Play(tobb::TobbGame& game, PlayOptions const& options);
+// The same for a game whose content is loaded: its update (UpdateFrame) and render; over, when
+// given, says after a frame that the game has ended the run.
+bool Play(tobb::TobbGame& game, PlayOptions const& options,
+          std::function<bool()> const& over = {});
 
 // From here on SIGINT, SIGTERM and SIGHUP end the frame loop before its next frame instead of
 // the program, so that the title is exited as the device's manager exits it. A second signal

@@ -1,8 +1,9 @@
 // The host program. By default it is the device's application manager for the game module
-// (ModuleRun.cpp). With --land-demo it plays a zone's land view (LandDemo.cpp). With
-// --engine-demo it runs the engine's own demo of the sample title: the GL surface stand-in and
-// the engine brought up here, headless (two frames written as PNGs), played from an input
-// script, or in a window; what the title plays is written as a WAV file beside the pictures, and
+// (ModuleRun.cpp). With --land-demo it plays a zone's land view (LandDemo.cpp), with
+// --events-demo an activator's events (EventsDemo.cpp), with --learning-demo the curriculum
+// engine on a question card (LearningDemo.cpp). With --engine-demo it runs the engine's own demo
+// of the sample title: the GL surface stand-in and the engine brought up here, headless (two
+// frames written as PNGs), played from an input script, or in a window; what the title plays is written as a WAV file beside the pictures, and
 // heard in a window. The title's menu screen answers touches with calls that the program reports.
 #include "DeviceSettings.h"
 #include "EventsDemo.h"
@@ -11,6 +12,7 @@
 #include "HostSettings.h"
 #include "HostSetup.h"
 #include "LandDemo.h"
+#include "LearningDemo.h"
 #include "ModuleRun.h"
 #include "PassportScreen.h"
 #include "Play.h"
@@ -47,6 +49,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace {
@@ -371,15 +374,17 @@ bool DrawAndWrite(std::string const& output, std::string const& later, std::stri
     return written && captured;
 }
 
-// A title run by the frame loop, from a script, in a window, or both: the sample title or the
-// land view. Game has Load (false when the title cannot be played) and Release.
+// A title run by the frame loop, from a script, in a window, or both: the sample title or a
+// demo. Game has Load (false when the title cannot be played) and Release; over, when given,
+// says that the game has ended the run.
 template <typename Game>
-bool PlayTitle(Game& game, host::PlayOptions const& options) {
+bool PlayTitle(Game& game, host::PlayOptions const& options,
+               std::function<bool()> const& over = {}) {
     std::string const sound = options.shotDirectory + "/" + kRunSound;
     bool const capturing = Halvorin::Vask::HostStartAudioCapture(sound.c_str());
     game.Init(0, 0);
     bool const loaded = game.Load();
-    bool const played = loaded && host::Play(game, options);
+    bool const played = loaded && host::Play(game, options, over);
     game.Release();
     game.Cleanup();
     bool const captured = capturing && Halvorin::Vask::HostStopAudioCapture();
@@ -397,7 +402,11 @@ struct Arguments {
     std::string zone;
     // --events-demo's activator; empty otherwise.
     std::string activator;
-    // The events demo's device profiles: its saves and learning log.
+    // --learning-demo, on the curriculum's track --track.
+    bool learning = false;
+    int track = 0;
+    bool trackGiven = false;
+    // The events and learning demos' device profiles: their saves and learning log.
     std::string profiles = "out/profiles";
     bool window = false;
     int scale = 0;
@@ -431,6 +440,18 @@ bool ParseArguments(int const argc, char** const argv, Arguments& arguments) {
         } else if (argument == "--events-demo" && hasValue) {
             arguments.activator = argv[++i];
             continue;
+        } else if (argument == "--learning-demo") {
+            arguments.learning = true;
+            continue;
+        } else if (argument == "--track" && hasValue) {
+            char* end = nullptr;
+            long const track = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || end == argv[i] || track < 0 || track > 999) {
+                std::fprintf(stderr, "globetrotter-host: --track takes a whole number 0 to 999\n");
+                return false;
+            }
+            arguments.track = static_cast<int>(track);
+            arguments.trackGiven = true;
         } else if (argument == "--profiles" && hasValue) {
             arguments.profiles = argv[++i];
         } else if (argument == "--out" && hasValue) {
@@ -450,9 +471,9 @@ bool ParseArguments(int const argc, char** const argv, Arguments& arguments) {
         options = true;
     }
     bool const playing = arguments.window || !arguments.script.empty();
-    bool const demo = !arguments.zone.empty() || !arguments.activator.empty();
-    if ((options && positional > 0) || (demo && !playing) ||
-        (!arguments.zone.empty() && !arguments.activator.empty())) {
+    int const demos = !arguments.zone.empty() + !arguments.activator.empty() + arguments.learning;
+    if ((options && positional > 0) || (demos > 0 && !playing) || demos > 1 ||
+        (arguments.trackGiven && !arguments.learning)) {
         host::PrintUsage();
         return false;
     }
@@ -467,10 +488,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     // The game module is the program's run; the engine's own demo stays behind --engine-demo,
-    // the land view's behind --land-demo, the events' behind --events-demo.
+    // the land view's behind --land-demo, the events' behind --events-demo, the curriculum's
+    // behind --learning-demo.
     bool const landDemo = std::any_of(argv + 1, argv + argc, [](char const* const argument) {
         return std::strcmp(argument, "--land-demo") == 0 ||
-               std::strcmp(argument, "--events-demo") == 0;
+               std::strcmp(argument, "--events-demo") == 0 ||
+               std::strcmp(argument, "--learning-demo") == 0;
     });
     if (!host::TakeOption(argc, argv, "--engine-demo") && !landDemo) {
         return host::RunModule(argc, argv);
@@ -486,7 +509,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     host::DeviceSettings settings;
-    if (!arguments.activator.empty()) {
+    bool const profiles = !arguments.activator.empty() || arguments.learning;
+    if (profiles) {
         std::string error;
         if (!host::LoadDeviceSettings(arguments.profiles, settings, error)) {
             std::fprintf(stderr, "globetrotter-host: %s\n", error.c_str());
@@ -494,9 +518,9 @@ int main(int argc, char** argv) {
         }
     }
     host::PrepareHost();
-    // The events keep progress and a learning log: the device's player and profiles as a run of
-    // the module has them.
-    if (!arguments.activator.empty() && !host::ApplyDeviceSettings(arguments.profiles, settings)) {
+    // The events and the curriculum keep saves and a learning log: the device's player and
+    // profiles as a run of the module has them.
+    if (profiles && !host::ApplyDeviceSettings(arguments.profiles, settings)) {
         return 1;
     }
     if (!host::CheckTitleArchive()) {
@@ -526,6 +550,9 @@ int main(int argc, char** argv) {
     } else if (!arguments.activator.empty()) {
         host::EventsDemoGame game(arguments.activator);
         done = started && PlayTitle(game, options);
+    } else if (arguments.learning) {
+        host::LearningDemoGame game(arguments.track);
+        done = started && PlayTitle(game, options, [&game] { return game.IsOver(); });
     } else if (playing) {
         SampleGame game;
         done = started && PlayTitle(game, options);
