@@ -29,6 +29,8 @@ struct ViewNeeds {
     // The tag the code finds it by (the name then only tells the view in messages), or 0 when
     // it looks the view up by name.
     int m_iTag = 0;
+    // The number of children, tagged 0 up, that the code finds under it by tag.
+    int m_iTaggedChildren = 0;
 };
 
 struct LayoutNeeds {
@@ -100,6 +102,50 @@ std::vector<LayoutNeeds> const kLayouts = {
       {"europe", "image", {}, {"call Choose(Europe,"}},
       {"asia", "image", {}, {"call Choose(Asia,"}},
       {"africa", "image", {}, {"call Choose(Africa,"}}}},
+    // ---- The hangar's menus (keep as one block) ----
+    // A row menu tints its rows and shows their monitor cards by tag, moves the arrow, and
+    // answers each row's touch with its index; the main menu hides "Editor".
+    {"xml/game/mainmenu.xml",
+     "FEMenu",
+     {{"", nullptr, {}, {"call ResetButtons"}},
+      {"items", nullptr, {}, {}, 0, 4},
+      {"MonitorBG", nullptr, {}, {}, 0, 4},
+      {"SelectedItem", nullptr, {}, {}},
+      {"Editor", nullptr, {}, {}},
+      {"play", nullptr, {}, {"call ItemDown(0)"}},
+      {"journal", nullptr, {}, {"call ItemDown(1)"}},
+      {"options", nullptr, {}, {"call ItemDown(2)"}},
+      {"expansions", nullptr, {}, {"call ItemDown(3)"}}}},
+    {"xml/game/gamemenu.xml",
+     "FEGameMenu",
+     {{"", nullptr, {}, {"call ResetButtons"}},
+      {"items", nullptr, {}, {}, 0, 6},
+      {"MonitorBG", nullptr, {}, {}, 0, 6},
+      {"SelectedItem", nullptr, {}, {}},
+      {"adventure", nullptr, {}, {"call ItemDown(0)"}},
+      {"explorer", nullptr, {}, {"call ItemDown(1)"}},
+      {"quiz", nullptr, {}, {"call ItemDown(2)"}},
+      {"scratch", nullptr, {}, {"call ItemDown(3)"}},
+      {"supply", nullptr, {}, {"call ItemDown(4)"}},
+      {"derby", nullptr, {}, {"call ItemDown(5)"}},
+      {"Back", nullptr, {}, {"call BackToMain"}}}},
+    // The quit question shows and hides each answer's three faces.
+    {"xml/game/quitmenu.xml",
+     "FEQuitMenu",
+     {{"Yes", nullptr, {}, {"call YesPressed", "call YesReleased", "call ResetButtons"}},
+      {"No", nullptr, {}, {"call NoPressed", "call NoReleased", "call ResetButtons"}},
+      {"Select", nullptr, {}, {}},
+      {"Normal", nullptr, {}, {}},
+      {"BG", nullptr, {}, {}}}},
+    // A stand-in writes its title and its choice's word and hides the choice it lacks.
+    {"xml/game/standin.xml",
+     "FEStandInMenu",
+     {{"", nullptr, {}, {"call ResetButtons"}},
+      {"Title", "textbox", {}, {}},
+      {"ChooseLabel", "textbox", {}, {}},
+      {"Choose", nullptr, {}, {"call Choose"}},
+      {"Back", nullptr, {}, {"call BackToMain"}}}},
+    // ---- End of the hangar's menus ----
     // The world hides, shows and repaints the zoom button and answers its call; it puts the
     // zone's loading picture into tag 1 and a vehicle's into tag 2.
     {"xml/game/hud.xml", "World", {{"ZoomButton", "image", {}, {"call ZoomPressed"}}}},
@@ -344,6 +390,9 @@ TEST_F(LayoutNeedsTest, EveryLayoutHasWhatItsCodeNeeds) {
             }
             for (std::string const& action : need.m_actions) {
                 EXPECT_TRUE(HasAction(*view, action)) << where << ": action " << action;
+            }
+            for (int tag = 0; tag < need.m_iTaggedChildren; ++tag) {
+                EXPECT_NE(view->GetChildByID(tag), nullptr) << where << ": child tagged " << tag;
             }
         }
         for (std::string const& anim : layout.m_absentAnims) {

@@ -1,7 +1,7 @@
-// Every line, effect and piece of music the globe world and a flight play by id, against the sample title's
-// sound table as the build writes it: each id has a record in the US section, and the file it
-// names was made (beside data.arc, or among the platform's stock sounds). An id without a record
-// or a file plays nothing and says nothing, so it is checked here.
+// Every line, effect and piece of music the globe world, a flight and the hangar's menus play by
+// id, against the sample title's sound table as the build writes it: each id has a record in the
+// US section, and the file it names was made (beside data.arc, or among the platform's stock
+// sounds). An id without a record or a file plays nothing and says nothing, so it is checked here.
 #include "xml/Document.h"
 #include "xml/Element.h"
 
@@ -170,7 +170,43 @@ bool Exists(std::string const& path) {
     return std::ifstream(path).good();
 }
 
-TEST(WorldSounds, EveryIdTheWorldPlaysHasARecordAndAFile) {
+// The hangar's menus: the music, the rows' names, the greetings, the prompts, the quit question
+// and the effects of choosing, moving, going back and Home.
+char const* const kMenuSounds[] = {
+    "FE_GEN_MMENU_MUSIC_001",
+    "FE_GEN_MAIN_MENU_001",
+    "FE_GEN_MAIN_MENU_004",
+    "FE_GEN_MAIN_MENU_006",
+    "FE_GEN_MAIN_MENU_007",
+    "FE_GEN_CHOOSE_OPTION_001",
+    "FE_GEN_CHOOSE_OPTION_004",
+    "FE_GEN_CHOOSE_OPTION_005",
+    "FE_GEN_CHOOSE_OPTION_006",
+    "FE_GEN_CHOOSE_OPTION_007",
+    "FE_GEN_CHOOSE_OPTION_008",
+    "FE_GEN_MMENU_PROMPT_001",
+    "FE_GEN_MMENU_PROMPT_002",
+    "FE_GEN_MMENU_PROMPT_003",
+    "FE_GEN_MMENU_PROMPT_004",
+    "FE_GEN_MMENU_PROMPT_005",
+    "FE_GEN_PLAY_MENU_001",
+    "FE_GEN_PLAY_MENU_002",
+    "FE_GEN_PLAY_MENU_003",
+    "FE_GEN_TRAIN_MGMENU_002",
+    "FE_GEN_TRAIN_MGMENU_004",
+    "FE_GEN_TRAIN_MENU_002",
+    "FE_GEN_MM_EXIT_001",
+    "FE_GEN_GLOBAL_YES_001",
+    "FE_GEN_GLOBAL_NO_001",
+    "FE_GEN_FEND_SFX_004",
+    "PESK_FieldHighlight_6",
+    "PESK_MenuSelectSfx_6",
+    "PESK_HomeSfx_6",
+};
+
+// Each id of the list has a record in the US section and its file was made.
+template <std::size_t N>
+void ExpectRecordsAndFiles(char const* const (&ids)[N]) {
     std::string const text = ReadText(GT_SAMPLE_DATA_DIR "audio/soundid.conf");
     ASSERT_FALSE(text.empty());
     xml::Document const document(text.data(), static_cast<int>(text.size()), "soundid.conf");
@@ -187,7 +223,7 @@ TEST(WorldSounds, EveryIdTheWorldPlaysHasARecordAndAFile) {
             }
         }
     }
-    for (char const* const id : kWorldSounds) {
+    for (char const* const id : ids) {
         auto const record = files.find(id);
         if (record == files.end()) {
             ADD_FAILURE() << id << " has no record";
@@ -197,6 +233,14 @@ TEST(WorldSounds, EveryIdTheWorldPlaysHasARecordAndAFile) {
                     Exists(GT_SAMPLE_SYSTEM_AUDIO_DIR + record->second))
             << id << ": " << record->second;
     }
+}
+
+TEST(WorldSounds, EveryIdTheWorldPlaysHasARecordAndAFile) {
+    ExpectRecordsAndFiles(kWorldSounds);
+}
+
+TEST(WorldSounds, EveryIdTheMenusPlayHasARecordAndAFile) {
+    ExpectRecordsAndFiles(kMenuSounds);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "BadgePictures.h"
 #include "DerbyPictures.h"
 #include "DragMatchPictures.h"
+#include "FrontMenuPictures.h"
 #include "GlobePictures.h"
 #include "HuntPictures.h"
 #include "LandPictures.h"
@@ -337,7 +338,9 @@ int main(int argc, char** argv) {
     bool const derby = picgen::DrawDerbyPictures(root);
     // The treasure hunt.
     bool const hunt = picgen::DrawHuntPictures(root);
-    return prompts && badges && titles && land && stats && story && globe && pause && menu &&
+    // The hangar's menus.
+    bool const frontMenus = picgen::DrawFrontMenuPictures(root, GT_PICGEN_FONT);
+    return frontMenus && prompts && badges && titles && land && stats && story && globe && pause && menu &&
                    world && dragMatch && scratch && timeQandA && supplyDeliver && derby && hunt
                ? 0
                : 1;

@@ -1,0 +1,98 @@
+// The menus' common ground.
+#include "frontend/FEScreen.h"
+
+#include "base/Debug.h"
+#include "frontend/FEConsole.h"
+#include "gui/View.h"
+#include "shell/GameData.h"
+
+#include <cstdint>
+
+namespace {
+
+// The prompts play while their counter is at most this.
+constexpr unsigned kPromptLimit = 2;
+
+void CountChoice(std::uint8_t& counter) {
+    if (counter <= kPromptLimit) {
+        counter = kPromptLimit + 1;
+        GameData::s_pData->Save();
+    }
+}
+
+}  // namespace
+
+FEScreen::FEScreen(char const* const layout)
+    : fe::Controller(0), m_pView(nullptr), m_bJustEntered(false), m_sLayout(layout) {
+    m_pView = LoadGuiFromXml(layout, true);
+    if (m_pView == nullptr) {
+        DebugPrintf("FEScreen: %s could not be loaded; the menu does nothing\n", layout);
+        return;
+    }
+    m_pView->Disable();
+}
+
+FEScreen::~FEScreen() {
+    delete m_pView;
+}
+
+void FEScreen::Render2D() {
+    if (m_pView != nullptr) {
+        m_pView->Render(true);
+    }
+    m_bJustEntered = false;
+}
+
+void FEScreen::ShowView() {
+    if (m_pView != nullptr) {
+        m_pView->m_bVisible = true;
+        m_pView->Enable();
+    }
+}
+
+void FEScreen::HideView() {
+    if (m_pView != nullptr) {
+        m_pView->Disable();
+        m_pView->m_bVisible = false;
+    }
+}
+
+bool FEScreen::ViewActive() const {
+    return m_pView != nullptr && !m_pView->m_bDisabled;
+}
+
+gui::View* FEScreen::FindView(char const* const name) const {
+    return m_pView != nullptr ? m_pView->GetSubview(name) : nullptr;
+}
+
+void FEScreen::Arrive() {
+    FEConsole::DeselectA();
+    FEConsole::DeselectB();
+    m_bJustEntered = true;
+    if (m_pView != nullptr) {
+        m_pView->Enable();
+    }
+}
+
+void FEScreen::ReportMissingViews(char const* const* names) const {
+    if (m_pView == nullptr) {
+        return;
+    }
+    for (; *names != nullptr; ++names) {
+        if (FindView(*names) == nullptr) {
+            DebugPrintf("FEScreen: %s has no view \"%s\"\n", m_sLayout, *names);
+        }
+    }
+}
+
+void FEScreen::PlaySound(char const* const id) {
+    GameData::s_pData->PlaySFXByID(id, false, false, 1);
+}
+
+void FEScreen::CountButtonChoice() {
+    CountChoice(GameData::s_pData->m_iNumButtonFE);
+}
+
+void FEScreen::CountTouchChoice() {
+    CountChoice(GameData::s_pData->m_iNumClickFE);
+}
