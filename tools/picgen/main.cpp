@@ -2,6 +2,7 @@
 // pictures are ours, computed from plain shapes, so regenerating them gives the same files.
 // The data directory keeps the results; run this only to change them on purpose.
 #include "BadgePictures.h"
+#include "ConsolePictures.h"
 #include "DerbyPictures.h"
 #include "DragMatchPictures.h"
 #include "GlobePictures.h"
@@ -337,8 +338,10 @@ int main(int argc, char** argv) {
     bool const derby = picgen::DrawDerbyPictures(root);
     // The treasure hunt.
     bool const hunt = picgen::DrawHuntPictures(root);
+    // The hangar console.
+    bool const console = picgen::DrawConsolePictures(root, GT_PICGEN_FONT);
     return prompts && badges && titles && land && stats && story && globe && pause && menu &&
-                   world && dragMatch && scratch && timeQandA && supplyDeliver && derby && hunt
+                   world && dragMatch && scratch && timeQandA && supplyDeliver && derby && hunt && console
                ? 0
                : 1;
 }
