@@ -15,6 +15,7 @@
 
 #include <dlfcn.h>
 #include <elf.h>
+#include <initializer_list>
 
 #include <boost/shared_ptr.hpp>
 #include <gtest/gtest.h>
@@ -191,19 +192,32 @@ public:
         m_pApp->Update();
         ++m_iFrame;
     }
-    // The opening skipped with A as soon as each part allows (the logo, the title once its
-    // prompt shows, the slideshow), as host/program/scripts/opening-skip.txt does; the front
-    // end is up from frame kFrontEnd on.
-    static constexpr int kFrontEnd = 500;
-    void SkipTheOpening() {
-        for (int const frame : {60, 288, 372}) {
-            if (m_iFrame == frame || m_iFrame == frame + 6) {
-                bool const down = m_iFrame == frame;
-                Halvorin::Vask::HostPushButtons(down ? Halvorin::Vask::kDeviceButtonA : 0,
-                                                Halvorin::Vask::kDeviceButtonA);
+    // One scripted input: a button pressed and released six frames later, or a touch lifted
+    // six frames later, at the frame whose time (frame / 60 s) first reaches the step's.
+    struct Step {
+        int m_iFrame;
+        unsigned m_uiButton;  // 0 for a touch
+        int m_iX, m_iY;
+    };
+    void Play(std::initializer_list<Step> const steps) {
+        for (Step const& step : steps) {
+            if (m_iFrame != step.m_iFrame && m_iFrame != step.m_iFrame + 6) {
+                continue;
+            }
+            bool const down = m_iFrame == step.m_iFrame;
+            if (step.m_uiButton == 0) {
+                Halvorin::Vask::HostPushTouch(down, step.m_iX, step.m_iY);
+            } else {
+                Halvorin::Vask::HostPushButtons(down ? step.m_uiButton : 0, step.m_uiButton);
                 Halvorin::Vask::HostFlushButtonEvents();
             }
         }
+    }
+    // The opening skipped with A as soon as each part allows (the logo, the title once its
+    // prompt shows, the slideshow), as host/program/scripts/opening-skip.txt does.
+    void SkipTheOpening() {
+        unsigned const a = Halvorin::Vask::kDeviceButtonA;
+        Play({{60, a, 0, 0}, {288, a, 0, 0}, {372, a, 0, 0}});
     }
     void Stop() {
         if (m_pApp) {
@@ -241,24 +255,25 @@ TEST_F(ModuleRunTest, TheModuleRunsFromCreateAppToExit) {
         Device device;
         ASSERT_TRUE(device.Start());
         EXPECT_EQ(Halvorin::Vask::HostCountButtonListeners(), 1u);
-        int const menu = Device::kFrontEnd;
-        while (device.m_iFrame < menu + 200 && !HostHasAppPopped()) {
+        // As host/program/scripts/module.txt: the guides' first story skipped with A; with no
+        // headquarters stored it leads to the choice on the globe, where South America's title
+        // is tapped and B goes back to the menu; its first zone is tapped, then Home leaves.
+        unsigned const a = Halvorin::Vask::kDeviceButtonA;
+        unsigned const b = Halvorin::Vask::kDeviceButtonB;
+        unsigned const home = Halvorin::Vask::kDeviceButtonHome;
+        int const homeFrame = 3054;
+        while (device.m_iFrame < homeFrame + 60 && !HostHasAppPopped()) {
             device.SkipTheOpening();
-            // A tap on the menu's first zone once it is up, then Home, which leaves the title.
-            if (device.m_iFrame == menu + 105 || device.m_iFrame == menu + 111) {
-                Halvorin::Vask::HostPushTouch(device.m_iFrame == menu + 105, 58, 208);
-            }
-            if (device.m_iFrame == menu + 195 || device.m_iFrame == menu + 201) {
-                bool const down = device.m_iFrame == menu + 195;
-                Halvorin::Vask::HostPushButtons(down ? Halvorin::Vask::kDeviceButtonHome : 0,
-                                                Halvorin::Vask::kDeviceButtonHome);
-                Halvorin::Vask::HostFlushButtonEvents();
-            }
+            device.Play({{600, a, 0, 0},
+                         {2664, 0, 150, 152},
+                         {2904, b, 0, 0},
+                         {3012, 0, 58, 208},
+                         {homeFrame, home, 0, 0}});
             device.Frame();
         }
         EXPECT_TRUE(HostHasAppPopped());
-        EXPECT_GT(device.m_iFrame, menu + 195);
-        EXPECT_LT(device.m_iFrame, menu + 205);
+        EXPECT_GT(device.m_iFrame, homeFrame);
+        EXPECT_LT(device.m_iFrame, homeFrame + 10);
         device.Stop();
     }
     EXPECT_EQ(Halvorin::Vask::HostCountButtonListeners(), 0u);
@@ -266,11 +281,12 @@ TEST_F(ModuleRunTest, TheModuleRunsFromCreateAppToExit) {
     std::string const save = support::ReadText(m_title.Profile("gamesave.save"));
     EXPECT_NE(save.find("<strHQLocation value=\"Europe\"/>"), std::string::npos) << save;
 
-    // The next start reads the save back.
+    // The next start reads the save back; the story was seen, so the front end follows the
+    // opening.
     support::ClearCaptured();
     Device again;
     ASSERT_TRUE(again.Start());
-    while (again.m_iFrame < Device::kFrontEnd + 10) {
+    while (again.m_iFrame < 510) {
         again.SkipTheOpening();
         again.Frame();
     }
