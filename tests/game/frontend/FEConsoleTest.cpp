@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -163,8 +164,13 @@ TEST_F(FEConsoleTest, APauseIsAWhileOfNotReady) {
 TEST_F(FEConsoleTest, TheHandBackHidesTheMonitorAndLaunches) {
     Build();
     ASSERT_GE(FramesUntil(FEConsole::s_bReady), 0);
+    // The biplane does not shake: its launch leaves the random sequence to the game's choices.
+    std::srand(7);
+    int const draw = std::rand();
+    std::srand(7);
     FEConsole::HideMonitor();
     FEConsole::ShowPlane(true);
+    EXPECT_EQ(std::rand(), draw);
     EXPECT_FALSE(FEConsole::s_bReady);
     EXPECT_FALSE(Find("Console")->m_bVisible);
     EXPECT_FALSE(FEConsole::s_bHangarAnimationComplete);
