@@ -165,7 +165,8 @@ run headquarters --script host/program/scripts/headquarters.txt --profiles out/h
   --out out/headquarters
 grep 'Main menu: the headquarters is' out/headquarters.log | sed 's/^/  /'
 echo
-echo "The balloon race (out/derby.log): briefing.png, balloons.png (Europe's race in its tutorial),"
+echo "The balloon race (out/derby.log): hangar.png (the biplane starting up in the hangar),"
+echo "briefing.png, balloons.png (Europe's race in its tutorial),"
 echo "popped.png and streak.png (lead balloons popped in a row), time-low.png, last-second.png,"
 echo "debriefing.png (the stats screen), menu.png (after No); the race in its learning log:"
 rm -rf out/derby

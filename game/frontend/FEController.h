@@ -13,6 +13,8 @@ namespace fe {
 
 class Controller : public gui::ViewController {
 public:
+    // Starts lifting a leftover opaque screen fade (a quarter of a second), so that the first
+    // screen built after a state change shows quickly.
     explicit Controller(int priority);
     virtual ~Controller();
     Controller(Controller const&) = delete;
@@ -28,6 +30,10 @@ public:
     virtual bool IsEnabled() { return m_bEnabled; }
     // Called when the front end switches to the controller's screen.
     virtual void Enter() {}
+    // Starts (or stops) the view's animations prefix1, prefix2 ... up to prefix20; the first
+    // missing number ends the walk.
+    virtual void AddAllAnims(char const* prefix, gui::View* view);
+    virtual void RemoveAllAnims(char const* prefix, gui::View* view);
     virtual bool IsOverlay() const { return false; }
     virtual bool IgnoreModal() { return false; }
 

@@ -45,20 +45,26 @@ char const* MenuName(FrontendScreen const screen) {
 
 FrontendState::FrontendState(void* const firstScreen, void* const data)
     : m_pMainMenu(nullptr),
+      m_pConsole(nullptr),
       m_eStartScreen(static_cast<FrontendScreen>(reinterpret_cast<std::intptr_t>(firstScreen))),
       m_pStartData(data) {
     FEConsole::ResetStatics();
     s_eCurScreen = kScreenNone;
     s_eNextScreen = m_eStartScreen;
-    // The menus built so far: the sample title's main menu.
+    // The menus built so far: the sample title's main menu. The console comes last, so that it
+    // is drawn first, behind the menus; its start-up brings the monitor up before the first
+    // menu.
     DebugPrintf("Creating Main Menu\n");
     fe::Manager::AddController(new SampleMenu, "mainmenu");
+    DebugPrintf("Creating Console Menu\n");
+    fe::Manager::AddController(new FEConsole, "console");
     DebugPrintf("Done Creating Menus\n");
     if (m_eStartScreen == kScreenQuizMenu || m_eStartScreen == kScreenGameMenu ||
         m_eStartScreen == kScreenExpansions) {
         FEConsole::s_bForceBack = true;
     }
     m_pMainMenu = fe::Manager::GetController("mainmenu");
+    m_pConsole = fe::Manager::GetController("console");
     for (Menu const& menu : l_aMenus) {
         fe::Controller* const controller = fe::Manager::GetController(menu.m_sName);
         if (controller != nullptr) {

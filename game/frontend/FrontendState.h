@@ -47,6 +47,7 @@ public:
     static FrontendScreen s_eNextScreen;
 
     fe::Controller* m_pMainMenu;
+    fe::Controller* m_pConsole;
     FrontendScreen m_eStartScreen;
     void* m_pStartData;
 

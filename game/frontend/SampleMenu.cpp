@@ -3,6 +3,7 @@
 
 #include "base/Debug.h"
 #include "base/Str.h"
+#include "frontend/FEConsole.h"
 #include "frontend/FrontendState.h"
 #include "frontend/ProgressCheat.h"
 #include "gui/Event.h"
@@ -10,7 +11,6 @@
 #include "io/IO_Input.h"
 #include "progress/QuizSystem.h"
 #include "shell/GameData.h"
-#include "shell/StateManager.h"
 
 int SampleMenu::s_iNextTraining = 0;
 
@@ -47,16 +47,17 @@ bool ChooseDerby(GameData& data) {
 struct ModeButton {
     char const* m_sCall;
     GameMode m_eMode;
+    FrontendScreen m_eScreen;
     ModeChoices m_pChoose;
 };
 
 constexpr ModeButton kModeButtons[] = {
-    {"StartMission", kModeMission, NoChoices},
-    {"StartExplorer", kModeExplorer, NoChoices},
-    {"StartQuiz", kModeQuiz, ChooseQuiz},
-    {"StartTraining", kModeTraining, ChooseTraining},
-    {"StartDerby", kModeDerby, ChooseDerby},
-    {"StartHeadquarters", kModeHeadquarters, NoChoices},
+    {"StartMission", kModeMission, kScreenStartMission, NoChoices},
+    {"StartExplorer", kModeExplorer, kScreenStartExplorer, NoChoices},
+    {"StartQuiz", kModeQuiz, kScreenStartQuiz, ChooseQuiz},
+    {"StartTraining", kModeTraining, kScreenStartTraining, ChooseTraining},
+    {"StartDerby", kModeDerby, kScreenStartDerby, ChooseDerby},
+    {"StartHeadquarters", kModeHeadquarters, kScreenChooseHeadquarters, NoChoices},
 };
 
 }  // namespace
@@ -124,14 +125,25 @@ bool SampleMenu::Call(char const* const function, gui::Param const* const params
                     data->m_iDerbyZone);
         data->PlaySFXByID(kSelectSound, false, false, 1);
         if (button.m_eMode == kModeMission && !data->m_bHasPlayedCompassRose) {
-            // The front end lays the compass-rose story over itself first; the story starts the
-            // game.
-            FrontendState::s_eNextScreen = kScreenStartMission;
+            // The compass-rose story comes first, over the front end, with the monitor kept up;
+            // the story launches the vehicle and starts the game when it ends.
+            FEConsole::ActivateButton(false);
+            FEConsole::BackButton(false);
+            FEConsole::ShowConsole(false, true);
+            FEConsole::ShowStatic(true);
+            FEConsole::PauseConsole();
+            FEConsole::ShowPlane(false);
         } else {
-            StateManager::s_pInstance->RequestNewState(kStateGame, nullptr, nullptr);
+            // The console closes and the vehicle launches; the front end starts the mode once
+            // the launch is over.
+            FEConsole::ShowConsole(false, false);
+            FEConsole::ShowStatic(true);
+            FEConsole::ShowPlane(true);
         }
+        FrontendState::s_eNextScreen = button.m_eScreen;
         if (m_pView != nullptr) {
             m_pView->m_bDisabled = true;
+            m_pView->m_bVisible = false;
         }
         return true;
     }

@@ -1,5 +1,6 @@
 // The front end's main menu until the title's own menus come: the sample title's menu screen
-// ("xml/game/menu.xml"). Its mode buttons start the game state in a game mode; choosing a zone
+// ("xml/game/menu.xml"). Its mode buttons close the hangar console, launch the vehicle and ask the
+// front end for the mode's screen, which starts the game state in that mode; choosing a zone
 // makes it the headquarters and saves the game data; Home leaves the title (the quit question
 // comes with the menus); with cheats on, Hint plays a round of progress (ProgressCheat.h).
 #pragma once
@@ -30,8 +31,10 @@ public:
     // "StartMission", "StartExplorer", "StartQuiz", "StartTraining", "StartDerby",
     // "StartHeadquarters": the game data takes the mode and its choices (the first open quiz;
     // the training kind s_iNextTraining, which then moves on to the next kind; the derby in
-    // kDerbyZone), the select sound plays, the game state is requested and the screen takes no
-    // more touches. With no open quiz, or no quiz system, the quiz button only says so.
+    // kDerbyZone), the select sound plays, the console closes and launches the vehicle (before
+    // the compass-rose story it keeps the monitor and does not launch), the front end is asked
+    // for the mode's screen and the screen hides. With no open quiz, or no quiz system, the quiz
+    // button only says so.
     bool Call(char const* function, gui::Param const* params, int count) override;
 
     // The training kind the next press plays, 0 to kTrainingKinds - 1; it outlives the front end

@@ -261,13 +261,13 @@ TEST_F(ModuleRunTest, TheModuleRunsFromCreateAppToExit) {
         unsigned const a = Halvorin::Vask::kDeviceButtonA;
         unsigned const b = Halvorin::Vask::kDeviceButtonB;
         unsigned const home = Halvorin::Vask::kDeviceButtonHome;
-        int const homeFrame = 3054;
+        int const homeFrame = 3141;
         while (device.m_iFrame < homeFrame + 60 && !HostHasAppPopped()) {
             device.SkipTheOpening();
             device.Play({{600, a, 0, 0},
                          {2664, 0, 150, 152},
                          {2904, b, 0, 0},
-                         {3012, 0, 58, 208},
+                         {3099, 0, 58, 208},
                          {homeFrame, home, 0, 0}});
             device.Frame();
         }
@@ -286,7 +286,7 @@ TEST_F(ModuleRunTest, TheModuleRunsFromCreateAppToExit) {
     support::ClearCaptured();
     Device again;
     ASSERT_TRUE(again.Start());
-    while (again.m_iFrame < 510) {
+    while (again.m_iFrame < 597) {
         again.SkipTheOpening();
         again.Frame();
     }

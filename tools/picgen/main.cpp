@@ -2,6 +2,7 @@
 // pictures are ours, computed from plain shapes, so regenerating them gives the same files.
 // The data directory keeps the results; run this only to change them on purpose.
 #include "BadgePictures.h"
+#include "ConsolePictures.h"
 #include "DerbyPictures.h"
 #include "DragMatchPictures.h"
 #include "FrontMenuPictures.h"
@@ -340,8 +341,11 @@ int main(int argc, char** argv) {
     bool const hunt = picgen::DrawHuntPictures(root);
     // The hangar's menus.
     bool const frontMenus = picgen::DrawFrontMenuPictures(root, GT_PICGEN_FONT);
-    return frontMenus && prompts && badges && titles && land && stats && story && globe && pause && menu &&
-                   world && dragMatch && scratch && timeQandA && supplyDeliver && derby && hunt
+    // The hangar console.
+    bool const console = picgen::DrawConsolePictures(root, GT_PICGEN_FONT);
+    return prompts && badges && titles && land && stats && story && globe && pause && menu &&
+                   world && dragMatch && scratch && timeQandA && supplyDeliver && derby && hunt &&
+                   frontMenus && console
                ? 0
                : 1;
 }

@@ -67,6 +67,7 @@ TEST_F(GameMenuTest, TheDerbyZoneComesFromTheGeneratorReseededOnRegistering) {
         EXPECT_EQ(m_data.m_iDerbyZone, std::rand() % FEGameMenu::kDerbyZones) << points;
         EXPECT_EQ(FrontendState::s_eNextScreen, kScreenStartDerby) << points;
         fe::Manager::Cleanup();
+        AddConsole();
     }
 }
 

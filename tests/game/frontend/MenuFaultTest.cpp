@@ -44,9 +44,14 @@ protected:
         m_data.m_iNumButtonFE = m_data.m_iNumClickFE = 3;
         FEConsole::ResetStatics();
         FrontendState::s_eNextScreen = kScreenNone;
+        // The console without its layout: every step of its start-up is over at once.
+        m_pConsole = std::make_unique<FEConsole>();
+        m_pConsole->Update(math::Fixed(1) / 60);
+        ASSERT_TRUE(FEConsole::s_bReady);
         support::ClearCaptured();
     }
     void TearDown() override {
+        m_pConsole.reset();
         m_data.StopAllSound();
         m_data.CleanUp();
         grelm::StopService(grelm::kViewTypes);
@@ -74,6 +79,7 @@ protected:
     }
 
     GameData m_data;
+    std::unique_ptr<FEConsole> m_pConsole;
 };
 
 TEST_F(MenuFaultTest, WithoutItsLayoutAMenuSaysSoAndDoesNothing) {

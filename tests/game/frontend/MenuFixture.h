@@ -1,7 +1,8 @@
 // The hangar menus on the sample title's layouts and pictures (a real GL context, so each frame
 // is drawn as the front end draws it), their sounds heard on the audio stand-in's virtual clock
 // (sound ids are not loaded, so each id names itself in the debug line of its failed load), the
-// console's flags at rest, and the front end's screen request cleared.
+// hangar console built, updated with the menu and at rest to begin with, and the front end's
+// screen request cleared.
 #pragma once
 
 #include "../events/StoryScreenFixture.h"
@@ -28,6 +29,8 @@ protected:
         // The prompts of the first visits are heard where a test asks for them.
         m_data.m_bHasSeenMainMenu = true;
         m_data.m_iNumButtonFE = m_data.m_iNumClickFE = 3;
+        AddConsole();
+        support::ClearCaptured();
     }
     void TearDown() override {
         fe::Manager::Cleanup();
@@ -40,8 +43,21 @@ protected:
         menu.ShowView();
         menu.Enter();
     }
+    static fe::Controller* Console() { return fe::Manager::GetController("console"); }
+    // The hangar console behind the menus, as the front end builds it, up and at rest.
+    static void AddConsole() {
+        fe::Manager::AddController(new FEConsole, "console");
+        Settle();
+    }
+    // The console's frames until its last change is over.
+    static void Settle() {
+        for (int frame = 0; frame < 600 && !FEConsole::s_bReady; ++frame) {
+            Console()->Update(kFrame);
+        }
+        ASSERT_TRUE(FEConsole::s_bReady);
+    }
     // One frame: time passes for the sounds and the touch screen, the menu takes the buttons
-    // newly pressed in it, then it is drawn.
+    // newly pressed in it, the console moves on, then the menu is drawn.
     static void Frame(FEScreen& menu, unsigned const pressed = 0) {
         Halvorin::Vask::HostAdvanceAudioClock(static_cast<std::uint64_t>(1e6 / 60));
         audio::SoundManager::Update(kFrame);
@@ -49,7 +65,17 @@ protected:
         io::Input::s_uiQueryPressed = pressed;
         menu.Update(kFrame);
         io::Input::s_uiQueryPressed = 0;
+        if (fe::Controller* const console = Console()) {
+            console->Update(kFrame);
+        }
         support::DrawFrame([&menu] { menu.Render2D(); });
+    }
+    // Frames of the menu until the console's change is over.
+    static void FramesToRest(FEScreen& menu) {
+        for (int frame = 0; frame < 600 && !FEConsole::s_bReady; ++frame) {
+            Frame(menu);
+        }
+        ASSERT_TRUE(FEConsole::s_bReady);
     }
     static void Frames(FEScreen& menu, int const count) {
         for (int i = 0; i < count; ++i) {

@@ -13,11 +13,13 @@ class QuitMenuTest : public menu_test::OneMenuTest<FEQuitMenu> {
 protected:
     // Asked from the screen given over a console at rest, drawn once.
     void Ask(int const from) {
-        FEConsole::ResetStatics();
+        Settle();
         FrontendState::s_eNextScreen = kScreenQuit;
         m_pMenu->SetNextScreen(from);
         Bring(*m_pMenu);
         Frame(*m_pMenu);
+        // The console's B button comes up with the question.
+        FramesToRest(*m_pMenu);
         support::ClearCaptured();
     }
     bool Face(char const* const button, char const* const face) const {
@@ -29,7 +31,9 @@ protected:
 // Home was pressed on; B returns at once, with the back sound. A (not a touch) ends the button
 // prompt for good.
 TEST_F(QuitMenuTest, NoAndBReturnToTheScreenHomeWasPressedOn) {
-    for (int const from : {kScreenMainMenu, kScreenJournal, kScreenGameMenu, kScreenCredits}) {
+    // The journal last: going back to it closes the console, which the journal itself brings
+    // up again.
+    for (int const from : {kScreenMainMenu, kScreenGameMenu, kScreenCredits, kScreenJournal}) {
         for (unsigned const key : {io::kButtonA, io::kButtonB}) {
             std::string const where = std::to_string(from) + (key == io::kButtonA ? " A" : " B");
             m_data.m_iNumButtonFE = 0;

@@ -1,10 +1,12 @@
 // The sample menu's calls: each mode button sets the game data's mode and its choices, plays the
-// select sound and requests the game state; the quiz button takes the first open quiz, and with
+// select sound, closes the console with the vehicle's launch and asks the front end for the mode's
+// screen; the quiz button takes the first open quiz, and with
 // none (or no quiz system) only says so; training moves on to the next kind on each press; the
 // zone buttons choose the headquarters without leaving the menu.
 #include "support/ChannelFixture.h"
 
 #include "base/Str.h"
+#include "frontend/FEConsole.h"
 #include "frontend/FrontendState.h"
 #include "frontend/SampleMenu.h"
 #include "gui/Event.h"
@@ -42,10 +44,14 @@ protected:
         SetQuiz(1, 1, QuizSystem::kOpen);
         SetQuiz(0, 2, QuizSystem::kLocked);
         m_pMenu = std::make_unique<SampleMenu>();
+        // The front end's console, without its layout: every change of it is over at once.
+        FEConsole::ResetStatics();
+        m_pConsole = std::make_unique<FEConsole>();
         support::ClearCaptured();
     }
 
     void TearDown() override {
+        m_pConsole.reset();
         m_pMenu.reset();
         QuizSystem::m_pInstance = nullptr;
         m_pQuizzes.reset();
@@ -71,25 +77,29 @@ protected:
     StateManager m_states;
     std::unique_ptr<QuizSystem> m_pQuizzes;
     std::unique_ptr<SampleMenu> m_pMenu;
+    std::unique_ptr<FEConsole> m_pConsole;
 };
 
-TEST_F(SampleMenuTest, EachModeButtonSetsItsChoicesAndRequestsTheGameState) {
+// The front end starts the mode once the console is at rest and the launch is over.
+TEST_F(SampleMenuTest, EachModeButtonSetsItsChoicesAndLaunchesTheVehicle) {
     struct Case {
         char const* call;
         int mode;
+        FrontendScreen screen;
         int quizGroup, quizIndex, training, derby;
     };
     // -1: the field keeps the value it had.
     Case const kCases[] = {
-        {"StartMission", kModeMission, -1, -1, -1, -1},
-        {"StartExplorer", kModeExplorer, -1, -1, -1, -1},
-        {"StartQuiz", kModeQuiz, 1, 1, -1, -1},
-        {"StartTraining", kModeTraining, -1, -1, 0, -1},
-        {"StartDerby", kModeDerby, -1, -1, -1, 6},
-        {"StartHeadquarters", kModeHeadquarters, -1, -1, -1, -1},
+        {"StartMission", kModeMission, kScreenStartMission, -1, -1, -1, -1},
+        {"StartExplorer", kModeExplorer, kScreenStartExplorer, -1, -1, -1, -1},
+        {"StartQuiz", kModeQuiz, kScreenStartQuiz, 1, 1, -1, -1},
+        {"StartTraining", kModeTraining, kScreenStartTraining, -1, -1, 0, -1},
+        {"StartDerby", kModeDerby, kScreenStartDerby, -1, -1, -1, 6},
+        {"StartHeadquarters", kModeHeadquarters, kScreenChooseHeadquarters, -1, -1, -1, -1},
     };
     for (Case const& c : kCases) {
         StateManager states;
+        FrontendState::s_eNextScreen = kScreenMainMenu;
         m_data.m_iGameMode = -1;
         m_data.m_iQuizGroup = m_data.m_iQuizIndex = m_data.m_iTrainingType = -1;
         m_data.m_iDerbyZone = -1;
@@ -102,22 +112,28 @@ TEST_F(SampleMenuTest, EachModeButtonSetsItsChoicesAndRequestsTheGameState) {
         EXPECT_EQ(m_data.m_iQuizIndex, c.quizIndex) << c.call;
         EXPECT_EQ(m_data.m_iTrainingType, c.training) << c.call;
         EXPECT_EQ(m_data.m_iDerbyZone, c.derby) << c.call;
-        EXPECT_EQ(states.GetRequestedState(), kStateGame) << c.call;
-        EXPECT_EQ(states.GetPhase(), StateManager::kPhaseRequested) << c.call;
-        EXPECT_EQ(LastSound(), SampleMenu::kSelectSound) << c.call;
+        EXPECT_EQ(FrontendState::s_eNextScreen, c.screen) << c.call;
+        EXPECT_TRUE(FEConsole::s_bShowPlane) << c.call;
+        EXPECT_FALSE(FEConsole::s_bHangarAnimationComplete) << c.call;
+        EXPECT_EQ(states.GetRequestedState(), kStateNone) << c.call;
+        EXPECT_TRUE(m_data.IsSFXPlaying(SampleMenu::kSelectSound)) << c.call;
+        m_data.StopAllSound();
     }
 }
 
 // Before the compass-rose story was seen, the mission button asks the front end for the mission
-// screen, which lays the story over it; nothing requests the game yet.
+// screen, which lays the story over it; the monitor stays and nothing launches yet.
 TEST_F(SampleMenuTest, TheFirstMissionGoesThroughTheFrontEndForTheCompassRoseStory) {
     FrontendState::s_eNextScreen = kScreenNone;
     m_data.m_bHasPlayedCompassRose = false;
     Press("StartMission");
     EXPECT_EQ(m_data.m_iGameMode, kModeMission);
     EXPECT_EQ(FrontendState::s_eNextScreen, kScreenStartMission);
+    EXPECT_FALSE(FEConsole::s_bShowPlane);
+    EXPECT_FALSE(FEConsole::s_bMonitorClose);
+    EXPECT_TRUE(FEConsole::s_bHangarAnimationComplete);
     EXPECT_EQ(m_states.GetRequestedState(), kStateNone);
-    EXPECT_EQ(LastSound(), SampleMenu::kSelectSound);
+    EXPECT_TRUE(m_data.IsSFXPlaying(SampleMenu::kSelectSound));
 }
 
 TEST_F(SampleMenuTest, TrainingPlaysTheNextKindOnEachPress) {
@@ -138,7 +154,7 @@ TEST_F(SampleMenuTest, TheQuizIsTheFirstOpenOne) {
     Press("StartQuiz");
     EXPECT_EQ(m_data.m_iQuizGroup, 2);
     EXPECT_EQ(m_data.m_iQuizIndex, 0);
-    EXPECT_EQ(m_states.GetRequestedState(), kStateGame);
+    EXPECT_EQ(FrontendState::s_eNextScreen, kScreenStartQuiz);
 }
 
 // Without an open quiz, or without a quiz system, the press only leaves a debug line: no mode,

@@ -24,7 +24,7 @@ protected:
         FEStandInMenu::tKind const* const kind = FEStandInMenu::FindKind(screen);
         EXPECT_NE(kind, nullptr) << screen;
         auto menu = std::make_unique<FEStandInMenu>(*kind);
-        FEConsole::ResetStatics();
+        Settle();
         FrontendState::s_eNextScreen = kScreenNone;
         Bring(*menu);
         Frame(*menu);
