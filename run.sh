@@ -69,33 +69,48 @@ echo
 # the slideshow on its first slide.
 echo "Skipped with A (out/skip.log) and with taps (out/tap.log): ignored.png (the title before its"
 echo "prompt, a press ignored), slide.png, skipping.png (the slide's two-second fade), after.png"
-echo "(the story was seen in the first run, so the headquarters choice's globe comes up at once)."
+echo "(the story was seen in the first run, so the headquarters choice follows at once: its starry"
+echo "sky, where the globe is about to grow)."
 run skip --script host/program/scripts/opening-skip.txt --out out/skip
 run tap --script host/program/scripts/opening-tap.txt --out out/tap
 echo
-# The sample script: the opening and the first story skipped, a headquarters chosen on the globe,
-# the loading picture, the menu, a zone chosen as the headquarters (the game save is written),
-# Home leaving the title.
-echo "The sample script (out/module.log): loading.png (the loading picture while the front end is"
-echo "built), menu.png and chosen.png (a headquarters chosen), then Home. The game save:"
+# The sample script: the opening (and on a fresh profile the first story) skipped, Europe chosen
+# as the headquarters on the globe (the game save is written), the loading picture, the main
+# menu, Home and the quit question's Yes leaving the title.
+echo "The sample script (out/module.log): chosen.png (Europe's title chosen as the headquarters on"
+echo "the globe), loading.png (the loading picture while the front end is built), menu.png (the"
+echo "main menu on the hangar's monitor), question.png (Home's quit question, Yes chosen), then the"
+echo "title leaves. The game save:"
 run module --script host/program/scripts/module.txt --out out
 sed 's/^/  /' out/profiles/player1/gamesave.save
 echo
-echo "The next start reads the save back (out/next.log):"
+echo "The next start reads the save back (out/next.log): a headquarters is stored, so the front end"
+echo "(state 2) follows the opening, not the headquarters choice:"
 logged next "$host" --script host/program/scripts/opening-skip.txt --out out/next
-grep 'headquarters' out/next.log | sed 's/^/  /'
+grep -E 'NisState: closed|Creating Main Menu' out/next.log | sed 's/^/  /'
 echo
 echo "The guest (player 3) saves during the run and leaves nothing behind (out/guest.log):"
 logged guest "$host" --player 3 --script host/program/scripts/module.txt --out out/guest
 grep -E 'GameData::Save|Clearing Save Data' out/guest.log | sed 's/^/  /'
 ls out/profiles/localdata/*/gamesave.save 2>/dev/null || echo "  no guest save in out/profiles/localdata"
 echo
-# The game from the main menu, in profiles of its own: the Adventure button leads to the globe;
-# Home opens the pause dialogue, No goes back to the globe, Yes leaves for the main menu.
+# The game from the main menu, in profiles of its own: Play, then the game menu's Adventure row
+# leads to the globe after the compass-rose story; Home opens the pause dialogue, No goes back to
+# the globe, Yes leaves for the main menu.
 rm -rf out/game
 echo "The game from the menu (out/game.log): globe.png (mission mode's globe), pause.png (the pause"
 echo "dialogue), no.png (back on the globe after No) and menu.png (the main menu after Yes)."
 run game --script host/program/scripts/game.txt --profiles out/game --out out/game
+echo
+# The front end's menus on a fresh profile, in profiles of their own: every row of the game menu
+# starts its mode and the pause dialogue's Yes leaves it; the quit question's No, then its Yes.
+rm -rf out/menus
+echo "The menus (out/menus.log): hangar.png (the hangar, its monitor coming up), main-menu.png,"
+echo "game-menu.png, quit.png (the quit question); the modes started from the game menu:"
+run menus --script host/program/scripts/menus.txt --profiles out/menus --out out/menus
+grep -E 'NIS_CR_LINE_001|EMODE_GLOBE_001|Activator Found: |TrainingMode: ' out/menus.log |
+  sed -e 's/.*NIS_CR_LINE_001.*/Adventure: the compass-rose story, then the globe/' \
+    -e "s/.*EMODE_GLOBE_001.*/Explorer: explorer mode's globe/" -e 's/^ */  /'
 echo
 # A mission from the menu on a fresh profile, in profiles of its own: the globe's tutorial, a drag
 # to Europe, a mission chosen, the zoom into the land view, the mission's events (the flight to
@@ -160,10 +175,10 @@ grep -o 'm_uiNumExplorerPoints value="[0-9]*"' out/hunt-explorer/player1/gamesav
 echo
 echo "The headquarters chosen on the globe (out/headquarters.log): story.png (the guides' first"
 echo "story, which leads to the choice), growing.png, globe.png, chosen.png (South America's"
-echo "marker), menu.png (the main menu after B):"
+echo "marker), menu.png (the main menu after B); the headquarters in the save:"
 run headquarters --script host/program/scripts/headquarters.txt --profiles out/headquarters \
   --out out/headquarters
-grep 'Main menu: the headquarters is' out/headquarters.log | sed 's/^/  /'
+grep -o 'strHQLocation value="[^"]*"' out/headquarters/player1/gamesave.save | sed 's/^/  /'
 echo
 echo "The balloon race (out/derby.log): hangar.png (the biplane starting up in the hangar),"
 echo "briefing.png, balloons.png (Europe's race in its tutorial),"
