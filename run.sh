@@ -97,11 +97,10 @@ echo "The game from the menu (out/game.log): globe.png (mission mode's globe), p
 echo "dialogue), no.png (back on the globe after No) and menu.png (the main menu after Yes)."
 run game --script host/program/scripts/game.txt --profiles out/game --out out/game
 echo
-# A mission from the menus on a fresh profile, in profiles of its own: Europe chosen as the
-# headquarters at the first choice, Play and Adventure, the globe's tutorial, a drag to Europe, a
-# mission chosen, the zoom into the land view, the mission's events (the flight to its target
-# first), back on the globe; then a second mission, after which the next group is open. Then the
-# headquarters chosen on the globe on a fresh profile.
+# A mission from the menu on a fresh profile, in profiles of its own: the globe's tutorial, a drag
+# to Europe, a mission chosen, the zoom into the land view, the mission's events (the flight to
+# its target first), back on the globe; then a second mission, after which the next group is
+# open. Then the headquarters chosen on the globe on a fresh profile.
 rm -rf out/mission out/headquarters
 echo "A mission from the menus (out/mission.log): headquarters.png (Europe chosen as the"
 echo "headquarters), tutorial.png, globe-europe.png (tilted to Europe),"

@@ -90,11 +90,11 @@ TEST_F(HostProgramTest, TheGameScriptGoesFromTheMenuToTheGlobeAndBack) {
               10000u);
 }
 
-// A fresh profile's first missions, played as a child would from the menus with Europe chosen as
-// the headquarters: the globe's tutorial, a drag to Europe, a mission chosen and zoomed into, its
-// events in the land view (the flight to its target first), back on the globe (turned to the
-// headquarters), a second mission the same way. The save holds both complete and the next group
-// open; the learning log holds the mission game and the fact screen.
+// A fresh profile's first missions, played as a child would from the menu: the globe's tutorial,
+// a drag to Europe, a mission chosen and zoomed into, its events in the land view (the flight to
+// its target first), back on the globe (turned to the headquarters), a second mission the same
+// way. The save holds both complete
+// and the next group open; the learning log holds the mission game and the fact screen.
 TEST_F(HostProgramTest, TheMissionScriptCompletesTwoMissionsAndOpensTheNextGroup) {
     Outcome const run =
         Module("--script '" GT_SCRIPTS_DIR "/mission.txt' --out '" + Path("mission") + "'");
@@ -110,6 +110,7 @@ TEST_F(HostProgramTest, TheMissionScriptCompletesTwoMissionsAndOpensTheNextGroup
     EXPECT_LT(shown, second) << err;
     EXPECT_NE(err.find("Show Direction Called", second), std::string::npos) << err;
     EXPECT_EQ(err.find("Goto: "), std::string::npos) << err;
+    // Europe, where the sample title's missions are, was chosen as the headquarters.
     std::string const game = ReadText(Path("profiles/player1/gamesave.save"));
     EXPECT_NE(game.find("<strHQLocation value=\"Europe\"/>"), std::string::npos) << game;
     std::string const save = ReadText(Path("profiles/player1/missionsave.save"));
