@@ -117,7 +117,8 @@ echo
 # its target first), back on the globe; then a second mission, after which the next group is
 # open. Then the headquarters chosen on the globe on a fresh profile.
 rm -rf out/mission out/headquarters
-echo "A mission from the menu (out/mission.log): tutorial.png, globe-europe.png (tilted to Europe),"
+echo "A mission from the menus (out/mission.log): headquarters.png (Europe chosen as the"
+echo "headquarters), tutorial.png, globe-europe.png (tilted to Europe),"
 echo "chosen.png (a mission chosen, the zoom button shown), loading.png, briefing.png,"
 echo "flight.png (the flight: the target's radar ring, the compass), crate-drop.png (the crate on"
 echo "its parachute), scratch-match.png, scratched.png, matched.png (the first mission's scratch and"
@@ -152,10 +153,12 @@ saved_states out/quiz/player1/quizsave.save strQuizName uiQuizState
 echo "The learning log of the quiz run, its answers and hint:"
 outline out/quiz
 echo
-# The treasure hunts: the globe's quiz from the menu (the quizzes before it won by the cheats).
+# The treasure hunts: the globe's quiz from the quiz menu (the quizzes before it won by the cheats
+# on the options screen).
 rm -rf out/hunt-quiz
 echo "The globe's treasure-hunt quiz (out/hunt-quiz.log): intro.png (the timer bar blinking),"
-echo "question.png, found.png (the timer running, one found), wrong.png, outro.png, menu.png:"
+echo "question.png, wrong.png (a wrong title tapped), found.png (the timer running, one found),"
+echo "outro.png, quiz-menu.png (the front end back on the quiz menu):"
 run hunt-quiz --cheats on --script host/program/scripts/hunt-quiz.txt --profiles out/hunt-quiz \
   --out out/hunt-quiz
 echo "The learning log of the hunt, its answers:"
@@ -196,8 +199,8 @@ logged sample-log "$host" --script host/program/scripts/module.txt --profiles ou
 echo "The learning log of that run (out/sample-log/player1/learninglog.jsonl) as an outline:"
 outline out/sample-log
 echo
-# Progress with the cheats on, in profiles of its own: each Hint on the main menu completes the
-# next mission and wins the next quiz; the badge pop-up shows the badges earned; a second run
+# Progress with the cheats on, in profiles of its own: each Hint on the options screen completes
+# the next mission and wins the next quiz; the badge pop-up shows the badges earned; a second run
 # reads the missions, quizzes and badges back.
 rm -rf out/progress
 echo "Progress with the cheats on (out/progress.log): badge.png (the pop-up after the fifth quiz"

@@ -186,6 +186,9 @@ TEST_F(HostProgramTest, TheMissionScriptCompletesTwoMissionsAndOpensTheNextGroup
     EXPECT_LT(shown, second) << err;
     EXPECT_NE(err.find("Show Direction Called", second), std::string::npos) << err;
     EXPECT_EQ(err.find("Goto: "), std::string::npos) << err;
+    // Europe, where the sample title's missions are, was chosen as the headquarters.
+    std::string const game = ReadText(Path("profiles/player1/gamesave.save"));
+    EXPECT_NE(game.find("<strHQLocation value=\"Europe\"/>"), std::string::npos) << game;
     std::string const save = ReadText(Path("profiles/player1/missionsave.save"));
     for (char const* const mission :
          {"EUR_Mission_01\"/>\n\t\t<uiMissionState value=\"2\"",
@@ -302,10 +305,10 @@ TEST_F(HostProgramTest, TheDerbyScriptPlaysEuropesRaceToTheDebriefing) {
     }
 }
 
-// The globe's treasure-hunt quiz from the menu, the quizzes before it won by the cheats: its
-// three places answered on the globe, one of them after a wrong tap, pass the quiz, which the
-// save holds complete with the next group opened; the learning log holds each answer with its
-// question.
+// The globe's treasure-hunt quiz from the quiz menu, the quizzes before it won by the cheats on
+// the options screen: its three places answered on the globe, one of them after a wrong tap, pass
+// the quiz, which the save holds complete with the next group opened; the learning log holds each
+// answer with its question.
 TEST_F(HostProgramTest, TheHuntQuizScriptFindsThePlacesOnTheGlobe) {
     Outcome const run = Module("--cheats on --script '" GT_SCRIPTS_DIR "/hunt-quiz.txt' --out '" +
                                Path("hunt-quiz") + "'");
@@ -338,7 +341,7 @@ TEST_F(HostProgramTest, TheHuntQuizScriptFindsThePlacesOnTheGlobe) {
     EXPECT_NE(ActivityExitAfter(log, area).find("\"exitCode\":1"), std::string::npos) << log;
 }
 
-// An explorer's treasure hunt from the menu on a fresh profile: the tutorial's marker beside
+// An explorer's treasure hunt from the game menu on a fresh profile: the tutorial's marker beside
 // Poland starts the Viking Coin's timed hunt, whose three children's places are all tapped before
 // the time runs out; the guide counts three, the hunt's last line is said, and the points it
 // awards (20 a place) are the save's only explorer points. The learning log holds the hunt won.
@@ -375,6 +378,42 @@ TEST_F(HostProgramTest, TheHuntExplorerScriptFindsEveryChildrensPlaceInTime) {
     for (char const* const shot :
          {"fact", "land", "marker", "hunt", "found", "time-low", "time-out", "points", "end"}) {
         Load(Path(std::string("hunt-explorer/") + shot + ".png"));
+    }
+}
+
+// Progress with the cheats on: each Hint on the options screen completes the next open mission and
+// wins the next open quiz. No badge comes before the fifth quiz won (five in a row), the sixth
+// round's quiz is the last (every quiz) and the eighth round's mission the last balloon mission
+// (every mission); a touch sends the pop-up away. The next start reads the missions back complete.
+TEST_F(HostProgramTest, TheProgressScriptEarnsTheBadgesOnTheOptionsScreen) {
+    Outcome const run = Module("--cheats on --script '" GT_SCRIPTS_DIR "/progress.txt' --out '" +
+                               Path("progress") + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string const& err = run.err;
+    std::string::size_type at = err.find("Cheat: winning quiz Countries of Africa");
+    ASSERT_NE(at, std::string::npos) << err;
+    EXPECT_GT(err.find("earned badge"), at) << err;
+    for (char const* const line :
+         {"Profile: player 1 earned badge 12\n", "Cheat: winning quiz Countries of Asia\n",
+          "Profile: player 1 earned badge 36\n", "Cheat: completing mission BAL_Mission_02\n",
+          "Profile: player 1 earned badge 37\n"}) {
+        at = err.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << err;
+    }
+    EXPECT_GT(capture::Compare(Load(Path("progress/badge.png")),
+                               Load(Path("progress/badge-gone.png")), 0)
+                  .differingPixels,
+              100u);
+    Load(Path("progress/badge-final.png"));
+
+    Outcome const next =
+        Module("--script '" GT_SCRIPTS_DIR "/opening-skip.txt' --out '" + Path("next") + "'");
+    ASSERT_EQ(next.status, 0) << next.err;
+    for (char const* const mission : {"EUR_Mission_01", "AFR_Mission_02", "ASI_Mission_02"}) {
+        EXPECT_NE(next.err.find(std::string("Loading Mission: ") + mission + " - State: 2\n"),
+                  std::string::npos)
+            << mission << "\n"
+            << next.err;
     }
 }
 
