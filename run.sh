@@ -166,9 +166,10 @@ run headquarters --script host/program/scripts/headquarters.txt --profiles out/h
 grep 'Main menu: the headquarters is' out/headquarters.log | sed 's/^/  /'
 echo
 echo "The balloon race (out/derby.log): hangar.png (the biplane starting up in the hangar),"
-echo "briefing.png, balloons.png (Europe's race in its tutorial),"
-echo "popped.png and streak.png (lead balloons popped in a row), time-low.png, last-second.png,"
-echo "debriefing.png (the stats screen), menu.png (after No); the race in its learning log:"
+echo "briefing.png, balloons.png (Asia's race in its tutorial: the front end built a second time"
+echo "makes the race's draw Asia's), popped.png and streak.png (lead balloons popped in a row),"
+echo "time-low.png, last-second.png, debriefing.png (the stats screen), menu.png (the game menu"
+echo "after No); the race in its learning log:"
 rm -rf out/derby
 run derby --script host/program/scripts/derby.txt --profiles out/derby --out out/derby
 outline out/derby

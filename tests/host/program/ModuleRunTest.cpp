@@ -190,17 +190,20 @@ TEST_F(HostProgramTest, TheQuizScriptCompletesAQuizOfEachMinigame) {
     }
 }
 
-// The balloon race from the menu on a fresh profile: Europe's race after its briefing, the first
-// derby's tutorial, lead balloons popped in a row (the streak's line), the time running out, the
-// debriefing and its No back to the main menu. The learning log holds the race as a game, and
-// the points it earned gave the first points badge.
-TEST_F(HostProgramTest, TheDerbyScriptPlaysEuropesRaceToTheDebriefing) {
+// The balloon race from the game menu on a fresh profile: the front end built a second time (the
+// options' Home base left with B) makes the race's draw Asia's, whose race plays after its
+// briefing: the first derby's tutorial, lead balloons popped in a row (the streak's line), the
+// time running out, the debriefing and its No back to the game menu, which takes input again (its
+// row's voice, not the main menu's). The learning log holds the race as a game, and the points it
+// earned gave the first points badge.
+TEST_F(HostProgramTest, TheDerbyScriptPlaysAsiasRaceToTheDebriefing) {
     Outcome const run =
         Module("--script '" GT_SCRIPTS_DIR "/derby.txt' --out '" + Path("derby") + "'");
     ASSERT_EQ(run.status, 0) << run.err;
     std::string const& err = run.err;
-    std::string::size_type const race = err.find("Activator Found: eur_balloon");
+    std::string::size_type const race = err.find("Activator Found: asi_balloon");
     ASSERT_NE(race, std::string::npos) << err;
+    EXPECT_EQ(err.find("Activator Found: ", race + 1), std::string::npos) << err;
     std::string::size_type const timer = err.find("****Derby: Creating Timer Bar****", race);
     ASSERT_NE(timer, std::string::npos) << err;
     // The second lead balloon's line, said once the streak is made.
@@ -213,15 +216,20 @@ TEST_F(HostProgramTest, TheDerbyScriptPlaysEuropesRaceToTheDebriefing) {
     ASSERT_NE(timeOut, std::string::npos) << err;
     std::string::size_type const popped = err.find("voice/GG_GEN_NIS_WRAPUP_015", timeOut);
     ASSERT_NE(popped, std::string::npos) << err;
-    EXPECT_NE(err.find("Main menu: the headquarters is SouthAmerica\n", popped), std::string::npos)
-        << err;
+    std::string::size_type const menu = err.find("Done Creating Menus", popped);
+    ASSERT_NE(menu, std::string::npos) << err;
+    // Down on the game menu says its Explorer row; the main menu would greet and say Journal.
+    EXPECT_NE(err.find("voice/FE_GEN_PLAY_MENU_002", menu), std::string::npos) << err;
+    for (char const* const mainMenu : {"voice/FE_GEN_CHOOSE_OPTION_", "voice/FE_GEN_MAIN_MENU_"}) {
+        EXPECT_EQ(err.find(mainMenu, menu), std::string::npos) << mainMenu << "\n" << err;
+    }
     EXPECT_NE(err.find("Profile: player 1 earned badge 28"), std::string::npos) << err;
     std::string const log = ReadText(Path("profiles/player1/learninglog.jsonl"));
     std::string::size_type const start = log.find("\"TRM\"");
     ASSERT_NE(start, std::string::npos) << log;
     EXPECT_NE(log.find("\"record\":\"GameExit\"", start), std::string::npos) << log;
     for (char const* const shot :
-         {"briefing", "balloons", "popped", "streak", "last-second", "menu"}) {
+         {"hangar", "briefing", "balloons", "popped", "streak", "last-second", "menu"}) {
         Load(Path(std::string("derby/") + shot + ".png"));
     }
 }
