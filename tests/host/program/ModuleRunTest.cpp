@@ -132,15 +132,20 @@ TEST_F(HostProgramTest, TheMissionScriptCompletesTwoMissionsAndOpensTheNextGroup
               100u);
 }
 
-// The four minigames in training mode, one after another from the sample menu: each is won
-// (its answers in the learning log; supply delivery's activity is "TRB") and leads back to the
-// menu, which is drawn again.
-TEST_F(HostProgramTest, TheTrainingScriptWinsEachMinigameAndReturnsToTheMenu) {
+// The game menu's two training rows, one after the other: scratch and match (kind 1) and supply
+// delivery (kind 3). Each is won (its answers in the learning log; supply delivery's activity is
+// "TRB") and leads back to the game menu, which is drawn again and takes input (its row's voice).
+TEST_F(HostProgramTest, TheTrainingScriptWinsEachTrainingRowAndReturnsToTheGameMenu) {
     Outcome const run =
         Module("--script '" GT_SCRIPTS_DIR "/training.txt' --out '" + Path("training") + "'");
     ASSERT_EQ(run.status, 0) << run.err;
+    std::string const& err = run.err;
+    std::string::size_type const scratch = err.find("TrainingMode: SM - ");
+    ASSERT_NE(scratch, std::string::npos) << err;
+    std::string::size_type const supply = err.find("TrainingMode: SD - ", scratch);
+    ASSERT_NE(supply, std::string::npos) << err;
     std::string const log = ReadText(Path("profiles/player1/learninglog.jsonl"));
-    for (char const* const area : {"DM", "SM", "TQA", "TRB"}) {
+    for (char const* const area : {"SM", "TRB"}) {
         SCOPED_TRACE(area);
         std::string::size_type const start =
             log.find(std::string("\"name\":\"") + area + "\",\"description\"");
@@ -154,21 +159,25 @@ TEST_F(HostProgramTest, TheTrainingScriptWinsEachMinigameAndReturnsToTheMenu) {
             << log;
     }
     EXPECT_EQ(log.find("\"WrongAnswer\""), std::string::npos) << log;
-    // The menu after each game is the menu, not an empty screen: the three shots differ only
-    // where the panel still settles and the buttons' sheen runs (an empty screen differs in
-    // nearly every pixel).
-    capture::Image const menu = Load(Path("training/menu-after-tqa.png"));
-    for (char const* const shot : {"menu-after-dm", "menu-after-sm", "menu-after-sd"}) {
-        EXPECT_LT(capture::Compare(Load(Path(std::string("training/") + shot + ".png")), menu, 16)
-                      .differingPixels,
-                  320u * 240u / 3u)
-            << shot;
-    }
+    // After the second game the game menu is up again: down says its Explorer row.
+    std::string::size_type const menu = err.find("Done Creating Menus", supply);
+    ASSERT_NE(menu, std::string::npos) << err;
+    EXPECT_NE(err.find("voice/FE_GEN_PLAY_MENU_002", menu), std::string::npos) << err;
+    // The menu after each game is the game menu, not an empty screen or the game left behind:
+    // the two shots differ only where the monitor still settles, and the last from the game's
+    // last picture in most pixels.
+    capture::Image const menuAfterSd = Load(Path("training/menu-after-sd.png"));
+    EXPECT_LT(
+        capture::Compare(Load(Path("training/menu-after-sm.png")), menuAfterSd, 16).differingPixels,
+        320u * 240u / 3u);
+    EXPECT_GT(capture::Compare(Load(Path("training/sd-play-again.png")), menuAfterSd, 16)
+                  .differingPixels,
+              320u * 240u / 2u);
 }
 
-// One quiz of each minigame from the sample menu, each to its outro and back to the menu: all
-// three are complete in the quiz save, and the learning log holds each answer with its question
-// (the wrong one and the hint too).
+// One quiz of each minigame from the quiz menu, each to its outro and back to the quiz menu,
+// whose "Play a quiz" starts the next: all three are complete in the quiz save, and the learning
+// log holds each answer with its question (the wrong one and the hint too).
 TEST_F(HostProgramTest, TheQuizScriptCompletesAQuizOfEachMinigame) {
     Outcome const run =
         Module("--script '" GT_SCRIPTS_DIR "/quiz.txt' --out '" + Path("quiz") + "'");
@@ -188,6 +197,12 @@ TEST_F(HostProgramTest, TheQuizScriptCompletesAQuizOfEachMinigame) {
           "\"record\":\"HintRequest\"", "\"record\":\"WrongAnswer\""}) {
         EXPECT_NE(log.find(record), std::string::npos) << record << "\n" << log;
     }
+    // After the second and the last quiz the quiz menu is up again, not the game left behind.
+    capture::Image const menu = Load(Path("quiz/menu.png"));
+    EXPECT_LT(capture::Compare(Load(Path("quiz/menu-after-tqa.png")), menu, 16).differingPixels,
+              320u * 240u / 3u);
+    EXPECT_GT(capture::Compare(Load(Path("quiz/sm-stats.png")), menu, 16).differingPixels,
+              320u * 240u / 2u);
 }
 
 // The balloon race from the game menu on a fresh profile: the front end built a second time (the
