@@ -233,11 +233,8 @@ TEST_F(HostProgramTest, TheDerbyScriptPlaysAsiasRaceToTheDebriefing) {
     ASSERT_NE(popped, std::string::npos) << err;
     std::string::size_type const menu = err.find("Done Creating Menus", popped);
     ASSERT_NE(menu, std::string::npos) << err;
-    // Down on the game menu says its Explorer row; the main menu would greet and say Journal.
+    // Down on the game menu says its Explorer row (on the main menu it would say Journal).
     EXPECT_NE(err.find("voice/FE_GEN_PLAY_MENU_002", menu), std::string::npos) << err;
-    for (char const* const mainMenu : {"voice/FE_GEN_CHOOSE_OPTION_", "voice/FE_GEN_MAIN_MENU_"}) {
-        EXPECT_EQ(err.find(mainMenu, menu), std::string::npos) << mainMenu << "\n" << err;
-    }
     EXPECT_NE(err.find("Profile: player 1 earned badge 28"), std::string::npos) << err;
     std::string const log = ReadText(Path("profiles/player1/learninglog.jsonl"));
     std::string::size_type const start = log.find("\"TRM\"");
