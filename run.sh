@@ -132,21 +132,21 @@ saved_states out/mission/player1/missionsave.save strMissionName uiMissionState
 echo "The learning log of the mission run as an outline:"
 outline out/mission
 echo
-# The minigames: the four in training mode one after another, and a quiz of each of three, from
-# the menu on fresh profiles of their own.
+# The minigames: the game menu's two training rows one after the other (scratch and match, supply
+# delivery: drag and match and beat the clock have no training row), and a quiz of each of three
+# from the quiz menu, on fresh profiles of their own.
 rm -rf out/training out/quiz
-echo "The four minigames in training mode (out/training.log): dm-tutorial.png, dm-question.png,"
-echo "dm-dragging.png (a flag on its way to its country), menu-after-dm.png; sm-tutorial.png,"
-echo "sm-question.png, sm-scratched.png (the cover scratched through), sm-play-again.png,"
-echo "menu-after-sm.png; tqa-tutorial.png, tqa-question.png, tqa-won.png, menu-after-tqa.png;"
-echo "sd-tutorial.png, sd-question.png, sd-dragging.png (the last road tile on its way),"
+echo "The game menu's two training rows (out/training.log): sm-tutorial.png, sm-question.png,"
+echo "sm-scratched.png (the cover scratched), sm-play-again.png, menu-after-sm.png (the game"
+echo "menu); sd-tutorial.png, sd-question.png, sd-dragging.png (the last road tile on its way),"
 echo "sd-built.png (the road built), sd-drive.png (the truck on it), sd-play-again.png,"
 echo "menu-after-sd.png:"
 run training --script host/program/scripts/training.txt --profiles out/training --out out/training
 grep -E 'TrainingMode: ' out/training.log | sed 's/^ */  /'
-echo "A quiz of each minigame (out/quiz.log): dm-tutorial.png, dm-question.png, dm-stats.png (the"
-echo "quiz outro), tqa-tutorial.png, tqa-question.png, tqa-won.png, tqa-stats.png,"
-echo "menu-after-tqa.png, sm-tutorial.png, sm-question.png, sm-scratched.png, sm-stats.png, menu.png."
+echo "A quiz of each minigame from the quiz menu (out/quiz.log): dm-tutorial.png, dm-question.png,"
+echo "dm-stats.png (the quiz outro), tqa-tutorial.png, tqa-question.png, tqa-won.png,"
+echo "tqa-stats.png, menu-after-tqa.png (the quiz menu), sm-tutorial.png, sm-question.png,"
+echo "sm-scratched.png, sm-stats.png, menu.png (the quiz menu)."
 run quiz --script host/program/scripts/quiz.txt --profiles out/quiz --out out/quiz
 echo "The quizzes in the save (2 complete):"
 saved_states out/quiz/player1/quizsave.save strQuizName uiQuizState
@@ -184,9 +184,10 @@ run headquarters --script host/program/scripts/headquarters.txt --profiles out/h
 grep -o 'strHQLocation value="[^"]*"' out/headquarters/player1/gamesave.save | sed 's/^/  /'
 echo
 echo "The balloon race (out/derby.log): hangar.png (the biplane starting up in the hangar),"
-echo "briefing.png, balloons.png (Europe's race in its tutorial),"
-echo "popped.png and streak.png (lead balloons popped in a row), time-low.png, last-second.png,"
-echo "debriefing.png (the stats screen), menu.png (after No); the race in its learning log:"
+echo "briefing.png, balloons.png (Asia's race in its tutorial: the front end built a second time"
+echo "makes the race's draw Asia's), popped.png and streak.png (lead balloons popped in a row),"
+echo "time-low.png, last-second.png, debriefing.png (the stats screen), menu.png (the game menu"
+echo "after No); the race in its learning log:"
 rm -rf out/derby
 run derby --script host/program/scripts/derby.txt --profiles out/derby --out out/derby
 outline out/derby

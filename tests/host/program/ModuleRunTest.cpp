@@ -211,15 +211,20 @@ TEST_F(HostProgramTest, TheMissionScriptCompletesTwoMissionsAndOpensTheNextGroup
               100u);
 }
 
-// The four minigames in training mode, one after another from the sample menu: each is won
-// (its answers in the learning log; supply delivery's activity is "TRB") and leads back to the
-// menu, which is drawn again.
-TEST_F(HostProgramTest, TheTrainingScriptWinsEachMinigameAndReturnsToTheMenu) {
+// The game menu's two training rows, one after the other: scratch and match (kind 1) and supply
+// delivery (kind 3). Each is won (its answers in the learning log; supply delivery's activity is
+// "TRB") and leads back to the game menu, which is drawn again and takes input (its row's voice).
+TEST_F(HostProgramTest, TheTrainingScriptWinsEachTrainingRowAndReturnsToTheGameMenu) {
     Outcome const run =
         Module("--script '" GT_SCRIPTS_DIR "/training.txt' --out '" + Path("training") + "'");
     ASSERT_EQ(run.status, 0) << run.err;
+    std::string const& err = run.err;
+    std::string::size_type const scratch = err.find("TrainingMode: SM - ");
+    ASSERT_NE(scratch, std::string::npos) << err;
+    std::string::size_type const supply = err.find("TrainingMode: SD - ", scratch);
+    ASSERT_NE(supply, std::string::npos) << err;
     std::string const log = ReadText(Path("profiles/player1/learninglog.jsonl"));
-    for (char const* const area : {"DM", "SM", "TQA", "TRB"}) {
+    for (char const* const area : {"SM", "TRB"}) {
         SCOPED_TRACE(area);
         std::string::size_type const start =
             log.find(std::string("\"name\":\"") + area + "\",\"description\"");
@@ -233,21 +238,25 @@ TEST_F(HostProgramTest, TheTrainingScriptWinsEachMinigameAndReturnsToTheMenu) {
             << log;
     }
     EXPECT_EQ(log.find("\"WrongAnswer\""), std::string::npos) << log;
-    // The menu after each game is the menu, not an empty screen: the three shots differ only
-    // where the panel still settles and the buttons' sheen runs (an empty screen differs in
-    // nearly every pixel).
-    capture::Image const menu = Load(Path("training/menu-after-tqa.png"));
-    for (char const* const shot : {"menu-after-dm", "menu-after-sm", "menu-after-sd"}) {
-        EXPECT_LT(capture::Compare(Load(Path(std::string("training/") + shot + ".png")), menu, 16)
-                      .differingPixels,
-                  320u * 240u / 3u)
-            << shot;
-    }
+    // After the second game the game menu is up again: down says its Explorer row.
+    std::string::size_type const menu = err.find("Done Creating Menus", supply);
+    ASSERT_NE(menu, std::string::npos) << err;
+    EXPECT_NE(err.find("voice/FE_GEN_PLAY_MENU_002", menu), std::string::npos) << err;
+    // The menu after each game is the game menu, not an empty screen or the game left behind:
+    // the two shots differ only where the monitor still settles, and the last from the game's
+    // last picture in most pixels.
+    capture::Image const menuAfterSd = Load(Path("training/menu-after-sd.png"));
+    EXPECT_LT(
+        capture::Compare(Load(Path("training/menu-after-sm.png")), menuAfterSd, 16).differingPixels,
+        320u * 240u / 3u);
+    EXPECT_GT(capture::Compare(Load(Path("training/sd-play-again.png")), menuAfterSd, 16)
+                  .differingPixels,
+              320u * 240u / 2u);
 }
 
-// One quiz of each minigame from the sample menu, each to its outro and back to the menu: all
-// three are complete in the quiz save, and the learning log holds each answer with its question
-// (the wrong one and the hint too).
+// One quiz of each minigame from the quiz menu, each to its outro and back to the quiz menu,
+// whose "Play a quiz" starts the next: all three are complete in the quiz save, and the learning
+// log holds each answer with its question (the wrong one and the hint too).
 TEST_F(HostProgramTest, TheQuizScriptCompletesAQuizOfEachMinigame) {
     Outcome const run =
         Module("--script '" GT_SCRIPTS_DIR "/quiz.txt' --out '" + Path("quiz") + "'");
@@ -267,19 +276,28 @@ TEST_F(HostProgramTest, TheQuizScriptCompletesAQuizOfEachMinigame) {
           "\"record\":\"HintRequest\"", "\"record\":\"WrongAnswer\""}) {
         EXPECT_NE(log.find(record), std::string::npos) << record << "\n" << log;
     }
+    // After the second and the last quiz the quiz menu is up again, not the game left behind.
+    capture::Image const menu = Load(Path("quiz/menu.png"));
+    EXPECT_LT(capture::Compare(Load(Path("quiz/menu-after-tqa.png")), menu, 16).differingPixels,
+              320u * 240u / 3u);
+    EXPECT_GT(capture::Compare(Load(Path("quiz/sm-stats.png")), menu, 16).differingPixels,
+              320u * 240u / 2u);
 }
 
-// The balloon race from the menu on a fresh profile: Europe's race after its briefing, the first
-// derby's tutorial, lead balloons popped in a row (the streak's line), the time running out, the
-// debriefing and its No back to the main menu. The learning log holds the race as a game, and
-// the points it earned gave the first points badge.
-TEST_F(HostProgramTest, TheDerbyScriptPlaysEuropesRaceToTheDebriefing) {
+// The balloon race from the game menu on a fresh profile: the front end built a second time (the
+// options' Home base left with B) makes the race's draw Asia's, whose race plays after its
+// briefing: the first derby's tutorial, lead balloons popped in a row (the streak's line), the
+// time running out, the debriefing and its No back to the game menu, which takes input again (its
+// row's voice, not the main menu's). The learning log holds the race as a game, and the points it
+// earned gave the first points badge.
+TEST_F(HostProgramTest, TheDerbyScriptPlaysAsiasRaceToTheDebriefing) {
     Outcome const run =
         Module("--script '" GT_SCRIPTS_DIR "/derby.txt' --out '" + Path("derby") + "'");
     ASSERT_EQ(run.status, 0) << run.err;
     std::string const& err = run.err;
-    std::string::size_type const race = err.find("Activator Found: eur_balloon");
+    std::string::size_type const race = err.find("Activator Found: asi_balloon");
     ASSERT_NE(race, std::string::npos) << err;
+    EXPECT_EQ(err.find("Activator Found: ", race + 1), std::string::npos) << err;
     std::string::size_type const timer = err.find("****Derby: Creating Timer Bar****", race);
     ASSERT_NE(timer, std::string::npos) << err;
     // The second lead balloon's line, said once the streak is made.
@@ -292,15 +310,17 @@ TEST_F(HostProgramTest, TheDerbyScriptPlaysEuropesRaceToTheDebriefing) {
     ASSERT_NE(timeOut, std::string::npos) << err;
     std::string::size_type const popped = err.find("voice/GG_GEN_NIS_WRAPUP_015", timeOut);
     ASSERT_NE(popped, std::string::npos) << err;
-    EXPECT_NE(err.find("Main menu: the headquarters is SouthAmerica\n", popped), std::string::npos)
-        << err;
+    std::string::size_type const menu = err.find("Done Creating Menus", popped);
+    ASSERT_NE(menu, std::string::npos) << err;
+    // Down on the game menu says its Explorer row (on the main menu it would say Journal).
+    EXPECT_NE(err.find("voice/FE_GEN_PLAY_MENU_002", menu), std::string::npos) << err;
     EXPECT_NE(err.find("Profile: player 1 earned badge 28"), std::string::npos) << err;
     std::string const log = ReadText(Path("profiles/player1/learninglog.jsonl"));
     std::string::size_type const start = log.find("\"TRM\"");
     ASSERT_NE(start, std::string::npos) << log;
     EXPECT_NE(log.find("\"record\":\"GameExit\"", start), std::string::npos) << log;
     for (char const* const shot :
-         {"briefing", "balloons", "popped", "streak", "last-second", "menu"}) {
+         {"hangar", "briefing", "balloons", "popped", "streak", "last-second", "menu"}) {
         Load(Path(std::string("derby/") + shot + ".png"));
     }
 }
