@@ -69,40 +69,56 @@ echo
 # the slideshow on its first slide.
 echo "Skipped with A (out/skip.log) and with taps (out/tap.log): ignored.png (the title before its"
 echo "prompt, a press ignored), slide.png, skipping.png (the slide's two-second fade), after.png"
-echo "(the story was seen in the first run, so the headquarters choice's globe comes up at once)."
+echo "(the story was seen in the first run, so the headquarters choice follows at once: its starry"
+echo "sky, where the globe is about to grow)."
 run skip --script host/program/scripts/opening-skip.txt --out out/skip
 run tap --script host/program/scripts/opening-tap.txt --out out/tap
 echo
-# The sample script: the opening and the first story skipped, a headquarters chosen on the globe,
-# the loading picture, the menu, a zone chosen as the headquarters (the game save is written),
-# Home leaving the title.
-echo "The sample script (out/module.log): loading.png (the loading picture while the front end is"
-echo "built), menu.png and chosen.png (a headquarters chosen), then Home. The game save:"
+# The sample script: the opening (and on a fresh profile the first story) skipped, Europe chosen
+# as the headquarters on the globe (the game save is written), the loading picture, the main
+# menu, Home and the quit question's Yes leaving the title.
+echo "The sample script (out/module.log): chosen.png (Europe's title chosen as the headquarters on"
+echo "the globe), loading.png (the loading picture while the front end is built), menu.png (the"
+echo "main menu on the hangar's monitor), question.png (Home's quit question, Yes chosen), then the"
+echo "title leaves. The game save:"
 run module --script host/program/scripts/module.txt --out out
 sed 's/^/  /' out/profiles/player1/gamesave.save
 echo
-echo "The next start reads the save back (out/next.log):"
+echo "The next start reads the save back (out/next.log): a headquarters is stored, so the front end"
+echo "(state 2) follows the opening, not the headquarters choice:"
 logged next "$host" --script host/program/scripts/opening-skip.txt --out out/next
-grep 'headquarters' out/next.log | sed 's/^/  /'
+grep -E 'NisState: closed|Creating Main Menu' out/next.log | sed 's/^/  /'
 echo
 echo "The guest (player 3) saves during the run and leaves nothing behind (out/guest.log):"
 logged guest "$host" --player 3 --script host/program/scripts/module.txt --out out/guest
 grep -E 'GameData::Save|Clearing Save Data' out/guest.log | sed 's/^/  /'
 ls out/profiles/localdata/*/gamesave.save 2>/dev/null || echo "  no guest save in out/profiles/localdata"
 echo
-# The game from the main menu, in profiles of its own: the Adventure button leads to the globe;
-# Home opens the pause dialogue, No goes back to the globe, Yes leaves for the main menu.
+# The game from the main menu, in profiles of its own: Play, then the game menu's Adventure row
+# leads to the globe after the compass-rose story; Home opens the pause dialogue, No goes back to
+# the globe, Yes leaves for the main menu.
 rm -rf out/game
 echo "The game from the menu (out/game.log): globe.png (mission mode's globe), pause.png (the pause"
 echo "dialogue), no.png (back on the globe after No) and menu.png (the main menu after Yes)."
 run game --script host/program/scripts/game.txt --profiles out/game --out out/game
+echo
+# The front end's menus on a fresh profile, in profiles of their own: every row of the game menu
+# starts its mode and the pause dialogue's Yes leaves it; the quit question's No, then its Yes.
+rm -rf out/menus
+echo "The menus (out/menus.log): hangar.png (the hangar, its monitor coming up), main-menu.png,"
+echo "game-menu.png, quit.png (the quit question); the modes started from the game menu:"
+run menus --script host/program/scripts/menus.txt --profiles out/menus --out out/menus
+grep -E 'NIS_CR_LINE_001|EMODE_GLOBE_001|Activator Found: |TrainingMode: ' out/menus.log |
+  sed -e 's/.*NIS_CR_LINE_001.*/Adventure: the compass-rose story, then the globe/' \
+    -e "s/.*EMODE_GLOBE_001.*/Explorer: explorer mode's globe/" -e 's/^ */  /'
 echo
 # A mission from the menu on a fresh profile, in profiles of its own: the globe's tutorial, a drag
 # to Europe, a mission chosen, the zoom into the land view, the mission's events (the flight to
 # its target first), back on the globe; then a second mission, after which the next group is
 # open. Then the headquarters chosen on the globe on a fresh profile.
 rm -rf out/mission out/headquarters
-echo "A mission from the menu (out/mission.log): tutorial.png, globe-europe.png (tilted to Europe),"
+echo "A mission from the menus (out/mission.log): headquarters.png (Europe chosen as the"
+echo "headquarters), tutorial.png, globe-europe.png (tilted to Europe),"
 echo "chosen.png (a mission chosen, the zoom button shown), loading.png, briefing.png,"
 echo "flight.png (the flight: the target's radar ring, the compass), crate-drop.png (the crate on"
 echo "its parachute), scratch-match.png, scratched.png, matched.png (the first mission's scratch and"
@@ -116,31 +132,33 @@ saved_states out/mission/player1/missionsave.save strMissionName uiMissionState
 echo "The learning log of the mission run as an outline:"
 outline out/mission
 echo
-# The minigames: the four in training mode one after another, and a quiz of each of three, from
-# the menu on fresh profiles of their own.
+# The minigames: the game menu's two training rows one after the other (scratch and match, supply
+# delivery: drag and match and beat the clock have no training row), and a quiz of each of three
+# from the quiz menu, on fresh profiles of their own.
 rm -rf out/training out/quiz
-echo "The four minigames in training mode (out/training.log): dm-tutorial.png, dm-question.png,"
-echo "dm-dragging.png (a flag on its way to its country), menu-after-dm.png; sm-tutorial.png,"
-echo "sm-question.png, sm-scratched.png (the cover scratched through), sm-play-again.png,"
-echo "menu-after-sm.png; tqa-tutorial.png, tqa-question.png, tqa-won.png, menu-after-tqa.png;"
-echo "sd-tutorial.png, sd-question.png, sd-dragging.png (the last road tile on its way),"
+echo "The game menu's two training rows (out/training.log): sm-tutorial.png, sm-question.png,"
+echo "sm-scratched.png (the cover scratched), sm-play-again.png, menu-after-sm.png (the game"
+echo "menu); sd-tutorial.png, sd-question.png, sd-dragging.png (the last road tile on its way),"
 echo "sd-built.png (the road built), sd-drive.png (the truck on it), sd-play-again.png,"
 echo "menu-after-sd.png:"
 run training --script host/program/scripts/training.txt --profiles out/training --out out/training
 grep -E 'TrainingMode: ' out/training.log | sed 's/^ */  /'
-echo "A quiz of each minigame (out/quiz.log): dm-tutorial.png, dm-question.png, dm-stats.png (the"
-echo "quiz outro), tqa-tutorial.png, tqa-question.png, tqa-won.png, tqa-stats.png,"
-echo "menu-after-tqa.png, sm-tutorial.png, sm-question.png, sm-scratched.png, sm-stats.png, menu.png."
+echo "A quiz of each minigame from the quiz menu (out/quiz.log): dm-tutorial.png, dm-question.png,"
+echo "dm-stats.png (the quiz outro), tqa-tutorial.png, tqa-question.png, tqa-won.png,"
+echo "tqa-stats.png, menu-after-tqa.png (the quiz menu), sm-tutorial.png, sm-question.png,"
+echo "sm-scratched.png, sm-stats.png, menu.png (the quiz menu)."
 run quiz --script host/program/scripts/quiz.txt --profiles out/quiz --out out/quiz
 echo "The quizzes in the save (2 complete):"
 saved_states out/quiz/player1/quizsave.save strQuizName uiQuizState
 echo "The learning log of the quiz run, its answers and hint:"
 outline out/quiz
 echo
-# The treasure hunts: the globe's quiz from the menu (the quizzes before it won by the cheats).
+# The treasure hunts: the globe's quiz from the quiz menu (the quizzes before it won by the cheats
+# on the options screen).
 rm -rf out/hunt-quiz
 echo "The globe's treasure-hunt quiz (out/hunt-quiz.log): intro.png (the timer bar blinking),"
-echo "question.png, found.png (the timer running, one found), wrong.png, outro.png, menu.png:"
+echo "question.png, wrong.png (a wrong title tapped), found.png (the timer running, one found),"
+echo "outro.png, quiz-menu.png (the front end back on the quiz menu):"
 run hunt-quiz --cheats on --script host/program/scripts/hunt-quiz.txt --profiles out/hunt-quiz \
   --out out/hunt-quiz
 echo "The learning log of the hunt, its answers:"
@@ -160,15 +178,16 @@ grep -o 'm_uiNumExplorerPoints value="[0-9]*"' out/hunt-explorer/player1/gamesav
 echo
 echo "The headquarters chosen on the globe (out/headquarters.log): story.png (the guides' first"
 echo "story, which leads to the choice), growing.png, globe.png, chosen.png (South America's"
-echo "marker), menu.png (the main menu after B):"
+echo "marker), menu.png (the main menu after B); the headquarters in the save:"
 run headquarters --script host/program/scripts/headquarters.txt --profiles out/headquarters \
   --out out/headquarters
-grep 'Main menu: the headquarters is' out/headquarters.log | sed 's/^/  /'
+grep -o 'strHQLocation value="[^"]*"' out/headquarters/player1/gamesave.save | sed 's/^/  /'
 echo
 echo "The balloon race (out/derby.log): hangar.png (the biplane starting up in the hangar),"
-echo "briefing.png, balloons.png (Europe's race in its tutorial),"
-echo "popped.png and streak.png (lead balloons popped in a row), time-low.png, last-second.png,"
-echo "debriefing.png (the stats screen), menu.png (after No); the race in its learning log:"
+echo "briefing.png, balloons.png (Asia's race in its tutorial: the front end built a second time"
+echo "makes the race's draw Asia's), popped.png and streak.png (lead balloons popped in a row),"
+echo "time-low.png, last-second.png, debriefing.png (the stats screen), menu.png (the game menu"
+echo "after No); the race in its learning log:"
 rm -rf out/derby
 run derby --script host/program/scripts/derby.txt --profiles out/derby --out out/derby
 outline out/derby
@@ -181,8 +200,8 @@ logged sample-log "$host" --script host/program/scripts/module.txt --profiles ou
 echo "The learning log of that run (out/sample-log/player1/learninglog.jsonl) as an outline:"
 outline out/sample-log
 echo
-# Progress with the cheats on, in profiles of its own: each Hint on the main menu completes the
-# next mission and wins the next quiz; the badge pop-up shows the badges earned; a second run
+# Progress with the cheats on, in profiles of its own: each Hint on the options screen completes
+# the next mission and wins the next quiz; the badge pop-up shows the badges earned; a second run
 # reads the missions, quizzes and badges back.
 rm -rf out/progress
 echo "Progress with the cheats on (out/progress.log): badge.png (the pop-up after the fifth quiz"

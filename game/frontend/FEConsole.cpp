@@ -668,9 +668,7 @@ void FEConsole::MoveVehicle(bool const start) {
     if (start) {
         s_bHangarAnimationComplete = false;
         s_bVehicleMoving = false;
-        // Only a shaking vehicle heads for a target; the others leave the random sequence to
-        // the choices the game makes after the launch.
-        s_vTargetShakePos = s_eMotionType == kMotionShake ? ShakeTarget(1) : s_vVehicleCenterPos;
+        s_vTargetShakePos = ShakeTarget(1);
         s_uiPropAnimationFrame = 255;
         s_fPropAnimationTimer = 0;
         s_eVehicleState = s_eMotionType == kMotionHover   ? kVehicleHovering

@@ -5,6 +5,7 @@
 #include "base/Str.h"
 #include "frontend/FEConsole.h"
 #include "frontend/FrontendState.h"
+#include "frontend/ProgressCheat.h"
 #include "gui/TextBox.h"
 #include "gui/View.h"
 #include "io/IO_Input.h"
@@ -85,6 +86,10 @@ void FEStandInMenu::Update(math::Fixed const dt) {
         Exit();
     } else if ((pressed & io::kButtonHome) != 0) {
         AskToQuit();
+    } else if ((pressed & io::kButtonHint) != 0 && m_kind.m_iScreen == kScreenOptions &&
+               GameData::s_pData != nullptr && GameData::s_pData->m_bCheatsEnabled) {
+        // Until the cheats page comes, the options' Hint plays a round of progress.
+        fe::PlayProgressRound();
     }
 }
 

@@ -5,8 +5,12 @@
 #include "base/Debug.h"
 #include "frontend/FEConsole.h"
 #include "frontend/FEController.h"
+#include "frontend/FEGameMenu.h"
 #include "frontend/FEManager.h"
-#include "frontend/SampleMenu.h"
+#include "frontend/FEMenu.h"
+#include "frontend/FEQuitMenu.h"
+#include "frontend/FEScreen.h"
+#include "frontend/FEStandInMenu.h"
 #include "gui/View.h"
 #include "shell/GameData.h"
 #include "shell/StateManager.h"
@@ -41,21 +45,44 @@ char const* MenuName(FrontendScreen const screen) {
     return nullptr;
 }
 
+// A stand-in for a menu still to come, registered under the real menu's name.
+void AddStandIn(FrontendScreen const screen) {
+    FEStandInMenu::tKind const* const kind = FEStandInMenu::FindKind(screen);
+    if (kind != nullptr) {
+        fe::Manager::AddController(new FEStandInMenu(*kind), kind->m_sName);
+    }
+}
+
 }  // namespace
 
 FrontendState::FrontendState(void* const firstScreen, void* const data)
-    : m_pMainMenu(nullptr),
-      m_pConsole(nullptr),
-      m_eStartScreen(static_cast<FrontendScreen>(reinterpret_cast<std::intptr_t>(firstScreen))),
+    : m_eStartScreen(static_cast<FrontendScreen>(reinterpret_cast<std::intptr_t>(firstScreen))),
       m_pStartData(data) {
     FEConsole::ResetStatics();
     s_eCurScreen = kScreenNone;
     s_eNextScreen = m_eStartScreen;
-    // The menus built so far: the sample title's main menu. The console comes last, so that it
-    // is drawn first, behind the menus; its start-up brings the monitor up before the first
-    // menu.
+    // All of priority 0, so each goes before the ones built earlier: the console, built last, is
+    // drawn first, behind every menu.
     DebugPrintf("Creating Main Menu\n");
-    fe::Manager::AddController(new SampleMenu, "mainmenu");
+    fe::Manager::AddController(new FEMenu, "mainmenu");
+    DebugPrintf("Creating Game Menu\n");
+    fe::Manager::AddController(new FEGameMenu, "gamemenu");
+    DebugPrintf("Creating Micro Menu\n");
+    AddStandIn(kScreenMicromods);
+    DebugPrintf("Creating Badges Menu\n");
+    AddStandIn(kScreenBadges);
+    DebugPrintf("Creating Journal Menu\n");
+    AddStandIn(kScreenJournal);
+    DebugPrintf("Creating Options Menu\n");
+    AddStandIn(kScreenOptions);
+    DebugPrintf("Creating Expansions Menu\n");
+    AddStandIn(kScreenExpansions);
+    DebugPrintf("Creating Quiz Menu\n");
+    AddStandIn(kScreenQuizMenu);
+    DebugPrintf("Creating Quit Menu\n");
+    fe::Manager::AddController(new FEQuitMenu, "quitmenu");
+    DebugPrintf("Creating Credits Menu\n");
+    AddStandIn(kScreenCredits);
     DebugPrintf("Creating Console Menu\n");
     fe::Manager::AddController(new FEConsole, "console");
     DebugPrintf("Done Creating Menus\n");
@@ -64,11 +91,21 @@ FrontendState::FrontendState(void* const firstScreen, void* const data)
         FEConsole::s_bForceBack = true;
     }
     m_pMainMenu = fe::Manager::GetController("mainmenu");
+    m_pGameMenu = fe::Manager::GetController("gamemenu");
+    m_pMicromodsMenu = fe::Manager::GetController("micromods");
+    m_pBadgesMenu = fe::Manager::GetController("badges");
+    m_pJournalMenu = fe::Manager::GetController("journal");
     m_pConsole = fe::Manager::GetController("console");
-    for (Menu const& menu : l_aMenus) {
-        fe::Controller* const controller = fe::Manager::GetController(menu.m_sName);
-        if (controller != nullptr) {
-            controller->Disable();
+    m_pOptionsMenu = fe::Manager::GetController("options");
+    m_pExpansionsMenu = fe::Manager::GetController("expansions");
+    m_pQuizMenu = fe::Manager::GetController("quizmenu");
+    m_pCreditsMenu = fe::Manager::GetController("credits");
+    m_pQuitMenu = fe::Manager::GetController("quitmenu");
+    for (fe::Controller* const menu :
+         {m_pMainMenu, m_pGameMenu, m_pJournalMenu, m_pMicromodsMenu, m_pBadgesMenu,
+          m_pOptionsMenu, m_pExpansionsMenu, m_pQuizMenu, m_pQuitMenu, m_pCreditsMenu}) {
+        if (menu != nullptr) {
+            menu->Disable();
         }
     }
 }
@@ -77,32 +114,32 @@ FrontendState::~FrontendState() {
     fe::Manager::Cleanup();
 }
 
-// The menu music comes with the sound-id table; the sample menu plays the title's theme.
-void FrontendState::Spawn() {}
-
-void FrontendState::Exit() {
-    GameData::s_pData->m_cMusic.StopIfPlaying();
+void FrontendState::Spawn() {
+    GameData::s_pData->PlayBGMByID(kMusic, true);
 }
 
-void FrontendState::ShowMenu(FrontendScreen screen) {
+void FrontendState::Exit() {
+    GameData::s_pData->StopBGMusic();
+}
+
+void FrontendState::ShowMenu(FrontendScreen const screen) {
     if (!FEConsole::s_bReady) {
         return;
     }
-    fe::Controller* menu = fe::Manager::GetController(MenuName(screen));
-    if (menu == nullptr && screen != kScreenMainMenu) {
-        // Only the sample menu is built: it stands in for the menus still to come (the game
-        // menu the end of a quiz or a training game asks for), so the child is never left on
-        // an empty screen.
-        DebugPrintf("Frontend: no menu for screen %d; the main menu stands in\n",
-                    static_cast<int>(screen));
-        screen = s_eNextScreen = kScreenMainMenu;
-        menu = fe::Manager::GetController(MenuName(screen));
-    }
-    if (menu == nullptr) {
+    // A screen without a menu (a choice menu the front end does not build) stays asked for.
+    char const* const name = MenuName(screen);
+    fe::Controller* const controller = name != nullptr ? fe::Manager::GetController(name) : nullptr;
+    if (controller == nullptr) {
         return;
     }
+    // Every menu of the screen table is a screen over its own layout.
+    FEScreen* const menu = static_cast<FEScreen*>(controller);
     FEConsole::ShowStatic(false);
     menu->Enable();
+    menu->ShowView();
+    if (screen == kScreenQuit) {
+        static_cast<FEQuitMenu*>(menu)->SetNextScreen(s_eCurScreen);
+    }
     menu->Enter();
     s_eCurScreen = screen;
 }

@@ -34,26 +34,40 @@ enum FrontendScreen {
 
 class FrontendState : public BaseState {
 public:
-    // firstScreen: the FrontendScreen to start on; data is kept and never read.
+    static constexpr char const* kMusic = "FE_GEN_MMENU_MUSIC_001";
+
+    // firstScreen: the FrontendScreen to start on; data is kept and never read. Builds and
+    // registers every menu and, last, the hangar console; the menus start disabled.
     FrontendState(void* firstScreen, void* data);
-    // Deletes every menu.
+    // Deletes every menu and the console.
     ~FrontendState() override;
 
+    // The menu music.
     void Spawn() override;
+    // One request for another screen acted on once the console is at rest.
     void Update(math::Fixed dt) override;
     void Exit() override;
 
     static FrontendScreen s_eCurScreen;
     static FrontendScreen s_eNextScreen;
 
+    // The controllers as registered (the manager owns them).
     fe::Controller* m_pMainMenu;
+    fe::Controller* m_pGameMenu;
+    fe::Controller* m_pMicromodsMenu;
+    fe::Controller* m_pBadgesMenu;
+    fe::Controller* m_pJournalMenu;
     fe::Controller* m_pConsole;
+    fe::Controller* m_pOptionsMenu;
+    fe::Controller* m_pExpansionsMenu;
+    fe::Controller* m_pQuizMenu;
+    fe::Controller* m_pCreditsMenu;
+    fe::Controller* m_pQuitMenu;
     FrontendScreen m_eStartScreen;
     void* m_pStartData;
 
 private:
-    // Brings up the menu of a menu screen once the console is at rest; a screen whose menu is
-    // not built stays asked for.
+    // Brings up the menu of a menu screen once the console is at rest.
     void ShowMenu(FrontendScreen screen);
     // Starts a game mode by requesting the game state once the console (and, unless waitPlane
     // is clear, the hangar's launch) is at rest.

@@ -393,6 +393,8 @@ void World::SetCurrentZone(char const* const name) {
 
 void World::GotoLand() {
     if (m_pCurrentZone == nullptr || m_pCurrentZone->GetTileCount() == 0) {
+        DebugPrintf("World: %s has no land view; the globe stays\n",
+                    m_pCurrentZone != nullptr ? m_pCurrentZone->GetName() : "no zone");
         return;
     }
     ++m_uiLandVisits;

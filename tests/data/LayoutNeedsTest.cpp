@@ -118,7 +118,7 @@ std::vector<LayoutNeeds> const kLayouts = {
       {"items", nullptr, {}, {}},
       {"SelectedItem", nullptr, {}, {}}}},
     {"xml/game/menu.xml",
-     "SampleMenu and the host program's menu",
+     "the host program's menu",
      {{"mission", "image", {}, {"call StartMission"}},
       {"explorer", "image", {}, {"call StartExplorer"}},
       {"quiz", "image", {}, {"call StartQuiz"}},

@@ -1,12 +1,15 @@
 // The game module as the device's application manager sees it: a shared library whose only
 // dynamic export is CreateApp and which imports nothing of the C++ library that allocates, loaded
-// with dlopen and driven frame by frame (Enter, the opening skipped, a few hundred Updates with a
-// tap and a Home press, Exit), leaving the game save behind and nothing else: no leak (the
-// sanitizers' leak check), no listener left on the device's services.
+// with dlopen and driven frame by frame from the host program's sample script (Enter, the opening
+// skipped, a headquarters chosen on the globe, the front end, Home and the quit question's Yes,
+// Exit), leaving the game save behind and nothing else: no leak (the sanitizers' leak check), no
+// listener left on the device's services; the next start reads the save back.
 #include "AppManagerHost.h"
 #include "CAppInterface.h"
 #include "HostSettings.h"
 #include "support/DebugCaptureGuard.h"
+#include "script/Script.h"
+#include "support/Files.h"
 #include "support/ScratchTitle.h"
 #include "vask/AudioHost.h"
 #include "vask/ButtonVun.h"
@@ -15,11 +18,11 @@
 
 #include <dlfcn.h>
 #include <elf.h>
-#include <initializer_list>
 
 #include <boost/shared_ptr.hpp>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <set>
@@ -192,32 +195,22 @@ public:
         m_pApp->Update();
         ++m_iFrame;
     }
-    // One scripted input: a button pressed and released six frames later, or a touch lifted
-    // six frames later, at the frame whose time (frame / 60 s) first reaches the step's.
-    struct Step {
-        int m_iFrame;
-        unsigned m_uiButton;  // 0 for a touch
-        int m_iX, m_iY;
-    };
-    void Play(std::initializer_list<Step> const steps) {
-        for (Step const& step : steps) {
-            if (m_iFrame != step.m_iFrame && m_iFrame != step.m_iFrame + 6) {
+    // The script's inputs of the coming frame, as the host program gives them: the touches,
+    // then every button change before the latch.
+    void Play(std::vector<script::FrameEvent> const& events) {
+        for (script::FrameEvent const& event : events) {
+            if (event.frame != m_iFrame) {
                 continue;
             }
-            bool const down = m_iFrame == step.m_iFrame;
-            if (step.m_uiButton == 0) {
-                Halvorin::Vask::HostPushTouch(down, step.m_iX, step.m_iY);
-            } else {
-                Halvorin::Vask::HostPushButtons(down ? step.m_uiButton : 0, step.m_uiButton);
-                Halvorin::Vask::HostFlushButtonEvents();
+            if (event.kind == script::FrameEvent::kTouch) {
+                Halvorin::Vask::HostPushTouch(event.touching, event.x, event.y);
+            } else if (event.kind == script::FrameEvent::kButtonDown ||
+                       event.kind == script::FrameEvent::kButtonUp) {
+                m_uiHeld ^= event.button;
+                Halvorin::Vask::HostPushButtons(m_uiHeld, event.button);
             }
         }
-    }
-    // The opening skipped with A as soon as each part allows (the logo, the title once its
-    // prompt shows, the slideshow), as host/program/scripts/opening-skip.txt does.
-    void SkipTheOpening() {
-        unsigned const a = Halvorin::Vask::kDeviceButtonA;
-        Play({{60, a, 0, 0}, {288, a, 0, 0}, {372, a, 0, 0}});
+        Halvorin::Vask::HostFlushButtonEvents();
     }
     void Stop() {
         if (m_pApp) {
@@ -235,6 +228,7 @@ public:
     int m_iFrame = 0;
 
 private:
+    std::uint32_t m_uiHeld = 0;
     void* m_pModule = nullptr;
 };
 
@@ -250,30 +244,40 @@ protected:
     support::ScratchTitle const m_title{"module"};
 };
 
+// The frame events of one of the host program's scripts.
+std::vector<script::FrameEvent> ScriptEvents(char const* const name) {
+    std::string const path = std::string(GT_SCRIPTS_DIR "/") + name;
+    std::vector<script::Step> steps;
+    std::string error;
+    EXPECT_TRUE(script::Parse(support::ReadText(path), steps, error)) << path << ": " << error;
+    return script::Expand(steps);
+}
+
 TEST_F(ModuleRunTest, TheModuleRunsFromCreateAppToExit) {
     {
         Device device;
         ASSERT_TRUE(device.Start());
         EXPECT_EQ(Halvorin::Vask::HostCountButtonListeners(), 1u);
-        // As host/program/scripts/module.txt: the guides' first story skipped with A; with no
-        // headquarters stored it leads to the choice on the globe, where South America's title
-        // is tapped and B goes back to the menu; its first zone is tapped, then Home leaves.
-        unsigned const a = Halvorin::Vask::kDeviceButtonA;
-        unsigned const b = Halvorin::Vask::kDeviceButtonB;
-        unsigned const home = Halvorin::Vask::kDeviceButtonHome;
-        int const homeFrame = 3141;
-        while (device.m_iFrame < homeFrame + 60 && !HostHasAppPopped()) {
-            device.SkipTheOpening();
-            device.Play({{600, a, 0, 0},
-                         {2664, 0, 150, 152},
-                         {2904, b, 0, 0},
-                         {3099, 0, 58, 208},
-                         {homeFrame, home, 0, 0}});
+        // host/program/scripts/module.txt: the opening and the guides' first story skipped with
+        // A; with no headquarters stored the story leads to the choice on the globe, turned to
+        // Europe, whose title is tapped; B goes back to the front end; Home asks the quit
+        // question, and its Yes (left, then A: the script's last press) leaves the title.
+        std::vector<script::FrameEvent> const events = ScriptEvents("module.txt");
+        int yesFrame = 0;
+        for (script::FrameEvent const& event : events) {
+            if (event.kind == script::FrameEvent::kButtonDown) {
+                yesFrame = event.frame;
+            }
+        }
+        ASSERT_GT(yesFrame, 0);
+        while (device.m_iFrame < yesFrame + 600 && !HostHasAppPopped()) {
+            device.Play(events);
             device.Frame();
         }
+        // The title leaves once the console has closed after Yes (about a second).
         EXPECT_TRUE(HostHasAppPopped());
-        EXPECT_GT(device.m_iFrame, homeFrame);
-        EXPECT_LT(device.m_iFrame, homeFrame + 10);
+        EXPECT_GT(device.m_iFrame, yesFrame);
+        EXPECT_LT(device.m_iFrame, yesFrame + 120);
         device.Stop();
     }
     EXPECT_EQ(Halvorin::Vask::HostCountButtonListeners(), 0u);
@@ -281,18 +285,21 @@ TEST_F(ModuleRunTest, TheModuleRunsFromCreateAppToExit) {
     std::string const save = support::ReadText(m_title.Profile("gamesave.save"));
     EXPECT_NE(save.find("<strHQLocation value=\"Europe\"/>"), std::string::npos) << save;
 
-    // The next start reads the save back; the story was seen, so the front end follows the
-    // opening.
+    // The next start reads the save back: the story was seen and a headquarters is stored, so
+    // the front end follows the opening, and the headquarters choice does not come again.
     support::ClearCaptured();
     Device again;
     ASSERT_TRUE(again.Start());
-    while (again.m_iFrame < 597) {
-        again.SkipTheOpening();
+    std::vector<script::FrameEvent> const skip = ScriptEvents("opening-skip.txt");
+    while (again.m_iFrame <= skip.back().frame) {
+        again.Play(skip);
         again.Frame();
     }
     again.Stop();
-    EXPECT_NE(support::Captured().find("Main menu: the headquarters is Europe\n"),
-              std::string::npos);
+    std::string const captured = support::Captured();
+    EXPECT_NE(captured.find("NisState: closed; state 2 follows\n"), std::string::npos) << captured;
+    EXPECT_NE(captured.find("Creating Main Menu\n"), std::string::npos) << captured;
+    EXPECT_EQ(captured.find("World: Creating Globe Zones"), std::string::npos) << captured;
 }
 
 }  // namespace

@@ -164,13 +164,18 @@ TEST_F(FEConsoleTest, APauseIsAWhileOfNotReady) {
 TEST_F(FEConsoleTest, TheHandBackHidesTheMonitorAndLaunches) {
     Build();
     ASSERT_GE(FramesUntil(FEConsole::s_bReady), 0);
-    // The biplane does not shake: its launch leaves the random sequence to the game's choices.
+    // The launch's target is the rest position moved by two draws of the generator: a pixel at
+    // most to the side and three down.
     std::srand(7);
-    int const draw = std::rand();
+    int const dx = std::rand() % 2;
+    int const dy = std::rand() % 4;
+    int const next = std::rand();
     std::srand(7);
     FEConsole::HideMonitor();
     FEConsole::ShowPlane(true);
-    EXPECT_EQ(std::rand(), draw);
+    EXPECT_EQ(FEConsole::s_vTargetShakePos.x, FEConsole::s_vVehicleCenterPos.x + dx);
+    EXPECT_EQ(FEConsole::s_vTargetShakePos.y, FEConsole::s_vVehicleCenterPos.y + dy);
+    EXPECT_EQ(std::rand(), next);
     EXPECT_FALSE(FEConsole::s_bReady);
     EXPECT_FALSE(Find("Console")->m_bVisible);
     EXPECT_FALSE(FEConsole::s_bHangarAnimationComplete);

@@ -37,6 +37,19 @@ TEST_F(WorldTest, ReadyOnlyOnceTheFadeAndTheLoadingScreenAreDone) {
     EXPECT_EQ(world.m_uiLandVisits, 0u);
 }
 
+// A zone without tiles (a derby drawn in a zone the title has no land view for) leaves the globe
+// as it is, with a debug line naming the zone.
+TEST_F(WorldTest, AZoneWithoutALandViewKeepsTheGlobeAndSaysSo) {
+    World& world = BuildWorld(kModeDerby);
+    world.SetCurrentZone("France");
+    support::ClearCaptured();
+    world.GotoLand();
+    EXPECT_EQ(world.m_uiLandVisits, 0u);
+    EXPECT_FALSE(world.m_pLoadingScreen->m_bVisible);
+    EXPECT_NE(support::Captured().find("World: France has no land view; the globe stays"),
+              std::string::npos);
+}
+
 TEST_F(WorldTest, MissionModeOpensTheLandViewAndComesBack) {
     BuildWorldServices(true);
     World& world = BuildWorld(kModeMission);

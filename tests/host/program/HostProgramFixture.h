@@ -1,5 +1,7 @@
 // What the host program's tests share: running the program (the engine demo or the game module)
-// with arguments and environment in a scratch directory, and its outcome.
+// with arguments and environment in a scratch directory, its outcome, and its shots compared with
+// the golden frames in golden/ (GT_REGENERATE_GOLDENS=1 writes them instead:
+// regenerate-goldens.sh; look at each before committing it).
 #pragma once
 
 #include "capture/Image.h"
@@ -29,6 +31,10 @@ inline capture::Image Load(std::string const& path) {
     EXPECT_TRUE(capture::ReadPng(path.c_str(), image)) << path;
     return image;
 }
+
+// Mesa's rasteriser on one thread draws the same frame every time; the tolerance covers its
+// rounding on another Mesa build.
+constexpr unsigned kGoldenTolerance = 2;
 
 class HostProgramTest : public ::testing::Test {
 protected:
@@ -92,6 +98,15 @@ protected:
     }
 
     std::string Path(std::string const& name) const { return m_title.Root() + "/" + name; }
+
+    // The shot (a path under this test's directory) matches golden/NAME.png.
+    void ExpectGolden(std::string const& shot, char const* const golden) const {
+        std::string const path = std::string(GT_OPENING_GOLDEN_DIR "/") + golden + ".png";
+        std::string const stem = Path(golden);
+        capture::GoldenResult const result = capture::CompareWithGolden(
+            Load(Path(shot)), path.c_str(), kGoldenTolerance, stem.c_str());
+        EXPECT_TRUE(result.Matches()) << result.report;
+    }
 
     support::ScratchTitle m_title{"host"};
 };

@@ -1,10 +1,11 @@
 // The host program as the game module's application manager, driven as CI and a person drive
-// it: the headless run, the sample script (the opening skipped, the loading picture, the menu, a
-// zone chosen and saved, Home leaving the title, the run's learning log), the game script (the
-// menu to the globe, the pause dialogue's No and Yes), the save read back at
-// the next start, the guest leaving no save, the host settings file with its command-line
-// overrides and the ranges of both, the help, a title that cannot start, a save that cannot be
-// written, and a signal that ends the run.
+// it: the headless run, the sample script (the opening skipped, a headquarters chosen on the
+// globe, the loading picture, the front end, Home and the quit question's Yes leaving the title,
+// the run's learning log), the game script (the game menu to the globe, the pause dialogue's No
+// and Yes), the menus script (every mode of the game menu started and left, the quit question),
+// the save read back at the next start, the guest leaving no save, the host settings file with
+// its command-line overrides and the ranges of both, the help, a title that cannot start, a save
+// that cannot be written, and a signal that ends the run.
 #include "HostProgramFixture.h"
 #include "capture/Image.h"
 
@@ -66,21 +67,28 @@ TEST_F(HostProgramTest, TheModuleRunsHeadlessAndWritesItsLastFrame) {
     EXPECT_EQ(run.err.find("GAME SAVE DATA NOT FOUND"), std::string::npos);
 }
 
-// The game script: the menu's Adventure button starts mission mode, the pause dialogue's No
-// goes back to the game and its Yes to the main menu; every shot is written.
+// The game script: the game menu's Adventure row starts mission mode after the compass-rose
+// story, the pause dialogue's No goes back to the game and its Yes to the front end, which is
+// built anew; every shot is written.
 TEST_F(HostProgramTest, TheGameScriptGoesFromTheMenuToTheGlobeAndBack) {
     Outcome const run =
         Module("--script '" GT_SCRIPTS_DIR "/game.txt' --out '" + Path("game") + "'");
     ASSERT_EQ(run.status, 0) << run.err;
     std::string const& err = run.err;
-    std::string::size_type const start = err.find("Main menu: StartMission");
+    std::string::size_type const menu = err.find("Creating Main Menu");
+    ASSERT_NE(menu, std::string::npos) << err;
+    std::string::size_type const story = err.find("voice/NIS_CR_LINE_001", menu);
+    ASSERT_NE(story, std::string::npos) << err;
+    // Mission mode's globe: its tutorial's first line.
+    std::string::size_type const start = err.find("voice/TT_GEN_MMODE_GLOBE_001", story);
     ASSERT_NE(start, std::string::npos) << err;
     std::string::size_type const no = err.find("****Deleting Pause Menu****", start);
     ASSERT_NE(no, std::string::npos) << err;
     std::string::size_type const yes = err.find("****Deleting Pause Menu****", no + 1);
     ASSERT_NE(yes, std::string::npos) << err;
-    EXPECT_NE(err.find("Main menu: the headquarters is SouthAmerica\n", yes), std::string::npos)
-        << err;
+    EXPECT_NE(err.find("Creating Main Menu", yes), std::string::npos) << err;
+    std::string const save = ReadText(Path("profiles/player1/gamesave.save"));
+    EXPECT_NE(save.find("<m_bHasPlayedCompassRose value=\"1\"/>"), std::string::npos) << save;
     for (char const* const shot : {"globe", "pause", "no", "menu"}) {
         Load(Path(std::string("game/") + shot + ".png"));
     }
@@ -88,6 +96,74 @@ TEST_F(HostProgramTest, TheGameScriptGoesFromTheMenuToTheGlobeAndBack) {
     EXPECT_GT(capture::Compare(Load(Path("game/no.png")), Load(Path("game/menu.png")), 0)
                   .differingPixels,
               10000u);
+}
+
+// The menus script on a fresh profile: each row of the game menu starts its mode (the first
+// Adventure after the compass-rose story; Quiz through the quiz menu's stand-in, left once with B;
+// both training rows; the balloon race), and each mode's pause dialogue leaves it for the front
+// end, built anew. The quit question's No keeps the front end; its Yes ends the program cleanly
+// with the saves written. The hangar with the monitor coming up, the main menu and the game menu
+// match their golden frames.
+TEST_F(HostProgramTest, TheMenusScriptStartsEveryModeOfTheGameMenuAndLeaves) {
+    Outcome const run =
+        Module("--script '" GT_SCRIPTS_DIR "/menus.txt' --out '" + Path("menus") + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("globetrotter-host: the title left\n"), std::string::npos) << run.out;
+    std::string const& err = run.err;
+    std::string::size_type at = err.find("Creating Main Menu");
+    ASSERT_NE(at, std::string::npos) << err;
+    // Each mode in the script's order: what comes first (its row's line on the game menu; for
+    // the first Adventure, the compass-rose story), what shows that the mode started, then the
+    // pause dialogue and the front end again.
+    struct Mode {
+        char const* m_sFirst;
+        char const* m_sStarted;
+        bool m_bBackFirst;  // B on the quiz menu's stand-in went back before the quiz
+    };
+    Mode const modes[] = {
+        {"voice/NIS_CR_LINE_001", "voice/TT_GEN_MMODE_GLOBE_001", false},
+        {"voice/FE_GEN_PLAY_MENU_002", "voice/TT_GEN_EMODE_GLOBE_001", false},
+        {"voice/FE_GEN_PLAY_MENU_003", "Activator Found: Countries of Europe", true},
+        {"voice/FE_GEN_TRAIN_MGMENU_002", "TrainingMode: SM - ", false},
+        {"voice/FE_GEN_TRAIN_MGMENU_004", "TrainingMode: SD - ", false},
+        {"voice/FE_GEN_TRAIN_MENU_002", "****Derby: Creating Timer Bar****", false},
+    };
+    for (Mode const& mode : modes) {
+        SCOPED_TRACE(mode.m_sStarted);
+        at = err.find(mode.m_sFirst, at);
+        ASSERT_NE(at, std::string::npos) << err;
+        std::string::size_type const started = err.find(mode.m_sStarted, at);
+        ASSERT_NE(started, std::string::npos) << err;
+        if (mode.m_bBackFirst) {
+            // The stand-in's back sound.
+            EXPECT_LT(err.find("audio/sfx/pop.wav", at), started) << err;
+        }
+        at = err.find("****Deleting Pause Menu****", started);
+        ASSERT_NE(at, std::string::npos) << err;
+        at = err.find("Creating Main Menu", at);
+        ASSERT_NE(at, std::string::npos) << err;
+    }
+    // The quit question twice: No, then Yes; the front end was not built again between them.
+    std::string::size_type const question = err.find("voice/FE_GEN_MM_EXIT_001", at);
+    ASSERT_NE(question, std::string::npos) << err;
+    std::string::size_type const again = err.find("voice/FE_GEN_MM_EXIT_001", question + 1);
+    ASSERT_NE(again, std::string::npos) << err;
+    EXPECT_EQ(err.find("Creating Main Menu", at + 1), std::string::npos) << err;
+    EXPECT_NE(err.find("voice/FE_GEN_GLOBAL_YES_001", again), std::string::npos) << err;
+    // The saves: the headquarters and both stories kept; the learning log's title scope closed
+    // by the child (reason "user", 1).
+    std::string const save = ReadText(Path("profiles/player1/gamesave.save"));
+    for (char const* const value :
+         {"<strHQLocation value=\"SouthAmerica\"/>", "<m_bHasPlayedFrontendNis value=\"1\"/>",
+          "<m_bHasPlayedCompassRose value=\"1\"/>"}) {
+        EXPECT_NE(save.find(value), std::string::npos) << value << "\n" << save;
+    }
+    EXPECT_TRUE(Exists(Path("profiles/player1/quizsave.save")));
+    EXPECT_EQ(TitleExitReason(ReadText(Path("profiles/player1/learninglog.jsonl"))), 1);
+    ExpectGolden("menus/hangar.png", "menus_hangar");
+    ExpectGolden("menus/main-menu.png", "menus_main");
+    ExpectGolden("menus/game-menu.png", "menus_game");
+    Load(Path("menus/quit.png"));
 }
 
 // A fresh profile's first missions, played as a child would from the menu: the globe's tutorial,
@@ -110,6 +186,9 @@ TEST_F(HostProgramTest, TheMissionScriptCompletesTwoMissionsAndOpensTheNextGroup
     EXPECT_LT(shown, second) << err;
     EXPECT_NE(err.find("Show Direction Called", second), std::string::npos) << err;
     EXPECT_EQ(err.find("Goto: "), std::string::npos) << err;
+    // Europe, where the sample title's missions are, was chosen as the headquarters.
+    std::string const game = ReadText(Path("profiles/player1/gamesave.save"));
+    EXPECT_NE(game.find("<strHQLocation value=\"Europe\"/>"), std::string::npos) << game;
     std::string const save = ReadText(Path("profiles/player1/missionsave.save"));
     for (char const* const mission :
          {"EUR_Mission_01\"/>\n\t\t<uiMissionState value=\"2\"",
@@ -132,15 +211,20 @@ TEST_F(HostProgramTest, TheMissionScriptCompletesTwoMissionsAndOpensTheNextGroup
               100u);
 }
 
-// The four minigames in training mode, one after another from the sample menu: each is won
-// (its answers in the learning log; supply delivery's activity is "TRB") and leads back to the
-// menu, which is drawn again.
-TEST_F(HostProgramTest, TheTrainingScriptWinsEachMinigameAndReturnsToTheMenu) {
+// The game menu's two training rows, one after the other: scratch and match (kind 1) and supply
+// delivery (kind 3). Each is won (its answers in the learning log; supply delivery's activity is
+// "TRB") and leads back to the game menu, which is drawn again and takes input (its row's voice).
+TEST_F(HostProgramTest, TheTrainingScriptWinsEachTrainingRowAndReturnsToTheGameMenu) {
     Outcome const run =
         Module("--script '" GT_SCRIPTS_DIR "/training.txt' --out '" + Path("training") + "'");
     ASSERT_EQ(run.status, 0) << run.err;
+    std::string const& err = run.err;
+    std::string::size_type const scratch = err.find("TrainingMode: SM - ");
+    ASSERT_NE(scratch, std::string::npos) << err;
+    std::string::size_type const supply = err.find("TrainingMode: SD - ", scratch);
+    ASSERT_NE(supply, std::string::npos) << err;
     std::string const log = ReadText(Path("profiles/player1/learninglog.jsonl"));
-    for (char const* const area : {"DM", "SM", "TQA", "TRB"}) {
+    for (char const* const area : {"SM", "TRB"}) {
         SCOPED_TRACE(area);
         std::string::size_type const start =
             log.find(std::string("\"name\":\"") + area + "\",\"description\"");
@@ -154,21 +238,25 @@ TEST_F(HostProgramTest, TheTrainingScriptWinsEachMinigameAndReturnsToTheMenu) {
             << log;
     }
     EXPECT_EQ(log.find("\"WrongAnswer\""), std::string::npos) << log;
-    // The menu after each game is the menu, not an empty screen: the three shots differ only
-    // where the panel still settles and the buttons' sheen runs (an empty screen differs in
-    // nearly every pixel).
-    capture::Image const menu = Load(Path("training/menu-after-tqa.png"));
-    for (char const* const shot : {"menu-after-dm", "menu-after-sm", "menu-after-sd"}) {
-        EXPECT_LT(capture::Compare(Load(Path(std::string("training/") + shot + ".png")), menu, 16)
-                      .differingPixels,
-                  320u * 240u / 3u)
-            << shot;
-    }
+    // After the second game the game menu is up again: down says its Explorer row.
+    std::string::size_type const menu = err.find("Done Creating Menus", supply);
+    ASSERT_NE(menu, std::string::npos) << err;
+    EXPECT_NE(err.find("voice/FE_GEN_PLAY_MENU_002", menu), std::string::npos) << err;
+    // The menu after each game is the game menu, not an empty screen or the game left behind:
+    // the two shots differ only where the monitor still settles, and the last from the game's
+    // last picture in most pixels.
+    capture::Image const menuAfterSd = Load(Path("training/menu-after-sd.png"));
+    EXPECT_LT(
+        capture::Compare(Load(Path("training/menu-after-sm.png")), menuAfterSd, 16).differingPixels,
+        320u * 240u / 3u);
+    EXPECT_GT(capture::Compare(Load(Path("training/sd-play-again.png")), menuAfterSd, 16)
+                  .differingPixels,
+              320u * 240u / 2u);
 }
 
-// One quiz of each minigame from the sample menu, each to its outro and back to the menu: all
-// three are complete in the quiz save, and the learning log holds each answer with its question
-// (the wrong one and the hint too).
+// One quiz of each minigame from the quiz menu, each to its outro and back to the quiz menu,
+// whose "Play a quiz" starts the next: all three are complete in the quiz save, and the learning
+// log holds each answer with its question (the wrong one and the hint too).
 TEST_F(HostProgramTest, TheQuizScriptCompletesAQuizOfEachMinigame) {
     Outcome const run =
         Module("--script '" GT_SCRIPTS_DIR "/quiz.txt' --out '" + Path("quiz") + "'");
@@ -188,19 +276,28 @@ TEST_F(HostProgramTest, TheQuizScriptCompletesAQuizOfEachMinigame) {
           "\"record\":\"HintRequest\"", "\"record\":\"WrongAnswer\""}) {
         EXPECT_NE(log.find(record), std::string::npos) << record << "\n" << log;
     }
+    // After the second and the last quiz the quiz menu is up again, not the game left behind.
+    capture::Image const menu = Load(Path("quiz/menu.png"));
+    EXPECT_LT(capture::Compare(Load(Path("quiz/menu-after-tqa.png")), menu, 16).differingPixels,
+              320u * 240u / 3u);
+    EXPECT_GT(capture::Compare(Load(Path("quiz/sm-stats.png")), menu, 16).differingPixels,
+              320u * 240u / 2u);
 }
 
-// The balloon race from the menu on a fresh profile: Europe's race after its briefing, the first
-// derby's tutorial, lead balloons popped in a row (the streak's line), the time running out, the
-// debriefing and its No back to the main menu. The learning log holds the race as a game, and
-// the points it earned gave the first points badge.
-TEST_F(HostProgramTest, TheDerbyScriptPlaysEuropesRaceToTheDebriefing) {
+// The balloon race from the game menu on a fresh profile: the front end built a second time (the
+// options' Home base left with B) makes the race's draw Asia's, whose race plays after its
+// briefing: the first derby's tutorial, lead balloons popped in a row (the streak's line), the
+// time running out, the debriefing and its No back to the game menu, which takes input again (its
+// row's voice, not the main menu's). The learning log holds the race as a game, and the points it
+// earned gave the first points badge.
+TEST_F(HostProgramTest, TheDerbyScriptPlaysAsiasRaceToTheDebriefing) {
     Outcome const run =
         Module("--script '" GT_SCRIPTS_DIR "/derby.txt' --out '" + Path("derby") + "'");
     ASSERT_EQ(run.status, 0) << run.err;
     std::string const& err = run.err;
-    std::string::size_type const race = err.find("Activator Found: eur_balloon");
+    std::string::size_type const race = err.find("Activator Found: asi_balloon");
     ASSERT_NE(race, std::string::npos) << err;
+    EXPECT_EQ(err.find("Activator Found: ", race + 1), std::string::npos) << err;
     std::string::size_type const timer = err.find("****Derby: Creating Timer Bar****", race);
     ASSERT_NE(timer, std::string::npos) << err;
     // The second lead balloon's line, said once the streak is made.
@@ -213,23 +310,25 @@ TEST_F(HostProgramTest, TheDerbyScriptPlaysEuropesRaceToTheDebriefing) {
     ASSERT_NE(timeOut, std::string::npos) << err;
     std::string::size_type const popped = err.find("voice/GG_GEN_NIS_WRAPUP_015", timeOut);
     ASSERT_NE(popped, std::string::npos) << err;
-    EXPECT_NE(err.find("Main menu: the headquarters is SouthAmerica\n", popped), std::string::npos)
-        << err;
+    std::string::size_type const menu = err.find("Done Creating Menus", popped);
+    ASSERT_NE(menu, std::string::npos) << err;
+    // Down on the game menu says its Explorer row (on the main menu it would say Journal).
+    EXPECT_NE(err.find("voice/FE_GEN_PLAY_MENU_002", menu), std::string::npos) << err;
     EXPECT_NE(err.find("Profile: player 1 earned badge 28"), std::string::npos) << err;
     std::string const log = ReadText(Path("profiles/player1/learninglog.jsonl"));
     std::string::size_type const start = log.find("\"TRM\"");
     ASSERT_NE(start, std::string::npos) << log;
     EXPECT_NE(log.find("\"record\":\"GameExit\"", start), std::string::npos) << log;
     for (char const* const shot :
-         {"briefing", "balloons", "popped", "streak", "last-second", "menu"}) {
+         {"hangar", "briefing", "balloons", "popped", "streak", "last-second", "menu"}) {
         Load(Path(std::string("derby/") + shot + ".png"));
     }
 }
 
-// The globe's treasure-hunt quiz from the menu, the quizzes before it won by the cheats: its
-// three places answered on the globe, one of them after a wrong tap, pass the quiz, which the
-// save holds complete with the next group opened; the learning log holds each answer with its
-// question.
+// The globe's treasure-hunt quiz from the quiz menu, the quizzes before it won by the cheats on
+// the options screen: its three places answered on the globe, one of them after a wrong tap, pass
+// the quiz, which the save holds complete with the next group opened; the learning log holds each
+// answer with its question.
 TEST_F(HostProgramTest, TheHuntQuizScriptFindsThePlacesOnTheGlobe) {
     Outcome const run = Module("--cheats on --script '" GT_SCRIPTS_DIR "/hunt-quiz.txt' --out '" +
                                Path("hunt-quiz") + "'");
@@ -262,7 +361,7 @@ TEST_F(HostProgramTest, TheHuntQuizScriptFindsThePlacesOnTheGlobe) {
     EXPECT_NE(ActivityExitAfter(log, area).find("\"exitCode\":1"), std::string::npos) << log;
 }
 
-// An explorer's treasure hunt from the menu on a fresh profile: the tutorial's marker beside
+// An explorer's treasure hunt from the game menu on a fresh profile: the tutorial's marker beside
 // Poland starts the Viking Coin's timed hunt, whose three children's places are all tapped before
 // the time runs out; the guide counts three, the hunt's last line is said, and the points it
 // awards (20 a place) are the save's only explorer points. The learning log holds the hunt won.
@@ -302,24 +401,68 @@ TEST_F(HostProgramTest, TheHuntExplorerScriptFindsEveryChildrensPlaceInTime) {
     }
 }
 
+// Progress with the cheats on: each Hint on the options screen completes the next open mission and
+// wins the next open quiz. No badge comes before the fifth quiz won (five in a row), the sixth
+// round's quiz is the last (every quiz) and the eighth round's mission the last balloon mission
+// (every mission); a touch sends the pop-up away. The next start reads the missions back complete.
+TEST_F(HostProgramTest, TheProgressScriptEarnsTheBadgesOnTheOptionsScreen) {
+    Outcome const run = Module("--cheats on --script '" GT_SCRIPTS_DIR "/progress.txt' --out '" +
+                               Path("progress") + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string const& err = run.err;
+    std::string::size_type at = err.find("Cheat: winning quiz Countries of Africa");
+    ASSERT_NE(at, std::string::npos) << err;
+    EXPECT_GT(err.find("earned badge"), at) << err;
+    for (char const* const line :
+         {"Profile: player 1 earned badge 12\n", "Cheat: winning quiz Countries of Asia\n",
+          "Profile: player 1 earned badge 36\n", "Cheat: completing mission BAL_Mission_02\n",
+          "Profile: player 1 earned badge 37\n"}) {
+        at = err.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << err;
+    }
+    EXPECT_GT(capture::Compare(Load(Path("progress/badge.png")),
+                               Load(Path("progress/badge-gone.png")), 0)
+                  .differingPixels,
+              100u);
+    Load(Path("progress/badge-final.png"));
+
+    Outcome const next =
+        Module("--script '" GT_SCRIPTS_DIR "/opening-skip.txt' --out '" + Path("next") + "'");
+    ASSERT_EQ(next.status, 0) << next.err;
+    for (char const* const mission : {"EUR_Mission_01", "AFR_Mission_02", "ASI_Mission_02"}) {
+        EXPECT_NE(next.err.find(std::string("Loading Mission: ") + mission + " - State: 2\n"),
+                  std::string::npos)
+            << mission << "\n"
+            << next.err;
+    }
+}
+
 // The headquarters chosen on the globe on a fresh profile, which the guides' first story leads to
 // (skipped with A; the save keeps it played): the title tapped after the tutorial is stored, and
-// the main menu, which comes only then, names it after B.
+// the front end, built only then, comes after B.
 TEST_F(HostProgramTest, TheHeadquartersScriptChoosesATitleOnTheGlobe) {
     Outcome const run = Module("--script '" GT_SCRIPTS_DIR "/headquarters.txt' --out '" +
                                Path("headquarters") + "'");
     ASSERT_EQ(run.status, 0) << run.err;
     std::string::size_type const story = run.err.find("voice/NIS_FE_LINE_001");
     ASSERT_NE(story, std::string::npos) << run.err;
-    std::string::size_type const menu =
-        run.err.find("Main menu: the headquarters is SouthAmerica\n", story);
+    std::string::size_type const globe = run.err.find("World: Creating Globe Zones", story);
+    ASSERT_NE(globe, std::string::npos) << run.err;
+    std::string::size_type const menu = run.err.find("Creating Main Menu");
     EXPECT_NE(menu, std::string::npos) << run.err;
-    EXPECT_EQ(run.err.find("Main menu: "), menu) << run.err;
+    EXPECT_GT(menu, globe) << run.err;
     std::string const save = ReadText(Path("profiles/player1/gamesave.save"));
     EXPECT_NE(save.find("<strHQLocation value=\"SouthAmerica\"/>"), std::string::npos) << save;
     EXPECT_NE(save.find("<m_bHasPlayedFrontendNis value=\"1\"/>"), std::string::npos) << save;
+    // The front end's main menu after B, not the globe.
+    EXPECT_GT(capture::Compare(Load(Path("headquarters/chosen.png")),
+                               Load(Path("headquarters/menu.png")), 0)
+                  .differingPixels,
+              10000u);
 }
 
+// The sample script: Europe chosen as the headquarters at the first choice, the front end, and
+// the quit question's Yes leaving the title; the next start reads the headquarters back.
 TEST_F(HostProgramTest, TheSampleScriptChoosesAHeadquartersThatTheNextStartReads) {
     Outcome const run = Module("--script '" GT_MODULE_SCRIPT "' --out '" + Path("shots") + "'");
     ASSERT_EQ(run.status, 0) << run.err;
@@ -329,25 +472,31 @@ TEST_F(HostProgramTest, TheSampleScriptChoosesAHeadquartersThatTheNextStartReads
     capture::Difference const difference = capture::Compare(loading, Load(GT_LOADING_PICTURE), 16);
     EXPECT_TRUE(difference.Matches())
         << difference.differingPixels << " pixels differ, worst by " << difference.worstChannel;
-    // The menu rose between the two later shots.
-    EXPECT_GT(capture::Compare(Load(Path("shots/menu.png")), Load(Path("shots/chosen.png")), 0)
-                  .differingPixels,
-              0u);
+    // The quit question came over the menu: the two shots differ, but not everywhere (the
+    // hangar's monitor is behind both).
+    unsigned const question =
+        capture::Compare(Load(Path("shots/menu.png")), Load(Path("shots/question.png")), 0)
+            .differingPixels;
+    EXPECT_GT(question, 1000u);
+    EXPECT_LT(question, 320u * 240u);
     EXPECT_NE(run.out.find("globetrotter-host: the title left\n"), std::string::npos) << run.out;
     std::string const save = ReadText(Path("profiles/player1/gamesave.save"));
     EXPECT_NE(save.find("<strHQLocation value=\"Europe\"/>"), std::string::npos) << save;
     // The learning log holds the run's title scope, opened with the sample title's meta.inf and
-    // closed by Home, which the device gives the reason "user" (1).
+    // closed by the quit question's Yes, which the device gives the reason "user" (1).
     std::string const log = ReadText(Path("profiles/player1/learninglog.jsonl"));
     EXPECT_EQ(log.rfind("{\"record\":\"TitleStart\",\"time\":0,\"productID\":397502,", 0), 0u)
         << log;
     EXPECT_EQ(TitleExitReason(log), 1) << log;
 
+    // The next start: with the story seen and a headquarters stored, the front end follows the
+    // opening, and the headquarters choice does not come again.
     Outcome const next =
         Module("--script '" GT_SCRIPTS_DIR "/opening-skip.txt' --out '" + Path("next") + "'");
     ASSERT_EQ(next.status, 0) << next.err;
-    EXPECT_NE(next.err.find("Main menu: the headquarters is Europe\n"), std::string::npos)
-        << next.err;
+    EXPECT_NE(next.err.find("NisState: closed; state 2 follows\n"), std::string::npos) << next.err;
+    EXPECT_NE(next.err.find("Creating Main Menu\n"), std::string::npos) << next.err;
+    EXPECT_EQ(next.err.find("World: Creating Globe Zones"), std::string::npos) << next.err;
 }
 
 TEST_F(HostProgramTest, TheGuestLeavesNoSaveBehind) {

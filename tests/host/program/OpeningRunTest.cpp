@@ -18,12 +18,9 @@
 namespace {
 
 using hosttest::HostProgramTest;
+using hosttest::kGoldenTolerance;
 using hosttest::Load;
 using hosttest::Outcome;
-
-// Mesa's rasteriser on one thread draws the same frame every time; the tolerance covers its
-// rounding on another Mesa build.
-constexpr unsigned kTolerance = 2;
 
 class OpeningRunTest : public HostProgramTest {
 protected:
@@ -35,18 +32,10 @@ protected:
                    "");
     }
 
-    void ExpectGolden(std::string const& shot, char const* const golden) const {
-        std::string const path = std::string(GT_OPENING_GOLDEN_DIR "/") + golden + ".png";
-        std::string const stem = Path(golden);
-        capture::GoldenResult const result =
-            capture::CompareWithGolden(Load(Path(shot)), path.c_str(), kTolerance, stem.c_str());
-        EXPECT_TRUE(result.Matches()) << result.report;
-    }
-
-    // The guides' first story began (its first line spoken) and the front end never came.
+    // The guides' first story began (its first line spoken) and the front end was never built.
     static void ExpectFirstStory(Outcome const& run) {
         EXPECT_NE(run.err.find("voice/NIS_FE_LINE_001"), std::string::npos) << run.err;
-        EXPECT_EQ(run.err.find("Main menu: "), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("Creating Main Menu"), std::string::npos) << run.err;
     }
 };
 
@@ -105,7 +94,7 @@ TEST_F(OpeningRunTest, ASkipsAndTapsSkipTheOpeningAlike) {
     // Before its prompt the title ignores the child: the picture is the title without it.
     capture::Difference const early =
         capture::Compare(Load(Path("skip/ignored.png")),
-                         Load(GT_OPENING_GOLDEN_DIR "/opening_title.png"), kTolerance);
+                         Load(GT_OPENING_GOLDEN_DIR "/opening_title.png"), kGoldenTolerance);
     EXPECT_GT(early.differingPixels, 500u);
     EXPECT_LT(early.differingPixels, 8000u);
     // The skipped slide fades on its own two seconds, the later ones hidden at once.
