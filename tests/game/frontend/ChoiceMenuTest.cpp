@@ -3,7 +3,9 @@
 // B, the console's B and Home; what each menu adds of its own; and a missing layout.
 #include "ScratchMenuFixture.h"
 
+#include "frontend/FEBalloonDerby.h"
 #include "frontend/FEMiniGames.h"
+#include "gui/TextBox.h"
 
 #include <functional>
 #include <memory>
@@ -24,6 +26,11 @@ tMenuKind const kMiniGames = {
     FEMiniGames::kLayout,
     {"Drag and match", "Scratch and match", "Beat the clock", "Supply delivery"},
     [] { return std::make_unique<FEMiniGames>(); }};
+
+tMenuKind const kBalloonDerby = {
+    FEBalloonDerby::kLayout,
+    {"North America", "South America", "Africa", "Asia", "Antarctica", "Australia", "Europe"},
+    [] { return std::make_unique<FEBalloonDerby>(); }};
 
 class ChoiceMenuTest : public menu_test::ScratchMenuTest {
 protected:
@@ -87,6 +94,11 @@ TEST_F(ChoiceMenuTest, EachRowSaysItsLineWritesItsDataAndAsksForItsScreen) {
         {&kMiniGames, 1, "FE_GEN_TRAIN_MGMENU_002", kScreenStartTraining, 1, -1, true},
         {&kMiniGames, 2, "FE_GEN_TRAIN_MGMENU_003", kScreenStartTraining, 2, -1, true},
         {&kMiniGames, 3, "FE_GEN_TRAIN_MGMENU_004", kScreenStartTraining, 3, -1, true},
+        {&kBalloonDerby, 0, "FE_GEN_TRAIN_BDMENU_001", kScreenStartDerby, -1, 0, true},
+        {&kBalloonDerby, 4, "FE_GEN_TRAIN_BDMENU_005", kScreenStartDerby, -1, 4, true},
+        // "Australia" (the US locale: the fixture's default) and "Europe" say their own lines.
+        {&kBalloonDerby, 5, "FE_GEN_TRAIN_BDMENU_006", kScreenStartDerby, -1, 5, true},
+        {&kBalloonDerby, 6, "FE_GEN_TRAIN_BDMENU_008", kScreenStartDerby, -1, 6, true},
     };
     for (Case const& c : cases) {
         std::string const what = std::string(c.m_pKind->m_sLayout) + " row " +
@@ -133,6 +145,9 @@ TEST_F(ChoiceMenuTest, TheDpadAtTheEndsOfTheRows) {
         {&kMiniGames, 1, io::kButtonDown, 2, "FE_GEN_TRAIN_MGMENU_003", true},
         {&kMiniGames, 3, io::kButtonDown, 3, "FE_GEN_TRAIN_MGMENU_004", false},
         {&kMiniGames, 0, io::kButtonUp, 0, "FE_GEN_TRAIN_MGMENU_001", false},
+        {&kBalloonDerby, 0, io::kButtonUp, 6, "FE_GEN_TRAIN_BDMENU_008", false},
+        {&kBalloonDerby, 6, io::kButtonDown, 0, "FE_GEN_TRAIN_BDMENU_001", false},
+        {&kBalloonDerby, 2, io::kButtonDown, 3, "FE_GEN_TRAIN_BDMENU_004", true},
     };
     for (Case const& c : cases) {
         std::string const what = std::string(c.m_pKind->m_sLayout) + " from " +
@@ -165,6 +180,7 @@ TEST_F(ChoiceMenuTest, BackAndHome) {
     };
     Case const cases[] = {
         {&kMiniGames, kScreenTraining},
+        {&kBalloonDerby, kScreenTraining},
     };
     enum How { kKeyB, kConsoleB, kHome, kExit };
     for (Case const& c : cases) {
@@ -198,7 +214,7 @@ TEST_F(ChoiceMenuTest, BackAndHome) {
 
 // Without its layout a menu says so and does nothing, whatever is pressed or touched.
 TEST_F(ChoiceMenuTest, WithoutItsLayoutAMenuDoesNothing) {
-    for (tMenuKind const* const kind : {&kMiniGames}) {
+    for (tMenuKind const* const kind : {&kMiniGames, &kBalloonDerby}) {
         support::ClearCaptured();
         std::unique_ptr<FEChoiceMenu> const menu = kind->m_make();
         EXPECT_EQ(menu->m_pView, nullptr) << kind->m_sLayout;
@@ -238,6 +254,26 @@ TEST_F(ChoiceMenuTest, TheMinigameCheatsStepTheLevel) {
         Press(*menu, {c.m_uiKey});
         EXPECT_EQ(m_data.m_iCurrLevel, c.m_iTo) << c.m_bCheats << " " << c.m_iFrom << " " << c.m_uiKey;
     }
+}
+
+// Outside the US locales the Australian row reads "Oceanic" and says its row's line; a row that
+// reads "Australia" there says the UK line.
+TEST_F(ChoiceMenuTest, TheDerbyRegionsUnderTheUkLocale) {
+    m_data.m_bLocaleUSorCA = false;
+    std::unique_ptr<FEChoiceMenu> const menu = Open(kBalloonDerby);
+    auto const text = [&menu](unsigned const row) {
+        gui::View* const view = menu->FindView("items")->GetChildByID(static_cast<int>(row));
+        return std::string(static_cast<gui::TextBox*>(view)->GetText());
+    };
+    EXPECT_EQ(text(FEBalloonDerby::kOceanicRow), "Oceanic");
+    EXPECT_EQ(text(4), "Antarctica");
+    Touch(*menu, "ItemDown", 5);
+    EXPECT_NE(Heard().find("FE_GEN_TRAIN_BDMENU_006;"), std::string::npos);
+    static_cast<gui::TextBox*>(menu->FindView("items")->GetChildByID(2))->SetText("Australia");
+    Touch(*menu, "ItemDown", 2);
+    std::string const heard = Heard();
+    EXPECT_NE(heard.find("FE_GEN_TRAIN_BDMENU_007;"), std::string::npos) << heard;
+    EXPECT_EQ(heard.find("FE_GEN_TRAIN_BDMENU_003;"), std::string::npos) << heard;
 }
 
 }  // namespace
