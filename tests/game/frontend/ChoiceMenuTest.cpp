@@ -5,6 +5,7 @@
 
 #include "frontend/FEBalloonDerby.h"
 #include "frontend/FEMiniGames.h"
+#include "frontend/FETraining.h"
 #include "gui/TextBox.h"
 
 #include <functional>
@@ -32,8 +33,17 @@ tMenuKind const kBalloonDerby = {
     {"North America", "South America", "Africa", "Asia", "Antarctica", "Australia", "Europe"},
     [] { return std::make_unique<FEBalloonDerby>(); }};
 
+tMenuKind const kTraining = {FETraining::kLayout,
+                             {"Minigames", "Balloon derby"},
+                             [] { return std::make_unique<FETraining>(); }};
+
 class ChoiceMenuTest : public menu_test::ScratchMenuTest {
 protected:
+    void SetUp() override {
+        ScratchMenuTest::SetUp();
+        // The training menu's introduction is heard where a test asks for it.
+        m_data.m_bHasSeenTrainingMenu = true;
+    }
     // The menu's layout: its rows as text boxes tagged 0 to n - 1 under "items", each touch
     // calling ItemDown with its row, and the highlight bar.
     void WriteMenu(tMenuKind const& kind) {
@@ -99,6 +109,8 @@ TEST_F(ChoiceMenuTest, EachRowSaysItsLineWritesItsDataAndAsksForItsScreen) {
         // "Australia" (the US locale: the fixture's default) and "Europe" say their own lines.
         {&kBalloonDerby, 5, "FE_GEN_TRAIN_BDMENU_006", kScreenStartDerby, -1, 5, true},
         {&kBalloonDerby, 6, "FE_GEN_TRAIN_BDMENU_008", kScreenStartDerby, -1, 6, true},
+        {&kTraining, 0, "FE_GEN_TRAIN_MENU_001", kScreenTrainingMiniGames, -1, -1, false},
+        {&kTraining, 1, "FE_GEN_TRAIN_MENU_002", kScreenTrainingDerby, -1, -1, false},
     };
     for (Case const& c : cases) {
         std::string const what = std::string(c.m_pKind->m_sLayout) + " row " +
@@ -148,6 +160,8 @@ TEST_F(ChoiceMenuTest, TheDpadAtTheEndsOfTheRows) {
         {&kBalloonDerby, 0, io::kButtonUp, 6, "FE_GEN_TRAIN_BDMENU_008", false},
         {&kBalloonDerby, 6, io::kButtonDown, 0, "FE_GEN_TRAIN_BDMENU_001", false},
         {&kBalloonDerby, 2, io::kButtonDown, 3, "FE_GEN_TRAIN_BDMENU_004", true},
+        {&kTraining, 1, io::kButtonDown, 0, "FE_GEN_TRAIN_MENU_001", false},
+        {&kTraining, 0, io::kButtonUp, 1, "FE_GEN_TRAIN_MENU_002", false},
     };
     for (Case const& c : cases) {
         std::string const what = std::string(c.m_pKind->m_sLayout) + " from " +
@@ -181,6 +195,7 @@ TEST_F(ChoiceMenuTest, BackAndHome) {
     Case const cases[] = {
         {&kMiniGames, kScreenTraining},
         {&kBalloonDerby, kScreenTraining},
+        {&kTraining, kScreenGameMenu},
     };
     enum How { kKeyB, kConsoleB, kHome, kExit };
     for (Case const& c : cases) {
@@ -214,7 +229,7 @@ TEST_F(ChoiceMenuTest, BackAndHome) {
 
 // Without its layout a menu says so and does nothing, whatever is pressed or touched.
 TEST_F(ChoiceMenuTest, WithoutItsLayoutAMenuDoesNothing) {
-    for (tMenuKind const* const kind : {&kMiniGames, &kBalloonDerby}) {
+    for (tMenuKind const* const kind : {&kMiniGames, &kBalloonDerby, &kTraining}) {
         support::ClearCaptured();
         std::unique_ptr<FEChoiceMenu> const menu = kind->m_make();
         EXPECT_EQ(menu->m_pView, nullptr) << kind->m_sLayout;
@@ -274,6 +289,41 @@ TEST_F(ChoiceMenuTest, TheDerbyRegionsUnderTheUkLocale) {
     std::string const heard = Heard();
     EXPECT_NE(heard.find("FE_GEN_TRAIN_BDMENU_007;"), std::string::npos) << heard;
     EXPECT_EQ(heard.find("FE_GEN_TRAIN_BDMENU_003;"), std::string::npos) << heard;
+}
+
+// The first visit: three queued lines, the flag saved, and no input (keys or the console's A)
+// until the last line is over; a later visit: one line and input at once.
+TEST_F(ChoiceMenuTest, TheTrainingMenusIntroduction) {
+    m_data.m_bHasSeenTrainingMenu = false;
+    WriteMenu(kTraining);
+    FETraining menu;
+    menu.Enable();
+    menu.ShowView();
+    menu.Enter();
+    EXPECT_TRUE(m_data.m_bHasSeenTrainingMenu);
+    EXPECT_TRUE(m_data.SaveExists());
+    EXPECT_TRUE(menu.m_bIntroRunning);
+    menu.Render2D();
+    Press(menu, {io::kButtonA, io::kButtonB, io::kButtonHome});
+    FEConsole::s_bAPressed = true;
+    int frames = 0;
+    for (; frames < 600 && !menu.ViewActive(); ++frames) {
+        EXPECT_TRUE(m_data.IsVoicePlaying() || frames == 0);
+        Press(menu, {0});
+    }
+    ASSERT_TRUE(menu.ViewActive());
+    EXPECT_FALSE(m_data.IsVoicePlaying());
+    EXPECT_FALSE(menu.m_bIntroRunning);
+    EXPECT_EQ(Heard(), "FE_GEN_TRAIN_INTRO_001;FE_GEN_TRAIN_INTRO_002;FE_GEN_TRAIN_INTRO_003;");
+    Press(menu, {0});
+    EXPECT_EQ(FrontendState::s_eNextScreen, kScreenNone);
+
+    FETraining later;
+    Drive(later, {});
+    EXPECT_TRUE(later.ViewActive());
+    EXPECT_EQ(Heard(), "FE_GEN_TRAIN_INTRO_004;");
+    Press(later, {io::kButtonDown, io::kButtonA});
+    EXPECT_EQ(FrontendState::s_eNextScreen, kScreenTrainingDerby);
 }
 
 }  // namespace
