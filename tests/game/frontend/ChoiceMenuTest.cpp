@@ -4,7 +4,9 @@
 #include "ScratchMenuFixture.h"
 
 #include "frontend/FEBalloonDerby.h"
+#include "frontend/FEGameSub.h"
 #include "frontend/FEMiniGames.h"
+#include "frontend/FENewGame.h"
 #include "frontend/FETraining.h"
 #include "gui/TextBox.h"
 
@@ -37,12 +39,25 @@ tMenuKind const kTraining = {FETraining::kLayout,
                              {"Minigames", "Balloon derby"},
                              [] { return std::make_unique<FETraining>(); }};
 
+tMenuKind const kGameSub = {FEGameSub::kLayout,
+                            {"Continue", "New adventure"},
+                            [] { return std::make_unique<FEGameSub>(); }};
+
+tMenuKind const kNewGame = {FENewGame::kLayout,
+                            {"Yes", "No"},
+                            [] { return std::make_unique<FENewGame>(); }};
+
 class ChoiceMenuTest : public menu_test::ScratchMenuTest {
 protected:
     void SetUp() override {
         ScratchMenuTest::SetUp();
         // The training menu's introduction is heard where a test asks for it.
         m_data.m_bHasSeenTrainingMenu = true;
+        // An adventure to continue.
+        m_data.m_bFirstTimeMissionGlobeView = false;
+        m_data.m_bHasPlayedCompassRose = true;
+        ASSERT_TRUE(m_data.Save());
+        support::ClearCaptured();
     }
     // The menu's layout: its rows as text boxes tagged 0 to n - 1 under "items", each touch
     // calling ItemDown with its row, and the highlight bar.
@@ -111,6 +126,10 @@ TEST_F(ChoiceMenuTest, EachRowSaysItsLineWritesItsDataAndAsksForItsScreen) {
         {&kBalloonDerby, 6, "FE_GEN_TRAIN_BDMENU_008", kScreenStartDerby, -1, 6, true},
         {&kTraining, 0, "FE_GEN_TRAIN_MENU_001", kScreenTrainingMiniGames, -1, -1, false},
         {&kTraining, 1, "FE_GEN_TRAIN_MENU_002", kScreenTrainingDerby, -1, -1, false},
+        {&kGameSub, 0, "FE_GEN_MISSN_MENU_001", kScreenStartMission, -1, -1, true},
+        {&kGameSub, 1, "FE_GEN_MISSN_MENU_002", kScreenNewGame, -1, -1, false},
+        {&kNewGame, 0, "FE_GEN_GLOBAL_YES_001", kScreenStartMission, -1, -1, true},
+        {&kNewGame, 1, "FE_GEN_GLOBAL_NO_001", kScreenGameSub, -1, -1, false},
     };
     for (Case const& c : cases) {
         std::string const what = std::string(c.m_pKind->m_sLayout) + " row " +
@@ -137,7 +156,8 @@ TEST_F(ChoiceMenuTest, EachRowSaysItsLineWritesItsDataAndAsksForItsScreen) {
         EXPECT_EQ(m_data.m_iDerbyZone, c.m_iDerby) << what;
         EXPECT_EQ(FEConsole::s_bShowPlane, c.m_bGame) << what;
         EXPECT_FALSE(menu->m_pView->m_bVisible) << what;
-        EXPECT_TRUE(menu->m_pView->m_bDisabled) << what;
+        // Yes to a new adventure only hides the question.
+        EXPECT_EQ(menu->m_pView->m_bDisabled, c.m_pKind != &kNewGame || c.m_uiRow != 0) << what;
     }
 }
 
@@ -152,6 +172,7 @@ TEST_F(ChoiceMenuTest, TheDpadAtTheEndsOfTheRows) {
         unsigned m_uiTo;
         char const* m_sVoice;  // null: nothing said
         bool m_bHighlightSound;
+        bool m_bDoubleClickPrompt = false;
     };
     Case const cases[] = {
         {&kMiniGames, 1, io::kButtonDown, 2, "FE_GEN_TRAIN_MGMENU_003", true},
@@ -162,6 +183,12 @@ TEST_F(ChoiceMenuTest, TheDpadAtTheEndsOfTheRows) {
         {&kBalloonDerby, 2, io::kButtonDown, 3, "FE_GEN_TRAIN_BDMENU_004", true},
         {&kTraining, 1, io::kButtonDown, 0, "FE_GEN_TRAIN_MENU_001", false},
         {&kTraining, 0, io::kButtonUp, 1, "FE_GEN_TRAIN_MENU_002", false},
+        {&kGameSub, 0, io::kButtonUp, 0, nullptr, false},
+        {&kGameSub, 1, io::kButtonDown, 1, nullptr, false},
+        {&kGameSub, 0, io::kButtonDown, 1, "FE_GEN_MISSN_MENU_002", true},
+        {&kNewGame, 0, io::kButtonUp, 0, nullptr, false},
+        {&kNewGame, 1, io::kButtonDown, 1, nullptr, false},
+        {&kNewGame, 1, io::kButtonUp, 0, "FE_GEN_GLOBAL_YES_001", true, true},
     };
     for (Case const& c : cases) {
         std::string const what = std::string(c.m_pKind->m_sLayout) + " from " +
@@ -171,7 +198,7 @@ TEST_F(ChoiceMenuTest, TheDpadAtTheEndsOfTheRows) {
             Touch(*menu, "ItemDown", static_cast<int>(c.m_uiFrom));
         }
         Heard();
-        m_data.m_iNumButtonFE = 0;
+        m_data.m_iNumButtonFE = m_data.m_iNumClickFE = 0;
         Press(*menu, {c.m_uiKey});
         std::string const heard = Heard();
         ExpectHighlight(*menu, c.m_uiTo);
@@ -182,6 +209,7 @@ TEST_F(ChoiceMenuTest, TheDpadAtTheEndsOfTheRows) {
         EXPECT_EQ(heard.find("PESK_FieldHighlight_6;") != std::string::npos, c.m_bHighlightSound)
             << what << heard;
         EXPECT_EQ(m_data.m_iNumButtonFE, 1) << what;
+        EXPECT_EQ(m_data.m_iNumClickFE, c.m_bDoubleClickPrompt ? 1 : 0) << what;
     }
 }
 
@@ -196,6 +224,8 @@ TEST_F(ChoiceMenuTest, BackAndHome) {
         {&kMiniGames, kScreenTraining},
         {&kBalloonDerby, kScreenTraining},
         {&kTraining, kScreenGameMenu},
+        {&kGameSub, kScreenGameMenu},
+        {&kNewGame, kScreenGameSub},
     };
     enum How { kKeyB, kConsoleB, kHome, kExit };
     for (Case const& c : cases) {
@@ -229,7 +259,8 @@ TEST_F(ChoiceMenuTest, BackAndHome) {
 
 // Without its layout a menu says so and does nothing, whatever is pressed or touched.
 TEST_F(ChoiceMenuTest, WithoutItsLayoutAMenuDoesNothing) {
-    for (tMenuKind const* const kind : {&kMiniGames, &kBalloonDerby, &kTraining}) {
+    for (tMenuKind const* const kind :
+         {&kMiniGames, &kBalloonDerby, &kTraining, &kGameSub, &kNewGame}) {
         support::ClearCaptured();
         std::unique_ptr<FEChoiceMenu> const menu = kind->m_make();
         EXPECT_EQ(menu->m_pView, nullptr) << kind->m_sLayout;
@@ -295,6 +326,7 @@ TEST_F(ChoiceMenuTest, TheDerbyRegionsUnderTheUkLocale) {
 // until the last line is over; a later visit: one line and input at once.
 TEST_F(ChoiceMenuTest, TheTrainingMenusIntroduction) {
     m_data.m_bHasSeenTrainingMenu = false;
+    m_data.ClearSaveData();
     WriteMenu(kTraining);
     FETraining menu;
     menu.Enable();
@@ -324,6 +356,80 @@ TEST_F(ChoiceMenuTest, TheTrainingMenusIntroduction) {
     EXPECT_EQ(Heard(), "FE_GEN_TRAIN_INTRO_004;");
     Press(later, {io::kButtonDown, io::kButtonA});
     EXPECT_EQ(FrontendState::s_eNextScreen, kScreenTrainingDerby);
+}
+
+// Row 0 is offered only with an adventure to continue: a pack active or the first mission's
+// globe seen, not the guest, and a save.
+TEST_F(ChoiceMenuTest, TheAdventureMenuOffersToContinueOnlyWithAnAdventure) {
+    struct Case {
+        bool m_bPack;
+        bool m_bFirstGlobe;
+        bool m_bGuest;
+        bool m_bSave;
+        bool m_bContinue;
+    };
+    Case const cases[] = {
+        {false, false, false, true, true}, {true, true, false, true, true},
+        {false, true, false, true, false}, {false, false, true, true, false},
+        {false, false, false, false, false},
+    };
+    char packDir[] = "packs/alps";
+    for (Case const& c : cases) {
+        std::string const what = std::to_string(c.m_bPack) + std::to_string(c.m_bFirstGlobe) +
+                                 std::to_string(c.m_bGuest) + std::to_string(c.m_bSave);
+        m_data.m_szPackDir = c.m_bPack ? packDir : nullptr;
+        m_data.m_bFirstTimeMissionGlobeView = c.m_bFirstGlobe;
+        m_data.m_bGuest = c.m_bGuest;
+        if (!c.m_bSave) {
+            m_data.ClearSaveData();
+        }
+        std::unique_ptr<FEChoiceMenu> const menu = Open(kGameSub);
+        m_data.m_szPackDir = nullptr;
+        EXPECT_EQ(static_cast<FEGameSub&>(*menu).m_bCanContinue, c.m_bContinue) << what;
+        EXPECT_EQ(menu->FindView("row0")->m_bDisabled, !c.m_bContinue) << what;
+        ExpectHighlight(*menu, c.m_bContinue ? 0 : 1);
+    }
+}
+
+// Without an adventure the highlight stays on the new adventure: down does nothing, up is left to
+// A, B and Home, a touch on row 0 is ignored, and A starts the mission at once, over the console
+// when the compass-rose story is still to come.
+TEST_F(ChoiceMenuTest, WithoutAnAdventureANewOneStartsAtOnce) {
+    for (bool const compassRose : {true, false}) {
+        // (Counting the A button's use saved the game data.)
+        m_data.ClearSaveData();
+        m_data.m_bHasPlayedCompassRose = compassRose;
+        FEConsole::ShowPlane(false);
+        FrontendState::s_eNextScreen = kScreenNone;
+        std::unique_ptr<FEChoiceMenu> const menu = Open(kGameSub);
+        m_data.m_iNumButtonFE = 0;
+        Press(*menu, {io::kButtonDown, io::kButtonUp, io::kButtonDown | io::kButtonHome});
+        Touch(*menu, "ItemDown", 0);
+        EXPECT_EQ(Heard(), "") << compassRose;
+        EXPECT_EQ(m_data.m_iNumButtonFE, 0) << compassRose;
+        ExpectHighlight(*menu, 1);
+        EXPECT_EQ(FrontendState::s_eNextScreen, kScreenNone) << compassRose;
+
+        Press(*menu, {io::kButtonUp | io::kButtonA});
+        EXPECT_EQ(FrontendState::s_eNextScreen, kScreenStartMission) << compassRose;
+        EXPECT_TRUE(FEConsole::s_bShowPlane) << compassRose;
+        EXPECT_EQ(FEConsole::s_bMonitorClose, compassRose) << compassRose;
+        EXPECT_FALSE(menu->m_pView->m_bVisible) << compassRose;
+        FEConsole::s_bMonitorClose = false;
+    }
+    m_data.ClearSaveData();
+    std::unique_ptr<FEChoiceMenu> const menu = Open(kGameSub);
+    Press(*menu, {io::kButtonUp | io::kButtonHome});
+    EXPECT_EQ(FrontendState::s_eNextScreen, kScreenQuit);
+}
+
+// The question opens on no: A at once goes back to the adventure menu.
+TEST_F(ChoiceMenuTest, TheNewAdventureQuestionOpensOnNo) {
+    std::unique_ptr<FEChoiceMenu> const menu = Open(kNewGame);
+    ExpectHighlight(*menu, 1);
+    Press(*menu, {io::kButtonA});
+    EXPECT_EQ(FrontendState::s_eNextScreen, kScreenGameSub);
+    EXPECT_FALSE(FEConsole::s_bShowPlane);
 }
 
 }  // namespace
