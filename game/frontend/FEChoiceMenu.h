@@ -11,8 +11,8 @@
 class FEChoiceMenu : public FERowMenu {
 public:
     // firstRow: highlighted until the child moves; back: the screen B goes back to.
-    FEChoiceMenu(char const* layout, unsigned rows, char const* const* rowVoices,
-                 unsigned firstRow, FrontendScreen back);
+    FEChoiceMenu(char const* layout, unsigned rows, char const* const* rowVoices, unsigned firstRow,
+                 FrontendScreen back);
 
     // Keys count from the frame of entering; touches wait for the first drawing.
     void Update(math::Fixed dt) override;

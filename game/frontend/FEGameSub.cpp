@@ -7,16 +7,14 @@
 
 namespace {
 
-char const* const kRowVoices[FEGameSub::kRows] = {"FE_GEN_MISSN_MENU_001",
-                                                  "FE_GEN_MISSN_MENU_002"};
+char const* const kRowVoices[FEGameSub::kRows] = {"FE_GEN_MISSN_MENU_001", "FE_GEN_MISSN_MENU_002"};
 
 enum Row { kContinue, kNewAdventure };
 
 }  // namespace
 
 FEGameSub::FEGameSub()
-    : FEChoiceMenu(kLayout, kRows, kRowVoices, kContinue, kScreenGameMenu),
-      m_bCanContinue(false) {}
+    : FEChoiceMenu(kLayout, kRows, kRowVoices, kContinue, kScreenGameMenu), m_bCanContinue(false) {}
 
 bool FEGameSub::CanContinue() {
     GameData const* const data = GameData::s_pData;

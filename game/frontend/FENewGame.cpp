@@ -6,8 +6,7 @@
 
 namespace {
 
-char const* const kRowVoices[FENewGame::kRows] = {"FE_GEN_GLOBAL_YES_001",
-                                                  "FE_GEN_GLOBAL_NO_001"};
+char const* const kRowVoices[FENewGame::kRows] = {"FE_GEN_GLOBAL_YES_001", "FE_GEN_GLOBAL_NO_001"};
 
 enum Row { kYes, kNo };
 

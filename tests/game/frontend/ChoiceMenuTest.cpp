@@ -35,17 +35,16 @@ tMenuKind const kBalloonDerby = {
     {"North America", "South America", "Africa", "Asia", "Antarctica", "Australia", "Europe"},
     [] { return std::make_unique<FEBalloonDerby>(); }};
 
-tMenuKind const kTraining = {FETraining::kLayout,
-                             {"Minigames", "Balloon derby"},
-                             [] { return std::make_unique<FETraining>(); }};
+tMenuKind const kTraining = {FETraining::kLayout, {"Minigames", "Balloon derby"}, [] {
+                                 return std::make_unique<FETraining>();
+                             }};
 
-tMenuKind const kGameSub = {FEGameSub::kLayout,
-                            {"Continue", "New adventure"},
-                            [] { return std::make_unique<FEGameSub>(); }};
+tMenuKind const kGameSub = {FEGameSub::kLayout, {"Continue", "New adventure"}, [] {
+                                return std::make_unique<FEGameSub>();
+                            }};
 
-tMenuKind const kNewGame = {FENewGame::kLayout,
-                            {"Yes", "No"},
-                            [] { return std::make_unique<FENewGame>(); }};
+tMenuKind const kNewGame = {
+    FENewGame::kLayout, {"Yes", "No"}, [] { return std::make_unique<FENewGame>(); }};
 
 class ChoiceMenuTest : public menu_test::ScratchMenuTest {
 protected:
@@ -132,8 +131,8 @@ TEST_F(ChoiceMenuTest, EachRowSaysItsLineWritesItsDataAndAsksForItsScreen) {
         {&kNewGame, 1, "FE_GEN_GLOBAL_NO_001", kScreenGameSub, -1, -1, false},
     };
     for (Case const& c : cases) {
-        std::string const what = std::string(c.m_pKind->m_sLayout) + " row " +
-                                 std::to_string(c.m_uiRow);
+        std::string const what =
+            std::string(c.m_pKind->m_sLayout) + " row " + std::to_string(c.m_uiRow);
         FEConsole::ShowPlane(false);
         FrontendState::s_eNextScreen = kScreenNone;
         m_data.m_iTrainingType = m_data.m_iDerbyZone = -1;
@@ -221,10 +220,8 @@ TEST_F(ChoiceMenuTest, BackAndHome) {
         FrontendScreen m_eBack;
     };
     Case const cases[] = {
-        {&kMiniGames, kScreenTraining},
-        {&kBalloonDerby, kScreenTraining},
-        {&kTraining, kScreenGameMenu},
-        {&kGameSub, kScreenGameMenu},
+        {&kMiniGames, kScreenTraining}, {&kBalloonDerby, kScreenTraining},
+        {&kTraining, kScreenGameMenu},  {&kGameSub, kScreenGameMenu},
         {&kNewGame, kScreenGameSub},
     };
     enum How { kKeyB, kConsoleB, kHome, kExit };
@@ -242,8 +239,7 @@ TEST_F(ChoiceMenuTest, BackAndHome) {
                 Press(*menu, {how == kHome ? io::kButtonHome : io::kButtonB});
             }
             std::string const heard = Heard();
-            EXPECT_EQ(FrontendState::s_eNextScreen, how == kHome ? kScreenQuit : c.m_eBack)
-                << what;
+            EXPECT_EQ(FrontendState::s_eNextScreen, how == kHome ? kScreenQuit : c.m_eBack) << what;
             EXPECT_EQ(heard.find("FE_GEN_FEND_SFX_004;") != std::string::npos,
                       how == kKeyB || how == kConsoleB)
                 << what << heard;
@@ -289,8 +285,12 @@ TEST_F(ChoiceMenuTest, TheMinigameCheatsStepTheLevel) {
         int m_iTo;
     };
     Case const cases[] = {
-        {true, 1, 0x80, 0},  {true, 0, 0x80, 0},  {true, 1, 0x100, 2},
-        {true, 2, 0x100, 2}, {false, 1, 0x80, 1}, {false, 1, 0x100, 1},
+        {true, 1, 0x80, 0},
+        {true, 0, 0x80, 0},
+        {true, 1, 0x100, 2},
+        {true, 2, 0x100, 2},
+        {false, 1, 0x80, 1},
+        {false, 1, 0x100, 1},
         {true, 1, 0x80 | io::kButtonDown, 1},
     };
     for (Case const& c : cases) {
@@ -298,7 +298,8 @@ TEST_F(ChoiceMenuTest, TheMinigameCheatsStepTheLevel) {
         m_data.m_bCheatsEnabled = c.m_bCheats;
         m_data.m_iCurrLevel = c.m_iFrom;
         Press(*menu, {c.m_uiKey});
-        EXPECT_EQ(m_data.m_iCurrLevel, c.m_iTo) << c.m_bCheats << " " << c.m_iFrom << " " << c.m_uiKey;
+        EXPECT_EQ(m_data.m_iCurrLevel, c.m_iTo)
+            << c.m_bCheats << " " << c.m_iFrom << " " << c.m_uiKey;
     }
 }
 
@@ -369,8 +370,8 @@ TEST_F(ChoiceMenuTest, TheAdventureMenuOffersToContinueOnlyWithAnAdventure) {
         bool m_bContinue;
     };
     Case const cases[] = {
-        {false, false, false, true, true}, {true, true, false, true, true},
-        {false, true, false, true, false}, {false, false, true, true, false},
+        {false, false, false, true, true},   {true, true, false, true, true},
+        {false, true, false, true, false},   {false, false, true, true, false},
         {false, false, false, false, false},
     };
     char packDir[] = "packs/alps";
