@@ -34,10 +34,14 @@ gui::View* Tagged(gui::View* const parent, unsigned const tag) {
 }  // namespace
 
 FERowMenu::FERowMenu(char const* const layout, unsigned const rows,
-                     char const* const* const rowVoices)
+                     char const* const* const rowVoices, bool const pictures)
     : FEScreen(layout), m_uiCurrentItem(0), m_uiNumItems(rows), m_pRowVoices(rowVoices) {
-    static char const* const kNeeded[] = {"items", "MonitorBG", "SelectedItem", nullptr};
+    static char const* const kNeeded[] = {"items", "SelectedItem", nullptr};
+    static char const* const kPictures[] = {"MonitorBG", nullptr};
     ReportMissingViews(kNeeded);
+    if (pictures) {
+        ReportMissingViews(kPictures);
+    }
     gui::View* const items = FindView("items");
     for (unsigned row = 0; items != nullptr && row < rows; ++row) {
         if (Tagged(items, row) == nullptr) {
@@ -60,7 +64,7 @@ void FERowMenu::SelectItem(unsigned const newItem, unsigned const oldItem,
     }
     GameData* const data = GameData::s_pData;
     if (rowVoice && newItem < m_uiNumItems) {
-        data->PlayDialogueByID(m_pRowVoices[newItem], false);
+        data->PlayDialogueByID(RowVoice(newItem), false);
     }
     if (doubleClickVoice) {
         data->PlayDoubleClickVO();
@@ -76,8 +80,37 @@ void FERowMenu::SelectItem(unsigned const newItem, unsigned const oldItem,
     }
 }
 
+gui::View* FERowMenu::Row(unsigned const row) const {
+    return Tagged(FindView("items"), row);
+}
+
 void FERowMenu::MoveTo(unsigned const row) {
-    SelectItem(row, m_uiCurrentItem, false, true);
+    SelectItem(row, m_uiCurrentItem, m_bMoveDoubleClick, true);
+    m_uiCurrentItem = row;
+    PlaySound(kHighlightSound);
+}
+
+bool FERowMenu::Step(int const step) {
+    if (m_uiNumItems == 0) {
+        return true;
+    }
+    unsigned const last = m_uiNumItems - 1;
+    bool const atEdge = step > 0 ? m_uiCurrentItem >= last : m_uiCurrentItem == 0;
+    if (!atEdge) {
+        MoveTo(step > 0 ? m_uiCurrentItem + 1 : m_uiCurrentItem - 1);
+    } else if (m_eEdge == kEdgeRepeat) {
+        SelectItem(m_uiCurrentItem, m_uiCurrentItem, m_bMoveDoubleClick, true);
+    } else if (m_eEdge == kEdgeWrap) {
+        unsigned const other = step > 0 ? 0 : last;
+        SelectItem(other, m_uiCurrentItem, m_bMoveDoubleClick, true);
+        m_uiCurrentItem = other;
+    }
+    GameData::s_pData->PlayButtonVO();
+    return true;
+}
+
+void FERowMenu::TouchRow(unsigned const row) {
+    SelectItem(row, m_uiCurrentItem, true, true);
     m_uiCurrentItem = row;
     PlaySound(kHighlightSound);
 }
@@ -92,19 +125,17 @@ void FERowMenu::UpdateRows(math::Fixed const dt, bool const waitForDraw) {
     }
     bool const consoleA = FEConsole::WasAPressed();
     bool const consoleB = FEConsole::WasBPressed();
+    TakeInput(consoleA, consoleB);
+}
+
+void FERowMenu::TakeInput(bool const consoleA, bool const consoleB) {
     ButtonMask const pressed = io::Input::s_uiQueryPressed;
-    GameData* const data = GameData::s_pData;
-    if ((pressed & io::kButtonDown) != 0) {
-        if (m_uiCurrentItem + 1 < m_uiNumItems) {
-            MoveTo(m_uiCurrentItem + 1);
-        }
-        data->PlayButtonVO();
-    } else if ((pressed & io::kButtonUp) != 0) {
-        if (m_uiCurrentItem > 0) {
-            MoveTo(m_uiCurrentItem - 1);
-        }
-        data->PlayButtonVO();
-    } else if ((pressed & io::kButtonA) != 0 || consoleA) {
+    bool const down = (pressed & io::kButtonDown) != 0;
+    bool const up = !down && (pressed & io::kButtonUp) != 0;
+    if ((down && Step(1)) || (up && Step(-1))) {
+        return;
+    }
+    if ((pressed & io::kButtonA) != 0 || consoleA) {
         if (!consoleA) {
             FEConsole::SelectA(true);
         }
@@ -114,6 +145,8 @@ void FERowMenu::UpdateRows(math::Fixed const dt, bool const waitForDraw) {
         GoBack(!consoleB);
     } else if ((pressed & io::kButtonHome) != 0) {
         AskToQuit();
+    } else {
+        NoChoice();
     }
 }
 
@@ -136,9 +169,7 @@ bool FERowMenu::Call(char const* const function, gui::Param const* const params,
             AButtonPress();
             return true;
         }
-        SelectItem(static_cast<unsigned>(row), m_uiCurrentItem, true, true);
-        m_uiCurrentItem = static_cast<unsigned>(row);
-        PlaySound(kHighlightSound);
+        TouchRow(static_cast<unsigned>(row));
     } else if (str::equals(function, "ResetButtons", true)) {
         FEConsole::DeselectA();
         FEConsole::DeselectB();

@@ -20,7 +20,13 @@ enum FrontendScreen {
     kScreenJournal = 5,
     kScreenOptions = 6,
     kScreenExpansions = 7,
+    // The further choice menus' screens (FEChoiceMenu.h), which the front end does not show.
+    kScreenGameSub = 8,
+    kScreenNewGame = 9,
+    kScreenTraining = 10,
+    kScreenTrainingDerby = 11,
     kScreenQuizMenu = 12,
+    kScreenTrainingMiniGames = 13,
     kScreenStartMission = 14,
     kScreenStartExplorer = 15,
     kScreenStartQuiz = 16,

@@ -1,9 +1,8 @@
 // The menus against broken layouts, on a scratch title: without its layout a menu says so once
 // and does nothing, whatever is pressed or touched; a layout lacking views is reported view by
 // view and the menu still works without them; a row index past the menu's rows is not chosen.
-#include "support/ChannelFixture.h"
+#include "ScratchMenuFixture.h"
 
-#include "frontend/FEConsole.h"
 #include "frontend/FECredits.h"
 #include "frontend/FEGameMenu.h"
 #include "frontend/FEMenu.h"
@@ -24,65 +23,7 @@
 
 namespace {
 
-using audiotest::ChannelTest;
-
-class MenuFaultTest : public ChannelTest {
-protected:
-    // The first view built in the process sets up for good what every later one shares; built
-    // here, before the test heap is current, that does not count against the heap's balance.
-    static void SetUpTestSuite() {
-        grelm::StartService(grelm::kViewTypes);
-        char const layout[] = "<view name=\"warm\"><view name=\"child\"/></view>";
-        xml::Document const document(layout, static_cast<int>(sizeof(layout) - 1), "warm");
-        delete gui::View::CreateFromDocument(document);
-        grelm::StopService(grelm::kViewTypes);
-    }
-    void SetUp() override {
-        ChannelTest::SetUp();
-        grelm::StartService(grelm::kViewTypes);
-        m_data.m_bMusicOn = m_data.m_bVoiceOn = m_data.m_bSFXOn = true;
-        m_data.SetUpSoundChannels();
-        m_data.m_bHasSeenMainMenu = true;
-        m_data.m_iNumButtonFE = m_data.m_iNumClickFE = 3;
-        FEConsole::ResetStatics();
-        FrontendState::s_eNextScreen = kScreenNone;
-        // The console without its layout: every step of its start-up is over at once.
-        m_pConsole = std::make_unique<FEConsole>();
-        m_pConsole->Update(math::Fixed(1) / 60);
-        ASSERT_TRUE(FEConsole::s_bReady);
-        support::ClearCaptured();
-    }
-    void TearDown() override {
-        m_pConsole.reset();
-        m_data.StopAllSound();
-        m_data.CleanUp();
-        grelm::StopService(grelm::kViewTypes);
-        ChannelTest::TearDown();
-    }
-    void WriteLayout(char const* const file, std::string const& text) {
-        ASSERT_TRUE(m_title.WriteTitle(file, text.data(), text.size()));
-    }
-    // Brought up as the front end does, then a frame per key; the screen counts as drawn.
-    static void Drive(FEScreen& menu, std::initializer_list<unsigned> const keys) {
-        menu.Enable();
-        menu.ShowView();
-        menu.Enter();
-        menu.m_bJustEntered = false;
-        for (unsigned const key : keys) {
-            Frame();
-            io::Input::s_uiQueryPressed = key;
-            menu.Update(math::Fixed(1) / 60);
-            io::Input::s_uiQueryPressed = 0;
-        }
-    }
-    static void Touch(FEScreen& menu, char const* const call, int const number) {
-        gui::Param const param = {gui::Param::kNumber, nullptr, math::Fixed(number)};
-        menu.Call(call, &param, 1);
-    }
-
-    GameData m_data;
-    std::unique_ptr<FEConsole> m_pConsole;
-};
+using MenuFaultTest = menu_test::ScratchMenuTest;
 
 TEST_F(MenuFaultTest, WithoutItsLayoutAMenuSaysSoAndDoesNothing) {
     using Make = std::function<std::unique_ptr<FEScreen>()>;
