@@ -24,8 +24,6 @@ FEStandInMenu::tKind const FEStandInMenu::s_aKinds[] = {
      kChooseNothing},
     {kScreenExpansions, "expansions", "TXT_FE_EXPANSIONS", nullptr, kScreenMainMenu,
      kBackToMainMenu, kChooseNothing},
-    {kScreenCredits, "credits", "TXT_FE_CREDITS", nullptr, kScreenOptions, kBackFromCredits,
-     kChooseNothing},
 };
 unsigned const FEStandInMenu::s_uiKindCount = sizeof(s_aKinds) / sizeof(s_aKinds[0]);
 
@@ -133,8 +131,6 @@ void FEStandInMenu::Exit() {
     LeaveScreen();
     if (m_kind.m_eBack == kBackToMainMenu) {
         FEConsole::BackButton(false);
-    } else if (m_kind.m_eBack == kBackFromCredits) {
-        FEConsole::ActivateButton(true);
     }
     FrontendState::s_eNextScreen = static_cast<FrontendScreen>(m_kind.m_iBackScreen);
 }

@@ -1,5 +1,5 @@
 // A stand-in for a menu still to be built (options, quiz menu, badges, journal, micromods,
-// expansions, credits): one shared layout ("xml/game/standin.xml") showing the menu's title from
+// expansions): one shared layout ("xml/game/standin.xml") showing the menu's title from
 // the text table. B and its "BackToMain" go back to the screen the menu returns to, Home asks the
 // quit question; where the real menu leads on to a game mode the stand-in's A does so too (the
 // options' headquarters choice, the quiz menu's first open quiz), so those paths stay reachable;
@@ -20,7 +20,6 @@ public:
     enum eBack {
         kBackPause,        // static and the panel's pause
         kBackToMainMenu,   // the same, and the B button goes down
-        kBackFromCredits,  // the same as a pause, and the A button comes back up
         kBackFromJournal,  // the console comes back up around the static
     };
     struct tKind {

@@ -5,6 +5,7 @@
 #include "base/Debug.h"
 #include "frontend/FEConsole.h"
 #include "frontend/FEController.h"
+#include "frontend/FECredits.h"
 #include "frontend/FEGameMenu.h"
 #include "frontend/FEManager.h"
 #include "frontend/FEMenu.h"
@@ -82,7 +83,7 @@ FrontendState::FrontendState(void* const firstScreen, void* const data)
     DebugPrintf("Creating Quit Menu\n");
     fe::Manager::AddController(new FEQuitMenu, "quitmenu");
     DebugPrintf("Creating Credits Menu\n");
-    AddStandIn(kScreenCredits);
+    fe::Manager::AddController(new FECredits, "credits");
     DebugPrintf("Creating Console Menu\n");
     fe::Manager::AddController(new FEConsole, "console");
     DebugPrintf("Done Creating Menus\n");

@@ -171,6 +171,20 @@ std::vector<LayoutNeeds> const kLayouts = {
       {"ChooseLabel", "textbox", {}, {}},
       {"Choose", nullptr, {}, {"call Choose"}},
       {"Back", nullptr, {}, {"call BackToMain"}}}},
+    // The credits answer the touches that change the roll's speed; their guides slide in and
+    // out and show one of the five tagged pictures of each part (the parts found are Tamrin's,
+    // the first guide; the credits' own test runs Oleska's).
+    {"xml/game/creditsmenu.xml",
+     "FECredits",
+     {{"", nullptr, {}, {"call ResetButtons"}},
+      {"Faster", nullptr, {}, {"call Speedup", "call Slowdown"}}}},
+    {"xml/game/creditsanim.xml",
+     "FECredits",
+     {{"tamrin", nullptr, {"appear", "disappear"}, {}},
+      {"oleska", nullptr, {"appear", "disappear"}, {}},
+      {"body", nullptr, {}, {}, 0, 5},
+      {"lips", nullptr, {}, {}, 0, 5},
+      {"eyes", nullptr, {}, {}, 0, 5}}},
     // ---- End of the hangar's menus ----
     // The world hides, shows and repaints the zoom button and answers its call; it puts the
     // zone's loading picture into tag 1 and a vehicle's into tag 2.

@@ -52,7 +52,6 @@ TEST_F(StandInMenuTest, EachGoesBackWhereItsMenuReturnsAndLeadsOnWhereItsMenuDoe
         {kScreenJournal, "TXT_FE_JOURNAL", kScreenMainMenu, kScreenNone},
         {kScreenMicromods, "TXT_FE_MICROMODS", kScreenOptions, kScreenNone},
         {kScreenExpansions, "TXT_FE_EXPANSIONS", kScreenMainMenu, kScreenNone},
-        {kScreenCredits, "TXT_FE_CREDITS", kScreenOptions, kScreenNone},
     };
     ASSERT_EQ(FEStandInMenu::s_uiKindCount, sizeof(cases) / sizeof(cases[0]));
     for (Case const& c : cases) {

@@ -1,0 +1,207 @@
+// The credits on the sample title's layouts and credits: the first line enters at y 180 at once
+// and starts fading out at y 60, the fades taking half as long at double speed; the guides greet
+// the child once they have arrived, and chat only a while after; B (arriving or rolling) and the
+// end of the roll bring the options back once the guides have gone; Home leads to the quit
+// question, and coming back from it the guides return silently to the roll where it was; a
+// golden frame mid-roll.
+#include "MenuFixture.h"
+
+#include "frontend/FECredits.h"
+#include "gui/TextBox.h"
+
+#include <memory>
+
+namespace {
+
+constexpr char const* kGreetings[] = {"GG_GEN_NIS_WRAPUP_013", "FE_GEN_BADGE_OPENO_001",
+                                      "EM_EUR_FUN_FACT_032"};
+
+class CreditsTest : public menu_test::OneMenuTest<FECredits> {
+protected:
+    FECredits::Credit& Line(unsigned const i) const { return *m_pMenu->m_lCredits.m_pData[i]; }
+    gui::TextBox& Box(unsigned const i) const { return *Line(i).m_pTextBox; }
+    // Frames until the screen reaches the state; the number run.
+    int FramesUntil(int const state, int const limit = 600) {
+        int frames = 0;
+        for (; frames < limit && m_pMenu->m_eState != state; ++frames) {
+            Frame(*m_pMenu);
+        }
+        EXPECT_EQ(m_pMenu->m_eState, state);
+        return frames;
+    }
+    int FramesUntilScreen(int const screen, int const limit = 2000) {
+        int frames = 0;
+        for (; frames < limit && FrontendState::s_eNextScreen != screen; ++frames) {
+            Frame(*m_pMenu);
+        }
+        EXPECT_EQ(FrontendState::s_eNextScreen, screen);
+        return frames;
+    }
+    static bool Greeted() {
+        std::string const heard = Heard();
+        for (char const* const greeting : kGreetings) {
+            if (heard.find(greeting) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+    bool GuidesAt(int const tamrin, int const oleska) const {
+        return m_pMenu->Character("tamrin")->m_vPos.x == tamrin &&
+               m_pMenu->Character("oleska")->m_vPos.x == oleska;
+    }
+};
+
+// The first line is placed at y 180 and fades in as the roll begins; after the quarter-second wait
+// it moves 50 pixels a second (100 sped up) and starts fading out at y 60; each fade takes 0.5 s
+// divided by the speed.
+TEST_F(CreditsTest, TheFirstLineEntersAtOnceAndFadesOutAtSixty) {
+    struct Case {
+        char const* m_sCall;
+        int m_iSpeed;
+    };
+    for (Case const c : {Case{"Slowdown", 1}, Case{"Speedup", 2}}) {
+        m_pMenu = std::make_unique<FECredits>();
+        Open();
+        Touch(*m_pMenu, c.m_sCall);
+        EXPECT_EQ(m_pMenu->m_fSpeed, math::Fixed(c.m_iSpeed)) << c.m_sCall;
+        FramesUntil(FECredits::kRolling);
+        EXPECT_EQ(Box(0).m_vPos.y, math::Fixed(180)) << c.m_sCall;
+        Frame(*m_pMenu);
+        EXPECT_TRUE(Line(0).m_bShown) << c.m_sCall;
+        EXPECT_FALSE(Line(1).m_bShown) << c.m_sCall;
+        int const fade = 30 / c.m_iSpeed;
+        int frames = 1;
+        for (; frames < 60 && Box(0).m_color.a < 1; ++frames) {
+            Frame(*m_pMenu);
+        }
+        // The fade's first step comes the frame after it starts, and its last sets the end.
+        EXPECT_GE(frames, fade) << c.m_sCall;
+        EXPECT_LE(frames, fade + 3) << c.m_sCall;
+        for (; frames < 600 && !Line(0).m_bFading; ++frames) {
+            Frame(*m_pMenu);
+        }
+        // A quarter of a second, then 120 pixels.
+        EXPECT_NEAR(frames, 15 + 144 / c.m_iSpeed, 2) << c.m_sCall;
+        EXPECT_LE(Box(0).m_vPos.y, math::Fixed(60)) << c.m_sCall;
+        EXPECT_GT(Box(0).m_vPos.y, math::Fixed(60 - c.m_iSpeed)) << c.m_sCall;
+        int fadeOut = 0;
+        for (; fadeOut < 60 && Line(0).m_bShown; ++fadeOut) {
+            Frame(*m_pMenu);
+        }
+        EXPECT_GE(fadeOut, fade) << c.m_sCall;
+        EXPECT_LE(fadeOut, fade + 3) << c.m_sCall;
+        EXPECT_EQ(Box(0).m_color.a, math::Fixed(0)) << c.m_sCall;
+    }
+}
+
+// The guides greet the child once both have arrived; the first chat line waits 3 to 7 seconds of
+// rolling without a line playing.
+TEST_F(CreditsTest, TheGuidesGreetOnArrivalAndChatOnlyAfterAWhile) {
+    Open();
+    Frame(*m_pMenu);
+    EXPECT_FALSE(Greeted());
+    FramesUntil(FECredits::kRolling);
+    EXPECT_TRUE(GuidesAt(-60, 210));
+    EXPECT_TRUE(Greeted());
+    // The greeting plays its 0.4 s; then at least 3 s pass without a chat line.
+    int frames = 0;
+    for (; frames < 60 * 8 && !m_pMenu->m_bTamrinTalking && !m_pMenu->m_bOleskaTalking; ++frames) {
+        Frame(*m_pMenu);
+    }
+    EXPECT_GE(frames, 60 * 3);
+    EXPECT_LE(frames, 60 * 7 + 30);
+    // Each part of each guide shows one of its five pictures.
+    for (char const* const guide : {"tamrin", "oleska"}) {
+        for (char const* const part : {"body", "lips", "eyes"}) {
+            gui::View const* const pictures = m_pMenu->Character(guide)->GetSubview(part);
+            ASSERT_NE(pictures, nullptr) << guide << " " << part;
+            int shown = 0;
+            for (int tag = 0; tag < 5; ++tag) {
+                gui::View const* const picture = pictures->GetSubviewWithTag(tag);
+                ASSERT_NE(picture, nullptr) << guide << " " << part << " " << tag;
+                shown += picture->m_bVisible ? 1 : 0;
+            }
+            EXPECT_EQ(shown, 1) << guide << " " << part;
+        }
+    }
+}
+
+// B while the guides arrive or while the credits roll sends them away at once, the lines no longer
+// drawn; the options come back when both have left, with the lines hidden for the next visit.
+// The end of the roll does the same on its own.
+TEST_F(CreditsTest, BAndTheEndOfTheRollBringTheOptionsBack) {
+    for (int const rollFrames : {-1, 60}) {
+        std::string const where = rollFrames < 0 ? "arriving" : "rolling";
+        m_pMenu = std::make_unique<FECredits>();
+        Open();
+        if (rollFrames >= 0) {
+            FramesUntil(FECredits::kRolling);
+            Frames(*m_pMenu, rollFrames);
+        } else {
+            // Half way in.
+            Frames(*m_pMenu, 10);
+            ASSERT_EQ(m_pMenu->m_eState, FECredits::kArriving);
+        }
+        Frame(*m_pMenu, io::kButtonB);
+        EXPECT_EQ(m_pMenu->m_eState, FECredits::kLeaving) << where;
+        EXPECT_TRUE(m_pMenu->m_bClosing) << where;
+        EXPECT_EQ(FrontendState::s_eNextScreen, kScreenNone) << where;
+        FramesUntilScreen(kScreenOptions, 120);
+        EXPECT_TRUE(GuidesAt(-200, 320)) << where;
+        EXPECT_FALSE(Shown(*m_pMenu)) << where;
+        for (unsigned i = 0; i < m_pMenu->m_lCredits.m_uiCount; ++i) {
+            EXPECT_FALSE(Line(i).m_bShown) << where << " " << i;
+        }
+        FrontendState::s_eNextScreen = kScreenNone;
+    }
+    // Another visit, sped up, to the end of the roll: the last line leaves the top.
+    Bring(*m_pMenu);
+    Frame(*m_pMenu);
+    EXPECT_EQ(Box(0).m_vPos.y, math::Fixed(180));
+    Touch(*m_pMenu, "Speedup");
+    FramesUntil(FECredits::kRolling);
+    FramesUntil(FECredits::kLeaving, 60 * 30);
+    FECredits::Credit const& last = Line(m_pMenu->m_lCredits.m_uiCount - 1);
+    EXPECT_LT(last.m_pTextBox->m_vPos.y + last.m_pTextBox->m_fHeight, math::Fixed(0));
+    FramesUntilScreen(kScreenOptions, 120);
+}
+
+// Home during the roll asks the quit question once the guides have gone; answering No brings the
+// screen back with the guides arriving and no greeting, and the roll goes on from where it was.
+TEST_F(CreditsTest, HomeAndNoReturnToTheRollWhereItWas) {
+    Open();
+    FramesUntil(FECredits::kRolling);
+    Frames(*m_pMenu, 60);
+    support::ClearCaptured();
+    Frame(*m_pMenu, io::kButtonHome);
+    EXPECT_NE(Heard().find("PESK_HomeSfx_6;"), std::string::npos);
+    EXPECT_EQ(m_pMenu->m_eState, FECredits::kLeaving);
+    EXPECT_FALSE(Line(0).m_bShown);
+    math::Fixed const y = Box(0).m_vPos.y;
+    FramesUntilScreen(kScreenQuit, 120);
+    EXPECT_FALSE(Shown(*m_pMenu));
+
+    // No in the quit question: the front end brings the credits up again.
+    FrontendState::s_eNextScreen = kScreenNone;
+    support::ClearCaptured();
+    Bring(*m_pMenu);
+    EXPECT_EQ(m_pMenu->m_eState, FECredits::kArriving);
+    FramesUntil(FECredits::kRolling);
+    EXPECT_FALSE(Greeted());
+    EXPECT_FALSE(m_pMenu->m_bInterrupted);
+    EXPECT_EQ(Box(0).m_vPos.y, y);
+    Frame(*m_pMenu);
+    EXPECT_LT(Box(0).m_vPos.y, y);
+    EXPECT_TRUE(Line(0).m_bShown);
+}
+
+TEST_F(CreditsTest, GoldenFrameMidRoll) {
+    Open();
+    FramesUntil(FECredits::kRolling);
+    Frames(*m_pMenu, 60 * 3);
+    capture::Image const frame = support::DrawFrame([this] { m_pMenu->Render2D(); });
+    support::ExpectGolden(frame, GT_GOLDEN_DIR, "credits", 2);
+}
+
+}  // namespace
