@@ -38,10 +38,7 @@ void FEChoiceMenu::Exit() {
 }
 
 void FEChoiceMenu::GoBack(bool const key) {
-    if (key) {
-        FEConsole::SelectB(true);
-    }
-    PlaySound("FE_GEN_FEND_SFX_004");
+    BackPressed(key);
     Exit();
 }
 

@@ -101,10 +101,7 @@ void FEGameMenu::Exit() {
 }
 
 void FEGameMenu::GoBack(bool const key) {
-    if (key) {
-        FEConsole::SelectB(true);
-    }
-    PlaySound("FE_GEN_FEND_SFX_004");
+    BackPressed(key);
     Exit();
 }
 

@@ -155,10 +155,10 @@ bool FERowMenu::Call(char const* const function, gui::Param const* const params,
         return true;
     }
     if (str::equals(function, "ItemDown", true)) {
-        if (count < 1 || params[0].m_iType != gui::Param::kNumber) {
+        int row = 0;
+        if (!NumberParam(params, count, row)) {
             return true;
         }
-        int const row = params[0].m_fValue.ToInt();
         // A row the menu does not have (the layout tagged one too many) is not chosen.
         if (row < 0 || static_cast<unsigned>(row) >= m_uiNumItems) {
             DebugPrintf("FERowMenu: %s has no row %d to touch\n", m_sLayout, row);

@@ -3,6 +3,7 @@
 
 #include "base/Debug.h"
 #include "frontend/FEConsole.h"
+#include "gui/Event.h"
 #include "gui/View.h"
 #include "shell/GameData.h"
 
@@ -87,6 +88,21 @@ void FEScreen::ReportMissingViews(char const* const* names) const {
 
 void FEScreen::PlaySound(char const* const id) {
     GameData::s_pData->PlaySFXByID(id, false, false, 1);
+}
+
+void FEScreen::BackPressed(bool const key) {
+    if (key) {
+        FEConsole::SelectB(true);
+    }
+    PlaySound("FE_GEN_FEND_SFX_004");
+}
+
+bool FEScreen::NumberParam(gui::Param const* const params, int const count, int& number) {
+    if (count < 1 || params[0].m_iType != gui::Param::kNumber) {
+        return false;
+    }
+    number = params[0].m_fValue.ToInt();
+    return true;
 }
 
 void FEScreen::CountButtonChoice() {

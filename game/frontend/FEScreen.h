@@ -7,6 +7,7 @@
 #include "frontend/FEController.h"
 
 namespace gui {
+struct Param;
 class View;
 }  // namespace gui
 
@@ -44,6 +45,10 @@ protected:
     void ReportMissingViews(char const* const* names) const;
 
     static void PlaySound(char const* id);
+    // B going back: the console's B shown pressed when it was the key (key), and the back sound.
+    static void BackPressed(bool key);
+    // The number of a touch call's first parameter ("call ItemDown(2)"); false without one.
+    static bool NumberParam(gui::Param const* params, int count, int& number);
     // The prompts of the A button and of touching a row twice stop for good once the child has
     // chosen that way: the counter goes past the prompts' limit and the game data is saved.
     static void CountButtonChoice();

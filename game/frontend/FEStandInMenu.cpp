@@ -17,7 +17,6 @@ FEStandInMenu::tKind const FEStandInMenu::s_aKinds[] = {
      kChooseHeadquarters},
     {kScreenQuizMenu, "quizmenu", "TXT_FE_QUIZZES", "TXT_FE_PLAY_QUIZ", kScreenGameMenu, kBackPause,
      kChooseQuiz},
-    {kScreenBadges, "badges", "TXT_FE_BADGES", nullptr, kScreenOptions, kBackPause, kChooseNothing},
     {kScreenJournal, "journal", "TXT_FE_JOURNAL", nullptr, kScreenMainMenu, kBackFromJournal,
      kChooseNothing},
     {kScreenMicromods, "micromods", "TXT_FE_MICROMODS", nullptr, kScreenOptions, kBackPause,
@@ -77,10 +76,7 @@ void FEStandInMenu::Update(math::Fixed const dt) {
         }
         AButtonPress();
     } else if ((pressed & io::kButtonB) != 0 || consoleB) {
-        if (!consoleB) {
-            FEConsole::SelectB(true);
-        }
-        PlaySound("FE_GEN_FEND_SFX_004");
+        BackPressed(!consoleB);
         Exit();
     } else if ((pressed & io::kButtonHome) != 0) {
         AskToQuit();

@@ -3,6 +3,7 @@
 
 #include "CAppManager.h"
 #include "base/Debug.h"
+#include "frontend/FEBadges.h"
 #include "frontend/FEConsole.h"
 #include "frontend/FEController.h"
 #include "frontend/FECredits.h"
@@ -71,7 +72,7 @@ FrontendState::FrontendState(void* const firstScreen, void* const data)
     DebugPrintf("Creating Micro Menu\n");
     AddStandIn(kScreenMicromods);
     DebugPrintf("Creating Badges Menu\n");
-    AddStandIn(kScreenBadges);
+    fe::Manager::AddController(new FEBadges, "badges");
     DebugPrintf("Creating Journal Menu\n");
     AddStandIn(kScreenJournal);
     DebugPrintf("Creating Options Menu\n");

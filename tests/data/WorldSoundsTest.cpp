@@ -171,7 +171,7 @@ bool Exists(std::string const& path) {
 }
 
 // The hangar's menus: the music, the rows' names, the greetings, the prompts, the quit question
-// and the effects of choosing, moving, going back and Home.
+// and the effects of choosing, moving, going back and Home; the badges menu's lines and effects.
 char const* const kMenuSounds[] = {
     "FE_GEN_MMENU_MUSIC_001",
     "FE_GEN_MAIN_MENU_001",
@@ -198,6 +198,19 @@ char const* const kMenuSounds[] = {
     "FE_GEN_MM_EXIT_001",
     "FE_GEN_GLOBAL_YES_001",
     "FE_GEN_GLOBAL_NO_001",
+    "FE_GEN_BADGES_INTRO_001",
+    "FE_GEN_BADGES_INTRO_002",
+    "FE_GEN_BADGES_INTRO_003",
+    "FE_GEN_BADGES_INTRO_004",
+    "FE_GEN_BADGES_INTRO_005",
+    "FE_GEN_BADGE_OPENT_001",
+    "FE_GEN_BADGE_OPENT_002",
+    "FE_GEN_BADGE_OPENT_003",
+    "FE_GEN_BADGE_OPENT_004",
+    "FE_GEN_BADGE_OPENO_001",
+    "FE_GEN_FEND_SFX_003",
+    "BM_GEN_BADGE_LOCKED_001",
+    "BM_GEN_BADGE_OPEN_001",
     "FE_GEN_FEND_SFX_004",
     "PESK_FieldHighlight_6",
     "PESK_MenuSelectSfx_6",

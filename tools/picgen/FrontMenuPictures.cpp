@@ -288,6 +288,46 @@ AlphaCanvas BackButton(Lettering& lettering) {
     return canvas;
 }
 
+// 200 x 24: a badge's row in the badges menu, a blue pill on which the name shows in white (the
+// highlighted earned badge in orange-red).
+AlphaCanvas BadgeRow() {
+    AlphaCanvas canvas(200, 24);
+    Draw(canvas, {20, 50, 120}, RoundRect(0, 1, 200, 24, 11));
+    Draw(canvas, {55, 110, 200}, RoundRect(0, 0, 200, 22, 11));
+    Draw(canvas, {95, 150, 230}, RoundRect(14, 3, 186, 6, 2));
+    return canvas;
+}
+
+// 16 x 20: the padlock of a badge not yet earned: a grey shackle over a gold body with a keyhole.
+AlphaCanvas Padlock() {
+    AlphaCanvas canvas(16, 20);
+    auto const outer = Circle(8, 8, 6);
+    auto const inner = Circle(8, 8, 3.5);
+    Draw(canvas, {120, 125, 135},
+         [=](double const x, double const y) { return y < 10 && outer(x, y) && !inner(x, y); });
+    Draw(canvas, kGoldDark, RoundRect(1, 8, 15, 20, 3));
+    Draw(canvas, kGold, RoundRect(2, 9, 14, 18, 2));
+    Draw(canvas, kNavy, Circle(8, 12.5, 1.8));
+    Draw(canvas, kNavy, Rect(7.3, 13, 8.7, 16.5));
+    return canvas;
+}
+
+// 28 x 20: the badges menu's scroll arrows, a gold triangle on a round button; pressed, the
+// button is orange and the arrow sits lower.
+AlphaCanvas ScrollArrow(bool const up, bool const pressed) {
+    AlphaCanvas canvas(28, 20);
+    Rgb const face = pressed ? Rgb{240, 120, 40} : Rgb{55, 110, 200};
+    Draw(canvas, kNavy, RoundRect(0, 1, 28, 20, 8));
+    Draw(canvas, face, RoundRect(0, 0, 28, 18, 8));
+    double const drop = pressed ? 1 : 0;
+    if (up) {
+        Draw(canvas, kGold, Triangle(6, 14 + drop, 14, 4 + drop, 22, 14 + drop));
+    } else {
+        Draw(canvas, kGold, Triangle(6, 4 + drop, 22, 4 + drop, 14, 14 + drop));
+    }
+    return canvas;
+}
+
 }  // namespace
 
 bool DrawFrontMenuPictures(std::string const& root, char const* const font) {
@@ -311,6 +351,13 @@ bool DrawFrontMenuPictures(std::string const& root, char const* const font) {
     }
     write("UI/frontmenu/screen.png", Screen());
     write("UI/frontmenu/arrow.png", Arrow());
+    write("UI/badgesmenu/row.png", BadgeRow());
+    write("UI/badgesmenu/lock.png", Padlock());
+    for (bool const up : {true, false}) {
+        std::string const side = up ? "up" : "down";
+        write("UI/badgesmenu/" + side + ".png", ScrollArrow(up, false));
+        write("UI/badgesmenu/" + side + "_pressed.png", ScrollArrow(up, true));
+    }
     write("UI/quitmenu/panel.png", QuestionPanel());
     Rgb const green = {80, 190, 90};
     Rgb const greenEdge = {40, 120, 50};
