@@ -19,8 +19,6 @@ FEStandInMenu::tKind const FEStandInMenu::s_aKinds[] = {
      kChooseQuiz},
     {kScreenJournal, "journal", "TXT_FE_JOURNAL", nullptr, kScreenMainMenu, kBackFromJournal,
      kChooseNothing},
-    {kScreenMicromods, "micromods", "TXT_FE_MICROMODS", nullptr, kScreenOptions, kBackPause,
-     kChooseNothing},
     {kScreenExpansions, "expansions", "TXT_FE_EXPANSIONS", nullptr, kScreenMainMenu,
      kBackToMainMenu, kChooseNothing},
 };

@@ -10,6 +10,7 @@
 #include "frontend/FEGameMenu.h"
 #include "frontend/FEManager.h"
 #include "frontend/FEMenu.h"
+#include "frontend/FEMicromods.h"
 #include "frontend/FEQuitMenu.h"
 #include "frontend/FEScreen.h"
 #include "frontend/FEStandInMenu.h"
@@ -70,7 +71,7 @@ FrontendState::FrontendState(void* const firstScreen, void* const data)
     DebugPrintf("Creating Game Menu\n");
     fe::Manager::AddController(new FEGameMenu, "gamemenu");
     DebugPrintf("Creating Micro Menu\n");
-    AddStandIn(kScreenMicromods);
+    fe::Manager::AddController(new FEMicromods, "micromods");
     DebugPrintf("Creating Badges Menu\n");
     fe::Manager::AddController(new FEBadges, "badges");
     DebugPrintf("Creating Journal Menu\n");

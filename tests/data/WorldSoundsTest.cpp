@@ -171,7 +171,8 @@ bool Exists(std::string const& path) {
 }
 
 // The hangar's menus: the music, the rows' names, the greetings, the prompts, the quit question
-// and the effects of choosing, moving, going back and Home; the badges menu's lines and effects.
+// and the effects of choosing, moving, going back and Home; the badges and micromods menus' lines
+// and effects.
 char const* const kMenuSounds[] = {
     "FE_GEN_MMENU_MUSIC_001",
     "FE_GEN_MAIN_MENU_001",
@@ -215,6 +216,37 @@ char const* const kMenuSounds[] = {
     "PESK_FieldHighlight_6",
     "PESK_MenuSelectSfx_6",
     "PESK_HomeSfx_6",
+    // The vehicles-and-themes menu's lines for the sample micromods, and the vehicles' start-up.
+    "FE_GEN_MMOD_INTRO_001",
+    "FE_GEN_MMOD_INTRO_002",
+    "FE_GEN_MMOD_INTRO_003",
+    "FE_GEN_MMOD_INTRO_004",
+    "FE_GEN_MMOD_MENU_001",
+    "FE_GEN_MMOD_NAME_001",
+    "FE_GEN_MMOD_NAME_002",
+    "FE_GEN_MMOD_NAME_003",
+    "FE_GEN_MMOD_NAME_004",
+    "FE_GEN_MMOD_NAME_005",
+    "FE_GEN_MMOD_NAME_006",
+    "FE_GEN_MMOD_NAME_007",
+    "FE_GEN_MMOD_INFO_001",
+    "FE_GEN_MMOD_INFO_002",
+    "FE_GEN_MMOD_INFO_003",
+    "FE_GEN_MMOD_INFO_004",
+    "FE_GEN_MMOD_INFO_005",
+    "FE_GEN_MMOD_INFO_006",
+    "FE_GEN_MMOD_INFO_007",
+    "FE_GEN_MMOD_INFON_001",
+    "FE_GEN_MMOD_INFON_002",
+    "FE_GEN_MMOD_INFON_003",
+    "FE_GEN_MMOD_INFON_004",
+    "FE_GEN_MMOD_INFON_005",
+    "FE_GEN_MMOD_INFON_006",
+    "FE_GEN_MMOD_INFON_007",
+    "FE_GEN_MMOD_INFON_010",
+    "VEH_BIPLANE_START",
+    "VEH_SEAPLANE_START",
+    "VEH_BALLOON_START",
 };
 
 // Each id of the list has a record in the US section and its file was made.

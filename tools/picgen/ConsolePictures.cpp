@@ -23,31 +23,13 @@ namespace {
 
 constexpr Rgb kWhite = {255, 255, 255};
 constexpr Rgb kInk = {60, 50, 70};
-constexpr Rgb kWall = {250, 228, 160};
-constexpr Rgb kWallPlank = {236, 208, 136};
-constexpr Rgb kRoof = {120, 186, 236};
-constexpr Rgb kFrameRed = {226, 84, 60};
 constexpr Rgb kDoorRed = {232, 96, 72};
 constexpr Rgb kDoorDark = {170, 60, 48};
-constexpr Rgb kLampGreen = {60, 160, 110};
 constexpr Rgb kBulbOff = {250, 244, 210};
 constexpr Rgb kGlow = {255, 226, 90};
-constexpr Rgb kSkyTop = {110, 180, 245};
-constexpr Rgb kSkyLow = {200, 232, 255};
-constexpr Rgb kHill = {110, 196, 100};
-constexpr Rgb kHillFar = {160, 214, 130};
-constexpr Rgb kRunway = {150, 150, 160};
-constexpr Rgb kFloor = {214, 214, 222};
-constexpr Rgb kFloorDark = {190, 190, 202};
-constexpr Rgb kYellow = {250, 204, 60};
-constexpr Rgb kCasing = {90, 170, 230};
-constexpr Rgb kCasingDark = {40, 100, 170};
 constexpr Rgb kScreen = {20, 40, 80};
 constexpr Rgb kPanel = {250, 160, 60};
 constexpr Rgb kPanelDark = {196, 108, 36};
-constexpr Rgb kWing = {250, 200, 60};
-constexpr Rgb kWingDark = {204, 150, 30};
-constexpr Rgb kPlaneRed = {210, 50, 40};
 
 // Sky-blue doorway from (80, 44) to (240, 154), under the frame; the lamps hang at these x.
 constexpr double kDoorLeft = 80, kDoorTop = 44, kDoorRight = 240, kDoorBottom = 154;
@@ -72,11 +54,11 @@ auto Ellipse(double const cx, double const cy, double const rx, double const ry)
 
 // The view through the doorway: sky, two rows of hills, the runway running out to them with its
 // dashes, a windsock and two little clouds.
-void Airfield(AlphaCanvas& canvas) {
-    canvas.Shade(kSkyTop, [](double const x, double const y) {
+void Airfield(AlphaCanvas& canvas, HangarLook const& look) {
+    canvas.Shade(look.m_skyTop, [](double const x, double const y) {
         return x >= kDoorLeft && x < kDoorRight && y >= kDoorTop && y < kDoorBottom ? 1.0 : 0.0;
     });
-    canvas.Shade(kSkyLow, [](double const x, double const y) {
+    canvas.Shade(look.m_skyLow, [](double const x, double const y) {
         bool const inside = x >= kDoorLeft && x < kDoorRight && y >= kDoorTop && y < kDoorBottom;
         return inside ? std::clamp((y - kDoorTop) / 70.0, 0.0, 1.0) : 0.0;
     });
@@ -84,16 +66,16 @@ void Airfield(AlphaCanvas& canvas) {
         return Circle(112, 68, 8)(x, y) || Circle(122, 64, 10)(x, y) || Circle(132, 69, 7)(x, y) ||
                Circle(196, 58, 6)(x, y) || Circle(205, 55, 8)(x, y) || Circle(213, 59, 5)(x, y);
     });
-    Draw(canvas, kHillFar, [](double const x, double const y) {
+    Draw(canvas, look.m_hillFar, [](double const x, double const y) {
         return x >= kDoorLeft && x < kDoorRight && y < kDoorBottom &&
                y > 108 + 8 * std::sin((x - 80) / 22.0);
     });
-    Draw(canvas, kHill, [](double const x, double const y) {
+    Draw(canvas, look.m_hill, [](double const x, double const y) {
         return x >= kDoorLeft && x < kDoorRight && y < kDoorBottom &&
                y > 122 + 6 * std::cos((x - 80) / 30.0);
     });
     // The runway narrows towards the hills.
-    Draw(canvas, kRunway, [](double const x, double const y) {
+    Draw(canvas, look.m_runway, [](double const x, double const y) {
         double const t = (y - 120) / (kDoorBottom - 120);
         return y >= 120 && y < kDoorBottom && std::fabs(x - 160) <= 10 + t * 46;
     });
@@ -109,13 +91,13 @@ void Airfield(AlphaCanvas& canvas) {
 
 // The wall's planks, the roof with its trusses, the bunting and the lamps' cords, shades and
 // bulbs (unlit).
-void WallAndRoof(AlphaCanvas& canvas) {
-    Draw(canvas, kWall, Rect(0, 0, 320, 160));
+void WallAndRoof(AlphaCanvas& canvas, HangarLook const& look) {
+    Draw(canvas, look.m_wall, Rect(0, 0, 320, 160));
     for (int plank = 1; plank < 16; ++plank) {
         double const x = plank * 20;
-        Draw(canvas, kWallPlank, Rect(x - 1, 30, x, 160));
+        Draw(canvas, look.m_plank, Rect(x - 1, 30, x, 160));
     }
-    Draw(canvas, kRoof, Rect(0, 0, 320, 30));
+    Draw(canvas, look.m_roof, Rect(0, 0, 320, 30));
     Draw(canvas, kWhite, Rect(0, 28, 320, 31));
     for (int truss = 0; truss < 8; ++truss) {
         double const left = truss * 40;
@@ -137,26 +119,26 @@ void WallAndRoof(AlphaCanvas& canvas) {
     for (double const x : kLampX) {
         Draw(canvas, kInk, Rect(x - 0.6, 0, x + 0.6, 14));
         Draw(canvas, kBulbOff, Circle(x, kLampY, 6));
-        Draw(canvas, kLampGreen, Triangle(x - 12, 24, x + 12, 24, x, 12));
+        Draw(canvas, look.m_lampShade, Triangle(x - 12, 24, x + 12, 24, x, 12));
         Draw(canvas, {100, 200, 150}, Triangle(x - 4, 16, x, 13, x - 1, 21));
     }
 }
 
 // Two round windows, a world-map poster and a red tool board with its tools.
-void WallThings(AlphaCanvas& canvas) {
+void WallThings(AlphaCanvas& canvas, HangarLook const& look) {
     for (double const x : {36.0, 284.0}) {
-        Draw(canvas, kFrameRed, Circle(x, 74, 17));
-        canvas.Shade(kSkyTop, [x](double const px, double const py) {
+        Draw(canvas, look.m_trim, Circle(x, 74, 17));
+        canvas.Shade(look.m_skyTop, [x](double const px, double const py) {
             return Circle(x, 74, 13)(px, py) ? 1.0 : 0.0;
         });
         Draw(canvas, kWhite, Circle(x + 4, 70, 4));
         Draw(canvas, kWhite, Circle(x - 1, 72, 3));
-        Draw(canvas, kFrameRed, Rect(x - 13, 73, x + 13, 75));
+        Draw(canvas, look.m_trim, Rect(x - 13, 73, x + 13, 75));
     }
     // The poster: a little map of the world in blue and green.
     Draw(canvas, kInk, RoundRect(12, 100, 68, 140, 3));
     Draw(canvas, {120, 190, 240}, Rect(14, 102, 66, 138));
-    Draw(canvas, kHill, [](double const x, double const y) {
+    Draw(canvas, look.m_hill, [](double const x, double const y) {
         return Ellipse(24, 112, 7, 5)(x, y) || Ellipse(28, 126, 4, 7)(x, y) ||
                Ellipse(42, 112, 5, 4)(x, y) || Ellipse(44, 125, 5, 8)(x, y) ||
                Ellipse(57, 114, 8, 5)(x, y) || Ellipse(60, 131, 4, 3)(x, y);
@@ -172,14 +154,14 @@ void WallThings(AlphaCanvas& canvas) {
 }
 
 // The floor with its line to the wall, boards of light and shade, and the yellow circle.
-void Floor(AlphaCanvas& canvas) {
-    Draw(canvas, kFloor, Rect(0, 160, 320, 240));
-    Draw(canvas, kFloorDark, Rect(0, 160, 320, 163));
+void Floor(AlphaCanvas& canvas, HangarLook const& look) {
+    Draw(canvas, look.m_floor, Rect(0, 160, 320, 240));
+    Draw(canvas, look.m_floorDark, Rect(0, 160, 320, 163));
     for (int line = 0; line < 9; ++line) {
         double const bottom = -80 + line * 60;
-        Draw(canvas, kFloorDark, Stroke(160 + (bottom - 160) * 0.12, 163, bottom, 240, 0.6));
+        Draw(canvas, look.m_floorDark, Stroke(160 + (bottom - 160) * 0.12, 163, bottom, 240, 0.6));
     }
-    Draw(canvas, kYellow, [](double const x, double const y) {
+    Draw(canvas, look.m_circle, [](double const x, double const y) {
         double const u = (x - 160) / 92;
         double const v = (y - 212) / 22;
         double const d = std::sqrt(u * u + v * v);
@@ -187,21 +169,25 @@ void Floor(AlphaCanvas& canvas) {
     });
 }
 
-AlphaCanvas Hangar() {
+}  // namespace
+
+AlphaCanvas HangarPicture(HangarLook const& look) {
     AlphaCanvas canvas(320, 240);
-    WallAndRoof(canvas);
-    WallThings(canvas);
-    Airfield(canvas);
+    WallAndRoof(canvas, look);
+    WallThings(canvas, look);
+    Airfield(canvas, look);
     // The doorway's frame.
-    Draw(canvas, kFrameRed, [](double const x, double const y) {
+    Draw(canvas, look.m_trim, [](double const x, double const y) {
         bool const outer = x >= kDoorLeft - 6 && x < kDoorRight + 6 && y >= kDoorTop - 6 &&
                            y < kDoorBottom + 6;
         bool const inner = x >= kDoorLeft && x < kDoorRight && y >= kDoorTop && y < kDoorBottom;
         return outer && !inner && y < 160;
     });
-    Floor(canvas);
+    Floor(canvas, look);
     return canvas;
 }
+
+namespace {
 
 // 80 x 110: a door panel with white bracing and a handle on the side that meets the other door.
 AlphaCanvas Door(bool const left) {
@@ -231,13 +217,15 @@ AlphaCanvas LampGlow() {
     return canvas;
 }
 
+}  // namespace
+
 // 300 x 192: the monitor casing, its dark screen (14, 12) to (286, 168), and the smiling chin.
-AlphaCanvas Monitor() {
+AlphaCanvas MonitorPicture(MonitorLook const& look) {
     AlphaCanvas canvas(300, 192);
-    Draw(canvas, kCasingDark, RoundRect(0, 2, 300, 192, 22));
-    Draw(canvas, kCasing, RoundRect(2, 0, 298, 188, 20));
-    Draw(canvas, {150, 210, 250}, RoundRect(18, 3, 282, 8, 3));
-    Draw(canvas, kCasingDark, RoundRect(10, 8, 290, 172, 14));
+    Draw(canvas, look.m_casingDark, RoundRect(0, 2, 300, 192, 22));
+    Draw(canvas, look.m_casing, RoundRect(2, 0, 298, 188, 20));
+    Draw(canvas, look.m_shine, RoundRect(18, 3, 282, 8, 3));
+    Draw(canvas, look.m_casingDark, RoundRect(10, 8, 290, 172, 14));
     canvas.Shade(kScreen, [](double const x, double const y) {
         return RoundRect(14, 12, 286, 168, 11)(x, y) ? 1.0 : 0.0;
     });
@@ -245,7 +233,7 @@ AlphaCanvas Monitor() {
         return RoundRect(14, 12, 286, 168, 11)(x, y) ? std::max(0.0, 0.6 - (y - 12) / 160.0)
                                                     : 0.0;
     });
-    Draw(canvas, kCasingDark, [](double const x, double const y) {
+    Draw(canvas, look.m_casingDark, [](double const x, double const y) {
         double const d = std::hypot(x - 150, (y - 166) * 1.4);
         return y > 174 && d >= 14 && d <= 17.5;
     });
@@ -255,6 +243,8 @@ AlphaCanvas Monitor() {
     Draw(canvas, kWhite, Circle(258, 178, 2));
     return canvas;
 }
+
+namespace {
 
 // 272 x 156: one frame of the screen's static, soft snow in blocks of four pixels with faint
 // lines across, the screen's round corners left clear.
@@ -315,23 +305,30 @@ AlphaCanvas ConsoleButton(Lettering& lettering, bool const a, bool const pressed
     return canvas;
 }
 
+}  // namespace
+
 // 128 x 88: the biplane from the front at frame 0 (still) to 3 (the propeller a blur).
-AlphaCanvas Biplane(int const frame) {
+AlphaCanvas BiplanePicture(int const frame, PlaneLook const& look) {
     AlphaCanvas canvas(128, 88);
-    // Wheels on their legs, the lower wing, the struts, the upper wing.
+    // Wheels (or floats) on their legs, the lower wing, the struts, the upper wing.
     Draw(canvas, kInk, Stroke(56, 56, 44, 76, 1.6));
     Draw(canvas, kInk, Stroke(72, 56, 84, 76, 1.6));
     for (double const x : {44.0, 84.0}) {
-        Draw(canvas, {50, 50, 60}, Ellipse(x, 78, 5, 8));
-        Draw(canvas, {170, 170, 180}, Ellipse(x, 78, 2, 3.5));
+        if (look.m_bFloats) {
+            Draw(canvas, look.m_wingDark, RoundRect(x - 9, 72, x + 9, 86, 6));
+            Draw(canvas, kWhite, RoundRect(x - 7, 73, x + 7, 80, 4));
+        } else {
+            Draw(canvas, {50, 50, 60}, Ellipse(x, 78, 5, 8));
+            Draw(canvas, {170, 170, 180}, Ellipse(x, 78, 2, 3.5));
+        }
     }
-    Draw(canvas, kWingDark, RoundRect(6, 52, 122, 62, 5));
-    Draw(canvas, kWing, RoundRect(6, 51, 122, 59, 4));
+    Draw(canvas, look.m_wingDark, RoundRect(6, 52, 122, 62, 5));
+    Draw(canvas, look.m_wing, RoundRect(6, 51, 122, 59, 4));
     for (double const x : {22.0, 106.0}) {
         Draw(canvas, kInk, Rect(x - 1.2, 24, x + 1.2, 54));
     }
     // The tail fin behind, the pilot in goggles and scarf over the top wing.
-    Draw(canvas, kPlaneRed, Triangle(60, 30, 68, 30, 64, 6));
+    Draw(canvas, look.m_nose, Triangle(60, 30, 68, 30, 64, 6));
     Draw(canvas, {235, 190, 150}, Circle(64, 16, 7));
     Draw(canvas, {120, 80, 40}, [](double const x, double const y) {
         return Circle(64, 15, 7.4)(x, y) && y < 14;
@@ -340,12 +337,12 @@ AlphaCanvas Biplane(int const frame) {
     Draw(canvas, {150, 220, 250}, Circle(60.5, 15, 2.8));
     Draw(canvas, {150, 220, 250}, Circle(67.5, 15, 2.8));
     Draw(canvas, kWhite, Ellipse(64, 23, 8, 2.5));
-    Draw(canvas, kWingDark, RoundRect(4, 20, 124, 30, 5));
-    Draw(canvas, kWing, RoundRect(4, 19, 124, 27, 4));
+    Draw(canvas, look.m_wingDark, RoundRect(4, 20, 124, 30, 5));
+    Draw(canvas, look.m_wing, RoundRect(4, 19, 124, 27, 4));
     Draw(canvas, kWhite, RoundRect(12, 21, 116, 22.5, 0.7));
     // The nose: a red cowling round a dark ring.
     Draw(canvas, {150, 30, 30}, Circle(64, 44, 19));
-    Draw(canvas, kPlaneRed, Circle(64, 43, 17.5));
+    Draw(canvas, look.m_nose, Circle(64, 43, 17.5));
     Draw(canvas, {90, 30, 30}, Circle(64, 44, 11));
     // The propeller: faster frames blur more and show less of the blade.
     double const blur[] = {0, 0.2, 0.4, 0.6};
@@ -364,6 +361,8 @@ AlphaCanvas Biplane(int const frame) {
     Draw(canvas, kWhite, Circle(62.5, 42.5, 1.5));
     return canvas;
 }
+
+namespace {
 
 // 120 x 16: the plane's soft shadow on the floor.
 AlphaCanvas Shadow() {
@@ -385,11 +384,11 @@ bool DrawConsolePictures(std::string const& root, char const* const font) {
         return false;
     }
     NamedPicture const kPictures[] = {
-        {"frontend/Hangar.png", Hangar()},
+        {"frontend/Hangar.png", HangarPicture(kHangarLook)},
         {"frontend/Hangar_left_door.png", Door(true)},
         {"frontend/Hangar_right_door.png", Door(false)},
         {"frontend/Hangar_light.png", LampGlow()},
-        {"frontend/Main_monitor.png", Monitor()},
+        {"frontend/Main_monitor.png", MonitorPicture(kMonitorLook)},
         {"frontend/Static_1.png", Static(0)},
         {"frontend/Static_2.png", Static(1)},
         {"frontend/Static_3.png", Static(2)},
@@ -400,10 +399,10 @@ bool DrawConsolePictures(std::string const& root, char const* const font) {
         {"frontend/Console_A_pressed.png", ConsoleButton(lettering, true, true)},
         {"frontend/Console_B.png", ConsoleButton(lettering, false, false)},
         {"frontend/Console_B_pressed.png", ConsoleButton(lettering, false, true)},
-        {"frontend/Hangar_biplane_1.png", Biplane(0)},
-        {"frontend/Hangar_biplane_2.png", Biplane(1)},
-        {"frontend/Hangar_biplane_3.png", Biplane(2)},
-        {"frontend/Hangar_biplane_4.png", Biplane(3)},
+        {"frontend/Hangar_biplane_1.png", BiplanePicture(0, kPlaneLook)},
+        {"frontend/Hangar_biplane_2.png", BiplanePicture(1, kPlaneLook)},
+        {"frontend/Hangar_biplane_3.png", BiplanePicture(2, kPlaneLook)},
+        {"frontend/Hangar_biplane_4.png", BiplanePicture(3, kPlaneLook)},
         {"frontend/Hangar_shadow.png", Shadow()},
     };
     return WritePictures(root, kPictures);

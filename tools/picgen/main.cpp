@@ -10,6 +10,7 @@
 #include "HuntPictures.h"
 #include "LandPictures.h"
 #include "MenuPictures.h"
+#include "MicromodPictures.h"
 #include "PausePictures.h"
 #include "PromptPictures.h"
 #include "ScratchMatchPictures.h"
@@ -343,9 +344,11 @@ int main(int argc, char** argv) {
     bool const frontMenus = picgen::DrawFrontMenuPictures(root, GT_PICGEN_FONT);
     // The hangar console.
     bool const console = picgen::DrawConsolePictures(root, GT_PICGEN_FONT);
+    // The vehicles-and-themes menu and the micromods' vehicles and themes.
+    bool const micromods = picgen::DrawMicromodPictures(root, GT_PICGEN_FONT);
     return prompts && badges && titles && land && stats && story && globe && pause && menu &&
                    world && dragMatch && scratch && timeQandA && supplyDeliver && derby && hunt &&
-                   frontMenus && console
+                   frontMenus && console && micromods
                ? 0
                : 1;
 }

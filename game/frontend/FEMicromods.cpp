@@ -1,0 +1,358 @@
+// The vehicles-and-themes menu.
+#include "frontend/FEMicromods.h"
+
+#include "base/Debug.h"
+#include "base/Str.h"
+#include "frontend/FEConsole.h"
+#include "gui/Event.h"
+#include "gui/TextBox.h"
+#include "gui/View.h"
+#include "io/IO_Input.h"
+#include "progress/MicromodSystem.h"
+#include "shell/GameData.h"
+#include "shell/SoundIDs.h"
+
+namespace {
+
+constexpr math::Fixed kOne = math::Fixed::FromRaw(0x10000);
+constexpr gfx::Color4 kWhite = {kOne, kOne, kOne, kOne};
+// (1, 0.2, 0, 1): the highlighted micromod, when owned.
+constexpr gfx::Color4 kOwnedHighlight = {kOne, math::Fixed::FromRaw(0x3333), math::Fixed(0),
+                                         kOne};
+// How long an arrow shows pressed after a d-pad move.
+constexpr math::Fixed kArrowFlash = math::Fixed::FromRaw(0x2000);
+
+constexpr char kHighlightSound[] = "PESK_FieldHighlight_6";
+// The numbered lines' ids fit in this.
+constexpr unsigned kLineSize = 24;
+
+using Micromod = MicromodSystem::Micromod;
+
+unsigned MicromodCount() {
+    MicromodSystem const* const micromods = MicromodSystem::m_pInstance;
+    return micromods != nullptr ? micromods->m_lMicromods.m_uiCount : 0;
+}
+
+Micromod* GetMicromod(unsigned const index) {
+    return index < MicromodCount() ? MicromodSystem::m_pInstance->m_lMicromods[index] : nullptr;
+}
+
+// Micromod index + 1 spoken in the numbered line of that stem; queue: after the lines playing.
+void PlayNumberedLine(char const* const stem, unsigned const index, bool const queue) {
+    char id[kLineSize];
+    FormatNumberedSoundID(id, sizeof id, stem, index + 1);
+    GameData::s_pData->PlayDialogueByID(id, queue);
+}
+
+void Show(gui::View* const view, bool const shown) {
+    if (view == nullptr) {
+        return;
+    }
+    view->m_bVisible = shown;
+    if (shown) {
+        view->Enable();
+    } else {
+        view->Disable();
+    }
+}
+
+gui::View* Child(gui::View* const parent, char const* const name) {
+    return parent != nullptr ? parent->GetSubview(name) : nullptr;
+}
+
+void SetVisible(gui::View* const view, bool const visible) {
+    if (view != nullptr) {
+        view->m_bVisible = visible;
+    }
+}
+
+void SetTextColor(gui::View* const row, gfx::Color4 const& color) {
+    if (gui::View* const text = Child(row, "Text")) {
+        text->m_color = color;
+        text->ColorChanged();
+    }
+}
+
+}  // namespace
+
+FEMicromods::FEMicromods()
+    : FEScreen(kLayout),
+      m_uiCurrentItem(0),
+      m_uiCurrentMod(0),
+      m_bIntroRunning(false),
+      m_bFirstUpdate(false),
+      m_bArrowFlash(false),
+      m_fArrowTimer(0) {
+    static char const* const kNeeded[] = {"items", "UpArrow", "DownArrow", nullptr};
+    ReportMissingViews(kNeeded);
+    for (unsigned row = 0; FindView("items") != nullptr && row < kRows; ++row) {
+        if (Row(row) == nullptr) {
+            DebugPrintf("FEMicromods: %s has no row %u\n", kLayout, row);
+        }
+    }
+    FEConsole::InitMenu(m_pView, kRows, false);
+}
+
+unsigned FEMicromods::WindowRows() const {
+    unsigned const count = MicromodCount();
+    return count < kRows ? count : kRows;
+}
+
+gui::View* FEMicromods::Row(unsigned const row) const {
+    gui::View* const items = FindView("items");
+    return items != nullptr ? items->GetChildByID(static_cast<int>(row)) : nullptr;
+}
+
+void FEMicromods::PlaySound() {
+    GameData* const data = GameData::s_pData;
+    data->StopDialogue();
+    Micromod const* const micromod = GetMicromod(m_uiCurrentMod);
+    if (micromod == nullptr) {
+        return;
+    }
+    if (micromod->m_bUnlocked) {
+        PlayNumberedLine("FE_GEN_MMOD_NAME_", m_uiCurrentMod, false);
+    } else {
+        PlayNumberedLine("FE_GEN_MMOD_INFON_", m_uiCurrentMod, false);
+        data->PlayDialogueByID("FE_GEN_MMOD_INFON_010", true);
+    }
+}
+
+void FEMicromods::SelectItem(unsigned const newItem, unsigned const oldItem,
+                             bool const doubleClickVoice, bool) {
+    if (!ViewActive()) {
+        return;
+    }
+    if (doubleClickVoice) {
+        GameData::s_pData->PlayDoubleClickVO();
+    }
+    SetTextColor(Row(oldItem), kWhite);
+    Micromod const* const shown = GetMicromod(m_uiCurrentMod - m_uiCurrentItem + newItem);
+    SetTextColor(Row(newItem), shown != nullptr && shown->m_bUnlocked ? kOwnedHighlight : kWhite);
+    SetVisible(Child(Row(newItem), "Selection"), true);
+}
+
+void FEMicromods::UpdateTable(unsigned const row) {
+    unsigned const first = m_uiCurrentMod - m_uiCurrentItem;
+    for (unsigned i = 0; i < kRows; ++i) {
+        gui::View* const view = Row(i);
+        if (view == nullptr) {
+            continue;
+        }
+        // A list shorter than the window leaves its last rows empty.
+        Micromod const* const micromod = GetMicromod(first + i);
+        view->m_bVisible = micromod != nullptr;
+        SetVisible(Child(view, "Selection"), false);
+        if (gui::View* const text = Child(view, "Text")) {
+            if (str::cmp(text->GetTypeName(), "textbox") == 0) {
+                static_cast<gui::TextBox*>(text)->SetText(
+                    micromod != nullptr ? micromod->m_szName : "");
+            }
+        }
+        SetTextColor(view, kWhite);
+        SetVisible(Child(view, "Check"), micromod != nullptr && micromod->m_bActive);
+        SetVisible(Child(view, "Lock"), micromod != nullptr && !micromod->m_bUnlocked);
+    }
+    SelectItem(row, row, false, true);
+    Show(FindView("UpArrow"), m_uiCurrentMod > 0);
+    Show(FindView("DownArrow"), m_uiCurrentMod + 1 < MicromodCount());
+}
+
+void FEMicromods::MoveUp() {
+    if (m_uiCurrentMod > 0) {
+        --m_uiCurrentMod;
+        PlaySound(kHighlightSound);
+        PlaySound();
+    }
+    if (m_uiCurrentItem > 0) {
+        SelectItem(m_uiCurrentItem - 1, m_uiCurrentItem, false, true);
+        --m_uiCurrentItem;
+    }
+    // Otherwise the window has scrolled up: only the micromod changed.
+    UpdateTable(m_uiCurrentItem);
+}
+
+void FEMicromods::MoveDown() {
+    if (m_uiCurrentMod + 1 < MicromodCount()) {
+        ++m_uiCurrentMod;
+        PlaySound(kHighlightSound);
+        PlaySound();
+        // The highlight goes down to the window's last row, then the window scrolls.
+        if (m_uiCurrentItem + 1 < WindowRows()) {
+            SelectItem(m_uiCurrentItem + 1, m_uiCurrentItem, false, true);
+            ++m_uiCurrentItem;
+        }
+    }
+    UpdateTable(m_uiCurrentItem);
+}
+
+void FEMicromods::AButtonPress() {
+    GameData* const data = GameData::s_pData;
+    data->StopDialogue();
+    Micromod const* const micromod = GetMicromod(m_uiCurrentMod);
+    if (micromod == nullptr) {
+        return;
+    }
+    if (!micromod->m_bUnlocked) {
+        PlaySound("FE_GEN_FEND_SFX_003");
+        data->PlayDialogueByID("FE_GEN_MMOD_MENU_001", false);
+        return;
+    }
+    PlaySound("PESK_MenuSelectSfx_6");
+    MicromodSystem* const micromods = MicromodSystem::m_pInstance;
+    if (micromod->m_bActive) {
+        micromods->Deactivate(m_uiCurrentMod);
+    } else {
+        micromods->Activate(m_uiCurrentMod);
+        PlayNumberedLine("FE_GEN_MMOD_INFO_", m_uiCurrentMod, false);
+    }
+    UpdateTable(m_uiCurrentItem);
+    if (str::equals(micromod->m_szType, MicromodSystem::kTheme, true)) {
+        FEConsole::ChangeTheme();
+    }
+    data->Save();
+}
+
+void FEMicromods::SetArrow(bool const up, bool const pressed) {
+    Show(FindView(up ? "UpArrowNormal" : "DownArrowNormal"), !pressed);
+    Show(FindView(up ? "UpArrowSelected" : "DownArrowSelected"), pressed);
+}
+
+void FEMicromods::ArrowsAtRest() {
+    SetArrow(true, false);
+    SetArrow(false, false);
+}
+
+void FEMicromods::Enter() {
+    Arrive();
+    ArrowsAtRest();
+    GameData* const data = GameData::s_pData;
+    data->StopDialogue();
+    m_uiCurrentItem = m_uiCurrentMod = 0;
+    SelectItem(0, 0, false, false);
+    UpdateTable(0);
+    if (data->m_bHasSeenMicromodMenu) {
+        data->PlayDialogueByID("FE_GEN_MMOD_INTRO_004", true);
+        m_bIntroRunning = m_bFirstUpdate = false;
+        return;
+    }
+    for (char const* const line :
+         {"FE_GEN_MMOD_INTRO_001", "FE_GEN_MMOD_INTRO_002", "FE_GEN_MMOD_INTRO_003"}) {
+        data->PlayDialogueByID(line, true);
+    }
+    m_bIntroRunning = m_bFirstUpdate = true;
+    if (m_pView != nullptr) {
+        m_pView->Disable();
+    }
+    data->m_bHasSeenMicromodMenu = true;
+    data->Save();
+}
+
+void FEMicromods::Leave(FrontendScreen const next) {
+    HideView();
+    FEConsole::ShowStatic(true);
+    FEConsole::PauseConsole();
+    FrontendState::s_eNextScreen = next;
+}
+
+void FEMicromods::Exit() {
+    GameData::s_pData->StopDialogue();
+    Leave(kScreenOptions);
+}
+
+void FEMicromods::Update(math::Fixed const dt) {
+    if (m_bArrowFlash) {
+        m_fArrowTimer += dt;
+        if (m_fArrowTimer > kArrowFlash) {
+            ArrowsAtRest();
+            m_bArrowFlash = false;
+        }
+    }
+    if (!m_bFirstUpdate && m_bIntroRunning && !GameData::s_pData->IsVoicePlaying()) {
+        m_bIntroRunning = false;
+        if (m_pView != nullptr) {
+            m_pView->Enable();
+        }
+    }
+    if (m_pView != nullptr) {
+        m_pView->Process(dt);
+    }
+    m_bFirstUpdate = false;
+    m_bUpdated = true;
+    if (!ViewActive()) {
+        return;
+    }
+    bool const consoleA = FEConsole::WasAPressed();
+    bool const consoleB = FEConsole::WasBPressed();
+    ButtonMask const pressed = io::Input::s_uiQueryPressed;
+    bool const down = (pressed & io::kButtonDown) != 0;
+    if (down || (pressed & io::kButtonUp) != 0) {
+        m_bArrowFlash = true;
+        m_fArrowTimer = math::Fixed(0);
+        SetArrow(!down, true);
+        if (down) {
+            MoveDown();
+        } else {
+            MoveUp();
+        }
+        GameData::s_pData->PlayButtonVO();
+    } else if ((pressed & io::kButtonA) != 0 || consoleA) {
+        if (!consoleA) {
+            FEConsole::SelectA(true);
+        }
+        CountButtonChoice();
+        AButtonPress();
+    } else if ((pressed & io::kButtonB) != 0 || consoleB) {
+        BackPressed(!consoleB);
+        Exit();
+    } else if ((pressed & io::kButtonHome) != 0) {
+        PlaySound("PESK_HomeSfx_6");
+        Leave(kScreenQuit);
+    }
+}
+
+bool FEMicromods::Call(char const* const function, gui::Param const* const params,
+                       int const count) {
+    if (!ViewActive() || m_bJustEntered) {
+        return true;
+    }
+    if (str::equals(function, "ItemDown", true)) {
+        int row = 0;
+        // A row past the list's end (or the window's) shows no micromod to choose.
+        if (!NumberParam(params, count, row) || row < 0 ||
+            static_cast<unsigned>(row) >= WindowRows()) {
+            return true;
+        }
+        unsigned const newItem = static_cast<unsigned>(row);
+        if (newItem == m_uiCurrentItem) {
+            CountTouchChoice();
+            AButtonPress();
+            return true;
+        }
+        m_uiCurrentMod = m_uiCurrentMod - m_uiCurrentItem + newItem;
+        PlaySound();
+        SelectItem(newItem, m_uiCurrentItem, true, true);
+        m_uiCurrentItem = newItem;
+        UpdateTable(newItem);
+        PlaySound(kHighlightSound);
+    } else if (str::equals(function, "UpPressed", true) ||
+               str::equals(function, "DownPressed", true)) {
+        bool const up = str::equals(function, "UpPressed", true);
+        SetArrow(up, true);
+        if (up) {
+            MoveUp();
+        } else {
+            MoveDown();
+        }
+        GameData::s_pData->PlayButtonVO();
+    } else if (str::equals(function, "UpReleased", true)) {
+        SetArrow(true, false);
+    } else if (str::equals(function, "DownReleased", true)) {
+        SetArrow(false, false);
+    } else if (str::equals(function, "ArrowReset", true)) {
+        ArrowsAtRest();
+        FEConsole::DeselectA();
+        FEConsole::DeselectB();
+    }
+    return true;
+}
