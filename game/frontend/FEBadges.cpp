@@ -4,10 +4,8 @@
 #include "base/Debug.h"
 #include "base/Str.h"
 #include "frontend/FEConsole.h"
-#include "gui/Event.h"
 #include "gui/TextBox.h"
 #include "gui/View.h"
-#include "io/IO_Input.h"
 #include "progress/BadgeSystem.h"
 #include "shell/GameData.h"
 
@@ -21,9 +19,6 @@ constexpr gfx::Color4 kWhite = {kOne, kOne, kOne, kOne};
 // (1, 0.2, 0, 1): the highlighted badge, once earned.
 constexpr gfx::Color4 kEarnedHighlight = {kOne, math::Fixed::FromRaw(0x3333), math::Fixed(0),
                                           kOne};
-// How long an arrow shows pressed after a d-pad move.
-constexpr math::Fixed kArrowFlash = math::Fixed::FromRaw(0x2000);
-
 constexpr char kHighlightSound[] = "PESK_FieldHighlight_6";
 
 unsigned BadgeCount() {
@@ -35,24 +30,8 @@ BadgeSystem::Badge const* GetBadge(unsigned const index) {
     return index < BadgeCount() ? BadgeSystem::m_pInstance->m_lBadges[index] : nullptr;
 }
 
-void Show(gui::View* const view, bool const shown) {
-    if (view == nullptr) {
-        return;
-    }
-    view->m_bVisible = shown;
-    if (shown) {
-        view->Enable();
-    } else {
-        view->Disable();
-    }
-}
-
-gui::View* Child(gui::View* const parent, char const* const name) {
-    return parent != nullptr ? parent->GetSubview(name) : nullptr;
-}
-
 gui::TextBox* TextOf(gui::View* const row) {
-    gui::View* const text = Child(row, "Text");
+    gui::View* const text = row != nullptr ? row->GetSubview("Text") : nullptr;
     return text != nullptr && str::cmp(text->GetTypeName(), "textbox") == 0
                ? static_cast<gui::TextBox*>(text)
                : nullptr;
@@ -61,14 +40,10 @@ gui::TextBox* TextOf(gui::View* const row) {
 }  // namespace
 
 FEBadges::FEBadges()
-    : FEScreen(kLayout),
-      m_uiCurrentItem(0),
-      m_uiCurrentBadge(0),
-      m_bArrowFlash(false),
-      m_fArrowTimer(0) {
+    : FEScrollMenu(kLayout), m_uiCurrentBadge(0) {
     static char const* const kNeeded[] = {"items", "UpArrow", "DownArrow", nullptr};
     ReportMissingViews(kNeeded);
-    Show(FindView("UpArrow"), false);
+    ShowEnabled(FindView("UpArrow"), false);
     gui::View* const items = FindView("items");
     for (unsigned row = 0; row < kRows; ++row) {
         gui::View* const view =
@@ -84,9 +59,8 @@ FEBadges::FEBadges()
     FEConsole::InitMenu(m_pView, kRows, false);
 }
 
-unsigned FEBadges::WindowRows() const {
-    unsigned const count = BadgeCount();
-    return count < kRows ? count : kRows;
+unsigned FEBadges::EntryCount() const {
+    return BadgeCount();
 }
 
 void FEBadges::UpdateTable() {
@@ -113,9 +87,7 @@ void FEBadges::UpdateTable() {
             lock->m_bVisible = badge != nullptr && !badge->m_bUnlocked;
         }
     }
-    unsigned const count = BadgeCount();
-    Show(FindView("UpArrow"), m_uiCurrentBadge > 0);
-    Show(FindView("DownArrow"), m_uiCurrentBadge + 1 < count);
+    ShowArrows(m_uiCurrentBadge);
 }
 
 void FEBadges::SelectItem(unsigned const newItem, unsigned, bool const doubleClickVoice, bool) {
@@ -187,16 +159,6 @@ void FEBadges::AButtonPress() {
     }
 }
 
-void FEBadges::SetArrow(bool const up, bool const pressed) {
-    Show(FindView(up ? "UpArrowNormal" : "DownArrowNormal"), !pressed);
-    Show(FindView(up ? "UpArrowSelected" : "DownArrowSelected"), pressed);
-}
-
-void FEBadges::ArrowsAtRest() {
-    SetArrow(true, false);
-    SetArrow(false, false);
-}
-
 void FEBadges::Enter() {
     Arrive();
     ArrowsAtRest();
@@ -217,103 +179,11 @@ void FEBadges::Enter() {
     badges->Save();
 }
 
-void FEBadges::Leave(FrontendScreen const next) {
-    HideView();
-    FEConsole::ShowStatic(true);
-    FEConsole::PauseConsole();
-    FrontendState::s_eNextScreen = next;
-}
-
-void FEBadges::Exit() {
-    GameData::s_pData->StopDialogue();
-    Leave(kScreenOptions);
-}
-
-void FEBadges::Update(math::Fixed const dt) {
-    if (m_bArrowFlash) {
-        m_fArrowTimer += dt;
-        if (m_fArrowTimer > kArrowFlash) {
-            ArrowsAtRest();
-            m_bArrowFlash = false;
-        }
-    }
-    if (m_pView != nullptr) {
-        m_pView->Process(dt);
-    }
-    m_bUpdated = true;
-    if (!ViewActive()) {
-        return;
-    }
-    bool const consoleA = FEConsole::WasAPressed();
-    bool const consoleB = FEConsole::WasBPressed();
-    ButtonMask const pressed = io::Input::s_uiQueryPressed;
-    bool const down = (pressed & io::kButtonDown) != 0;
-    if (down || (pressed & io::kButtonUp) != 0) {
-        m_bArrowFlash = true;
-        m_fArrowTimer = math::Fixed(0);
-        SetArrow(!down, true);
-        if (down) {
-            MoveDown();
-        } else {
-            MoveUp();
-        }
-        GameData::s_pData->PlayButtonVO();
-    } else if ((pressed & io::kButtonA) != 0 || consoleA) {
-        if (!consoleA) {
-            FEConsole::SelectA(true);
-        }
-        CountButtonChoice();
-        AButtonPress();
-    } else if ((pressed & io::kButtonB) != 0 || consoleB) {
-        BackPressed(!consoleB);
-        Exit();
-    } else if ((pressed & io::kButtonHome) != 0) {
-        PlaySound("PESK_HomeSfx_6");
-        Leave(kScreenQuit);
-    }
-}
-
-bool FEBadges::Call(char const* const function, gui::Param const* const params, int const count) {
-    if (!ViewActive() || m_bJustEntered) {
-        return true;
-    }
-    if (str::equals(function, "ItemDown", true)) {
-        int row = 0;
-        // A row past the list's end (or the window's) shows no badge to choose.
-        if (!NumberParam(params, count, row) || row < 0 ||
-            static_cast<unsigned>(row) >= WindowRows()) {
-            return true;
-        }
-        unsigned const newItem = static_cast<unsigned>(row);
-        if (newItem == m_uiCurrentItem) {
-            CountTouchChoice();
-            AButtonPress();
-            return true;
-        }
-        PlaySound(kHighlightSound);
-        m_uiCurrentBadge = m_uiCurrentBadge - m_uiCurrentItem + newItem;
-        SelectItem(newItem, m_uiCurrentItem, true, true);
-        m_uiCurrentItem = newItem;
-        GameData::s_pData->PlayDialogueByID(GetBadge(m_uiCurrentBadge)->m_szVoName, false);
-        UpdateTable();
-    } else if (str::equals(function, "UpPressed", true) ||
-               str::equals(function, "DownPressed", true)) {
-        bool const up = str::equals(function, "UpPressed", true);
-        SetArrow(up, true);
-        if (up) {
-            MoveUp();
-        } else {
-            MoveDown();
-        }
-        GameData::s_pData->PlayButtonVO();
-    } else if (str::equals(function, "UpReleased", true)) {
-        SetArrow(true, false);
-    } else if (str::equals(function, "DownReleased", true)) {
-        SetArrow(false, false);
-    } else if (str::equals(function, "ArrowReset", true)) {
-        ArrowsAtRest();
-        FEConsole::DeselectA();
-        FEConsole::DeselectB();
-    }
-    return true;
+void FEBadges::TouchRow(unsigned const newItem) {
+    PlaySound(kHighlightSound);
+    m_uiCurrentBadge = m_uiCurrentBadge - m_uiCurrentItem + newItem;
+    SelectItem(newItem, m_uiCurrentItem, true, true);
+    m_uiCurrentItem = newItem;
+    GameData::s_pData->PlayDialogueByID(GetBadge(m_uiCurrentBadge)->m_szVoName, false);
+    UpdateTable();
 }

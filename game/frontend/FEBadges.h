@@ -10,43 +10,29 @@
 // "ArrowReset".
 #pragma once
 
-#include "frontend/FEScreen.h"
-#include "frontend/FrontendState.h"
+#include "frontend/FEScrollMenu.h"
 
-class FEBadges : public FEScreen {
+class FEBadges : public FEScrollMenu {
 public:
     static constexpr char const* kLayout = "xml/game/badgesmenu.xml";
-    static constexpr unsigned kRows = 6;
 
     FEBadges();
 
-    bool Call(char const* function, gui::Param const* params, int count) override;
-    void Update(math::Fixed dt) override;
     void Enter() override;
 
     // The rows' names, locks and highlight colour, and the arrows, for the window's badges.
     void UpdateTable();
     // Only row newItem's "Selection" shown; with doubleClickVoice the double-touch prompt.
     void SelectItem(unsigned newItem, unsigned oldItem, bool doubleClickVoice, bool rowVoice);
-    void MoveUp();
-    void MoveDown();
+    void MoveUp() override;
+    void MoveDown() override;
     // The highlighted badge's lines: how it was earned, or how to earn it.
-    void AButtonPress();
-    // Back to the options without the back sound (nothing calls it).
-    void Exit();
+    void AButtonPress() override;
 
-    // The highlighted row of the window, and the highlighted badge of the list.
-    unsigned m_uiCurrentItem;
+    // The highlighted badge of the list.
     unsigned m_uiCurrentBadge;
-    bool m_bArrowFlash;
-    math::Fixed m_fArrowTimer;
 
-private:
-    // The number of rows the window shows: six, or fewer when the list is shorter.
-    unsigned WindowRows() const;
-    // The arrow's pictures: pressed, or at rest.
-    void SetArrow(bool up, bool pressed);
-    void ArrowsAtRest();
-    // The next screen asked for once the view is hidden and the console paused.
-    void Leave(FrontendScreen next);
+protected:
+    unsigned EntryCount() const override;
+    void TouchRow(unsigned row) override;
 };

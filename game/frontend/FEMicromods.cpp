@@ -4,10 +4,8 @@
 #include "base/Debug.h"
 #include "base/Str.h"
 #include "frontend/FEConsole.h"
-#include "gui/Event.h"
 #include "gui/TextBox.h"
 #include "gui/View.h"
-#include "io/IO_Input.h"
 #include "progress/MicromodSystem.h"
 #include "shell/GameData.h"
 #include "shell/SoundIDs.h"
@@ -19,9 +17,6 @@ constexpr gfx::Color4 kWhite = {kOne, kOne, kOne, kOne};
 // (1, 0.2, 0, 1): the highlighted micromod, when owned.
 constexpr gfx::Color4 kOwnedHighlight = {kOne, math::Fixed::FromRaw(0x3333), math::Fixed(0),
                                          kOne};
-// How long an arrow shows pressed after a d-pad move.
-constexpr math::Fixed kArrowFlash = math::Fixed::FromRaw(0x2000);
-
 constexpr char kHighlightSound[] = "PESK_FieldHighlight_6";
 // The numbered lines' ids fit in this.
 constexpr unsigned kLineSize = 24;
@@ -44,22 +39,6 @@ void PlayNumberedLine(char const* const stem, unsigned const index, bool const q
     GameData::s_pData->PlayDialogueByID(id, queue);
 }
 
-void Show(gui::View* const view, bool const shown) {
-    if (view == nullptr) {
-        return;
-    }
-    view->m_bVisible = shown;
-    if (shown) {
-        view->Enable();
-    } else {
-        view->Disable();
-    }
-}
-
-gui::View* Child(gui::View* const parent, char const* const name) {
-    return parent != nullptr ? parent->GetSubview(name) : nullptr;
-}
-
 void SetVisible(gui::View* const view, bool const visible) {
     if (view != nullptr) {
         view->m_bVisible = visible;
@@ -67,7 +46,7 @@ void SetVisible(gui::View* const view, bool const visible) {
 }
 
 void SetTextColor(gui::View* const row, gfx::Color4 const& color) {
-    if (gui::View* const text = Child(row, "Text")) {
+    if (gui::View* const text = row != nullptr ? row->GetSubview("Text") : nullptr) {
         text->m_color = color;
         text->ColorChanged();
     }
@@ -76,13 +55,7 @@ void SetTextColor(gui::View* const row, gfx::Color4 const& color) {
 }  // namespace
 
 FEMicromods::FEMicromods()
-    : FEScreen(kLayout),
-      m_uiCurrentItem(0),
-      m_uiCurrentMod(0),
-      m_bIntroRunning(false),
-      m_bFirstUpdate(false),
-      m_bArrowFlash(false),
-      m_fArrowTimer(0) {
+    : FEScrollMenu(kLayout), m_uiCurrentMod(0), m_bIntroRunning(false), m_bFirstUpdate(false) {
     static char const* const kNeeded[] = {"items", "UpArrow", "DownArrow", nullptr};
     ReportMissingViews(kNeeded);
     for (unsigned row = 0; FindView("items") != nullptr && row < kRows; ++row) {
@@ -93,14 +66,8 @@ FEMicromods::FEMicromods()
     FEConsole::InitMenu(m_pView, kRows, false);
 }
 
-unsigned FEMicromods::WindowRows() const {
-    unsigned const count = MicromodCount();
-    return count < kRows ? count : kRows;
-}
-
-gui::View* FEMicromods::Row(unsigned const row) const {
-    gui::View* const items = FindView("items");
-    return items != nullptr ? items->GetChildByID(static_cast<int>(row)) : nullptr;
+unsigned FEMicromods::EntryCount() const {
+    return MicromodCount();
 }
 
 void FEMicromods::PlaySound() {
@@ -154,8 +121,7 @@ void FEMicromods::UpdateTable(unsigned const row) {
         SetVisible(Child(view, "Lock"), micromod != nullptr && !micromod->m_bUnlocked);
     }
     SelectItem(row, row, false, true);
-    Show(FindView("UpArrow"), m_uiCurrentMod > 0);
-    Show(FindView("DownArrow"), m_uiCurrentMod + 1 < MicromodCount());
+    ShowArrows(m_uiCurrentMod);
 }
 
 void FEMicromods::MoveUp() {
@@ -213,16 +179,6 @@ void FEMicromods::AButtonPress() {
     data->Save();
 }
 
-void FEMicromods::SetArrow(bool const up, bool const pressed) {
-    Show(FindView(up ? "UpArrowNormal" : "DownArrowNormal"), !pressed);
-    Show(FindView(up ? "UpArrowSelected" : "DownArrowSelected"), pressed);
-}
-
-void FEMicromods::ArrowsAtRest() {
-    SetArrow(true, false);
-    SetArrow(false, false);
-}
-
 void FEMicromods::Enter() {
     Arrive();
     ArrowsAtRest();
@@ -248,111 +204,21 @@ void FEMicromods::Enter() {
     data->Save();
 }
 
-void FEMicromods::Leave(FrontendScreen const next) {
-    HideView();
-    FEConsole::ShowStatic(true);
-    FEConsole::PauseConsole();
-    FrontendState::s_eNextScreen = next;
-}
-
-void FEMicromods::Exit() {
-    GameData::s_pData->StopDialogue();
-    Leave(kScreenOptions);
-}
-
-void FEMicromods::Update(math::Fixed const dt) {
-    if (m_bArrowFlash) {
-        m_fArrowTimer += dt;
-        if (m_fArrowTimer > kArrowFlash) {
-            ArrowsAtRest();
-            m_bArrowFlash = false;
-        }
-    }
+void FEMicromods::BeforeProcess() {
     if (!m_bFirstUpdate && m_bIntroRunning && !GameData::s_pData->IsVoicePlaying()) {
         m_bIntroRunning = false;
         if (m_pView != nullptr) {
             m_pView->Enable();
         }
     }
-    if (m_pView != nullptr) {
-        m_pView->Process(dt);
-    }
     m_bFirstUpdate = false;
-    m_bUpdated = true;
-    if (!ViewActive()) {
-        return;
-    }
-    bool const consoleA = FEConsole::WasAPressed();
-    bool const consoleB = FEConsole::WasBPressed();
-    ButtonMask const pressed = io::Input::s_uiQueryPressed;
-    bool const down = (pressed & io::kButtonDown) != 0;
-    if (down || (pressed & io::kButtonUp) != 0) {
-        m_bArrowFlash = true;
-        m_fArrowTimer = math::Fixed(0);
-        SetArrow(!down, true);
-        if (down) {
-            MoveDown();
-        } else {
-            MoveUp();
-        }
-        GameData::s_pData->PlayButtonVO();
-    } else if ((pressed & io::kButtonA) != 0 || consoleA) {
-        if (!consoleA) {
-            FEConsole::SelectA(true);
-        }
-        CountButtonChoice();
-        AButtonPress();
-    } else if ((pressed & io::kButtonB) != 0 || consoleB) {
-        BackPressed(!consoleB);
-        Exit();
-    } else if ((pressed & io::kButtonHome) != 0) {
-        PlaySound("PESK_HomeSfx_6");
-        Leave(kScreenQuit);
-    }
 }
 
-bool FEMicromods::Call(char const* const function, gui::Param const* const params,
-                       int const count) {
-    if (!ViewActive() || m_bJustEntered) {
-        return true;
-    }
-    if (str::equals(function, "ItemDown", true)) {
-        int row = 0;
-        // A row past the list's end (or the window's) shows no micromod to choose.
-        if (!NumberParam(params, count, row) || row < 0 ||
-            static_cast<unsigned>(row) >= WindowRows()) {
-            return true;
-        }
-        unsigned const newItem = static_cast<unsigned>(row);
-        if (newItem == m_uiCurrentItem) {
-            CountTouchChoice();
-            AButtonPress();
-            return true;
-        }
-        m_uiCurrentMod = m_uiCurrentMod - m_uiCurrentItem + newItem;
-        PlaySound();
-        SelectItem(newItem, m_uiCurrentItem, true, true);
-        m_uiCurrentItem = newItem;
-        UpdateTable(newItem);
-        PlaySound(kHighlightSound);
-    } else if (str::equals(function, "UpPressed", true) ||
-               str::equals(function, "DownPressed", true)) {
-        bool const up = str::equals(function, "UpPressed", true);
-        SetArrow(up, true);
-        if (up) {
-            MoveUp();
-        } else {
-            MoveDown();
-        }
-        GameData::s_pData->PlayButtonVO();
-    } else if (str::equals(function, "UpReleased", true)) {
-        SetArrow(true, false);
-    } else if (str::equals(function, "DownReleased", true)) {
-        SetArrow(false, false);
-    } else if (str::equals(function, "ArrowReset", true)) {
-        ArrowsAtRest();
-        FEConsole::DeselectA();
-        FEConsole::DeselectB();
-    }
-    return true;
+void FEMicromods::TouchRow(unsigned const newItem) {
+    m_uiCurrentMod = m_uiCurrentMod - m_uiCurrentItem + newItem;
+    PlaySound();
+    SelectItem(newItem, m_uiCurrentItem, true, true);
+    m_uiCurrentItem = newItem;
+    UpdateTable(newItem);
+    PlaySound(kHighlightSound);
 }

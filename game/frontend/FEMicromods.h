@@ -12,18 +12,14 @@
 // "DownReleased" and "ArrowReset".
 #pragma once
 
-#include "frontend/FEScreen.h"
-#include "frontend/FrontendState.h"
+#include "frontend/FEScrollMenu.h"
 
-class FEMicromods : public FEScreen {
+class FEMicromods : public FEScrollMenu {
 public:
     static constexpr char const* kLayout = "xml/game/micromodsmenu.xml";
-    static constexpr unsigned kRows = 6;
 
     FEMicromods();
 
-    bool Call(char const* function, gui::Param const* params, int count) override;
-    void Update(math::Fixed dt) override;
     void Enter() override;
 
     // The window's names, checks and locks, row's highlight and the arrows.
@@ -31,33 +27,25 @@ public:
     // oldItem's name back to white, newItem's lit when its micromod is owned, and newItem's
     // "Selection" shown; with doubleClickVoice the double-touch prompt. Nothing while disabled.
     void SelectItem(unsigned newItem, unsigned oldItem, bool doubleClickVoice, bool rowVoice);
-    void MoveUp();
-    void MoveDown();
+    void MoveUp() override;
+    void MoveDown() override;
     // The highlighted micromod's line: its name when owned, else what it is and how to get it.
     using FEScreen::PlaySound;
     void PlaySound();
     // The highlighted micromod switched on or off.
-    void AButtonPress();
-    // Back to the options without the back sound (nothing calls it).
-    void Exit();
+    void AButtonPress() override;
 
-    // The highlighted row of the window, and the highlighted micromod of the list.
-    unsigned m_uiCurrentItem;
+    // The highlighted micromod of the list.
     unsigned m_uiCurrentMod;
     // The first visit's introduction is playing: the view stays disabled until it is over.
     bool m_bIntroRunning;
     // Set by the first visit's Enter, cleared at the end of every Update: the introduction's
     // lines are only queued during that frame, so the voice channel is not asked yet.
     bool m_bFirstUpdate;
-    bool m_bArrowFlash;
-    math::Fixed m_fArrowTimer;
 
-private:
-    // The number of rows the window shows: six, or fewer when the list is shorter.
-    unsigned WindowRows() const;
-    gui::View* Row(unsigned row) const;
-    void SetArrow(bool up, bool pressed);
-    void ArrowsAtRest();
-    // The next screen asked for once the view is hidden and the console paused.
-    void Leave(FrontendScreen next);
+protected:
+    unsigned EntryCount() const override;
+    void TouchRow(unsigned row) override;
+    // The introduction over once the voice channel is quiet (not in the frame that queued it).
+    void BeforeProcess() override;
 };

@@ -1,7 +1,7 @@
 // The badges menu on the sample title's layout and badge list: the window scrolling once the
 // highlight is on its last row, a list shorter than the window, earned and locked badges shown
 // and spoken, the announcement of new badges, B and Home; a golden frame.
-#include "MenuFixture.h"
+#include "ScrollMenuFixture.h"
 
 #include "frontend/FEBadges.h"
 #include "gui/TextBox.h"
@@ -12,7 +12,7 @@
 
 namespace {
 
-class BadgesMenuTest : public menu_test::OneMenuTest<FEBadges> {
+class BadgesMenuTest : public menu_test::ScrollMenuTest<FEBadges> {
 protected:
     void SetUp() override {
         menu_test::MenuTest::SetUp();
@@ -25,26 +25,16 @@ protected:
     void TearDown() override {
         m_pMenu.reset();
         m_pBadges.reset();
-        OneMenuTest::TearDown();
+        ScrollMenuTest::TearDown();
     }
     BadgeSystem& Badges() const { return *m_pBadges; }
 
     BadgeSystem::Badge const& Badge(unsigned const index) const {
         return *Badges().m_lBadges[index];
     }
-    gui::View* Row(unsigned const row) const {
-        return m_pMenu->FindView("items")->GetChildByID(static_cast<int>(row));
-    }
-    std::string RowText(unsigned const row) const {
-        return static_cast<gui::TextBox const*>(Row(row)->GetSubview("Text"))->GetText();
-    }
     bool RowLocked(unsigned const row) const { return Row(row)->GetSubview("Lock")->m_bVisible; }
     bool RowSelected(unsigned const row) const {
         return Row(row)->GetSubview("Selection")->m_bVisible;
-    }
-    bool ArrowShown(char const* const name) const {
-        gui::View const* const arrow = m_pMenu->FindView(name);
-        return arrow->m_bVisible && !arrow->m_bDisabled;
     }
 
     std::unique_ptr<BadgeSystem> m_pBadges;
@@ -168,23 +158,9 @@ TEST_F(BadgesMenuTest, NewBadgesAreAnnouncedOnce) {
     }
 }
 
-// B (key or console) goes back to the options, Home to the quit question; both hide the menu.
+// B goes back to the options, Home to the quit question; both hide the menu.
 TEST_F(BadgesMenuTest, BGoesBackToTheOptionsAndHomeAsksToQuit) {
-    struct Case {
-        unsigned m_uiKey;
-        FrontendScreen m_eScreen;
-        char const* m_sSound;
-    };
-    for (Case const c : {Case{io::kButtonB, kScreenOptions, "FE_GEN_FEND_SFX_004;"},
-                         Case{io::kButtonHome, kScreenQuit, "PESK_HomeSfx_6;"}}) {
-        m_pMenu = std::make_unique<FEBadges>();
-        FrontendState::s_eNextScreen = kScreenNone;
-        Open();
-        Frame(*m_pMenu, c.m_uiKey);
-        EXPECT_EQ(FrontendState::s_eNextScreen, c.m_eScreen);
-        EXPECT_EQ(Heard().rfind(c.m_sSound, 0), 0u) << Heard();
-        EXPECT_FALSE(Shown(*m_pMenu));
-    }
+    ExpectBackToOptionsAndHomeToQuit();
 }
 
 TEST_F(BadgesMenuTest, GoldenFrame) {

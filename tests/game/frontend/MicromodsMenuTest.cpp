@@ -4,7 +4,7 @@
 // save keeping both), micromods not owned, the lines spoken while moving (numbered in three
 // digits), the window scrolling and a list shorter than it, the first visit's introduction, B and
 // Home; golden frames of the menu, and of the menu and the hangar in a theme.
-#include "MenuFixture.h"
+#include "ScrollMenuFixture.h"
 
 #include "base/Str.h"
 #include "frontend/FEMicromods.h"
@@ -44,7 +44,7 @@ public:
     }
 };
 
-class MicromodsMenuTest : public menu_test::OneMenuTest<FEMicromods> {
+class MicromodsMenuTest : public menu_test::ScrollMenuTest<FEMicromods> {
 protected:
     void SetUp() override {
         menu_test::MenuTest::SetUp();
@@ -66,24 +66,11 @@ protected:
         MicromodSystem::m_pInstance = nullptr;
         m_pMicromods.reset();
         GameParts::s_pInstance = nullptr;
-        OneMenuTest::TearDown();
+        ScrollMenuTest::TearDown();
     }
     MicromodSystem& Micromods() const { return *m_pMicromods; }
     Micromod& Mod(unsigned const index) const { return *Micromods().m_lMicromods[index]; }
 
-    gui::View* Row(unsigned const row) const {
-        return m_pMenu->FindView("items")->GetChildByID(static_cast<int>(row));
-    }
-    std::string RowText(unsigned const row) const {
-        return static_cast<gui::TextBox const*>(Row(row)->GetSubview("Text"))->GetText();
-    }
-    bool RowShows(unsigned const row, char const* const picture) const {
-        return Row(row)->GetSubview(picture)->m_bVisible;
-    }
-    bool ArrowShown(char const* const name) const {
-        gui::View const* const arrow = m_pMenu->FindView(name);
-        return arrow->m_bVisible && !arrow->m_bDisabled;
-    }
     // The active flags of the list, one letter a micromod.
     std::string Active() const {
         std::string active;
@@ -307,27 +294,11 @@ TEST_F(MicromodsMenuTest, TheFirstVisitIntroducesTheMenuOnce) {
     EXPECT_EQ(Heard(), "FE_GEN_MMOD_INTRO_004;");
 }
 
-// B (key or console) goes back to the options, Home to the quit question; both hide the menu.
+// B goes back to the options, Home to the quit question; both hide the menu.
 TEST_F(MicromodsMenuTest, BGoesBackToTheOptionsAndHomeAsksToQuit) {
-    struct Case {
-        unsigned m_uiKey;
-        FrontendScreen m_eScreen;
-        char const* m_sSound;
-    };
-    for (Case const c : {Case{io::kButtonB, kScreenOptions, "FE_GEN_FEND_SFX_004;"},
-                         Case{io::kButtonHome, kScreenQuit, "PESK_HomeSfx_6;"}}) {
-        m_pMenu = std::make_unique<FEMicromods>();
-        FrontendState::s_eNextScreen = kScreenNone;
-        Open();
-        Frame(*m_pMenu, c.m_uiKey);
-        EXPECT_EQ(FrontendState::s_eNextScreen, c.m_eScreen);
-        EXPECT_EQ(Heard().rfind(c.m_sSound, 0), 0u) << Heard();
-        EXPECT_FALSE(Shown(*m_pMenu));
-    }
+    ExpectBackToOptionsAndHomeToQuit();
 }
 
-// The menu on the console's monitor; then, in the moon garden, the menu on the theme's monitor
-// and the theme's hangar once the monitor is down.
 TEST_F(MicromodsMenuTest, GoldenFrames) {
     Open();
     // As the front end brings the menu up.
