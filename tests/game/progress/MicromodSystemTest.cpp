@@ -261,8 +261,8 @@ TEST_F(MicromodSystemTest, NothingToReadGivesAnEmptyCatalogue) {
     EXPECT_NE(support::Captured().find("micromods.xml"), std::string::npos);
 }
 
-// The sample title's file: three vehicles and three themes that can all be owned, each naming
-// pictures the title has.
+// The sample title's file: three vehicles and three themes that can be owned and a fourth theme
+// that cannot (it shows the menu's padlock), each naming pictures the title has.
 TEST_F(MicromodSystemTest, TheSampleTitlesMicromodsNameItsPictures) {
     std::string const source = std::string(GT_DATA_SOURCE_DIR) + "xml/design/micromods.xml";
     support::Bytes const bytes = support::ReadFile(source);
@@ -293,7 +293,7 @@ TEST_F(MicromodSystemTest, TheSampleTitlesMicromodsNameItsPictures) {
         }
     }
     EXPECT_EQ(kinds[0], 3);
-    EXPECT_EQ(kinds[1], 3);
+    EXPECT_EQ(kinds[1], 4);
 }
 
 }  // namespace
