@@ -59,6 +59,9 @@ protected:
 
     // The row view tagged row under "items", or null.
     gui::View* Row(unsigned row) const;
+    // Row oldItem of items back to white, row newItem in the highlight colour, and the bar moved
+    // to it (either view may be null).
+    static void HighlightRow(gui::View* items, gui::View* bar, unsigned newItem, unsigned oldItem);
 
     eEdge m_eEdge = kEdgeStay;
     // The d-pad's moves also play the double-touch prompt.

@@ -10,6 +10,7 @@
 #include "HuntPictures.h"
 #include "LandPictures.h"
 #include "MenuPictures.h"
+#include "OptionsPictures.h"
 #include "PausePictures.h"
 #include "PromptPictures.h"
 #include "ScratchMatchPictures.h"
@@ -341,11 +342,13 @@ int main(int argc, char** argv) {
     bool const hunt = picgen::DrawHuntPictures(root);
     // The hangar's menus.
     bool const frontMenus = picgen::DrawFrontMenuPictures(root, GT_PICGEN_FONT);
+    // The options menu.
+    bool const options = picgen::DrawOptionsPictures(root, GT_PICGEN_FONT);
     // The hangar console.
     bool const console = picgen::DrawConsolePictures(root, GT_PICGEN_FONT);
     return prompts && badges && titles && land && stats && story && globe && pause && menu &&
                    world && dragMatch && scratch && timeQandA && supplyDeliver && derby && hunt &&
-                   frontMenus && console
+                   frontMenus && options && console
                ? 0
                : 1;
 }
