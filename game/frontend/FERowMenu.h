@@ -46,7 +46,7 @@ protected:
     virtual bool Step(int step);
     // A touch on a row other than the highlighted one.
     virtual void TouchRow(unsigned row);
-    // The line spoken as the row is highlighted.
+    // The line spoken as the row is highlighted (null: none).
     virtual char const* RowVoice(unsigned row) const { return m_pRowVoices[row]; }
     // A frame in which none of the menu's keys was pressed.
     virtual void NoChoice() {}
