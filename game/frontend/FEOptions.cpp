@@ -204,9 +204,8 @@ void FEOptions::AButtonPress() {
     PlaySound("PESK_MenuSelectSfx_6");
     if (CheatsShowing()) {
         gui::View* const items = m_pCheatsView->GetSubview("items");
-        if (gui::View* const row = items != nullptr ? items->GetChildByID(static_cast<int>(
-                                                          m_uiCurrentCheat))
-                                                    : nullptr) {
+        int const tag = static_cast<int>(m_uiCurrentCheat);
+        if (gui::View* const row = items != nullptr ? items->GetChildByID(tag) : nullptr) {
             row->m_color = kDoneColor;
             row->ColorChanged();
         }
