@@ -200,6 +200,13 @@ rm -rf out/options
 run options --cheats on --script host/program/scripts/options.txt --profiles out/options \
   --out out/options
 echo
+# The vehicles-and-themes menu with the sample moon garden theme installed, in profiles of its own.
+echo "The vehicles-and-themes menu (out/micromods.log): micromods.png (the menu on the monitor),"
+echo "theme.png (the moon garden switched on, the monitor in its colours), back.png (B, the static):"
+rm -rf out/micromods
+run micromods --download build/dev/data/downloads/theme-moon \
+  --script host/program/scripts/micromods.txt --profiles out/micromods --out out/micromods
+echo
 # The learning log of one run of the sample script, in profiles of its own so that the log holds
 # that run alone, as tools/logview prints it: the title scope opened and closed.
 rm -rf out/sample-log
