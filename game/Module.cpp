@@ -94,13 +94,7 @@ public:
         }
     }
     bool GetActiveMicromods(int& vehicle, int& theme) override {
-        MicromodSystem const* const micromods = MicromodSystem::m_pInstance;
-        if (micromods == nullptr) {
-            return false;
-        }
-        vehicle = micromods->GetActivePosition(MicromodSystem::kVehicle);
-        theme = micromods->GetActivePosition(MicromodSystem::kTheme);
-        return true;
+        return MicromodSystem::GetActivePositions(vehicle, theme);
     }
     void HandBackToConsole() override {
         if (FEConsole::s_pRoot != nullptr) {

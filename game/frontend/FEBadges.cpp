@@ -14,13 +14,6 @@
 
 namespace {
 
-constexpr math::Fixed kOne = math::Fixed::FromRaw(0x10000);
-constexpr gfx::Color4 kWhite = {kOne, kOne, kOne, kOne};
-// (1, 0.2, 0, 1): the highlighted badge, once earned.
-constexpr gfx::Color4 kEarnedHighlight = {kOne, math::Fixed::FromRaw(0x3333), math::Fixed(0),
-                                          kOne};
-constexpr char kHighlightSound[] = "PESK_FieldHighlight_6";
-
 unsigned BadgeCount() {
     BadgeSystem const* const badges = BadgeSystem::m_pInstance;
     return badges != nullptr ? badges->m_lBadges.m_uiCount : 0;
@@ -39,8 +32,7 @@ gui::TextBox* TextOf(gui::View* const row) {
 
 }  // namespace
 
-FEBadges::FEBadges()
-    : FEScrollMenu(kLayout), m_uiCurrentBadge(0) {
+FEBadges::FEBadges() : FEScrollMenu(kLayout), m_uiCurrentBadge(0) {
     static char const* const kNeeded[] = {"items", "UpArrow", "DownArrow", nullptr};
     ReportMissingViews(kNeeded);
     ShowEnabled(FindView("UpArrow"), false);
@@ -80,7 +72,7 @@ void FEBadges::UpdateTable() {
         if (gui::TextBox* const text = TextOf(view)) {
             text->SetText(badge != nullptr ? badge->m_szName : "");
             bool const lit = row == m_uiCurrentItem && badge != nullptr && badge->m_bUnlocked;
-            text->m_color = lit ? kEarnedHighlight : kWhite;
+            text->m_color = lit ? kRowLit : kRowWhite;
             text->ColorChanged();
         }
         if (gui::View* const lock = Child(view, "Lock")) {

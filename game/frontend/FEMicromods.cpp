@@ -12,12 +12,6 @@
 
 namespace {
 
-constexpr math::Fixed kOne = math::Fixed::FromRaw(0x10000);
-constexpr gfx::Color4 kWhite = {kOne, kOne, kOne, kOne};
-// (1, 0.2, 0, 1): the highlighted micromod, when owned.
-constexpr gfx::Color4 kOwnedHighlight = {kOne, math::Fixed::FromRaw(0x3333), math::Fixed(0),
-                                         kOne};
-constexpr char kHighlightSound[] = "PESK_FieldHighlight_6";
 // The numbered lines' ids fit in this.
 constexpr unsigned kLineSize = 24;
 
@@ -93,9 +87,9 @@ void FEMicromods::SelectItem(unsigned const newItem, unsigned const oldItem,
     if (doubleClickVoice) {
         GameData::s_pData->PlayDoubleClickVO();
     }
-    SetTextColor(Row(oldItem), kWhite);
+    SetTextColor(Row(oldItem), kRowWhite);
     Micromod const* const shown = GetMicromod(m_uiCurrentMod - m_uiCurrentItem + newItem);
-    SetTextColor(Row(newItem), shown != nullptr && shown->m_bUnlocked ? kOwnedHighlight : kWhite);
+    SetTextColor(Row(newItem), shown != nullptr && shown->m_bUnlocked ? kRowLit : kRowWhite);
     SetVisible(Child(Row(newItem), "Selection"), true);
 }
 
@@ -112,11 +106,11 @@ void FEMicromods::UpdateTable(unsigned const row) {
         SetVisible(Child(view, "Selection"), false);
         if (gui::View* const text = Child(view, "Text")) {
             if (str::cmp(text->GetTypeName(), "textbox") == 0) {
-                static_cast<gui::TextBox*>(text)->SetText(
-                    micromod != nullptr ? micromod->m_szName : "");
+                static_cast<gui::TextBox*>(text)->SetText(micromod != nullptr ? micromod->m_szName
+                                                                              : "");
             }
         }
-        SetTextColor(view, kWhite);
+        SetTextColor(view, kRowWhite);
         SetVisible(Child(view, "Check"), micromod != nullptr && micromod->m_bActive);
         SetVisible(Child(view, "Lock"), micromod != nullptr && !micromod->m_bUnlocked);
     }

@@ -10,10 +10,22 @@
 
 #include "frontend/FEScreen.h"
 #include "frontend/FrontendState.h"
+#include "math/Color.h"
 
 class FEScrollMenu : public FEScreen {
 public:
     static constexpr unsigned kRows = 6;
+    // The rows' names: white, and (1, 0.2, 0, 1) for the highlighted entry when it is earned or
+    // owned.
+    static constexpr gfx::Color4 kRowWhite = {math::Fixed::FromRaw(0x10000),
+                                              math::Fixed::FromRaw(0x10000),
+                                              math::Fixed::FromRaw(0x10000),
+                                              math::Fixed::FromRaw(0x10000)};
+    static constexpr gfx::Color4 kRowLit = {math::Fixed::FromRaw(0x10000),
+                                            math::Fixed::FromRaw(0x3333), math::Fixed(0),
+                                            math::Fixed::FromRaw(0x10000)};
+    // The sound of the highlight moving to another row.
+    static constexpr char const* kHighlightSound = "PESK_FieldHighlight_6";
 
     explicit FEScrollMenu(char const* layout);
 

@@ -275,3 +275,12 @@ int MicromodSystem::GetActivePosition(char const* const type) const {
     }
     return active;
 }
+
+bool MicromodSystem::GetActivePositions(int& vehicle, int& theme) {
+    if (m_pInstance == nullptr) {
+        return false;
+    }
+    vehicle = m_pInstance->GetActivePosition(kVehicle);
+    theme = m_pInstance->GetActivePosition(kTheme);
+    return true;
+}

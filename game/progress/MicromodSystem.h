@@ -89,6 +89,9 @@ public:
     // The position among those of its type of the last active micromod of that type; -1 when
     // none is active.
     int GetActivePosition(char const* type) const;
+    // The active vehicle's and theme's positions (GetActivePosition) as the game save keeps them;
+    // false, leaving both as they are, while no micromod system exists.
+    static bool GetActivePositions(int& vehicle, int& theme);
 
     // The catalogue in file order; callers address micromods by their index here.
     Wug::List<Micromod*> m_lMicromods;

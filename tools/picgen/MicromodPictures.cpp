@@ -137,9 +137,8 @@ void Stars(AlphaCanvas& canvas, double const top, double const bottom, Rgb const
         double const x = 8 + std::fmod(i * 83.7, canvas.Width() - 16);
         double const y = top + std::fmod(i * 37.3, bottom - top);
         double const r = 2.2 + (i % 3);
-        Draw(canvas, colour, [=](double const px, double const py) {
-            return InStar(px, py, x, y, r);
-        });
+        Draw(canvas, colour,
+             [=](double const px, double const py) { return InStar(px, py, x, y, r); });
     }
 }
 
@@ -191,9 +190,8 @@ void CoralReef(AlphaCanvas& canvas, bool const monitor) {
                    SegmentDistance(px, py, x, 227, x + 6, 217) <= 1.6;
         });
     }
-    Draw(canvas, {250, 170, 60}, [](double const x, double const y) {
-        return InStar(x, y, 160, 228, 8);
-    });
+    Draw(canvas, {250, 170, 60},
+         [](double const x, double const y) { return InStar(x, y, 160, 228, 8); });
 }
 
 void StarryNight(AlphaCanvas& canvas, bool const monitor) {
@@ -218,8 +216,9 @@ void SnowyPeaks(AlphaCanvas& canvas, bool const monitor) {
         double const x = 20 + peak * 40;
         Draw(canvas, {120, 140, 170},
              Triangle(x - height * 1.4, base, x, base - height, x + height * 1.4, base));
-        Draw(canvas, kWhite, Triangle(x - height * 0.5, base - height * 0.64, x, base - height,
-                                      x + height * 0.5, base - height * 0.64));
+        Draw(canvas, kWhite,
+             Triangle(x - height * 0.5, base - height * 0.64, x, base - height, x + height * 0.5,
+                      base - height * 0.64));
     }
     if (!monitor) {
         for (int flake = 0; flake < 30; ++flake) {
@@ -242,30 +241,70 @@ struct Theme {
 Theme const kThemes[] = {
     {"moon",
      "Moon Garden",
-     {{70, 70, 140}, {58, 58, 120}, {25, 30, 75}, {200, 170, 250}, {30, 40, 100}, {80, 90, 160},
-      {50, 110, 80}, {70, 130, 100}, {110, 110, 140}, {90, 95, 130}, {75, 80, 115},
-      {240, 230, 160}, {150, 120, 210}},
+     {{70, 70, 140},
+      {58, 58, 120},
+      {25, 30, 75},
+      {200, 170, 250},
+      {30, 40, 100},
+      {80, 90, 160},
+      {50, 110, 80},
+      {70, 130, 100},
+      {110, 110, 140},
+      {90, 95, 130},
+      {75, 80, 115},
+      {240, 230, 160},
+      {150, 120, 210}},
      {{140, 110, 220}, {80, 55, 150}, {200, 180, 255}},
      MoonGarden},
     {"reef",
      "Coral Reef",
-     {{120, 215, 220}, {100, 195, 205}, {20, 120, 170}, {250, 120, 110}, {40, 140, 210},
-      {110, 200, 235}, {250, 140, 120}, {250, 180, 150}, {230, 210, 160}, {240, 222, 170},
-      {220, 200, 150}, {250, 120, 110}, {250, 140, 90}},
+     {{120, 215, 220},
+      {100, 195, 205},
+      {20, 120, 170},
+      {250, 120, 110},
+      {40, 140, 210},
+      {110, 200, 235},
+      {250, 140, 120},
+      {250, 180, 150},
+      {230, 210, 160},
+      {240, 222, 170},
+      {220, 200, 150},
+      {250, 120, 110},
+      {250, 140, 90}},
      {{250, 130, 120}, {190, 70, 70}, {255, 200, 190}},
      CoralReef},
     {"starry",
      "Starry Night",
-     {{60, 50, 120}, {50, 40, 105}, {20, 20, 60}, {250, 200, 70}, {20, 30, 90}, {60, 80, 170},
-      {40, 60, 110}, {60, 80, 140}, {90, 90, 120}, {50, 55, 100}, {40, 45, 85}, {250, 210, 80},
+     {{60, 50, 120},
+      {50, 40, 105},
+      {20, 20, 60},
+      {250, 200, 70},
+      {20, 30, 90},
+      {60, 80, 170},
+      {40, 60, 110},
+      {60, 80, 140},
+      {90, 90, 120},
+      {50, 55, 100},
+      {40, 45, 85},
+      {250, 210, 80},
       {250, 200, 70}},
      {{40, 60, 150}, {20, 30, 90}, {250, 210, 80}},
      StarryNight},
     {"snowy",
      "Snowy Peaks",
-     {{235, 242, 250}, {215, 225, 240}, {150, 190, 230}, {90, 140, 200}, {170, 210, 245},
-      {230, 240, 255}, {240, 245, 255}, {210, 225, 240}, {180, 190, 205}, {245, 248, 255},
-      {220, 228, 240}, {120, 170, 230}, {90, 140, 200}},
+     {{235, 242, 250},
+      {215, 225, 240},
+      {150, 190, 230},
+      {90, 140, 200},
+      {170, 210, 245},
+      {230, 240, 255},
+      {240, 245, 255},
+      {210, 225, 240},
+      {180, 190, 205},
+      {245, 248, 255},
+      {220, 228, 240},
+      {120, 170, 230},
+      {90, 140, 200}},
      {{235, 240, 250}, {130, 160, 200}, {255, 255, 255}},
      SnowyPeaks},
 };

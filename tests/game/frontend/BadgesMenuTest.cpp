@@ -91,27 +91,7 @@ TEST_F(BadgesMenuTest, TheWindowScrollsOnceTheHighlightIsOnRowFive) {
 // A list shorter than the window shows only its badges; the highlight stops at the last of them
 // and the empty rows cannot be touched.
 TEST_F(BadgesMenuTest, AListOfFewerThanSixBadgesFillsOnlyItsRows) {
-    unsigned const count = Badges().m_lBadges.m_uiCount;
-    // The records past the third stay owned by the list and are freed once it is whole again.
-    Badges().m_lBadges.m_uiCount = 3;
-    Open();
-    for (int i = 0; i < 6; ++i) {
-        Frame(*m_pMenu, io::kButtonDown);
-    }
-    EXPECT_EQ(m_pMenu->m_uiCurrentItem, 2u);
-    EXPECT_EQ(m_pMenu->m_uiCurrentBadge, 2u);
-    EXPECT_EQ(RowText(0), Badge(0).m_szName);
-    EXPECT_EQ(RowText(2), Badge(2).m_szName);
-    EXPECT_TRUE(Row(2)->m_bVisible);
-    EXPECT_FALSE(Row(3)->m_bVisible);
-    EXPECT_FALSE(Row(5)->m_bVisible);
-    EXPECT_FALSE(ArrowShown("DownArrow"));
-    Touch(*m_pMenu, "ItemDown", 4);
-    EXPECT_EQ(m_pMenu->m_uiCurrentItem, 2u);
-    Touch(*m_pMenu, "UpPressed");
-    EXPECT_EQ(m_pMenu->m_uiCurrentItem, 1u);
-    EXPECT_EQ(m_pMenu->m_uiCurrentBadge, 1u);
-    Badges().m_lBadges.m_uiCount = count;
+    ExpectThreeEntriesFillOnlyTheirRows(Badges().m_lBadges.m_uiCount, m_pMenu->m_uiCurrentBadge);
 }
 
 // An earned badge shows no lock and its highlighted name turns orange-red; A says how it was
@@ -119,9 +99,7 @@ TEST_F(BadgesMenuTest, AListOfFewerThanSixBadgesFillsOnlyItsRows) {
 TEST_F(BadgesMenuTest, EarnedAndLockedBadgesAreShownAndSpokenApart) {
     Badges().m_lBadges[0]->m_bUnlocked = true;
     Open();
-    auto const color = [this](unsigned const row) {
-        return Row(row)->GetSubview("Text")->m_color;
-    };
+    auto const color = [this](unsigned const row) { return Row(row)->GetSubview("Text")->m_color; };
     EXPECT_FALSE(RowLocked(0));
     EXPECT_TRUE(RowLocked(1));
     EXPECT_EQ(color(0).g.Raw(), 0x3333);

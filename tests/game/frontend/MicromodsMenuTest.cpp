@@ -34,13 +34,7 @@ enum : unsigned {
 class MicromodParts : public GameParts {
 public:
     bool GetActiveMicromods(int& vehicle, int& theme) override {
-        MicromodSystem const* const micromods = MicromodSystem::m_pInstance;
-        if (micromods == nullptr) {
-            return false;
-        }
-        vehicle = micromods->GetActivePosition(MicromodSystem::kVehicle);
-        theme = micromods->GetActivePosition(MicromodSystem::kTheme);
-        return true;
+        return MicromodSystem::GetActivePositions(vehicle, theme);
     }
 };
 
@@ -139,11 +133,9 @@ TEST_F(MicromodsMenuTest, AThemeReskinsTheConsoleAtOnce) {
     MoveTo(kMoonGarden);
     Frame(*m_pMenu, io::kButtonA);
     EXPECT_EQ(Active(), "xx-----");
-    EXPECT_NE(ConsolePicture("HangarBG").find("frontend/micromods/moon_hangar"),
-              std::string::npos)
+    EXPECT_NE(ConsolePicture("HangarBG").find("frontend/micromods/moon_hangar"), std::string::npos)
         << ConsolePicture("HangarBG");
-    EXPECT_NE(ConsolePicture("Monitor").find("frontend/micromods/moon_monitor"),
-              std::string::npos)
+    EXPECT_NE(ConsolePicture("Monitor").find("frontend/micromods/moon_monitor"), std::string::npos)
         << ConsolePicture("Monitor");
     EXPECT_EQ(Saved("m_iThemeMdlActive"), "<m_iThemeMdlActive value=\"0\"/>");
     EXPECT_EQ(Saved("m_iVehicleMdlActive"), "<m_iVehicleMdlActive value=\"0\"/>");
@@ -246,26 +238,8 @@ TEST_F(MicromodsMenuTest, TheWindowScrollsOnceTheHighlightIsOnRowFive) {
 // A list shorter than the window shows only its micromods; the highlight stops at the last of
 // them and the empty rows cannot be touched.
 TEST_F(MicromodsMenuTest, AListOfFewerThanSixFillsOnlyItsRows) {
-    unsigned const count = Micromods().m_lMicromods.m_uiCount;
-    // The records past the third stay owned by the list and are freed once it is whole again.
-    Micromods().m_lMicromods.m_uiCount = 3;
-    Open();
-    for (int i = 0; i < 6; ++i) {
-        Frame(*m_pMenu, io::kButtonDown);
-    }
-    EXPECT_EQ(m_pMenu->m_uiCurrentItem, 2u);
-    EXPECT_EQ(m_pMenu->m_uiCurrentMod, 2u);
-    EXPECT_EQ(RowText(2), Mod(kSeaplane).m_szName);
-    EXPECT_TRUE(Row(2)->m_bVisible);
-    EXPECT_FALSE(Row(3)->m_bVisible);
-    EXPECT_FALSE(Row(5)->m_bVisible);
-    EXPECT_FALSE(ArrowShown("DownArrow"));
-    Touch(*m_pMenu, "ItemDown", 4);
-    EXPECT_EQ(m_pMenu->m_uiCurrentItem, 2u);
-    Touch(*m_pMenu, "UpPressed");
-    EXPECT_EQ(m_pMenu->m_uiCurrentItem, 1u);
-    EXPECT_EQ(m_pMenu->m_uiCurrentMod, 1u);
-    Micromods().m_lMicromods.m_uiCount = count;
+    ExpectThreeEntriesFillOnlyTheirRows(Micromods().m_lMicromods.m_uiCount,
+                                        m_pMenu->m_uiCurrentMod);
 }
 
 // The first visit plays the introduction with the menu disabled until the voice is quiet, and

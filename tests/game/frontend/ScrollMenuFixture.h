@@ -31,6 +31,32 @@ protected:
         return arrow->m_bVisible && !arrow->m_bDisabled;
     }
 
+    // A list of three entries (listCount, the list's count, is cut to three and put back; the
+    // records past the third stay owned by the list) shows them in the first three rows only:
+    // the highlight stops at the last of them (currentEntry, the menu's highlighted entry), the
+    // empty rows cannot be touched, and the up arrow's touch moves back.
+    void ExpectThreeEntriesFillOnlyTheirRows(unsigned& listCount, unsigned const& currentEntry) {
+        unsigned const count = listCount;
+        listCount = 3;
+        this->Open();
+        for (int i = 0; i < 6; ++i) {
+            MenuTest::Frame(*m_pMenu, io::kButtonDown);
+        }
+        EXPECT_EQ(m_pMenu->m_uiCurrentItem, 2u);
+        EXPECT_EQ(currentEntry, 2u);
+        EXPECT_NE(RowText(2), "");
+        EXPECT_TRUE(Row(2)->m_bVisible);
+        EXPECT_FALSE(Row(3)->m_bVisible);
+        EXPECT_FALSE(Row(5)->m_bVisible);
+        EXPECT_FALSE(ArrowShown("DownArrow"));
+        MenuTest::Touch(*m_pMenu, "ItemDown", 4);
+        EXPECT_EQ(m_pMenu->m_uiCurrentItem, 2u);
+        MenuTest::Touch(*m_pMenu, "UpPressed");
+        EXPECT_EQ(m_pMenu->m_uiCurrentItem, 1u);
+        EXPECT_EQ(currentEntry, 1u);
+        listCount = count;
+    }
+
     // B (key) goes back to the options with the back sound, Home to the quit question with its
     // click; both hide the menu. Each on a menu built anew.
     void ExpectBackToOptionsAndHomeToQuit() {

@@ -16,19 +16,18 @@ using hosttest::Load;
 using hosttest::Outcome;
 
 TEST_F(HostProgramTest, TheMicromodsScriptSwitchesTheInstalledThemeOn) {
-    Outcome const run =
-        Module("--download '" GT_SAMPLE_DOWNLOADS_DIR "/theme-moon' --script '" GT_SCRIPTS_DIR
-               "/micromods.txt' --out '" + Path("micromods") + "'");
+    Outcome const run = Module("--download '" GT_SAMPLE_DOWNLOADS_DIR
+                               "/theme-moon' --script '" GT_SCRIPTS_DIR "/micromods.txt' --out '" +
+                               Path("micromods") + "'");
     ASSERT_EQ(run.status, 0) << run.err;
     std::string const& err = run.err;
     // In the script's order: the options' greeting, the menu's introduction, the moon garden's
     // name as the highlight reaches it and its line as it is switched on, the options again.
     std::string::size_type at = 0;
-    for (char const* const line :
-         {"voice/FE_GEN_OPTION_INTRO_001", "voice/FE_GEN_MMOD_INTRO_001",
-          "voice/FE_GEN_MMOD_INTRO_002", "voice/FE_GEN_MMOD_INTRO_003",
-          "voice/FE_GEN_MMOD_NAME_002", "voice/FE_GEN_MMOD_INFO_002",
-          "voice/FE_GEN_OPTION_INTRO_001"}) {
+    for (char const* const line : {"voice/FE_GEN_OPTION_INTRO_001", "voice/FE_GEN_MMOD_INTRO_001",
+                                   "voice/FE_GEN_MMOD_INTRO_002", "voice/FE_GEN_MMOD_INTRO_003",
+                                   "voice/FE_GEN_MMOD_NAME_002", "voice/FE_GEN_MMOD_INFO_002",
+                                   "voice/FE_GEN_OPTION_INTRO_001"}) {
         at = err.find(line, at + 1);
         ASSERT_NE(at, std::string::npos) << line << "\n" << err;
     }
