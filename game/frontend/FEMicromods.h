@@ -39,8 +39,8 @@ public:
     unsigned m_uiCurrentMod;
     // The first visit's introduction is playing: the view stays disabled until it is over.
     bool m_bIntroRunning;
-    // Set by the first visit's Enter, cleared at the end of every Update: the introduction's
-    // lines are only queued during that frame, so the voice channel is not asked yet.
+    // Set by the first visit's Enter, cleared by every Update: in the frame after Enter the
+    // introduction's lines may not have started yet, so the voice channel is not asked then.
     bool m_bFirstUpdate;
 
 protected:
