@@ -21,8 +21,6 @@ FEStandInMenu::tKind const FEStandInMenu::s_aKinds[] = {
      kChooseNothing},
     {kScreenMicromods, "micromods", "TXT_FE_MICROMODS", nullptr, kScreenOptions, kBackPause,
      kChooseNothing},
-    {kScreenExpansions, "expansions", "TXT_FE_EXPANSIONS", nullptr, kScreenMainMenu,
-     kBackToMainMenu, kChooseNothing},
 };
 unsigned const FEStandInMenu::s_uiKindCount = sizeof(s_aKinds) / sizeof(s_aKinds[0]);
 

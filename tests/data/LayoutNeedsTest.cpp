@@ -176,6 +176,18 @@ std::vector<LayoutNeeds> const kLayouts = {
       {"UpArrowSelected", nullptr, {}, {}},
       {"DownArrowNormal", nullptr, {}, {}},
       {"DownArrowSelected", nullptr, {}, {}}}},
+    // The expansions menu writes each pack's row (a textbox, found by its tag) and moves the
+    // marker.
+    {"xml/game/expansionmenu.xml",
+     "FEExpansions",
+     {{"", nullptr, {}, {"call ResetButtons"}},
+      {"items", nullptr, {}, {}, 0, 4},
+      {"pack1", "textbox", {}, {"call ItemDown(0)"}, 0},
+      {"pack2", "textbox", {}, {"call ItemDown(1)"}, 1},
+      {"pack3", "textbox", {}, {"call ItemDown(2)"}, 2},
+      {"pack4", "textbox", {}, {"call ItemDown(3)"}, 3},
+      {"SelectedItem", nullptr, {}, {}},
+      {"Back", nullptr, {}, {"call BackToMain"}}}},
     // The quit question shows and hides each answer's three faces.
     {"xml/game/quitmenu.xml",
      "FEQuitMenu",

@@ -5,6 +5,7 @@
 #include "ConsolePictures.h"
 #include "DerbyPictures.h"
 #include "DragMatchPictures.h"
+#include "ExpansionsPictures.h"
 #include "FrontMenuPictures.h"
 #include "GlobePictures.h"
 #include "HuntPictures.h"
@@ -341,11 +342,13 @@ int main(int argc, char** argv) {
     bool const hunt = picgen::DrawHuntPictures(root);
     // The hangar's menus.
     bool const frontMenus = picgen::DrawFrontMenuPictures(root, GT_PICGEN_FONT);
+    // The expansions menu and the islands pack.
+    bool const expansions = picgen::DrawExpansionsPictures(root, GT_PICGEN_FONT);
     // The hangar console.
     bool const console = picgen::DrawConsolePictures(root, GT_PICGEN_FONT);
     return prompts && badges && titles && land && stats && story && globe && pause && menu &&
                    world && dragMatch && scratch && timeQandA && supplyDeliver && derby && hunt &&
-                   frontMenus && console
+                   frontMenus && console && expansions
                ? 0
                : 1;
 }
