@@ -16,8 +16,6 @@ FEStandInMenu::tKind const FEStandInMenu::s_aKinds[] = {
      kChooseQuiz},
     {kScreenJournal, "journal", "TXT_FE_JOURNAL", nullptr, kScreenMainMenu, kBackFromJournal,
      kChooseNothing},
-    {kScreenExpansions, "expansions", "TXT_FE_EXPANSIONS", nullptr, kScreenMainMenu,
-     kBackToMainMenu, kChooseNothing},
 };
 unsigned const FEStandInMenu::s_uiKindCount = sizeof(s_aKinds) / sizeof(s_aKinds[0]);
 

@@ -1,4 +1,4 @@
-// A stand-in for a menu still to be built (quiz menu, journal, micromods, expansions): one
+// A stand-in for a menu still to be built (quiz menu, journal, micromods): one
 // shared layout ("xml/game/standin.xml") showing the menu's title from the text table. B and its
 // "BackToMain" go back to the screen the menu returns to, Home asks the quit question; where the
 // real menu leads on to a game mode the stand-in's A does so too (the quiz menu's first open

@@ -7,6 +7,7 @@
 #include "frontend/FEConsole.h"
 #include "frontend/FEController.h"
 #include "frontend/FECredits.h"
+#include "frontend/FEExpansions.h"
 #include "frontend/FEGameMenu.h"
 #include "frontend/FEManager.h"
 #include "frontend/FEMenu.h"
@@ -80,7 +81,7 @@ FrontendState::FrontendState(void* const firstScreen, void* const data)
     DebugPrintf("Creating Options Menu\n");
     fe::Manager::AddController(new FEOptions, "options");
     DebugPrintf("Creating Expansions Menu\n");
-    AddStandIn(kScreenExpansions);
+    fe::Manager::AddController(new FEExpansions, "expansions");
     DebugPrintf("Creating Quiz Menu\n");
     AddStandIn(kScreenQuizMenu);
     DebugPrintf("Creating Quit Menu\n");

@@ -205,6 +205,18 @@ std::vector<LayoutNeeds> const kLayouts = {
       {"badges", nullptr, {}, {"call ItemDown(5)"}},
       {"cards", nullptr, {}, {"call ItemDown(6)"}},
       {"locale", "textbox", {}, {"call ItemDown(7)"}, 7}}},
+    // The expansions menu writes each pack's row (a textbox, found by its tag) and moves the
+    // marker.
+    {"xml/game/expansionmenu.xml",
+     "FEExpansions",
+     {{"", nullptr, {}, {"call ResetButtons"}},
+      {"items", nullptr, {}, {}, 0, 4},
+      {"pack1", "textbox", {}, {"call ItemDown(0)"}, 0},
+      {"pack2", "textbox", {}, {"call ItemDown(1)"}, 1},
+      {"pack3", "textbox", {}, {"call ItemDown(2)"}, 2},
+      {"pack4", "textbox", {}, {"call ItemDown(3)"}, 3},
+      {"SelectedItem", nullptr, {}, {}},
+      {"Back", nullptr, {}, {"call BackToMain"}}}},
     {"xml/game/micromodsmenu.xml",
      "FEMicromods",
      {{"", nullptr, {}, {"call ArrowReset"}},

@@ -5,6 +5,7 @@
 #include "ConsolePictures.h"
 #include "DerbyPictures.h"
 #include "DragMatchPictures.h"
+#include "ExpansionsPictures.h"
 #include "FrontMenuPictures.h"
 #include "GlobePictures.h"
 #include "HuntPictures.h"
@@ -345,13 +346,15 @@ int main(int argc, char** argv) {
     bool const frontMenus = picgen::DrawFrontMenuPictures(root, GT_PICGEN_FONT);
     // The options menu.
     bool const options = picgen::DrawOptionsPictures(root, GT_PICGEN_FONT);
+    // The expansions menu and the islands pack.
+    bool const expansions = picgen::DrawExpansionsPictures(root, GT_PICGEN_FONT);
     // The hangar console.
     bool const console = picgen::DrawConsolePictures(root, GT_PICGEN_FONT);
     // The vehicles-and-themes menu and the micromods' vehicles and themes.
     bool const micromods = picgen::DrawMicromodPictures(root, GT_PICGEN_FONT);
     return prompts && badges && titles && land && stats && story && globe && pause && menu &&
                    world && dragMatch && scratch && timeQandA && supplyDeliver && derby && hunt &&
-                   frontMenus && options && console && micromods
+                   frontMenus && options && console && expansions && micromods
                ? 0
                : 1;
 }

@@ -4,6 +4,7 @@
 #include "ScratchMenuFixture.h"
 
 #include "frontend/FECredits.h"
+#include "frontend/FEExpansions.h"
 #include "frontend/FEGameMenu.h"
 #include "frontend/FEMenu.h"
 #include "frontend/FEOptions.h"
@@ -41,6 +42,7 @@ TEST_F(MenuFaultTest, WithoutItsLayoutAMenuSaysSoAndDoesNothing) {
         {FECredits::kLayout, [] { return std::make_unique<FECredits>(); }},
         // Neither of its pages' layouts is there.
         {FEOptions::kLayout, [] { return std::make_unique<FEOptions>(); }},
+        {FEExpansions::kLayout, [] { return std::make_unique<FEExpansions>(); }},
     };
     for (Case const& c : cases) {
         support::ClearCaptured();

@@ -48,7 +48,6 @@ TEST_F(StandInMenuTest, EachGoesBackWhereItsMenuReturnsAndLeadsOnWhereItsMenuDoe
     Case const cases[] = {
         {kScreenQuizMenu, "TXT_FE_QUIZZES", kScreenGameMenu, kScreenStartQuiz},
         {kScreenJournal, "TXT_FE_JOURNAL", kScreenMainMenu, kScreenNone},
-        {kScreenExpansions, "TXT_FE_EXPANSIONS", kScreenMainMenu, kScreenNone},
     };
     ASSERT_EQ(FEStandInMenu::s_uiKindCount, sizeof(cases) / sizeof(cases[0]));
     for (Case const& c : cases) {

@@ -16,8 +16,8 @@ using hosttest::Load;
 using hosttest::Outcome;
 
 TEST_F(HostProgramTest, TheMicromodsScriptSwitchesTheInstalledThemeOn) {
-    Outcome const run = Module("--download '" GT_SAMPLE_DOWNLOADS_DIR
-                               "/theme-moon' --script '" GT_SCRIPTS_DIR "/micromods.txt' --out '" +
+    Outcome const run = Module("--download '" GT_THEME_MOON "' --script '" GT_SCRIPTS_DIR
+                               "/micromods.txt' --out '" +
                                Path("micromods") + "'");
     ASSERT_EQ(run.status, 0) << run.err;
     std::string const& err = run.err;
