@@ -8,6 +8,7 @@
 #include "frontend/FEController.h"
 #include "frontend/FECredits.h"
 #include "frontend/FEGameMenu.h"
+#include "frontend/FEJournal.h"
 #include "frontend/FEManager.h"
 #include "frontend/FEMenu.h"
 #include "frontend/FEQuitMenu.h"
@@ -74,7 +75,7 @@ FrontendState::FrontendState(void* const firstScreen, void* const data)
     DebugPrintf("Creating Badges Menu\n");
     fe::Manager::AddController(new FEBadges, "badges");
     DebugPrintf("Creating Journal Menu\n");
-    AddStandIn(kScreenJournal);
+    fe::Manager::AddController(new FEJournal, "journal");
     DebugPrintf("Creating Options Menu\n");
     AddStandIn(kScreenOptions);
     DebugPrintf("Creating Expansions Menu\n");

@@ -171,7 +171,8 @@ bool Exists(std::string const& path) {
 }
 
 // The hangar's menus: the music, the rows' names, the greetings, the prompts, the quit question
-// and the effects of choosing, moving, going back and Home; the badges menu's lines and effects.
+// and the effects of choosing, moving, going back and Home; the badges menu's lines and effects;
+// the journal's lines.
 char const* const kMenuSounds[] = {
     "FE_GEN_MMENU_MUSIC_001",
     "FE_GEN_MAIN_MENU_001",
@@ -211,6 +212,13 @@ char const* const kMenuSounds[] = {
     "FE_GEN_FEND_SFX_003",
     "BM_GEN_BADGE_LOCKED_001",
     "BM_GEN_BADGE_OPEN_001",
+    "FE_GEN_JOURNL_INTRO_001",
+    "FE_GEN_JOURNL_INTRO_002",
+    "FE_GEN_JOURNL_INTRO_003",
+    "FE_GEN_JOURNL_INTRO_005",
+    "FE_GEN_JOURNL_INTRO_007",
+    "FE_GEN_JOURNL_INTRO_008",
+    "FE_GEN_JOURNL_CARD_001",
     "FE_GEN_FEND_SFX_004",
     "PESK_FieldHighlight_6",
     "PESK_MenuSelectSfx_6",

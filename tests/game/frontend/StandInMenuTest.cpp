@@ -48,7 +48,6 @@ TEST_F(StandInMenuTest, EachGoesBackWhereItsMenuReturnsAndLeadsOnWhereItsMenuDoe
     Case const cases[] = {
         {kScreenOptions, "TXT_FE_OPTIONS", kScreenMainMenu, kScreenChooseHeadquarters},
         {kScreenQuizMenu, "TXT_FE_QUIZZES", kScreenGameMenu, kScreenStartQuiz},
-        {kScreenJournal, "TXT_FE_JOURNAL", kScreenMainMenu, kScreenNone},
         {kScreenMicromods, "TXT_FE_MICROMODS", kScreenOptions, kScreenNone},
         {kScreenExpansions, "TXT_FE_EXPANSIONS", kScreenMainMenu, kScreenNone},
     };
