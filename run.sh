@@ -112,6 +112,13 @@ grep -E 'NIS_CR_LINE_001|EMODE_GLOBE_001|Activator Found: |TrainingMode: ' out/m
   sed -e 's/.*NIS_CR_LINE_001.*/Adventure: the compass-rose story, then the globe/' \
     -e "s/.*EMODE_GLOBE_001.*/Explorer: explorer mode's globe/" -e 's/^ */  /'
 echo
+# The journal from the main menu on a fresh profile, in profiles of its own: the ranking page
+# during the first visit's introduction, a card's page, and B back to the main menu.
+rm -rf out/journal
+echo "The journal (out/journal.log): ranking.png (the ranking page: no points, every rank locked),"
+echo "card.png (the first card's page, not yet found), menu.png (back on the main menu)."
+run journal --script host/program/scripts/journal.txt --profiles out/journal --out out/journal
+echo
 # A mission from the menu on a fresh profile, in profiles of its own: the globe's tutorial, a drag
 # to Europe, a mission chosen, the zoom into the land view, the mission's events (the flight to
 # its target first), back on the globe; then a second mission, after which the next group is
