@@ -172,7 +172,7 @@ bool Exists(std::string const& path) {
 
 // The hangar's menus: the music, the rows' names, the greetings, the prompts, the quit question
 // and the effects of choosing, moving, going back and Home; the badges menu's lines and effects;
-// the journal's lines.
+// the journal's lines, the sample cards' and their chime.
 char const* const kMenuSounds[] = {
     "FE_GEN_MMENU_MUSIC_001",
     "FE_GEN_MAIN_MENU_001",
@@ -219,6 +219,13 @@ char const* const kMenuSounds[] = {
     "FE_GEN_JOURNL_INTRO_007",
     "FE_GEN_JOURNL_INTRO_008",
     "FE_GEN_JOURNL_CARD_001",
+    "FE_GEN_JOURNL_CARD_002",
+    "FE_GEN_JOURNL_CARD_003",
+    "FE_GEN_JOURNL_CARD_004",
+    "FE_GEN_JOURNL_CARD_005",
+    "FE_GEN_JOURNL_CARD_006",
+    "FE_GEN_JOURNL_CARD_007",
+    "FE_GEN_JOURNL_SFX_001",
     "FE_GEN_FEND_SFX_004",
     "PESK_FieldHighlight_6",
     "PESK_MenuSelectSfx_6",

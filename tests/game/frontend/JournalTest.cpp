@@ -250,11 +250,12 @@ TEST_F(JournalTest, OnlyALeadingExpnTakesThePictureFromThePack) {
 }
 
 // A says nothing on the ranking page, the finding line on a card not yet earned, and an earned
-// card's own line and effect; touching the picture does the same.
+// card's own line and effect (those it has); touching the picture does the same.
 TEST_F(JournalTest, ASaysWhatThePageHolds) {
-    Replace(Card(1).vo, "CARD_PYRAMIDS_VO");
-    Replace(Card(1).sfx, "CARD_PYRAMIDS_SFX");
     Card(1).unlocked = true;
+    Card(2).unlocked = true;
+    Replace(Card(2).vo, nullptr);
+    Replace(Card(2).sfx, "");
     struct Case {
         int m_iCard;  // -1: the ranking page
         char const* m_sHeard;
@@ -262,7 +263,8 @@ TEST_F(JournalTest, ASaysWhatThePageHolds) {
     Case const cases[] = {
         {-1, ""},
         {0, "PESK_MenuSelectSfx_6;FE_GEN_JOURNL_CARD_001;"},
-        {1, "PESK_MenuSelectSfx_6;CARD_PYRAMIDS_VO;CARD_PYRAMIDS_SFX;"},
+        {1, "PESK_MenuSelectSfx_6;FE_GEN_JOURNL_CARD_003;FE_GEN_JOURNL_SFX_001;"},
+        {2, "PESK_MenuSelectSfx_6;"},
     };
     for (Case const& c : cases) {
         for (bool const touch : {false, true}) {
