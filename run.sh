@@ -199,6 +199,14 @@ rm -rf out/derby
 run derby --script host/program/scripts/derby.txt --profiles out/derby --out out/derby
 outline out/derby
 echo
+# The options menu with the cheats on, in profiles of its own.
+echo "The options menu (out/options.log): options.png (its rows with Cheats), cheats.png (the"
+echo "locale switched, its row green), badges.png (the badges menu scrolled past its sixth row),"
+echo "credits.png (the credits mid-roll):"
+rm -rf out/options
+run options --cheats on --script host/program/scripts/options.txt --profiles out/options \
+  --out out/options
+echo
 # The learning log of one run of the sample script, in profiles of its own so that the log holds
 # that run alone, as tools/logview prints it: the title scope opened and closed.
 rm -rf out/sample-log

@@ -5,7 +5,6 @@
 #include "base/Str.h"
 #include "frontend/FEConsole.h"
 #include "frontend/FrontendState.h"
-#include "frontend/ProgressCheat.h"
 #include "gui/TextBox.h"
 #include "gui/View.h"
 #include "io/IO_Input.h"
@@ -13,8 +12,6 @@
 #include "shell/GameData.h"
 
 FEStandInMenu::tKind const FEStandInMenu::s_aKinds[] = {
-    {kScreenOptions, "options", "TXT_FE_OPTIONS", "TXT_MENU_HQ", kScreenMainMenu, kBackToMainMenu,
-     kChooseHeadquarters},
     {kScreenQuizMenu, "quizmenu", "TXT_FE_QUIZZES", "TXT_FE_PLAY_QUIZ", kScreenGameMenu, kBackPause,
      kChooseQuiz},
     {kScreenMicromods, "micromods", "TXT_FE_MICROMODS", nullptr, kScreenOptions, kBackPause,
@@ -78,10 +75,6 @@ void FEStandInMenu::Update(math::Fixed const dt) {
         Exit();
     } else if ((pressed & io::kButtonHome) != 0) {
         AskToQuit();
-    } else if ((pressed & io::kButtonHint) != 0 && m_kind.m_iScreen == kScreenOptions &&
-               GameData::s_pData != nullptr && GameData::s_pData->m_bCheatsEnabled) {
-        // Until the cheats page comes, the options' Hint plays a round of progress.
-        fe::PlayProgressRound();
     }
 }
 

@@ -11,6 +11,7 @@
 #include "frontend/FEJournal.h"
 #include "frontend/FEManager.h"
 #include "frontend/FEMenu.h"
+#include "frontend/FEOptions.h"
 #include "frontend/FEQuitMenu.h"
 #include "frontend/FEScreen.h"
 #include "frontend/FEStandInMenu.h"
@@ -77,7 +78,7 @@ FrontendState::FrontendState(void* const firstScreen, void* const data)
     DebugPrintf("Creating Journal Menu\n");
     fe::Manager::AddController(new FEJournal, "journal");
     DebugPrintf("Creating Options Menu\n");
-    AddStandIn(kScreenOptions);
+    fe::Manager::AddController(new FEOptions, "options");
     DebugPrintf("Creating Expansions Menu\n");
     AddStandIn(kScreenExpansions);
     DebugPrintf("Creating Quiz Menu\n");

@@ -11,6 +11,7 @@
 #include "JournalPictures.h"
 #include "LandPictures.h"
 #include "MenuPictures.h"
+#include "OptionsPictures.h"
 #include "PausePictures.h"
 #include "PromptPictures.h"
 #include "ScratchMatchPictures.h"
@@ -342,13 +343,15 @@ int main(int argc, char** argv) {
     bool const hunt = picgen::DrawHuntPictures(root);
     // The hangar's menus.
     bool const frontMenus = picgen::DrawFrontMenuPictures(root, GT_PICGEN_FONT);
+    // The options menu.
+    bool const options = picgen::DrawOptionsPictures(root, GT_PICGEN_FONT);
     // The hangar console.
     bool const console = picgen::DrawConsolePictures(root, GT_PICGEN_FONT);
     // The journal.
     bool const journal = picgen::DrawJournalPictures(root, GT_PICGEN_FONT);
     return prompts && badges && titles && land && stats && story && globe && pause && menu &&
                    world && dragMatch && scratch && timeQandA && supplyDeliver && derby && hunt &&
-                   frontMenus && console && journal
+                   frontMenus && options && console && journal
                ? 0
                : 1;
 }

@@ -6,6 +6,7 @@
 #include "frontend/FECredits.h"
 #include "frontend/FEGameMenu.h"
 #include "frontend/FEMenu.h"
+#include "frontend/FEOptions.h"
 #include "frontend/FEQuitMenu.h"
 #include "frontend/FEStandInMenu.h"
 #include "frontend/FrontendState.h"
@@ -38,6 +39,8 @@ TEST_F(MenuFaultTest, WithoutItsLayoutAMenuSaysSoAndDoesNothing) {
         {FEStandInMenu::kLayout,
          [] { return std::make_unique<FEStandInMenu>(*FEStandInMenu::FindKind(kScreenQuizMenu)); }},
         {FECredits::kLayout, [] { return std::make_unique<FECredits>(); }},
+        // Neither of its pages' layouts is there.
+        {FEOptions::kLayout, [] { return std::make_unique<FEOptions>(); }},
     };
     for (Case const& c : cases) {
         support::ClearCaptured();

@@ -1,7 +1,7 @@
 // The stand-ins for the menus still to be built, on the shared sample layout: each shows its
 // title, B and its back button go to the screen the real menu returns to, Home asks the quit
-// question, and A leads on where the real menu leads to a game mode (the options to the
-// headquarters choice, the quiz menu to the first open quiz); a golden frame.
+// question, and A leads on where the real menu leads to a game mode (the quiz menu to the first
+// open quiz); a golden frame.
 #include "MenuFixture.h"
 
 #include "frontend/FEStandInMenu.h"
@@ -46,7 +46,6 @@ TEST_F(StandInMenuTest, EachGoesBackWhereItsMenuReturnsAndLeadsOnWhereItsMenuDoe
         int m_iChoice;  // kScreenNone: A does nothing
     };
     Case const cases[] = {
-        {kScreenOptions, "TXT_FE_OPTIONS", kScreenMainMenu, kScreenChooseHeadquarters},
         {kScreenQuizMenu, "TXT_FE_QUIZZES", kScreenGameMenu, kScreenStartQuiz},
         {kScreenMicromods, "TXT_FE_MICROMODS", kScreenOptions, kScreenNone},
         {kScreenExpansions, "TXT_FE_EXPANSIONS", kScreenMainMenu, kScreenNone},
@@ -92,10 +91,10 @@ TEST_F(StandInMenuTest, WithoutAnOpenQuizTheQuizMenuStays) {
 }
 
 TEST_F(StandInMenuTest, GoldenFrame) {
-    std::unique_ptr<FEStandInMenu> menu = Open(kScreenOptions);
+    std::unique_ptr<FEStandInMenu> menu = Open(kScreenQuizMenu);
     capture::Image const frame =
         support::DrawFrame([&menu] { menu->Render2D(); }, 0.55f, 0.7f, 0.85f);
-    support::ExpectGolden(frame, GT_GOLDEN_DIR, "standin_options", 2);
+    support::ExpectGolden(frame, GT_GOLDEN_DIR, "standin_quizmenu", 2);
 }
 
 }  // namespace
