@@ -11,6 +11,7 @@
 #include "frontend/FEManager.h"
 #include "frontend/FEMenu.h"
 #include "frontend/FEQuitMenu.h"
+#include "frontend/FEQuizMenu.h"
 #include "frontend/FEScreen.h"
 #include "frontend/FEStandInMenu.h"
 #include "gui/View.h"
@@ -80,7 +81,7 @@ FrontendState::FrontendState(void* const firstScreen, void* const data)
     DebugPrintf("Creating Expansions Menu\n");
     AddStandIn(kScreenExpansions);
     DebugPrintf("Creating Quiz Menu\n");
-    AddStandIn(kScreenQuizMenu);
+    fe::Manager::AddController(new FEQuizMenu, "quizmenu");
     DebugPrintf("Creating Quit Menu\n");
     fe::Manager::AddController(new FEQuitMenu, "quitmenu");
     DebugPrintf("Creating Credits Menu\n");

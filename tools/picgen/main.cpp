@@ -12,6 +12,7 @@
 #include "MenuPictures.h"
 #include "PausePictures.h"
 #include "PromptPictures.h"
+#include "QuizMenuPictures.h"
 #include "ScratchMatchPictures.h"
 #include "StatsPictures.h"
 #include "StoryPictures.h"
@@ -343,9 +344,11 @@ int main(int argc, char** argv) {
     bool const frontMenus = picgen::DrawFrontMenuPictures(root, GT_PICGEN_FONT);
     // The hangar console.
     bool const console = picgen::DrawConsolePictures(root, GT_PICGEN_FONT);
+    // The quiz menu.
+    bool const quizMenu = picgen::DrawQuizMenuPictures(root, GT_PICGEN_FONT);
     return prompts && badges && titles && land && stats && story && globe && pause && menu &&
                    world && dragMatch && scratch && timeQandA && supplyDeliver && derby && hunt &&
-                   frontMenus && console
+                   frontMenus && console && quizMenu
                ? 0
                : 1;
 }

@@ -7,6 +7,7 @@
 #include "frontend/FEGameMenu.h"
 #include "frontend/FEMenu.h"
 #include "frontend/FEQuitMenu.h"
+#include "frontend/FEQuizMenu.h"
 #include "frontend/FEStandInMenu.h"
 #include "frontend/FrontendState.h"
 #include "gui/Event.h"
@@ -36,7 +37,8 @@ TEST_F(MenuFaultTest, WithoutItsLayoutAMenuSaysSoAndDoesNothing) {
         {FEGameMenu::kLayout, [] { return std::make_unique<FEGameMenu>(); }},
         {FEQuitMenu::kLayout, [] { return std::make_unique<FEQuitMenu>(); }},
         {FEStandInMenu::kLayout,
-         [] { return std::make_unique<FEStandInMenu>(*FEStandInMenu::FindKind(kScreenQuizMenu)); }},
+         [] { return std::make_unique<FEStandInMenu>(*FEStandInMenu::FindKind(kScreenJournal)); }},
+        {FEQuizMenu::kLayout, [] { return std::make_unique<FEQuizMenu>(); }},
         {FECredits::kLayout, [] { return std::make_unique<FECredits>(); }},
     };
     for (Case const& c : cases) {
@@ -49,7 +51,8 @@ TEST_F(MenuFaultTest, WithoutItsLayoutAMenuSaysSoAndDoesNothing) {
         Drive(*menu, {io::kButtonDown, io::kButtonUp, io::kButtonLeft, io::kButtonA,
                       io::kButtonRight, io::kButtonB, io::kButtonHome});
         for (char const* const call :
-             {"ItemDown", "BackToMain", "YesPressed", "NoPressed", "Choose", "ResetButtons"}) {
+             {"ItemDown", "BackToMain", "YesPressed", "NoPressed", "Choose", "ResetButtons",
+              "QuizMenuLeftPressed", "QuizMenuRightPressed", "ArrowReset"}) {
             Touch(*menu, call, 0);
             Touch(*menu, call, 0);
         }
