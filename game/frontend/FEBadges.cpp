@@ -35,29 +35,6 @@ BadgeSystem::Badge const* GetBadge(unsigned const index) {
     return index < BadgeCount() ? BadgeSystem::m_pInstance->m_lBadges[index] : nullptr;
 }
 
-void Show(gui::View* const view, bool const shown) {
-    if (view == nullptr) {
-        return;
-    }
-    view->m_bVisible = shown;
-    if (shown) {
-        view->Enable();
-    } else {
-        view->Disable();
-    }
-}
-
-gui::View* Child(gui::View* const parent, char const* const name) {
-    return parent != nullptr ? parent->GetSubview(name) : nullptr;
-}
-
-gui::TextBox* TextOf(gui::View* const row) {
-    gui::View* const text = Child(row, "Text");
-    return text != nullptr && str::cmp(text->GetTypeName(), "textbox") == 0
-               ? static_cast<gui::TextBox*>(text)
-               : nullptr;
-}
-
 }  // namespace
 
 FEBadges::FEBadges()
@@ -68,7 +45,7 @@ FEBadges::FEBadges()
       m_fArrowTimer(0) {
     static char const* const kNeeded[] = {"items", "UpArrow", "DownArrow", nullptr};
     ReportMissingViews(kNeeded);
-    Show(FindView("UpArrow"), false);
+    ShowEnabled(FindView("UpArrow"), false);
     gui::View* const items = FindView("items");
     for (unsigned row = 0; row < kRows; ++row) {
         gui::View* const view =
@@ -77,7 +54,7 @@ FEBadges::FEBadges()
             DebugPrintf("FEBadges: %s has no row %u\n", kLayout, row);
         }
         BadgeSystem::Badge const* const badge = GetBadge(row);
-        if (gui::TextBox* const text = TextOf(view)) {
+        if (gui::TextBox* const text = AsTextBox(Child(view, "Text"))) {
             text->SetText(badge != nullptr ? badge->m_szName : "");
         }
     }
@@ -103,7 +80,7 @@ void FEBadges::UpdateTable() {
         // A list shorter than the window leaves its last rows empty.
         BadgeSystem::Badge const* const badge = GetBadge(first + row);
         view->m_bVisible = badge != nullptr;
-        if (gui::TextBox* const text = TextOf(view)) {
+        if (gui::TextBox* const text = AsTextBox(Child(view, "Text"))) {
             text->SetText(badge != nullptr ? badge->m_szName : "");
             bool const lit = row == m_uiCurrentItem && badge != nullptr && badge->m_bUnlocked;
             text->m_color = lit ? kEarnedHighlight : kWhite;
@@ -114,8 +91,8 @@ void FEBadges::UpdateTable() {
         }
     }
     unsigned const count = BadgeCount();
-    Show(FindView("UpArrow"), m_uiCurrentBadge > 0);
-    Show(FindView("DownArrow"), m_uiCurrentBadge + 1 < count);
+    ShowEnabled(FindView("UpArrow"), m_uiCurrentBadge > 0);
+    ShowEnabled(FindView("DownArrow"), m_uiCurrentBadge + 1 < count);
 }
 
 void FEBadges::SelectItem(unsigned const newItem, unsigned, bool const doubleClickVoice, bool) {
@@ -188,8 +165,8 @@ void FEBadges::AButtonPress() {
 }
 
 void FEBadges::SetArrow(bool const up, bool const pressed) {
-    Show(FindView(up ? "UpArrowNormal" : "DownArrowNormal"), !pressed);
-    Show(FindView(up ? "UpArrowSelected" : "DownArrowSelected"), pressed);
+    ShowEnabled(FindView(up ? "UpArrowNormal" : "DownArrowNormal"), !pressed);
+    ShowEnabled(FindView(up ? "UpArrowSelected" : "DownArrowSelected"), pressed);
 }
 
 void FEBadges::ArrowsAtRest() {

@@ -35,32 +35,10 @@ QuizSystem::Quiz* QuizAt(unsigned const row, unsigned const group, unsigned cons
     return quizzes->GetQuiz(static_cast<int>(row), static_cast<int>(group));
 }
 
-void Show(gui::View* const view, bool const shown) {
-    if (view == nullptr) {
-        return;
-    }
-    view->m_bVisible = shown;
-    if (shown) {
-        view->Enable();
-    } else {
-        view->Disable();
-    }
-}
-
 void SetVisible(gui::View* const view, bool const visible) {
     if (view != nullptr) {
         view->m_bVisible = visible;
     }
-}
-
-gui::View* Child(gui::View* const parent, char const* const name) {
-    return parent != nullptr ? parent->GetSubview(name) : nullptr;
-}
-
-gui::TextBox* AsText(gui::View* const view) {
-    return view != nullptr && str::cmp(view->GetTypeName(), "textbox") == 0
-               ? static_cast<gui::TextBox*>(view)
-               : nullptr;
 }
 
 void SetColor(gui::TextBox* const text, gfx::Color4 const& color) {
@@ -122,7 +100,7 @@ gui::View* FEQuizMenu::Row(unsigned const row) const {
 }
 
 gui::TextBox* FEQuizMenu::RowText(unsigned const row) const {
-    return AsText(Child(Row(row), "Text"));
+    return AsTextBox(Child(Row(row), "Text"));
 }
 
 bool FEQuizMenu::IsOpen(unsigned const row) const {
@@ -139,7 +117,7 @@ void FEQuizMenu::UpdateTable(unsigned const highlightRow) {
         SetVisible(Child(view, "Text"), false);
     }
     QuizSystem const* const quizzes = QuizSystem::m_pInstance;
-    if (gui::TextBox* const rank = AsText(FindView("rank"))) {
+    if (gui::TextBox* const rank = AsTextBox(FindView("rank"))) {
         char const* const name =
             quizzes != nullptr ? quizzes->GetRankName(quizzes->GetCurrentRankIndex()) : nullptr;
         rank->SetText(name != nullptr ? name : "");
@@ -157,14 +135,14 @@ void FEQuizMenu::UpdateTable(unsigned const highlightRow) {
         if (quiz == nullptr) {
             SetVisible(lock, false);
             SetVisible(check, false);
-            Show(Child(view, "Text"), false);
+            ShowEnabled(Child(view, "Text"), false);
             continue;
         }
         if (text != nullptr) {
             text->SetText(quizzes->GetQuizName(static_cast<int>(row),
                                                static_cast<int>(m_uiCurrentGroup)));
         }
-        Show(Child(view, "Text"), true);
+        ShowEnabled(Child(view, "Text"), true);
         ++m_uiNumItems;
         bool const open = quiz->m_eState != QuizSystem::kLocked;
         bool const complete = quiz->m_eState == QuizSystem::kComplete;
@@ -255,8 +233,8 @@ void FEQuizMenu::FindLastUnlockedQuiz() {
 }
 
 void FEQuizMenu::SetArrow(bool const left, bool const pressed) {
-    Show(FindView(left ? "LeftArrowNormal" : "RightArrowNormal"), !pressed);
-    Show(FindView(left ? "LeftArrowSelected" : "RightArrowSelected"), pressed);
+    ShowEnabled(FindView(left ? "LeftArrowNormal" : "RightArrowNormal"), !pressed);
+    ShowEnabled(FindView(left ? "LeftArrowSelected" : "RightArrowSelected"), pressed);
 }
 
 void FEQuizMenu::ArrowsAtRest() {

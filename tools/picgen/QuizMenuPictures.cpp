@@ -44,20 +44,6 @@ AlphaCanvas QuizRow(Lettering& lettering, RowColour const& colour, unsigned cons
     return canvas;
 }
 
-// 16 x 20: a silver shackle over a red body with a keyhole.
-AlphaCanvas Padlock() {
-    AlphaCanvas canvas(16, 20);
-    auto const outer = Circle(8, 8, 6);
-    auto const inner = Circle(8, 8, 3.5);
-    Draw(canvas, {200, 205, 215},
-         [=](double const x, double const y) { return y < 10 && outer(x, y) && !inner(x, y); });
-    Draw(canvas, {140, 30, 30}, RoundRect(1, 8, 15, 20, 3));
-    Draw(canvas, {225, 60, 55}, RoundRect(2, 9, 14, 18, 2));
-    Draw(canvas, kNavy, Circle(8, 12.5, 1.8));
-    Draw(canvas, kNavy, Rect(7.3, 13, 8.7, 16.5));
-    return canvas;
-}
-
 // 20 x 20: a white tick on a green disc with a dark rim.
 AlphaCanvas CheckMark() {
     AlphaCanvas canvas(20, 20);
@@ -120,7 +106,8 @@ bool DrawQuizMenuPictures(std::string const& root, char const* const font) {
         write("UI/quizmenu/row" + std::to_string(row) + ".png",
               QuizRow(lettering, kRowColours[row], row + 1));
     }
-    write("UI/quizmenu/lock.png", Padlock());
+    // The padlock of a locked quiz: a silver shackle over a red body.
+    write("UI/quizmenu/lock.png", Padlock({{200, 205, 215}, {140, 30, 30}, {225, 60, 55}, kNavy}));
     write("UI/quizmenu/check.png", CheckMark());
     write("UI/quizmenu/rank.png", RankPlate(lettering));
     for (bool const left : {true, false}) {
