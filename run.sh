@@ -112,6 +112,16 @@ grep -E 'NIS_CR_LINE_001|EMODE_GLOBE_001|Activator Found: |TrainingMode: ' out/m
   sed -e 's/.*NIS_CR_LINE_001.*/Adventure: the compass-rose story, then the globe/' \
     -e "s/.*EMODE_GLOBE_001.*/Explorer: explorer mode's globe/" -e 's/^ */  /'
 echo
+# The expansions menu with the islands pack installed (built beside data.arc), in profiles of
+# their own: the pack switched on, the front end built again reading it.
+rm -rf out/expansions
+echo "The expansions menu (out/expansions.log): menu.png (the four packs, all off), switching.png"
+echo "(the islands pack on while its line plays), switched.png (the front end built again from the"
+echo "pack), main.png, game.png (the game menu, which the pack leaves as it is); the save's pack:"
+run expansions --download "$PWD/build/dev/data/downloads/pack-islands" \
+  --script host/program/scripts/expansions.txt --profiles out/expansions --out out/expansions
+grep -o 'm_iPackMdlActive value="[^"]*"' out/expansions/player1/gamesave.save | sed 's/^/  /'
+echo
 # A mission from the menu on a fresh profile, in profiles of its own: the globe's tutorial, a drag
 # to Europe, a mission chosen, the zoom into the land view, the mission's events (the flight to
 # its target first), back on the globe; then a second mission, after which the next group is
@@ -192,6 +202,14 @@ echo "after No); the race in its learning log:"
 rm -rf out/derby
 run derby --script host/program/scripts/derby.txt --profiles out/derby --out out/derby
 outline out/derby
+echo
+# The options menu with the cheats on, in profiles of its own.
+echo "The options menu (out/options.log): options.png (its rows with Cheats), cheats.png (the"
+echo "locale switched, its row green), badges.png (the badges menu scrolled past its sixth row),"
+echo "credits.png (the credits mid-roll):"
+rm -rf out/options
+run options --cheats on --script host/program/scripts/options.txt --profiles out/options \
+  --out out/options
 echo
 # The learning log of one run of the sample script, in profiles of its own so that the log holds
 # that run alone, as tools/logview prints it: the title scope opened and closed.

@@ -63,17 +63,22 @@ void FERowMenu::SelectItem(unsigned const newItem, unsigned const oldItem,
         }
     }
     GameData* const data = GameData::s_pData;
-    if (rowVoice && newItem < m_uiNumItems) {
-        data->PlayDialogueByID(RowVoice(newItem), false);
+    // A row without a line (null) says nothing.
+    char const* const voice = rowVoice && newItem < m_uiNumItems ? RowVoice(newItem) : nullptr;
+    if (voice != nullptr) {
+        data->PlayDialogueByID(voice, false);
     }
     if (doubleClickVoice) {
         data->PlayDoubleClickVO();
     }
-    gui::View* const items = FindView("items");
+    HighlightRow(FindView("items"), FindView("SelectedItem"), newItem, oldItem);
+}
+
+void FERowMenu::HighlightRow(gui::View* const items, gui::View* const bar, unsigned const newItem,
+                             unsigned const oldItem) {
     Tint(Tagged(items, oldItem), kRowColor);
     gui::View* const row = Tagged(items, newItem);
     Tint(row, kHighlightColor);
-    gui::View* const bar = FindView("SelectedItem");
     if (row != nullptr && bar != nullptr) {
         bar->m_vPos.y = row->m_vPos.y + kBarOffset;
         bar->PositionChanged();

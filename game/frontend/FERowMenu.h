@@ -46,7 +46,7 @@ protected:
     virtual bool Step(int step);
     // A touch on a row other than the highlighted one.
     virtual void TouchRow(unsigned row);
-    // The line spoken as the row is highlighted.
+    // The line spoken as the row is highlighted (null: none).
     virtual char const* RowVoice(unsigned row) const { return m_pRowVoices[row]; }
     // A frame in which none of the menu's keys was pressed.
     virtual void NoChoice() {}
@@ -59,6 +59,9 @@ protected:
 
     // The row view tagged row under "items", or null.
     gui::View* Row(unsigned row) const;
+    // Row oldItem of items back to white, row newItem in the highlight colour, and the bar moved
+    // to it (either view may be null).
+    static void HighlightRow(gui::View* items, gui::View* bar, unsigned newItem, unsigned oldItem);
 
     eEdge m_eEdge = kEdgeStay;
     // The d-pad's moves also play the double-touch prompt.

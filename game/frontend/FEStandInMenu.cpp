@@ -5,7 +5,6 @@
 #include "base/Str.h"
 #include "frontend/FEConsole.h"
 #include "frontend/FrontendState.h"
-#include "frontend/ProgressCheat.h"
 #include "gui/TextBox.h"
 #include "gui/View.h"
 #include "io/IO_Input.h"
@@ -13,14 +12,10 @@
 #include "shell/GameData.h"
 
 FEStandInMenu::tKind const FEStandInMenu::s_aKinds[] = {
-    {kScreenOptions, "options", "TXT_FE_OPTIONS", "TXT_MENU_HQ", kScreenMainMenu, kBackToMainMenu,
-     kChooseHeadquarters},
     {kScreenJournal, "journal", "TXT_FE_JOURNAL", nullptr, kScreenMainMenu, kBackFromJournal,
      kChooseNothing},
     {kScreenMicromods, "micromods", "TXT_FE_MICROMODS", nullptr, kScreenOptions, kBackPause,
      kChooseNothing},
-    {kScreenExpansions, "expansions", "TXT_FE_EXPANSIONS", nullptr, kScreenMainMenu,
-     kBackToMainMenu, kChooseNothing},
 };
 unsigned const FEStandInMenu::s_uiKindCount = sizeof(s_aKinds) / sizeof(s_aKinds[0]);
 
@@ -78,10 +73,6 @@ void FEStandInMenu::Update(math::Fixed const dt) {
         Exit();
     } else if ((pressed & io::kButtonHome) != 0) {
         AskToQuit();
-    } else if ((pressed & io::kButtonHint) != 0 && m_kind.m_iScreen == kScreenOptions &&
-               GameData::s_pData != nullptr && GameData::s_pData->m_bCheatsEnabled) {
-        // Until the cheats page comes, the options' Hint plays a round of progress.
-        fe::PlayProgressRound();
     }
 }
 

@@ -1,9 +1,8 @@
-// A stand-in for a menu still to be built (options, quiz menu, journal, micromods,
-// expansions): one shared layout ("xml/game/standin.xml") showing the menu's title from
-// the text table. B and its "BackToMain" go back to the screen the menu returns to, Home asks the
-// quit question; where the real menu leads on to a game mode the stand-in's A does so too (the
-// options' headquarters choice, the quiz menu's first open quiz), so those paths stay reachable;
-// with cheats on, Hint on the options plays a round of progress (ProgressCheat.h).
+// A stand-in for a menu still to be built (quiz menu, journal, micromods): one
+// shared layout ("xml/game/standin.xml") showing the menu's title from the text table. B and its
+// "BackToMain" go back to the screen the menu returns to, Home asks the quit question; where the
+// real menu leads on to a game mode the stand-in's A does so too (the quiz menu's first open
+// quiz), so those paths stay reachable.
 // The layout provides the textboxes "Title" and "ChooseLabel" and the button "Choose", which
 // calls "Choose"; its other touches call "BackToMain" and "ResetButtons".
 #pragma once

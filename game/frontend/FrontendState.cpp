@@ -7,9 +7,11 @@
 #include "frontend/FEConsole.h"
 #include "frontend/FEController.h"
 #include "frontend/FECredits.h"
+#include "frontend/FEExpansions.h"
 #include "frontend/FEGameMenu.h"
 #include "frontend/FEManager.h"
 #include "frontend/FEMenu.h"
+#include "frontend/FEOptions.h"
 #include "frontend/FEQuitMenu.h"
 #include "frontend/FEQuizMenu.h"
 #include "frontend/FEScreen.h"
@@ -77,9 +79,9 @@ FrontendState::FrontendState(void* const firstScreen, void* const data)
     DebugPrintf("Creating Journal Menu\n");
     AddStandIn(kScreenJournal);
     DebugPrintf("Creating Options Menu\n");
-    AddStandIn(kScreenOptions);
+    fe::Manager::AddController(new FEOptions, "options");
     DebugPrintf("Creating Expansions Menu\n");
-    AddStandIn(kScreenExpansions);
+    fe::Manager::AddController(new FEExpansions, "expansions");
     DebugPrintf("Creating Quiz Menu\n");
     fe::Manager::AddController(new FEQuizMenu, "quizmenu");
     DebugPrintf("Creating Quit Menu\n");

@@ -1,6 +1,6 @@
-// Until the cheats page comes: with cheats on, the Hint button on the options screen plays one
-// round of progress as the game's own flow would end it, so that a run of the title (or a script
-// of the host program) can earn and show badges quickly.
+// With cheats on, the Hint button on the options page plays one round of progress as the game's
+// own flow would end it, so that a run of the title (or a script of the host program) can earn
+// and show badges quickly.
 #pragma once
 
 namespace fe {

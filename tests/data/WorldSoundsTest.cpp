@@ -171,8 +171,8 @@ bool Exists(std::string const& path) {
 }
 
 // The hangar's menus: the music, the rows' names, the greetings, the prompts, the quit question
-// and the effects of choosing, moving, going back and Home; the badges and quiz menus' lines and
-// effects.
+// and the effects of choosing, moving, going back and Home; the badges menu's lines and effects;
+// the options menu's greeting and rows; the quiz menu's lines and effects.
 char const* const kMenuSounds[] = {
     "FE_GEN_MMENU_MUSIC_001",
     "FE_GEN_MAIN_MENU_001",
@@ -209,6 +209,12 @@ char const* const kMenuSounds[] = {
     "FE_GEN_BADGE_OPENT_003",
     "FE_GEN_BADGE_OPENT_004",
     "FE_GEN_BADGE_OPENO_001",
+    // The options menu.
+    "FE_GEN_OPTION_INTRO_001",
+    "FE_GEN_MAIN_MENU_002",
+    "FE_GEN_MAIN_MENU_003",
+    "FE_GEN_OPTION_MENU_003",
+    "FE_GEN_OPTION_MENU_004",
     "FE_GEN_FEND_SFX_003",
     "BM_GEN_BADGE_LOCKED_001",
     "BM_GEN_BADGE_OPEN_001",

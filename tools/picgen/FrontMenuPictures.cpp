@@ -25,9 +25,7 @@ constexpr Rgb kCreamEdge = {190, 180, 160};
 constexpr Rgb kGold = {255, 205, 60};
 constexpr Rgb kGoldDark = {200, 135, 20};
 
-using Shape = std::function<bool(double, double)>;
-// A picture around (cx, cy) at a scale (1: fits a disc of radius 11).
-using Picture = Shape (*)(double cx, double cy, double s);
+using Shape = MenuShape;
 
 Shape Plane(double const cx, double const cy, double const s) {
     auto const body = RoundRect(cx - 9 * s, cy - 2 * s, cx + 9 * s, cy + 2 * s, 2 * s);
@@ -116,13 +114,7 @@ Shape Balloon(double const cx, double const cy, double const s) {
     };
 }
 
-struct Row {
-    char const* m_sName;  // file stem
-    char const* m_sWord;  // the text table's English word
-    Rgb m_face;
-    Rgb m_edge;
-    Picture m_pPicture;
-};
+using Row = MenuRow;
 
 constexpr Row kMainRows[] = {
     {"play", "Play", {240, 120, 60}, {170, 70, 30}, Plane},
@@ -139,59 +131,6 @@ constexpr Row kGameRows[] = {
     {"supply", "Supply delivery", {225, 170, 50}, {150, 105, 20}, Truck},
     {"derby", "Balloon race", {235, 95, 150}, {160, 50, 95}, Balloon},
 };
-
-// width x height: a cream pill on a darker lip, the row's disc at the left with its picture in
-// white, the word in navy in the space to the right, as large as fits.
-AlphaCanvas RowButton(Lettering& lettering, Row const& row, unsigned const width,
-                      unsigned const height) {
-    AlphaCanvas canvas(width, height);
-    double const w = width;
-    double const h = height;
-    double const r = (h - 3) / 2;
-    Draw(canvas, kCreamEdge, RoundRect(0, 2, w, h, r));
-    Draw(canvas, kCream, RoundRect(0, 0, w, h - 2, r));
-    double const cx = r + 1;
-    double const cy = (h - 2) / 2;
-    Draw(canvas, row.m_edge, Circle(cx, cy, r - 1));
-    Draw(canvas, row.m_face, Circle(cx, cy - 0.8, r - 2));
-    double const scale = (r - 3) / 10.5;
-    Draw(canvas, kWhite, row.m_pPicture(cx, cy, scale));
-    int const left = static_cast<int>(2 * r + 4);
-    int const room = static_cast<int>(w) - left - 6;
-    unsigned size = static_cast<unsigned>(h * 0.62);
-    while (size > 8 && lettering.Width(row.m_sWord, size) > room) {
-        --size;
-    }
-    int const baseline = static_cast<int>(cy + size * 0.36);
-    lettering.Draw(canvas, row.m_sWord, size, left + room / 2, baseline, kNavy);
-    return canvas;
-}
-
-// 120 x 150: a card in the row's colour, lighter at the top, with a white rim, the row's picture
-// large in white on a darker disc, and a scatter of little stars.
-AlphaCanvas MonitorCard(Row const& row) {
-    AlphaCanvas canvas(120, 150);
-    Draw(canvas, kWhite, RoundRect(0, 0, 120, 150, 16));
-    Draw(canvas, row.m_edge, RoundRect(3, 3, 117, 147, 13));
-    canvas.Shade(row.m_face, [](double const x, double const y) {
-        return RoundRect(5, 5, 115, 145, 11)(x, y) ? 1.0 : 0.0;
-    });
-    canvas.Shade(kWhite, [](double const x, double const y) {
-        return RoundRect(5, 5, 115, 145, 11)(x, y) ? std::max(0.0, 0.35 - (y - 5) / 300.0) : 0.0;
-    });
-    Draw(canvas, row.m_edge, Circle(60, 78, 44));
-    Draw(canvas, kWhite, row.m_pPicture(60, 78, 3.6));
-    for (auto const& star : {std::array<double, 3>{18, 20, 5},
-                             {101, 26, 4},
-                             {20, 128, 4},
-                             {98, 126, 5},
-                             {84, 12, 3}}) {
-        Draw(canvas, kGold, [&](double const x, double const y) {
-            return InStar(x, y, star[0], star[1], star[2]);
-        });
-    }
-    return canvas;
-}
 
 // 304 x 232: the monitor's glass: deep blue, lighter at the top, inside a sky-blue rim.
 AlphaCanvas Screen() {
@@ -315,6 +254,67 @@ AlphaCanvas ScrollArrow(bool const up, bool const pressed) {
 }
 
 }  // namespace
+
+// width x height: a cream pill on a darker lip, the row's disc at the left with its picture in
+// white, the word in navy in the space to the right, as large as fits.
+AlphaCanvas RowButton(Lettering& lettering, MenuRow const& row, unsigned const width,
+                      unsigned const height) {
+    AlphaCanvas canvas(width, height);
+    double const w = width;
+    double const h = height;
+    double const r = (h - 3) / 2;
+    Draw(canvas, kCreamEdge, RoundRect(0, 2, w, h, r));
+    Draw(canvas, kCream, RoundRect(0, 0, w, h - 2, r));
+    double const cx = r + 1;
+    double const cy = (h - 2) / 2;
+    Draw(canvas, row.m_edge, Circle(cx, cy, r - 1));
+    Draw(canvas, row.m_face, Circle(cx, cy - 0.8, r - 2));
+    double const scale = (r - 3) / 10.5;
+    Draw(canvas, kWhite, row.m_pPicture(cx, cy, scale));
+    int const left = static_cast<int>(2 * r + 4);
+    int const room = static_cast<int>(w) - left - 6;
+    unsigned size = static_cast<unsigned>(h * 0.62);
+    while (size > 8 && lettering.Width(row.m_sWord, size) > room) {
+        --size;
+    }
+    int const baseline = static_cast<int>(cy + size * 0.36);
+    lettering.Draw(canvas, row.m_sWord, size, left + room / 2, baseline, kNavy);
+    return canvas;
+}
+
+// 120 x 150: a card in the row's colour, lighter at the top, with a white rim, the row's picture
+// large in white on a darker disc, and a scatter of little stars.
+AlphaCanvas MonitorCard(MenuRow const& row) {
+    AlphaCanvas canvas(120, 150);
+    Draw(canvas, kWhite, RoundRect(0, 0, 120, 150, 16));
+    Draw(canvas, row.m_edge, RoundRect(3, 3, 117, 147, 13));
+    canvas.Shade(row.m_face, [](double const x, double const y) {
+        return RoundRect(5, 5, 115, 145, 11)(x, y) ? 1.0 : 0.0;
+    });
+    canvas.Shade(kWhite, [](double const x, double const y) {
+        return RoundRect(5, 5, 115, 145, 11)(x, y) ? std::max(0.0, 0.35 - (y - 5) / 300.0) : 0.0;
+    });
+    Draw(canvas, row.m_edge, Circle(60, 78, 44));
+    Draw(canvas, kWhite, row.m_pPicture(60, 78, 3.6));
+    for (auto const& star : {std::array<double, 3>{18, 20, 5},
+                             {101, 26, 4},
+                             {20, 128, 4},
+                             {98, 126, 5},
+                             {84, 12, 3}}) {
+        Draw(canvas, kGold, [&](double const x, double const y) {
+            return InStar(x, y, star[0], star[1], star[2]);
+        });
+    }
+    return canvas;
+}
+
+MenuShape PlanePicture(double const cx, double const cy, double const s) {
+    return Plane(cx, cy, s);
+}
+
+MenuShape StarPicture(double const cx, double const cy, double const s) {
+    return Star(cx, cy, s);
+}
 
 bool DrawFrontMenuPictures(std::string const& root, char const* const font) {
     Lettering lettering;

@@ -5,11 +5,13 @@
 #include "ConsolePictures.h"
 #include "DerbyPictures.h"
 #include "DragMatchPictures.h"
+#include "ExpansionsPictures.h"
 #include "FrontMenuPictures.h"
 #include "GlobePictures.h"
 #include "HuntPictures.h"
 #include "LandPictures.h"
 #include "MenuPictures.h"
+#include "OptionsPictures.h"
 #include "PausePictures.h"
 #include "PromptPictures.h"
 #include "QuizMenuPictures.h"
@@ -342,13 +344,17 @@ int main(int argc, char** argv) {
     bool const hunt = picgen::DrawHuntPictures(root);
     // The hangar's menus.
     bool const frontMenus = picgen::DrawFrontMenuPictures(root, GT_PICGEN_FONT);
+    // The options menu.
+    bool const options = picgen::DrawOptionsPictures(root, GT_PICGEN_FONT);
+    // The expansions menu and the islands pack.
+    bool const expansions = picgen::DrawExpansionsPictures(root, GT_PICGEN_FONT);
     // The hangar console.
     bool const console = picgen::DrawConsolePictures(root, GT_PICGEN_FONT);
     // The quiz menu.
     bool const quizMenu = picgen::DrawQuizMenuPictures(root, GT_PICGEN_FONT);
     return prompts && badges && titles && land && stats && story && globe && pause && menu &&
                    world && dragMatch && scratch && timeQandA && supplyDeliver && derby && hunt &&
-                   frontMenus && console && quizMenu
+                   frontMenus && options && console && expansions && quizMenu
                ? 0
                : 1;
 }

@@ -4,8 +4,10 @@
 #include "ScratchMenuFixture.h"
 
 #include "frontend/FECredits.h"
+#include "frontend/FEExpansions.h"
 #include "frontend/FEGameMenu.h"
 #include "frontend/FEMenu.h"
+#include "frontend/FEOptions.h"
 #include "frontend/FEQuitMenu.h"
 #include "frontend/FEQuizMenu.h"
 #include "frontend/FEStandInMenu.h"
@@ -40,6 +42,9 @@ TEST_F(MenuFaultTest, WithoutItsLayoutAMenuSaysSoAndDoesNothing) {
          [] { return std::make_unique<FEStandInMenu>(*FEStandInMenu::FindKind(kScreenJournal)); }},
         {FEQuizMenu::kLayout, [] { return std::make_unique<FEQuizMenu>(); }},
         {FECredits::kLayout, [] { return std::make_unique<FECredits>(); }},
+        // Neither of its pages' layouts is there.
+        {FEOptions::kLayout, [] { return std::make_unique<FEOptions>(); }},
+        {FEExpansions::kLayout, [] { return std::make_unique<FEExpansions>(); }},
     };
     for (Case const& c : cases) {
         support::ClearCaptured();

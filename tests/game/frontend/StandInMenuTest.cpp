@@ -1,7 +1,6 @@
 // The stand-ins for the menus still to be built, on the shared sample layout: each shows its
 // title, B and its back button go to the screen the real menu returns to, Home asks the quit
-// question, and A leads on where the real menu leads to a game mode (the options to the
-// headquarters choice); a golden frame.
+// question; a golden frame.
 #include "MenuFixture.h"
 
 #include "frontend/FEStandInMenu.h"
@@ -35,10 +34,8 @@ TEST_F(StandInMenuTest, EachGoesBackWhereItsMenuReturnsAndLeadsOnWhereItsMenuDoe
         int m_iChoice;  // kScreenNone: A does nothing
     };
     Case const cases[] = {
-        {kScreenOptions, "TXT_FE_OPTIONS", kScreenMainMenu, kScreenChooseHeadquarters},
         {kScreenJournal, "TXT_FE_JOURNAL", kScreenMainMenu, kScreenNone},
         {kScreenMicromods, "TXT_FE_MICROMODS", kScreenOptions, kScreenNone},
-        {kScreenExpansions, "TXT_FE_EXPANSIONS", kScreenMainMenu, kScreenNone},
     };
     ASSERT_EQ(FEStandInMenu::s_uiKindCount, sizeof(cases) / sizeof(cases[0]));
     for (Case const& c : cases) {
@@ -68,10 +65,10 @@ TEST_F(StandInMenuTest, EachGoesBackWhereItsMenuReturnsAndLeadsOnWhereItsMenuDoe
 }
 
 TEST_F(StandInMenuTest, GoldenFrame) {
-    std::unique_ptr<FEStandInMenu> menu = Open(kScreenOptions);
+    std::unique_ptr<FEStandInMenu> menu = Open(kScreenJournal);
     capture::Image const frame =
         support::DrawFrame([&menu] { menu->Render2D(); }, 0.55f, 0.7f, 0.85f);
-    support::ExpectGolden(frame, GT_GOLDEN_DIR, "standin_options", 2);
+    support::ExpectGolden(frame, GT_GOLDEN_DIR, "standin_journal", 2);
 }
 
 }  // namespace
