@@ -9,6 +9,7 @@
 #include "frontend/FEMenu.h"
 #include "frontend/FEOptions.h"
 #include "frontend/FEQuitMenu.h"
+#include "frontend/FEQuizMenu.h"
 #include "frontend/FEStandInMenu.h"
 #include "frontend/FrontendState.h"
 #include "gui/Event.h"
@@ -38,7 +39,8 @@ TEST_F(MenuFaultTest, WithoutItsLayoutAMenuSaysSoAndDoesNothing) {
         {FEGameMenu::kLayout, [] { return std::make_unique<FEGameMenu>(); }},
         {FEQuitMenu::kLayout, [] { return std::make_unique<FEQuitMenu>(); }},
         {FEStandInMenu::kLayout,
-         [] { return std::make_unique<FEStandInMenu>(*FEStandInMenu::FindKind(kScreenQuizMenu)); }},
+         [] { return std::make_unique<FEStandInMenu>(*FEStandInMenu::FindKind(kScreenJournal)); }},
+        {FEQuizMenu::kLayout, [] { return std::make_unique<FEQuizMenu>(); }},
         {FECredits::kLayout, [] { return std::make_unique<FECredits>(); }},
         // Neither of its pages' layouts is there.
         {FEOptions::kLayout, [] { return std::make_unique<FEOptions>(); }},
@@ -54,7 +56,8 @@ TEST_F(MenuFaultTest, WithoutItsLayoutAMenuSaysSoAndDoesNothing) {
         Drive(*menu, {io::kButtonDown, io::kButtonUp, io::kButtonLeft, io::kButtonA,
                       io::kButtonRight, io::kButtonB, io::kButtonHome});
         for (char const* const call :
-             {"ItemDown", "BackToMain", "YesPressed", "NoPressed", "Choose", "ResetButtons"}) {
+             {"ItemDown", "BackToMain", "YesPressed", "NoPressed", "Choose", "ResetButtons",
+              "QuizMenuLeftPressed", "QuizMenuRightPressed", "ArrowReset"}) {
             Touch(*menu, call, 0);
             Touch(*menu, call, 0);
         }
