@@ -5,6 +5,7 @@
 
 #include "frontend/FECredits.h"
 #include "frontend/FEExpansions.h"
+#include "frontend/FEJournal.h"
 #include "frontend/FEGameMenu.h"
 #include "frontend/FEMenu.h"
 #include "frontend/FEOptions.h"
@@ -39,12 +40,13 @@ TEST_F(MenuFaultTest, WithoutItsLayoutAMenuSaysSoAndDoesNothing) {
         {FEGameMenu::kLayout, [] { return std::make_unique<FEGameMenu>(); }},
         {FEQuitMenu::kLayout, [] { return std::make_unique<FEQuitMenu>(); }},
         {FEStandInMenu::kLayout,
-         [] { return std::make_unique<FEStandInMenu>(*FEStandInMenu::FindKind(kScreenJournal)); }},
+         [] { return std::make_unique<FEStandInMenu>(*FEStandInMenu::FindKind(kScreenMicromods)); }},
         {FEQuizMenu::kLayout, [] { return std::make_unique<FEQuizMenu>(); }},
         {FECredits::kLayout, [] { return std::make_unique<FECredits>(); }},
         // Neither of its pages' layouts is there.
         {FEOptions::kLayout, [] { return std::make_unique<FEOptions>(); }},
         {FEExpansions::kLayout, [] { return std::make_unique<FEExpansions>(); }},
+        {FEJournal::kLayout, [] { return std::make_unique<FEJournal>(); }},
     };
     for (Case const& c : cases) {
         support::ClearCaptured();
