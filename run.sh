@@ -121,6 +121,12 @@ echo "pack), main.png, game.png (the game menu, which the pack leaves as it is);
 run expansions --download "$PWD/build/dev/data/downloads/pack-islands" \
   --script host/program/scripts/expansions.txt --profiles out/expansions --out out/expansions
 grep -o 'm_iPackMdlActive value="[^"]*"' out/expansions/player1/gamesave.save | sed 's/^/  /'
+# The journal from the main menu on a fresh profile, in profiles of its own: the ranking page
+# during the first visit's introduction, a card's page, and B back to the main menu.
+rm -rf out/journal
+echo "The journal (out/journal.log): ranking.png (the ranking page: no points, every rank locked),"
+echo "card.png (the first card's page, not yet found), menu.png (back on the main menu)."
+run journal --script host/program/scripts/journal.txt --profiles out/journal --out out/journal
 echo
 # A mission from the menu on a fresh profile, in profiles of its own: the globe's tutorial, a drag
 # to Europe, a mission chosen, the zoom into the land view, the mission's events (the flight to
@@ -153,7 +159,8 @@ echo "sd-built.png (the road built), sd-drive.png (the truck on it), sd-play-aga
 echo "menu-after-sd.png:"
 run training --script host/program/scripts/training.txt --profiles out/training --out out/training
 grep -E 'TrainingMode: ' out/training.log | sed 's/^ */  /'
-echo "A quiz of each minigame from the quiz menu (out/quiz.log): dm-tutorial.png, dm-question.png,"
+echo "A quiz of each minigame from the quiz menu (out/quiz.log): quizmenu-page2.png (the quiz"
+echo "menu's second page), dm-tutorial.png, dm-question.png,"
 echo "dm-stats.png (the quiz outro), tqa-tutorial.png, tqa-question.png, tqa-won.png,"
 echo "tqa-stats.png, menu-after-tqa.png (the quiz menu), sm-tutorial.png, sm-question.png,"
 echo "sm-scratched.png, sm-stats.png, menu.png (the quiz menu)."

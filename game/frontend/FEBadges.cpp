@@ -23,19 +23,12 @@ BadgeSystem::Badge const* GetBadge(unsigned const index) {
     return index < BadgeCount() ? BadgeSystem::m_pInstance->m_lBadges[index] : nullptr;
 }
 
-gui::TextBox* TextOf(gui::View* const row) {
-    gui::View* const text = row != nullptr ? row->GetSubview("Text") : nullptr;
-    return text != nullptr && str::cmp(text->GetTypeName(), "textbox") == 0
-               ? static_cast<gui::TextBox*>(text)
-               : nullptr;
-}
-
 }  // namespace
 
 FEBadges::FEBadges() : FEScrollMenu(kLayout), m_uiCurrentBadge(0) {
     static char const* const kNeeded[] = {"items", "UpArrow", "DownArrow", nullptr};
     ReportMissingViews(kNeeded);
-    ShowEnabled(FindView("UpArrow"), false);
+    ShowAndEnable(FindView("UpArrow"), false);
     gui::View* const items = FindView("items");
     for (unsigned row = 0; row < kRows; ++row) {
         gui::View* const view =
@@ -44,7 +37,7 @@ FEBadges::FEBadges() : FEScrollMenu(kLayout), m_uiCurrentBadge(0) {
             DebugPrintf("FEBadges: %s has no row %u\n", kLayout, row);
         }
         BadgeSystem::Badge const* const badge = GetBadge(row);
-        if (gui::TextBox* const text = TextOf(view)) {
+        if (gui::TextBox* const text = AsTextBox(Child(view, "Text"))) {
             text->SetText(badge != nullptr ? badge->m_szName : "");
         }
     }
@@ -69,7 +62,7 @@ void FEBadges::UpdateTable() {
         // A list shorter than the window leaves its last rows empty.
         BadgeSystem::Badge const* const badge = GetBadge(first + row);
         view->m_bVisible = badge != nullptr;
-        if (gui::TextBox* const text = TextOf(view)) {
+        if (gui::TextBox* const text = AsTextBox(Child(view, "Text"))) {
             text->SetText(badge != nullptr ? badge->m_szName : "");
             bool const lit = row == m_uiCurrentItem && badge != nullptr && badge->m_bUnlocked;
             text->m_color = lit ? kRowLit : kRowWhite;

@@ -104,11 +104,8 @@ void FEMicromods::UpdateTable(unsigned const row) {
         Micromod const* const micromod = GetMicromod(first + i);
         view->m_bVisible = micromod != nullptr;
         SetVisible(Child(view, "Selection"), false);
-        if (gui::View* const text = Child(view, "Text")) {
-            if (str::cmp(text->GetTypeName(), "textbox") == 0) {
-                static_cast<gui::TextBox*>(text)->SetText(micromod != nullptr ? micromod->m_szName
-                                                                              : "");
-            }
+        if (gui::TextBox* const text = AsTextBox(Child(view, "Text"))) {
+            text->SetText(micromod != nullptr ? micromod->m_szName : "");
         }
         SetTextColor(view, kRowWhite);
         SetVisible(Child(view, "Check"), micromod != nullptr && micromod->m_bActive);

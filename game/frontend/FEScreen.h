@@ -8,6 +8,7 @@
 
 namespace gui {
 struct Param;
+class TextBox;
 class View;
 }  // namespace gui
 
@@ -45,6 +46,8 @@ protected:
     void ReportMissingViews(char const* const* names) const;
 
     static void PlaySound(char const* id);
+    // The view shown and enabled, or hidden and disabled; nothing for a null view.
+    static void ShowAndEnable(gui::View* view, bool shown);
     // B going back: the console's B shown pressed when it was the key (key), and the back sound.
     static void BackPressed(bool key);
     // The number of a touch call's first parameter ("call ItemDown(2)"); false without one.
@@ -53,6 +56,10 @@ protected:
     // chosen that way: the counter goes past the prompts' limit and the game data is saved.
     static void CountButtonChoice();
     static void CountTouchChoice();
+    // The named view under parent; null for a null parent and when it has none.
+    static gui::View* Child(gui::View* parent, char const* name);
+    // The view as a textbox; null for null and for a view of another type.
+    static gui::TextBox* AsTextBox(gui::View* view);
 
     char const* m_sLayout;
 };

@@ -28,13 +28,13 @@ gui::View* FEScrollMenu::Row(unsigned const row) const {
 }
 
 void FEScrollMenu::ShowArrows(unsigned const currentEntry) {
-    ShowEnabled(FindView("UpArrow"), currentEntry > 0);
-    ShowEnabled(FindView("DownArrow"), currentEntry + 1 < EntryCount());
+    ShowAndEnable(FindView("UpArrow"), currentEntry > 0);
+    ShowAndEnable(FindView("DownArrow"), currentEntry + 1 < EntryCount());
 }
 
 void FEScrollMenu::SetArrow(bool const up, bool const pressed) {
-    ShowEnabled(FindView(up ? "UpArrowNormal" : "DownArrowNormal"), !pressed);
-    ShowEnabled(FindView(up ? "UpArrowSelected" : "DownArrowSelected"), pressed);
+    ShowAndEnable(FindView(up ? "UpArrowNormal" : "DownArrowNormal"), !pressed);
+    ShowAndEnable(FindView(up ? "UpArrowSelected" : "DownArrowSelected"), pressed);
 }
 
 void FEScrollMenu::ArrowsAtRest() {
@@ -137,20 +137,4 @@ void FEScrollMenu::Leave(FrontendScreen const next) {
 void FEScrollMenu::Exit() {
     GameData::s_pData->StopDialogue();
     Leave(kScreenOptions);
-}
-
-void FEScrollMenu::ShowEnabled(gui::View* const view, bool const shown) {
-    if (view == nullptr) {
-        return;
-    }
-    view->m_bVisible = shown;
-    if (shown) {
-        view->Enable();
-    } else {
-        view->Disable();
-    }
-}
-
-gui::View* FEScrollMenu::Child(gui::View* const parent, char const* const name) {
-    return parent != nullptr ? parent->GetSubview(name) : nullptr;
 }

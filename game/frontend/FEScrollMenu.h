@@ -69,9 +69,4 @@ protected:
     void ArrowsAtRest();
     // The next screen asked for once the view is hidden and the console paused.
     void Leave(FrontendScreen next);
-
-    // Shown and enabled, or hidden and disabled; nothing for a null view.
-    static void ShowEnabled(gui::View* view, bool shown);
-    // The named view under parent; null for a null parent.
-    static gui::View* Child(gui::View* parent, char const* name);
 };

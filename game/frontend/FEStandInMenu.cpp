@@ -12,9 +12,7 @@
 #include "shell/GameData.h"
 
 FEStandInMenu::tKind const FEStandInMenu::s_aKinds[] = {
-    {kScreenQuizMenu, "quizmenu", "TXT_FE_QUIZZES", "TXT_FE_PLAY_QUIZ", kScreenGameMenu, kBackPause,
-     kChooseQuiz},
-    {kScreenJournal, "journal", "TXT_FE_JOURNAL", nullptr, kScreenMainMenu, kBackFromJournal,
+    {kScreenMicromods, "micromods", "TXT_FE_MICROMODS", nullptr, kScreenOptions, kBackPause,
      kChooseNothing},
 };
 unsigned const FEStandInMenu::s_uiKindCount = sizeof(s_aKinds) / sizeof(s_aKinds[0]);

@@ -9,13 +9,14 @@
 #include "frontend/FECredits.h"
 #include "frontend/FEExpansions.h"
 #include "frontend/FEGameMenu.h"
+#include "frontend/FEJournal.h"
 #include "frontend/FEManager.h"
 #include "frontend/FEMenu.h"
 #include "frontend/FEMicromods.h"
 #include "frontend/FEOptions.h"
 #include "frontend/FEQuitMenu.h"
+#include "frontend/FEQuizMenu.h"
 #include "frontend/FEScreen.h"
-#include "frontend/FEStandInMenu.h"
 #include "gui/View.h"
 #include "shell/GameData.h"
 #include "shell/StateManager.h"
@@ -50,14 +51,6 @@ char const* MenuName(FrontendScreen const screen) {
     return nullptr;
 }
 
-// A stand-in for a menu still to come, registered under the real menu's name.
-void AddStandIn(FrontendScreen const screen) {
-    FEStandInMenu::tKind const* const kind = FEStandInMenu::FindKind(screen);
-    if (kind != nullptr) {
-        fe::Manager::AddController(new FEStandInMenu(*kind), kind->m_sName);
-    }
-}
-
 }  // namespace
 
 FrontendState::FrontendState(void* const firstScreen, void* const data)
@@ -77,13 +70,13 @@ FrontendState::FrontendState(void* const firstScreen, void* const data)
     DebugPrintf("Creating Badges Menu\n");
     fe::Manager::AddController(new FEBadges, "badges");
     DebugPrintf("Creating Journal Menu\n");
-    AddStandIn(kScreenJournal);
+    fe::Manager::AddController(new FEJournal, "journal");
     DebugPrintf("Creating Options Menu\n");
     fe::Manager::AddController(new FEOptions, "options");
     DebugPrintf("Creating Expansions Menu\n");
     fe::Manager::AddController(new FEExpansions, "expansions");
     DebugPrintf("Creating Quiz Menu\n");
-    AddStandIn(kScreenQuizMenu);
+    fe::Manager::AddController(new FEQuizMenu, "quizmenu");
     DebugPrintf("Creating Quit Menu\n");
     fe::Manager::AddController(new FEQuitMenu, "quitmenu");
     DebugPrintf("Creating Credits Menu\n");

@@ -17,7 +17,7 @@
 namespace {
 
 struct ViewNeeds {
-    // Empty for the layout's root.
+    // Empty for the layout's root; "row0/Text" for the view Text under row0.
     char const* m_sView;
     // The view type the code takes it as, or null for any.
     char const* m_sType;
@@ -29,8 +29,9 @@ struct ViewNeeds {
     // The tag the code finds it by (the name then only tells the view in messages), or 0 when
     // it looks the view up by name.
     int m_iTag = 0;
-    // The number of children, tagged 0 up, that the code finds under it by tag.
+    // The number of children, tagged m_iFirstTag up, that the code finds under it by tag.
     int m_iTaggedChildren = 0;
+    int m_iFirstTag = 0;
 };
 
 struct LayoutNeeds {
@@ -176,6 +177,75 @@ std::vector<LayoutNeeds> const kLayouts = {
       {"UpArrowSelected", nullptr, {}, {}},
       {"DownArrowNormal", nullptr, {}, {}},
       {"DownArrowSelected", nullptr, {}, {}}}},
+    // The journal fills in the score and the ranks' names, shows the ranks' locks, one continent
+    // of the card by tag and by its region's name, the card's region, name, frame and picture,
+    // and flips the page arrows' and the back button's faces.
+    {"xml/game/journal.xml",
+     "FEJournal",
+     {{"", nullptr, {}, {"call ArrowReset"}},
+      {"Ranking", nullptr, {}, {}},
+      {"Score", "textbox", {}, {}},
+      {"Ranks", nullptr, {}, {}, 0, 6, 1},
+      {"rank1", "textbox", {}, {"call PlayRankVO(1)"}},
+      {"rank2", "textbox", {}, {"call PlayRankVO(2)"}},
+      {"rank3", "textbox", {}, {"call PlayRankVO(3)"}},
+      {"rank4", "textbox", {}, {"call PlayRankVO(4)"}},
+      {"rank5", "textbox", {}, {"call PlayRankVO(5)"}},
+      {"rank6", "textbox", {}, {"call PlayRankVO(6)"}},
+      {"Locks", nullptr, {}, {}, 0, 6, 1},
+      {"Cards", nullptr, {}, {}},
+      {"Continent", nullptr, {}, {}, 0, 7},
+      {"Europe", nullptr, {}, {}},
+      {"Africa", nullptr, {}, {}},
+      {"Asia", nullptr, {}, {}},
+      {"Region", "textbox", {}, {}},
+      {"CardName", "textbox", {}, {}},
+      {"BackgroundNoFrame", nullptr, {}, {}},
+      {"BackgroundFrame", nullptr, {}, {}},
+      {"imagearea", nullptr, {}, {"call PlayVO"}},
+      {"image", "image", {}, {}},
+      {"PageLeft", nullptr, {}, {"call PrevPagePressed", "call PrevPageReleased"}},
+      {"PageRight", nullptr, {}, {"call NextPagePressed", "call NextPageReleased"}},
+      {"PageLeftNormal", nullptr, {}, {}},
+      {"PageLeftSelected", nullptr, {}, {}},
+      {"PageRightNormal", nullptr, {}, {}},
+      {"PageRightSelected", nullptr, {}, {}},
+      {"Back", nullptr, {}, {"call BackToMain"}},
+      {"BackNormal", nullptr, {}, {}},
+      {"BackSelected", nullptr, {}, {}}}},
+    // The quiz menu writes each row's name and the rank, shows a row's lock, check mark and
+    // selection, touches choose by a row's name, and the arrows turn the pages and flip faces.
+    {"xml/game/quizmenu.xml",
+     "FEQuizMenu",
+     {{"", nullptr, {}, {"call ArrowReset"}},
+      {"items", nullptr, {}, {}, 0, 5},
+      {"row0/Text", "textbox", {}, {"call ItemDown(0)"}},
+      {"row0/Selection", nullptr, {}, {}},
+      {"row0/Lock", nullptr, {}, {}},
+      {"row0/Check", nullptr, {}, {}},
+      {"row1/Text", "textbox", {}, {"call ItemDown(1)"}},
+      {"row1/Selection", nullptr, {}, {}},
+      {"row1/Lock", nullptr, {}, {}},
+      {"row1/Check", nullptr, {}, {}},
+      {"row2/Text", "textbox", {}, {"call ItemDown(2)"}},
+      {"row2/Selection", nullptr, {}, {}},
+      {"row2/Lock", nullptr, {}, {}},
+      {"row2/Check", nullptr, {}, {}},
+      {"row3/Text", "textbox", {}, {"call ItemDown(3)"}},
+      {"row3/Selection", nullptr, {}, {}},
+      {"row3/Lock", nullptr, {}, {}},
+      {"row3/Check", nullptr, {}, {}},
+      {"row4/Text", "textbox", {}, {"call ItemDown(4)"}},
+      {"row4/Selection", nullptr, {}, {}},
+      {"row4/Lock", nullptr, {}, {}},
+      {"row4/Check", nullptr, {}, {}},
+      {"rank", "textbox", {}, {}},
+      {"LeftArrow", nullptr, {}, {"call QuizMenuLeftPressed", "call QuizMenuLeftReleased"}},
+      {"RightArrow", nullptr, {}, {"call QuizMenuRightPressed", "call QuizMenuRightReleased"}},
+      {"LeftArrowNormal", nullptr, {}, {}},
+      {"LeftArrowSelected", nullptr, {}, {}},
+      {"RightArrowNormal", nullptr, {}, {}},
+      {"RightArrowSelected", nullptr, {}, {}}}},
     // The options menu: its five rows (the fifth, "Cheats", shown with the cheats setting) with
     // their cards, and the sound switches it writes; its cheats page's eight rows, the locale's
     // a textbox it writes, answered by row only.
@@ -485,6 +555,16 @@ gui::View const* Declaring(gui::View const& view, std::string const& name) {
     return nullptr;
 }
 
+// The view a name finds under root, or for "a/b" the view b under the view a.
+gui::View const* FindPath(gui::View const& root, std::string const& path) {
+    std::size_t const slash = path.find('/');
+    gui::View const* const first = root.GetSubview(path.substr(0, slash).c_str());
+    if (first == nullptr || slash == std::string::npos) {
+        return first;
+    }
+    return FindPath(*first, path.substr(slash + 1));
+}
+
 TEST_F(LayoutNeedsTest, EveryLayoutHasWhatItsCodeNeeds) {
     for (LayoutNeeds const& layout : kLayouts) {
         gui::View* const root = gui::View::LoadFromXml(layout.m_sLayout);
@@ -498,7 +578,7 @@ TEST_F(LayoutNeedsTest, EveryLayoutHasWhatItsCodeNeeds) {
             if (need.m_iTag != 0) {
                 view = root->GetSubviewWithTag(need.m_iTag);
             } else if (need.m_sView[0] != '\0') {
-                view = root->GetSubview(need.m_sView);
+                view = FindPath(*root, need.m_sView);
             }
             if (view == nullptr) {
                 ADD_FAILURE() << where << " is missing";
@@ -513,7 +593,8 @@ TEST_F(LayoutNeedsTest, EveryLayoutHasWhatItsCodeNeeds) {
             for (std::string const& action : need.m_actions) {
                 EXPECT_TRUE(HasAction(*view, action)) << where << ": action " << action;
             }
-            for (int tag = 0; tag < need.m_iTaggedChildren; ++tag) {
+            for (int tag = need.m_iFirstTag; tag < need.m_iFirstTag + need.m_iTaggedChildren;
+                 ++tag) {
                 EXPECT_NE(view->GetChildByID(tag), nullptr) << where << ": child tagged " << tag;
             }
         }

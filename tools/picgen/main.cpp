@@ -9,12 +9,14 @@
 #include "FrontMenuPictures.h"
 #include "GlobePictures.h"
 #include "HuntPictures.h"
+#include "JournalPictures.h"
 #include "LandPictures.h"
 #include "MenuPictures.h"
 #include "MicromodPictures.h"
 #include "OptionsPictures.h"
 #include "PausePictures.h"
 #include "PromptPictures.h"
+#include "QuizMenuPictures.h"
 #include "ScratchMatchPictures.h"
 #include "StatsPictures.h"
 #include "StoryPictures.h"
@@ -350,11 +352,16 @@ int main(int argc, char** argv) {
     bool const expansions = picgen::DrawExpansionsPictures(root, GT_PICGEN_FONT);
     // The hangar console.
     bool const console = picgen::DrawConsolePictures(root, GT_PICGEN_FONT);
+    // The journal.
+    bool const journal = picgen::DrawJournalPictures(root, GT_PICGEN_FONT);
+    // The quiz menu.
+    bool const quizMenu = picgen::DrawQuizMenuPictures(root, GT_PICGEN_FONT);
     // The vehicles-and-themes menu and the micromods' vehicles and themes.
     bool const micromods = picgen::DrawMicromodPictures(root, GT_PICGEN_FONT);
     return prompts && badges && titles && land && stats && story && globe && pause && menu &&
                    world && dragMatch && scratch && timeQandA && supplyDeliver && derby && hunt &&
-                   frontMenus && options && console && expansions && micromods
+                   frontMenus && options && console && expansions && journal && quizMenu &&
+                   micromods
                ? 0
                : 1;
 }
