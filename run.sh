@@ -121,6 +121,12 @@ echo "pack), main.png, game.png (the game menu, which the pack leaves as it is);
 run expansions --download "$PWD/build/dev/data/downloads/pack-islands" \
   --script host/program/scripts/expansions.txt --profiles out/expansions --out out/expansions
 grep -o 'm_iPackMdlActive value="[^"]*"' out/expansions/player1/gamesave.save | sed 's/^/  /'
+# The journal from the main menu on a fresh profile, in profiles of its own: the ranking page
+# during the first visit's introduction, a card's page, and B back to the main menu.
+rm -rf out/journal
+echo "The journal (out/journal.log): ranking.png (the ranking page: no points, every rank locked),"
+echo "card.png (the first card's page, not yet found), menu.png (back on the main menu)."
+run journal --script host/program/scripts/journal.txt --profiles out/journal --out out/journal
 echo
 # A mission from the menu on a fresh profile, in profiles of its own: the globe's tutorial, a drag
 # to Europe, a mission chosen, the zoom into the land view, the mission's events (the flight to

@@ -35,18 +35,6 @@ BadgeSystem::Badge const* GetBadge(unsigned const index) {
     return index < BadgeCount() ? BadgeSystem::m_pInstance->m_lBadges[index] : nullptr;
 }
 
-void Show(gui::View* const view, bool const shown) {
-    if (view == nullptr) {
-        return;
-    }
-    view->m_bVisible = shown;
-    if (shown) {
-        view->Enable();
-    } else {
-        view->Disable();
-    }
-}
-
 gui::View* Child(gui::View* const parent, char const* const name) {
     return parent != nullptr ? parent->GetSubview(name) : nullptr;
 }
@@ -68,7 +56,7 @@ FEBadges::FEBadges()
       m_fArrowTimer(0) {
     static char const* const kNeeded[] = {"items", "UpArrow", "DownArrow", nullptr};
     ReportMissingViews(kNeeded);
-    Show(FindView("UpArrow"), false);
+    ShowAndEnable(FindView("UpArrow"), false);
     gui::View* const items = FindView("items");
     for (unsigned row = 0; row < kRows; ++row) {
         gui::View* const view =
@@ -114,8 +102,8 @@ void FEBadges::UpdateTable() {
         }
     }
     unsigned const count = BadgeCount();
-    Show(FindView("UpArrow"), m_uiCurrentBadge > 0);
-    Show(FindView("DownArrow"), m_uiCurrentBadge + 1 < count);
+    ShowAndEnable(FindView("UpArrow"), m_uiCurrentBadge > 0);
+    ShowAndEnable(FindView("DownArrow"), m_uiCurrentBadge + 1 < count);
 }
 
 void FEBadges::SelectItem(unsigned const newItem, unsigned, bool const doubleClickVoice, bool) {
@@ -188,8 +176,8 @@ void FEBadges::AButtonPress() {
 }
 
 void FEBadges::SetArrow(bool const up, bool const pressed) {
-    Show(FindView(up ? "UpArrowNormal" : "DownArrowNormal"), !pressed);
-    Show(FindView(up ? "UpArrowSelected" : "DownArrowSelected"), pressed);
+    ShowAndEnable(FindView(up ? "UpArrowNormal" : "DownArrowNormal"), !pressed);
+    ShowAndEnable(FindView(up ? "UpArrowSelected" : "DownArrowSelected"), pressed);
 }
 
 void FEBadges::ArrowsAtRest() {

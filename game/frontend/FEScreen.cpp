@@ -90,6 +90,18 @@ void FEScreen::PlaySound(char const* const id) {
     GameData::s_pData->PlaySFXByID(id, false, false, 1);
 }
 
+void FEScreen::ShowAndEnable(gui::View* const view, bool const shown) {
+    if (view == nullptr) {
+        return;
+    }
+    view->m_bVisible = shown;
+    if (shown) {
+        view->Enable();
+    } else {
+        view->Disable();
+    }
+}
+
 void FEScreen::BackPressed(bool const key) {
     if (key) {
         FEConsole::SelectB(true);

@@ -45,6 +45,8 @@ protected:
     void ReportMissingViews(char const* const* names) const;
 
     static void PlaySound(char const* id);
+    // The view shown and enabled, or hidden and disabled; nothing for a null view.
+    static void ShowAndEnable(gui::View* view, bool shown);
     // B going back: the console's B shown pressed when it was the key (key), and the back sound.
     static void BackPressed(bool key);
     // The number of a touch call's first parameter ("call ItemDown(2)"); false without one.

@@ -14,8 +14,6 @@
 FEStandInMenu::tKind const FEStandInMenu::s_aKinds[] = {
     {kScreenQuizMenu, "quizmenu", "TXT_FE_QUIZZES", "TXT_FE_PLAY_QUIZ", kScreenGameMenu, kBackPause,
      kChooseQuiz},
-    {kScreenJournal, "journal", "TXT_FE_JOURNAL", nullptr, kScreenMainMenu, kBackFromJournal,
-     kChooseNothing},
     {kScreenMicromods, "micromods", "TXT_FE_MICROMODS", nullptr, kScreenOptions, kBackPause,
      kChooseNothing},
 };

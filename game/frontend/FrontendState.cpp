@@ -9,6 +9,7 @@
 #include "frontend/FECredits.h"
 #include "frontend/FEExpansions.h"
 #include "frontend/FEGameMenu.h"
+#include "frontend/FEJournal.h"
 #include "frontend/FEManager.h"
 #include "frontend/FEMenu.h"
 #include "frontend/FEOptions.h"
@@ -76,7 +77,7 @@ FrontendState::FrontendState(void* const firstScreen, void* const data)
     DebugPrintf("Creating Badges Menu\n");
     fe::Manager::AddController(new FEBadges, "badges");
     DebugPrintf("Creating Journal Menu\n");
-    AddStandIn(kScreenJournal);
+    fe::Manager::AddController(new FEJournal, "journal");
     DebugPrintf("Creating Options Menu\n");
     fe::Manager::AddController(new FEOptions, "options");
     DebugPrintf("Creating Expansions Menu\n");

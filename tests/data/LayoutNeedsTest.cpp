@@ -29,8 +29,9 @@ struct ViewNeeds {
     // The tag the code finds it by (the name then only tells the view in messages), or 0 when
     // it looks the view up by name.
     int m_iTag = 0;
-    // The number of children, tagged 0 up, that the code finds under it by tag.
+    // The number of children, tagged m_iFirstTag up, that the code finds under it by tag.
     int m_iTaggedChildren = 0;
+    int m_iFirstTag = 0;
 };
 
 struct LayoutNeeds {
@@ -176,6 +177,42 @@ std::vector<LayoutNeeds> const kLayouts = {
       {"UpArrowSelected", nullptr, {}, {}},
       {"DownArrowNormal", nullptr, {}, {}},
       {"DownArrowSelected", nullptr, {}, {}}}},
+    // The journal fills in the score and the ranks' names, shows the ranks' locks, one continent
+    // of the card by tag and by its region's name, the card's region, name, frame and picture,
+    // and flips the page arrows' and the back button's faces.
+    {"xml/game/journal.xml",
+     "FEJournal",
+     {{"", nullptr, {}, {"call ArrowReset"}},
+      {"Ranking", nullptr, {}, {}},
+      {"Score", "textbox", {}, {}},
+      {"Ranks", nullptr, {}, {}, 0, 6, 1},
+      {"rank1", "textbox", {}, {"call PlayRankVO(1)"}},
+      {"rank2", "textbox", {}, {"call PlayRankVO(2)"}},
+      {"rank3", "textbox", {}, {"call PlayRankVO(3)"}},
+      {"rank4", "textbox", {}, {"call PlayRankVO(4)"}},
+      {"rank5", "textbox", {}, {"call PlayRankVO(5)"}},
+      {"rank6", "textbox", {}, {"call PlayRankVO(6)"}},
+      {"Locks", nullptr, {}, {}, 0, 6, 1},
+      {"Cards", nullptr, {}, {}},
+      {"Continent", nullptr, {}, {}, 0, 7},
+      {"Europe", nullptr, {}, {}},
+      {"Africa", nullptr, {}, {}},
+      {"Asia", nullptr, {}, {}},
+      {"Region", "textbox", {}, {}},
+      {"CardName", "textbox", {}, {}},
+      {"BackgroundNoFrame", nullptr, {}, {}},
+      {"BackgroundFrame", nullptr, {}, {}},
+      {"imagearea", nullptr, {}, {"call PlayVO"}},
+      {"image", "image", {}, {}},
+      {"PageLeft", nullptr, {}, {"call PrevPagePressed", "call PrevPageReleased"}},
+      {"PageRight", nullptr, {}, {"call NextPagePressed", "call NextPageReleased"}},
+      {"PageLeftNormal", nullptr, {}, {}},
+      {"PageLeftSelected", nullptr, {}, {}},
+      {"PageRightNormal", nullptr, {}, {}},
+      {"PageRightSelected", nullptr, {}, {}},
+      {"Back", nullptr, {}, {"call BackToMain"}},
+      {"BackNormal", nullptr, {}, {}},
+      {"BackSelected", nullptr, {}, {}}}},
     // The options menu: its five rows (the fifth, "Cheats", shown with the cheats setting) with
     // their cards, and the sound switches it writes; its cheats page's eight rows, the locale's
     // a textbox it writes, answered by row only.
@@ -493,7 +530,8 @@ TEST_F(LayoutNeedsTest, EveryLayoutHasWhatItsCodeNeeds) {
             for (std::string const& action : need.m_actions) {
                 EXPECT_TRUE(HasAction(*view, action)) << where << ": action " << action;
             }
-            for (int tag = 0; tag < need.m_iTaggedChildren; ++tag) {
+            for (int tag = need.m_iFirstTag; tag < need.m_iFirstTag + need.m_iTaggedChildren;
+                 ++tag) {
                 EXPECT_NE(view->GetChildByID(tag), nullptr) << where << ": child tagged " << tag;
             }
         }

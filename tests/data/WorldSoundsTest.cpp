@@ -172,7 +172,7 @@ bool Exists(std::string const& path) {
 
 // The hangar's menus: the music, the rows' names, the greetings, the prompts, the quit question
 // and the effects of choosing, moving, going back and Home; the badges menu's lines and effects;
-// the options menu's greeting and rows.
+// the journal's lines, the sample cards' and their chime; the options menu's greeting and rows.
 char const* const kMenuSounds[] = {
     "FE_GEN_MMENU_MUSIC_001",
     "FE_GEN_MAIN_MENU_001",
@@ -218,6 +218,20 @@ char const* const kMenuSounds[] = {
     "FE_GEN_FEND_SFX_003",
     "BM_GEN_BADGE_LOCKED_001",
     "BM_GEN_BADGE_OPEN_001",
+    "FE_GEN_JOURNL_INTRO_001",
+    "FE_GEN_JOURNL_INTRO_002",
+    "FE_GEN_JOURNL_INTRO_003",
+    "FE_GEN_JOURNL_INTRO_005",
+    "FE_GEN_JOURNL_INTRO_007",
+    "FE_GEN_JOURNL_INTRO_008",
+    "FE_GEN_JOURNL_CARD_001",
+    "FE_GEN_JOURNL_CARD_002",
+    "FE_GEN_JOURNL_CARD_003",
+    "FE_GEN_JOURNL_CARD_004",
+    "FE_GEN_JOURNL_CARD_005",
+    "FE_GEN_JOURNL_CARD_006",
+    "FE_GEN_JOURNL_CARD_007",
+    "FE_GEN_JOURNL_SFX_001",
     "FE_GEN_FEND_SFX_004",
     "PESK_FieldHighlight_6",
     "PESK_MenuSelectSfx_6",

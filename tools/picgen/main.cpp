@@ -9,6 +9,7 @@
 #include "FrontMenuPictures.h"
 #include "GlobePictures.h"
 #include "HuntPictures.h"
+#include "JournalPictures.h"
 #include "LandPictures.h"
 #include "MenuPictures.h"
 #include "OptionsPictures.h"
@@ -349,9 +350,11 @@ int main(int argc, char** argv) {
     bool const expansions = picgen::DrawExpansionsPictures(root, GT_PICGEN_FONT);
     // The hangar console.
     bool const console = picgen::DrawConsolePictures(root, GT_PICGEN_FONT);
+    // The journal.
+    bool const journal = picgen::DrawJournalPictures(root, GT_PICGEN_FONT);
     return prompts && badges && titles && land && stats && story && globe && pause && menu &&
                    world && dragMatch && scratch && timeQandA && supplyDeliver && derby && hunt &&
-                   frontMenus && options && console && expansions
+                   frontMenus && options && console && expansions && journal
                ? 0
                : 1;
 }

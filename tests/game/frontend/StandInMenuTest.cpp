@@ -47,7 +47,6 @@ TEST_F(StandInMenuTest, EachGoesBackWhereItsMenuReturnsAndLeadsOnWhereItsMenuDoe
     };
     Case const cases[] = {
         {kScreenQuizMenu, "TXT_FE_QUIZZES", kScreenGameMenu, kScreenStartQuiz},
-        {kScreenJournal, "TXT_FE_JOURNAL", kScreenMainMenu, kScreenNone},
         {kScreenMicromods, "TXT_FE_MICROMODS", kScreenOptions, kScreenNone},
     };
     ASSERT_EQ(FEStandInMenu::s_uiKindCount, sizeof(cases) / sizeof(cases[0]));
