@@ -159,7 +159,8 @@ echo "sd-built.png (the road built), sd-drive.png (the truck on it), sd-play-aga
 echo "menu-after-sd.png:"
 run training --script host/program/scripts/training.txt --profiles out/training --out out/training
 grep -E 'TrainingMode: ' out/training.log | sed 's/^ */  /'
-echo "A quiz of each minigame from the quiz menu (out/quiz.log): dm-tutorial.png, dm-question.png,"
+echo "A quiz of each minigame from the quiz menu (out/quiz.log): quizmenu-page2.png (the quiz"
+echo "menu's second page), dm-tutorial.png, dm-question.png,"
 echo "dm-stats.png (the quiz outro), tqa-tutorial.png, tqa-question.png, tqa-won.png,"
 echo "tqa-stats.png, menu-after-tqa.png (the quiz menu), sm-tutorial.png, sm-question.png,"
 echo "sm-scratched.png, sm-stats.png, menu.png (the quiz menu)."

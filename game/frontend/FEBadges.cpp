@@ -35,17 +35,6 @@ BadgeSystem::Badge const* GetBadge(unsigned const index) {
     return index < BadgeCount() ? BadgeSystem::m_pInstance->m_lBadges[index] : nullptr;
 }
 
-gui::View* Child(gui::View* const parent, char const* const name) {
-    return parent != nullptr ? parent->GetSubview(name) : nullptr;
-}
-
-gui::TextBox* TextOf(gui::View* const row) {
-    gui::View* const text = Child(row, "Text");
-    return text != nullptr && str::cmp(text->GetTypeName(), "textbox") == 0
-               ? static_cast<gui::TextBox*>(text)
-               : nullptr;
-}
-
 }  // namespace
 
 FEBadges::FEBadges()
@@ -65,7 +54,7 @@ FEBadges::FEBadges()
             DebugPrintf("FEBadges: %s has no row %u\n", kLayout, row);
         }
         BadgeSystem::Badge const* const badge = GetBadge(row);
-        if (gui::TextBox* const text = TextOf(view)) {
+        if (gui::TextBox* const text = AsTextBox(Child(view, "Text"))) {
             text->SetText(badge != nullptr ? badge->m_szName : "");
         }
     }
@@ -91,7 +80,7 @@ void FEBadges::UpdateTable() {
         // A list shorter than the window leaves its last rows empty.
         BadgeSystem::Badge const* const badge = GetBadge(first + row);
         view->m_bVisible = badge != nullptr;
-        if (gui::TextBox* const text = TextOf(view)) {
+        if (gui::TextBox* const text = AsTextBox(Child(view, "Text"))) {
             text->SetText(badge != nullptr ? badge->m_szName : "");
             bool const lit = row == m_uiCurrentItem && badge != nullptr && badge->m_bUnlocked;
             text->m_color = lit ? kEarnedHighlight : kWhite;

@@ -2,8 +2,10 @@
 #include "frontend/FEScreen.h"
 
 #include "base/Debug.h"
+#include "base/Str.h"
 #include "frontend/FEConsole.h"
 #include "gui/Event.h"
+#include "gui/TextBox.h"
 #include "gui/View.h"
 #include "shell/GameData.h"
 
@@ -123,4 +125,14 @@ void FEScreen::CountButtonChoice() {
 
 void FEScreen::CountTouchChoice() {
     CountChoice(GameData::s_pData->m_iNumClickFE);
+}
+
+gui::View* FEScreen::Child(gui::View* const parent, char const* const name) {
+    return parent != nullptr ? parent->GetSubview(name) : nullptr;
+}
+
+gui::TextBox* FEScreen::AsTextBox(gui::View* const view) {
+    return view != nullptr && str::cmp(view->GetTypeName(), "textbox") == 0
+               ? static_cast<gui::TextBox*>(view)
+               : nullptr;
 }

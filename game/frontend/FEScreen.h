@@ -8,6 +8,7 @@
 
 namespace gui {
 struct Param;
+class TextBox;
 class View;
 }  // namespace gui
 
@@ -55,6 +56,10 @@ protected:
     // chosen that way: the counter goes past the prompts' limit and the game data is saved.
     static void CountButtonChoice();
     static void CountTouchChoice();
+    // The named view under parent; null for a null parent and when it has none.
+    static gui::View* Child(gui::View* parent, char const* name);
+    // The view as a textbox; null for null and for a view of another type.
+    static gui::TextBox* AsTextBox(gui::View* view);
 
     char const* m_sLayout;
 };

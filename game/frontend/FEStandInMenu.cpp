@@ -12,8 +12,6 @@
 #include "shell/GameData.h"
 
 FEStandInMenu::tKind const FEStandInMenu::s_aKinds[] = {
-    {kScreenQuizMenu, "quizmenu", "TXT_FE_QUIZZES", "TXT_FE_PLAY_QUIZ", kScreenGameMenu, kBackPause,
-     kChooseQuiz},
     {kScreenMicromods, "micromods", "TXT_FE_MICROMODS", nullptr, kScreenOptions, kBackPause,
      kChooseNothing},
 };

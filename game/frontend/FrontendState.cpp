@@ -14,6 +14,7 @@
 #include "frontend/FEMenu.h"
 #include "frontend/FEOptions.h"
 #include "frontend/FEQuitMenu.h"
+#include "frontend/FEQuizMenu.h"
 #include "frontend/FEScreen.h"
 #include "frontend/FEStandInMenu.h"
 #include "gui/View.h"
@@ -83,7 +84,7 @@ FrontendState::FrontendState(void* const firstScreen, void* const data)
     DebugPrintf("Creating Expansions Menu\n");
     fe::Manager::AddController(new FEExpansions, "expansions");
     DebugPrintf("Creating Quiz Menu\n");
-    AddStandIn(kScreenQuizMenu);
+    fe::Manager::AddController(new FEQuizMenu, "quizmenu");
     DebugPrintf("Creating Quit Menu\n");
     fe::Manager::AddController(new FEQuitMenu, "quitmenu");
     DebugPrintf("Creating Credits Menu\n");

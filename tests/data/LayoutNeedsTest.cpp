@@ -17,7 +17,7 @@
 namespace {
 
 struct ViewNeeds {
-    // Empty for the layout's root.
+    // Empty for the layout's root; "row0/Text" for the view Text under row0.
     char const* m_sView;
     // The view type the code takes it as, or null for any.
     char const* m_sType;
@@ -213,6 +213,39 @@ std::vector<LayoutNeeds> const kLayouts = {
       {"Back", nullptr, {}, {"call BackToMain"}},
       {"BackNormal", nullptr, {}, {}},
       {"BackSelected", nullptr, {}, {}}}},
+    // The quiz menu writes each row's name and the rank, shows a row's lock, check mark and
+    // selection, touches choose by a row's name, and the arrows turn the pages and flip faces.
+    {"xml/game/quizmenu.xml",
+     "FEQuizMenu",
+     {{"", nullptr, {}, {"call ArrowReset"}},
+      {"items", nullptr, {}, {}, 0, 5},
+      {"row0/Text", "textbox", {}, {"call ItemDown(0)"}},
+      {"row0/Selection", nullptr, {}, {}},
+      {"row0/Lock", nullptr, {}, {}},
+      {"row0/Check", nullptr, {}, {}},
+      {"row1/Text", "textbox", {}, {"call ItemDown(1)"}},
+      {"row1/Selection", nullptr, {}, {}},
+      {"row1/Lock", nullptr, {}, {}},
+      {"row1/Check", nullptr, {}, {}},
+      {"row2/Text", "textbox", {}, {"call ItemDown(2)"}},
+      {"row2/Selection", nullptr, {}, {}},
+      {"row2/Lock", nullptr, {}, {}},
+      {"row2/Check", nullptr, {}, {}},
+      {"row3/Text", "textbox", {}, {"call ItemDown(3)"}},
+      {"row3/Selection", nullptr, {}, {}},
+      {"row3/Lock", nullptr, {}, {}},
+      {"row3/Check", nullptr, {}, {}},
+      {"row4/Text", "textbox", {}, {"call ItemDown(4)"}},
+      {"row4/Selection", nullptr, {}, {}},
+      {"row4/Lock", nullptr, {}, {}},
+      {"row4/Check", nullptr, {}, {}},
+      {"rank", "textbox", {}, {}},
+      {"LeftArrow", nullptr, {}, {"call QuizMenuLeftPressed", "call QuizMenuLeftReleased"}},
+      {"RightArrow", nullptr, {}, {"call QuizMenuRightPressed", "call QuizMenuRightReleased"}},
+      {"LeftArrowNormal", nullptr, {}, {}},
+      {"LeftArrowSelected", nullptr, {}, {}},
+      {"RightArrowNormal", nullptr, {}, {}},
+      {"RightArrowSelected", nullptr, {}, {}}}},
     // The options menu: its five rows (the fifth, "Cheats", shown with the cheats setting) with
     // their cards, and the sound switches it writes; its cheats page's eight rows, the locale's
     // a textbox it writes, answered by row only.
@@ -502,6 +535,16 @@ gui::View const* Declaring(gui::View const& view, std::string const& name) {
     return nullptr;
 }
 
+// The view a name finds under root, or for "a/b" the view b under the view a.
+gui::View const* FindPath(gui::View const& root, std::string const& path) {
+    std::size_t const slash = path.find('/');
+    gui::View const* const first = root.GetSubview(path.substr(0, slash).c_str());
+    if (first == nullptr || slash == std::string::npos) {
+        return first;
+    }
+    return FindPath(*first, path.substr(slash + 1));
+}
+
 TEST_F(LayoutNeedsTest, EveryLayoutHasWhatItsCodeNeeds) {
     for (LayoutNeeds const& layout : kLayouts) {
         gui::View* const root = gui::View::LoadFromXml(layout.m_sLayout);
@@ -515,7 +558,7 @@ TEST_F(LayoutNeedsTest, EveryLayoutHasWhatItsCodeNeeds) {
             if (need.m_iTag != 0) {
                 view = root->GetSubviewWithTag(need.m_iTag);
             } else if (need.m_sView[0] != '\0') {
-                view = root->GetSubview(need.m_sView);
+                view = FindPath(*root, need.m_sView);
             }
             if (view == nullptr) {
                 ADD_FAILURE() << where << " is missing";

@@ -172,7 +172,8 @@ bool Exists(std::string const& path) {
 
 // The hangar's menus: the music, the rows' names, the greetings, the prompts, the quit question
 // and the effects of choosing, moving, going back and Home; the badges menu's lines and effects;
-// the journal's lines, the sample cards' and their chime; the options menu's greeting and rows.
+// the journal's lines, the sample cards' and their chime; the options menu's greeting and rows;
+// the quiz menu's lines and effects.
 char const* const kMenuSounds[] = {
     "FE_GEN_MMENU_MUSIC_001",
     "FE_GEN_MAIN_MENU_001",
@@ -232,6 +233,20 @@ char const* const kMenuSounds[] = {
     "FE_GEN_JOURNL_CARD_006",
     "FE_GEN_JOURNL_CARD_007",
     "FE_GEN_JOURNL_SFX_001",
+    "FE_GEN__QUIZM_INTRO_001",
+    "FE_GEN__QUIZM_INTRO_002",
+    "FE_GEN__QUIZM_INTRO_003",
+    "FE_GEN__QUIZM_INTRO_004",
+    "FE_GEN__QUIZM_INTRO_005",
+    "FE_GEN__QUIZM_INTRO_006",
+    "FE_GEN__QUIZM_INTRO_007",
+    "FE_GEN__QUIZM_INTRO_008",
+    "FE_GEN__QUIZM_INTRO_010",
+    "FE_GEN_QUIZ_MENU_001",
+    "QM_GEN_QUIZM_UNLOCK_001",
+    "QM_GEN_QUIZM_UNLOCK_002",
+    "QM_GEN_QUIZM_UNLOCK_003",
+    "QM_GEN_QUIZM_UNLOCK_004",
     "FE_GEN_FEND_SFX_004",
     "PESK_FieldHighlight_6",
     "PESK_MenuSelectSfx_6",

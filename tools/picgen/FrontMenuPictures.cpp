@@ -237,20 +237,6 @@ AlphaCanvas BadgeRow() {
     return canvas;
 }
 
-// 16 x 20: the padlock of a badge not yet earned: a grey shackle over a gold body with a keyhole.
-AlphaCanvas Padlock() {
-    AlphaCanvas canvas(16, 20);
-    auto const outer = Circle(8, 8, 6);
-    auto const inner = Circle(8, 8, 3.5);
-    Draw(canvas, {120, 125, 135},
-         [=](double const x, double const y) { return y < 10 && outer(x, y) && !inner(x, y); });
-    Draw(canvas, kGoldDark, RoundRect(1, 8, 15, 20, 3));
-    Draw(canvas, kGold, RoundRect(2, 9, 14, 18, 2));
-    Draw(canvas, kNavy, Circle(8, 12.5, 1.8));
-    Draw(canvas, kNavy, Rect(7.3, 13, 8.7, 16.5));
-    return canvas;
-}
-
 // 28 x 20: the badges menu's scroll arrows, a gold triangle on a round button; pressed, the
 // button is orange and the arrow sits lower.
 AlphaCanvas ScrollArrow(bool const up, bool const pressed) {
@@ -352,7 +338,8 @@ bool DrawFrontMenuPictures(std::string const& root, char const* const font) {
     write("UI/frontmenu/screen.png", Screen());
     write("UI/frontmenu/arrow.png", Arrow());
     write("UI/badgesmenu/row.png", BadgeRow());
-    write("UI/badgesmenu/lock.png", Padlock());
+    // The padlock of a badge not yet earned: a grey shackle over a gold body.
+    write("UI/badgesmenu/lock.png", Padlock({{120, 125, 135}, kGoldDark, kGold, kNavy}));
     for (bool const up : {true, false}) {
         std::string const side = up ? "up" : "down";
         write("UI/badgesmenu/" + side + ".png", ScrollArrow(up, false));

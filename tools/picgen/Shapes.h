@@ -89,6 +89,26 @@ inline void ButtonBody(AlphaCanvas& canvas, Rgb const face, Rgb const edge, bool
     }
 }
 
+// 16 x 20: a padlock: a shackle over a body on a darker edge, with a keyhole.
+struct PadlockColours {
+    Rgb m_shackle;
+    Rgb m_edge;
+    Rgb m_body;
+    Rgb m_keyhole;
+};
+inline AlphaCanvas Padlock(PadlockColours const& c) {
+    AlphaCanvas canvas(16, 20);
+    auto const outer = Circle(8, 8, 6);
+    auto const inner = Circle(8, 8, 3.5);
+    Draw(canvas, c.m_shackle,
+         [=](double const x, double const y) { return y < 10 && outer(x, y) && !inner(x, y); });
+    Draw(canvas, c.m_edge, RoundRect(1, 8, 15, 20, 3));
+    Draw(canvas, c.m_body, RoundRect(2, 9, 14, 18, 2));
+    Draw(canvas, c.m_keyhole, Circle(8, 12.5, 1.8));
+    Draw(canvas, c.m_keyhole, Rect(7.3, 13, 8.7, 16.5));
+    return canvas;
+}
+
 // The letters of YES and NO.
 Glyph const kY = {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."};
 Glyph const kE = {"#####", "#....", "#....", "####.", "#....", "#....", "#####"};

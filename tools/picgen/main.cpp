@@ -15,6 +15,7 @@
 #include "OptionsPictures.h"
 #include "PausePictures.h"
 #include "PromptPictures.h"
+#include "QuizMenuPictures.h"
 #include "ScratchMatchPictures.h"
 #include "StatsPictures.h"
 #include "StoryPictures.h"
@@ -352,9 +353,11 @@ int main(int argc, char** argv) {
     bool const console = picgen::DrawConsolePictures(root, GT_PICGEN_FONT);
     // The journal.
     bool const journal = picgen::DrawJournalPictures(root, GT_PICGEN_FONT);
+    // The quiz menu.
+    bool const quizMenu = picgen::DrawQuizMenuPictures(root, GT_PICGEN_FONT);
     return prompts && badges && titles && land && stats && story && globe && pause && menu &&
                    world && dragMatch && scratch && timeQandA && supplyDeliver && derby && hunt &&
-                   frontMenus && options && console && expansions && journal
+                   frontMenus && options && console && expansions && journal && quizMenu
                ? 0
                : 1;
 }

@@ -5,10 +5,12 @@
 
 #include "frontend/FECredits.h"
 #include "frontend/FEExpansions.h"
+#include "frontend/FEJournal.h"
 #include "frontend/FEGameMenu.h"
 #include "frontend/FEMenu.h"
 #include "frontend/FEOptions.h"
 #include "frontend/FEQuitMenu.h"
+#include "frontend/FEQuizMenu.h"
 #include "frontend/FEStandInMenu.h"
 #include "frontend/FrontendState.h"
 #include "gui/Event.h"
@@ -38,11 +40,13 @@ TEST_F(MenuFaultTest, WithoutItsLayoutAMenuSaysSoAndDoesNothing) {
         {FEGameMenu::kLayout, [] { return std::make_unique<FEGameMenu>(); }},
         {FEQuitMenu::kLayout, [] { return std::make_unique<FEQuitMenu>(); }},
         {FEStandInMenu::kLayout,
-         [] { return std::make_unique<FEStandInMenu>(*FEStandInMenu::FindKind(kScreenQuizMenu)); }},
+         [] { return std::make_unique<FEStandInMenu>(*FEStandInMenu::FindKind(kScreenMicromods)); }},
+        {FEQuizMenu::kLayout, [] { return std::make_unique<FEQuizMenu>(); }},
         {FECredits::kLayout, [] { return std::make_unique<FECredits>(); }},
         // Neither of its pages' layouts is there.
         {FEOptions::kLayout, [] { return std::make_unique<FEOptions>(); }},
         {FEExpansions::kLayout, [] { return std::make_unique<FEExpansions>(); }},
+        {FEJournal::kLayout, [] { return std::make_unique<FEJournal>(); }},
     };
     for (Case const& c : cases) {
         support::ClearCaptured();
@@ -54,7 +58,8 @@ TEST_F(MenuFaultTest, WithoutItsLayoutAMenuSaysSoAndDoesNothing) {
         Drive(*menu, {io::kButtonDown, io::kButtonUp, io::kButtonLeft, io::kButtonA,
                       io::kButtonRight, io::kButtonB, io::kButtonHome});
         for (char const* const call :
-             {"ItemDown", "BackToMain", "YesPressed", "NoPressed", "Choose", "ResetButtons"}) {
+             {"ItemDown", "BackToMain", "YesPressed", "NoPressed", "Choose", "ResetButtons",
+              "QuizMenuLeftPressed", "QuizMenuRightPressed", "ArrowReset"}) {
             Touch(*menu, call, 0);
             Touch(*menu, call, 0);
         }

@@ -99,7 +99,8 @@ TEST_F(HostProgramTest, TheGameScriptGoesFromTheMenuToTheGlobeAndBack) {
 }
 
 // The menus script on a fresh profile: each row of the game menu starts its mode (the first
-// Adventure after the compass-rose story; Quiz through the quiz menu's stand-in, left once with B;
+// Adventure after the compass-rose story; Quiz through the quiz menu, left once with B after its
+// introduction;
 // both training rows; the balloon race), and each mode's pause dialogue leaves it for the front
 // end, built anew. The quit question's No keeps the front end; its Yes ends the program cleanly
 // with the saves written. The hangar with the monitor coming up, the main menu and the game menu
@@ -118,7 +119,7 @@ TEST_F(HostProgramTest, TheMenusScriptStartsEveryModeOfTheGameMenuAndLeaves) {
     struct Mode {
         char const* m_sFirst;
         char const* m_sStarted;
-        bool m_bBackFirst;  // B on the quiz menu's stand-in went back before the quiz
+        bool m_bBackFirst;  // B on the quiz menu went back before the quiz
     };
     Mode const modes[] = {
         {"voice/NIS_CR_LINE_001", "voice/TT_GEN_MMODE_GLOBE_001", false},
@@ -135,7 +136,9 @@ TEST_F(HostProgramTest, TheMenusScriptStartsEveryModeOfTheGameMenuAndLeaves) {
         std::string::size_type const started = err.find(mode.m_sStarted, at);
         ASSERT_NE(started, std::string::npos) << err;
         if (mode.m_bBackFirst) {
-            // The stand-in's back sound.
+            // The quiz menu's back sound, once its introduction was over.
+            EXPECT_LT(err.find("voice/FE_GEN__QUIZM_INTRO_005", at), err.find("audio/sfx/pop.wav", at))
+                << err;
             EXPECT_LT(err.find("audio/sfx/pop.wav", at), started) << err;
         }
         at = err.find("****Deleting Pause Menu****", started);
@@ -255,8 +258,9 @@ TEST_F(HostProgramTest, TheTrainingScriptWinsEachTrainingRowAndReturnsToTheGameM
 }
 
 // One quiz of each minigame from the quiz menu, each to its outro and back to the quiz menu,
-// whose "Play a quiz" starts the next: all three are complete in the quiz save, and the learning
-// log holds each answer with its question (the wrong one and the hint too).
+// which has jumped to the quiz the win opened and starts it with A: all three are complete in the
+// quiz save, and the learning log holds each answer with its question (the wrong one and the hint
+// too). The menu's second page, shown on its first visit, matches its golden frame.
 TEST_F(HostProgramTest, TheQuizScriptCompletesAQuizOfEachMinigame) {
     Outcome const run =
         Module("--script '" GT_SCRIPTS_DIR "/quiz.txt' --out '" + Path("quiz") + "'");
@@ -272,7 +276,7 @@ TEST_F(HostProgramTest, TheQuizScriptCompletesAQuizOfEachMinigame) {
     }
     std::string const log = ReadText(Path("profiles/player1/learninglog.jsonl"));
     for (char const* const record :
-         {"\"question\":\"United Kingdom\"", "\"question\":\"Yangtze\"",
+         {"\"question\":\"Spain\"", "\"question\":\"Yangtze\"",
           "\"record\":\"HintRequest\"", "\"record\":\"WrongAnswer\""}) {
         EXPECT_NE(log.find(record), std::string::npos) << record << "\n" << log;
     }
@@ -282,6 +286,7 @@ TEST_F(HostProgramTest, TheQuizScriptCompletesAQuizOfEachMinigame) {
               320u * 240u / 3u);
     EXPECT_GT(capture::Compare(Load(Path("quiz/sm-stats.png")), menu, 16).differingPixels,
               320u * 240u / 2u);
+    ExpectGolden("quiz/quizmenu-page2.png", "quiz_menu_page2");
 }
 
 // The balloon race from the game menu on a fresh profile: the front end built a second time (the
@@ -326,14 +331,20 @@ TEST_F(HostProgramTest, TheDerbyScriptPlaysAsiasRaceToTheDebriefing) {
 }
 
 // The globe's treasure-hunt quiz from the quiz menu, the quizzes before it won by the cheats on
-// the options screen: its three places answered on the globe, one of them after a wrong tap, pass
-// the quiz, which the save holds complete with the next group opened; the learning log holds each
+// the options screen and the menu jumped to it: its three places answered on the globe, one of
+// them after a wrong tap, pass the quiz, which the save holds complete with the next group
+// opened; the learning log holds each
 // answer with its question.
 TEST_F(HostProgramTest, TheHuntQuizScriptFindsThePlacesOnTheGlobe) {
     Outcome const run = Module("--cheats on --script '" GT_SCRIPTS_DIR "/hunt-quiz.txt' --out '" +
                                Path("hunt-quiz") + "'");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("Activator Found: Globe Symbols"), std::string::npos) << run.err;
+    // The quiz menu's second visit greets (its first spoke the introduction), and its A, with no
+    // key moving the highlight, starts the quiz it jumped to.
+    std::string::size_type const greeting = run.err.find("voice/FE_GEN__QUIZM_INTRO_006");
+    ASSERT_NE(greeting, std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Activator Found: Globe Symbols", greeting), std::string::npos)
+        << run.err;
     std::string const save = ReadText(Path("profiles/player1/quizsave.save"));
     for (char const* const quiz :
          {"Globe Symbols\"/>\n\t\t<uiQuizState value=\"2\"",
