@@ -170,8 +170,8 @@ saved_states out/quiz/player1/quizsave.save strQuizName uiQuizState
 echo "The learning log of the quiz run, its answers and hint:"
 outline out/quiz
 echo
-# The treasure hunts: the globe's quiz from the quiz menu (the quizzes before it won by the cheats
-# on the options screen).
+# The treasure hunts: the globe's quiz from the quiz menu (every quiz opened and the quiz level
+# raised on the cheats page).
 rm -rf out/hunt-quiz
 echo "The globe's treasure-hunt quiz (out/hunt-quiz.log): intro.png (the timer bar blinking),"
 echo "question.png, wrong.png (a wrong title tapped), found.png (the timer running, one found),"

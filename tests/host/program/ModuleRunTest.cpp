@@ -330,18 +330,15 @@ TEST_F(HostProgramTest, TheDerbyScriptPlaysAsiasRaceToTheDebriefing) {
     }
 }
 
-// The globe's treasure-hunt quiz from the quiz menu, the quizzes before it won by the cheats on
-// the options screen and the menu jumped to it: its three places answered on the globe, one of
-// them after a wrong tap, pass the quiz, which the save holds complete with the next group
-// opened; the learning log holds each
-// answer with its question.
+// The globe's treasure-hunt quiz from the quiz menu, every quiz opened and the quiz level raised
+// on the cheats page: its three places answered on the globe, one of them after a wrong tap, pass
+// the quiz, which the save holds complete; the learning log holds each answer with its question.
 TEST_F(HostProgramTest, TheHuntQuizScriptFindsThePlacesOnTheGlobe) {
     Outcome const run = Module("--cheats on --script '" GT_SCRIPTS_DIR "/hunt-quiz.txt' --out '" +
                                Path("hunt-quiz") + "'");
     ASSERT_EQ(run.status, 0) << run.err;
-    // The quiz menu's second visit greets (its first spoke the introduction), and its A, with no
-    // key moving the highlight, starts the quiz it jumped to.
-    std::string::size_type const greeting = run.err.find("voice/FE_GEN__QUIZM_INTRO_006");
+    // The quiz menu's first visit speaks its introduction to its end before the quiz starts.
+    std::string::size_type const greeting = run.err.find("voice/FE_GEN__QUIZM_INTRO_005");
     ASSERT_NE(greeting, std::string::npos) << run.err;
     EXPECT_NE(run.err.find("Activator Found: Globe Symbols", greeting), std::string::npos)
         << run.err;
