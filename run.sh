@@ -170,8 +170,8 @@ saved_states out/quiz/player1/quizsave.save strQuizName uiQuizState
 echo "The learning log of the quiz run, its answers and hint:"
 outline out/quiz
 echo
-# The treasure hunts: the globe's quiz from the quiz menu (the quizzes before it won by the cheats
-# on the options screen).
+# The treasure hunts: the globe's quiz from the quiz menu (every quiz opened and the quiz level
+# raised on the cheats page).
 rm -rf out/hunt-quiz
 echo "The globe's treasure-hunt quiz (out/hunt-quiz.log): intro.png (the timer bar blinking),"
 echo "question.png, wrong.png (a wrong title tapped), found.png (the timer running, one found),"
@@ -232,21 +232,16 @@ logged sample-log "$host" --script host/program/scripts/module.txt --profiles ou
 echo "The learning log of that run (out/sample-log/player1/learninglog.jsonl) as an outline:"
 outline out/sample-log
 echo
-# Progress with the cheats on, in profiles of its own: each Hint on the options screen completes
-# the next mission and wins the next quiz; the badge pop-up shows the badges earned; a second run
-# reads the missions, quizzes and badges back.
+# Progress by the cheats page, in profiles of its own: every adventure card earns the badge for
+# every card; every badge shows in the badges menu and in the save.
 rm -rf out/progress
-echo "Progress with the cheats on (out/progress.log): badge.png (the pop-up after the fifth quiz"
-echo "won), badge-gone.png (touched away), badge-final.png (every mission complete):"
+echo "Progress by the cheats page (out/progress.log): badge.png (the pop-up of the badge for every"
+echo "card), badge-gone.png (touched away), badge-final.png (the badges menu, every badge earned):"
 logged progress "$host" --cheats on --script host/program/scripts/progress.txt \
   --profiles out/progress --out out/progress
-grep -E 'Cheat: |earned badge' out/progress.log | sed 's/^/  /'
-logged progress-next "$host" --script host/program/scripts/opening-skip.txt \
-  --profiles out/progress --out out/progress/next
-echo "The next start reads it back (out/progress-next.log):"
-grep -E 'Loading Mission: ' out/progress-next.log | sort -u | sed 's/^/  /'
-grep -cE '<uiQuizState value="2"/>' out/progress/player1/quizsave.save |
-  sed 's/^/  quizzes complete in the save: /'
+grep -E 'earned badge' out/progress.log | sed 's/^/  /'
+grep -cE '<bUnlocked value="1"/>' out/progress/player1/badgesave.save |
+  sed 's/^/  badges earned in the save: /'
 echo
 
 # The engine's own demo of the sample title, played from its input script (a tap, a button, a

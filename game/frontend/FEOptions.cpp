@@ -5,10 +5,8 @@
 #include "base/Str.h"
 #include "frontend/FEConsole.h"
 #include "frontend/FrontendState.h"
-#include "frontend/ProgressCheat.h"
 #include "gui/TextBox.h"
 #include "gui/View.h"
-#include "io/IO_Input.h"
 #include "progress/AdventureCards.h"
 #include "progress/BadgeSystem.h"
 #include "progress/QuizSystem.h"
@@ -333,11 +331,3 @@ void FEOptions::OtherCall(char const* const function) {
     }
 }
 
-void FEOptions::NoChoice() {
-    GameData const* const data = GameData::s_pData;
-    if (OptionsShowing() && data->m_bCheatsEnabled &&
-        (io::Input::s_uiQueryPressed & io::kButtonHint) != 0) {
-        // A round of progress for the host program's scripted runs.
-        fe::PlayProgressRound();
-    }
-}

@@ -60,9 +60,6 @@ protected:
     bool Step(int step) override;
     // The options page's row 4 (Cheats) has no line.
     char const* RowVoice(unsigned row) const override;
-    // With the cheats setting on, Hint on the options page plays a round of progress (for the
-    // host program's scripted runs).
-    void NoChoice() override;
     bool HasBack() const override { return true; }
     // The back sound, then Exit.
     void GoBack(bool key) override;

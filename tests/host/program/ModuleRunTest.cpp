@@ -330,18 +330,15 @@ TEST_F(HostProgramTest, TheDerbyScriptPlaysAsiasRaceToTheDebriefing) {
     }
 }
 
-// The globe's treasure-hunt quiz from the quiz menu, the quizzes before it won by the cheats on
-// the options screen and the menu jumped to it: its three places answered on the globe, one of
-// them after a wrong tap, pass the quiz, which the save holds complete with the next group
-// opened; the learning log holds each
-// answer with its question.
+// The globe's treasure-hunt quiz from the quiz menu, every quiz opened and the quiz level raised
+// on the cheats page: its three places answered on the globe, one of them after a wrong tap, pass
+// the quiz, which the save holds complete; the learning log holds each answer with its question.
 TEST_F(HostProgramTest, TheHuntQuizScriptFindsThePlacesOnTheGlobe) {
     Outcome const run = Module("--cheats on --script '" GT_SCRIPTS_DIR "/hunt-quiz.txt' --out '" +
                                Path("hunt-quiz") + "'");
     ASSERT_EQ(run.status, 0) << run.err;
-    // The quiz menu's second visit greets (its first spoke the introduction), and its A, with no
-    // key moving the highlight, starts the quiz it jumped to.
-    std::string::size_type const greeting = run.err.find("voice/FE_GEN__QUIZM_INTRO_006");
+    // The quiz menu's first visit speaks its introduction to its end before the quiz starts.
+    std::string::size_type const greeting = run.err.find("voice/FE_GEN__QUIZM_INTRO_005");
     ASSERT_NE(greeting, std::string::npos) << run.err;
     EXPECT_NE(run.err.find("Activator Found: Globe Symbols", greeting), std::string::npos)
         << run.err;
@@ -412,40 +409,22 @@ TEST_F(HostProgramTest, TheHuntExplorerScriptFindsEveryChildrensPlaceInTime) {
     }
 }
 
-// Progress with the cheats on: each Hint on the options screen completes the next open mission and
-// wins the next open quiz. No badge comes before the fifth quiz won (five in a row), the sixth
-// round's quiz is the last (every quiz) and the eighth round's mission the last balloon mission
-// (every mission); a touch sends the pop-up away. The next start reads the missions back complete.
-TEST_F(HostProgramTest, TheProgressScriptEarnsTheBadgesOnTheOptionsScreen) {
+// Progress by the cheats page: "Every adventure card" earns every card, which earns the badge for
+// every card, whose pop-up a touch sends away; "Every badge" leaves each badge earned in the badges
+// menu, and in the save the title writes.
+TEST_F(HostProgramTest, TheProgressScriptEarnsBadgesThroughTheCheatsPage) {
     Outcome const run = Module("--cheats on --script '" GT_SCRIPTS_DIR "/progress.txt' --out '" +
                                Path("progress") + "'");
     ASSERT_EQ(run.status, 0) << run.err;
-    std::string const& err = run.err;
-    std::string::size_type at = err.find("Cheat: winning quiz Countries of Africa");
-    ASSERT_NE(at, std::string::npos) << err;
-    EXPECT_GT(err.find("earned badge"), at) << err;
-    for (char const* const line :
-         {"Profile: player 1 earned badge 12\n", "Cheat: winning quiz Countries of Asia\n",
-          "Profile: player 1 earned badge 36\n", "Cheat: completing mission BAL_Mission_02\n",
-          "Profile: player 1 earned badge 37\n"}) {
-        at = err.find(line, at);
-        ASSERT_NE(at, std::string::npos) << line << err;
-    }
+    EXPECT_NE(run.err.find("Profile: player 1 earned badge 7\n"), std::string::npos) << run.err;
     EXPECT_GT(capture::Compare(Load(Path("progress/badge.png")),
                                Load(Path("progress/badge-gone.png")), 0)
                   .differingPixels,
               100u);
     Load(Path("progress/badge-final.png"));
-
-    Outcome const next =
-        Module("--script '" GT_SCRIPTS_DIR "/opening-skip.txt' --out '" + Path("next") + "'");
-    ASSERT_EQ(next.status, 0) << next.err;
-    for (char const* const mission : {"EUR_Mission_01", "AFR_Mission_02", "ASI_Mission_02"}) {
-        EXPECT_NE(next.err.find(std::string("Loading Mission: ") + mission + " - State: 2\n"),
-                  std::string::npos)
-            << mission << "\n"
-            << next.err;
-    }
+    std::string const save = ReadText(Path("profiles/player1/badgesave.save"));
+    EXPECT_EQ(save.find("<bUnlocked value=\"0\"/>"), std::string::npos) << save;
+    EXPECT_NE(save.find("<bUnlocked value=\"1\"/>"), std::string::npos) << save;
 }
 
 // The headquarters chosen on the globe on a fresh profile, which the guides' first story leads to
