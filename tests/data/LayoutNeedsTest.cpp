@@ -315,14 +315,6 @@ std::vector<LayoutNeeds> const kLayouts = {
       {"Select", nullptr, {}, {}},
       {"Normal", nullptr, {}, {}},
       {"BG", nullptr, {}, {}}}},
-    // A stand-in writes its title and its choice's word and hides the choice it lacks.
-    {"xml/game/standin.xml",
-     "FEStandInMenu",
-     {{"", nullptr, {}, {"call ResetButtons"}},
-      {"Title", "textbox", {}, {}},
-      {"ChooseLabel", "textbox", {}, {}},
-      {"Choose", nullptr, {}, {"call Choose"}},
-      {"Back", nullptr, {}, {"call BackToMain"}}}},
     // The credits answer the touches that change the roll's speed; their guides slide in and
     // out and show one of the five tagged pictures of each part (the parts found are Tamrin's,
     // the first guide; the credits' own test runs Oleska's).

@@ -174,47 +174,6 @@ AlphaCanvas AnswerButton(Lettering& lettering, char const* const word, Rgb const
     return canvas;
 }
 
-// 260 x 170: the stand-in's card: a sky card with a white rim and a green hill along the bottom.
-AlphaCanvas StandInCard() {
-    AlphaCanvas canvas(260, 170);
-    Draw(canvas, kWhite, RoundRect(0, 0, 260, 170, 18));
-    canvas.Shade({120, 190, 245}, [](double const x, double const y) {
-        return RoundRect(4, 4, 256, 166, 15)(x, y) ? 1.0 : 0.0;
-    });
-    canvas.Shade({90, 180, 90}, [](double const x, double const y) {
-        bool const hill = y > 140 - 14 * std::sin((x - 4) / 252 * kCanvasPi);
-        return RoundRect(4, 4, 256, 166, 15)(x, y) && hill ? 1.0 : 0.0;
-    });
-    return canvas;
-}
-
-// 72 x 72: a yellow road-works sign with a spanner on it, on a little post.
-AlphaCanvas Sign() {
-    AlphaCanvas canvas(72, 72);
-    Draw(canvas, {140, 140, 150}, Rect(33, 40, 39, 72));
-    auto const diamond = [](double const inset) {
-        return [=](double const x, double const y) {
-            return std::fabs(x - 36) + std::fabs(y - 30) <= 29 - inset;
-        };
-    };
-    Draw(canvas, {60, 40, 20}, diamond(0));
-    Draw(canvas, {255, 200, 40}, diamond(3));
-    Draw(canvas, {60, 40, 20}, [](double const x, double const y) {
-        bool const handle = SegmentDistance(x, y, 27, 39, 42, 24) <= 3;
-        double const d = std::hypot(x - 44, y - 22);
-        bool const jaw = d <= 7 && !(std::hypot(x - 47, y - 19) <= 3.5);
-        return handle || jaw;
-    });
-    return canvas;
-}
-
-// width x 34: a green button for the stand-in's choice (its word is the layout's).
-AlphaCanvas ChooseButton(bool const pressed) {
-    AlphaCanvas canvas(150, 34);
-    ButtonBody(canvas, {80, 190, 90}, {40, 120, 50}, pressed, 12);
-    return canvas;
-}
-
 // 96 x 30: the way back: a red pill with a white "B" disc and the word.
 AlphaCanvas BackButton(Lettering& lettering) {
     AlphaCanvas canvas(96, 30);
@@ -355,11 +314,7 @@ bool DrawFrontMenuPictures(std::string const& root, char const* const font) {
     write("UI/quitmenu/no.png", AnswerButton(lettering, "No", red, redEdge, false));
     write("UI/quitmenu/no_pressed.png", AnswerButton(lettering, "No", red, redEdge, true));
     write("UI/quitmenu/glow.png", ButtonGlow(112, 60, 12, 0.85, kGold));
-    write("UI/standin/card.png", StandInCard());
-    write("UI/standin/sign.png", Sign());
-    write("UI/standin/choose.png", ChooseButton(false));
-    write("UI/standin/choose_pressed.png", ChooseButton(true));
-    write("UI/standin/back.png", BackButton(lettering));
+    write("UI/frontmenu/back.png", BackButton(lettering));
     return ok;
 }
 

@@ -11,7 +11,6 @@
 #include "frontend/FEOptions.h"
 #include "frontend/FEQuitMenu.h"
 #include "frontend/FEQuizMenu.h"
-#include "frontend/FEStandInMenu.h"
 #include "frontend/FrontendState.h"
 #include "gui/Event.h"
 #include "gui/TextBox.h"
@@ -39,8 +38,6 @@ TEST_F(MenuFaultTest, WithoutItsLayoutAMenuSaysSoAndDoesNothing) {
         {FEMenu::kLayout, [] { return std::make_unique<FEMenu>(); }},
         {FEGameMenu::kLayout, [] { return std::make_unique<FEGameMenu>(); }},
         {FEQuitMenu::kLayout, [] { return std::make_unique<FEQuitMenu>(); }},
-        {FEStandInMenu::kLayout,
-         [] { return std::make_unique<FEStandInMenu>(*FEStandInMenu::FindKind(kScreenMicromods)); }},
         {FEQuizMenu::kLayout, [] { return std::make_unique<FEQuizMenu>(); }},
         {FECredits::kLayout, [] { return std::make_unique<FECredits>(); }},
         // Neither of its pages' layouts is there.
