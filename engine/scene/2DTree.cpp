@@ -130,41 +130,22 @@ void c2DTree::Rebound(t2DNode* node) {
     }
 }
 
-// The climb of a re-insertion: the gain of an ancestor is its area less the area it would have
-// over the leaf and the boxes that stay below it. On a refitted tree that is zero everywhere, so
-// no ancestor qualifies and a move is the refit alone; the scene needs no more.
+// A move is the refit alone: it keeps every box above the leaf exact, which is all that queries
+// need, and costs half of what weighing a re-insertion on every move would (see MoveGain).
 void c2DTree::Move(t2DNode* const leaf) {
     t2DNode* const parent = leaf->m_pParent;
     if (parent == nullptr) {
         return;
     }
-    FitToChildren(parent);
-    t2DNode* const grandparent = parent->m_pParent;
-    if (grandparent == nullptr) {
-        return;
-    }
-    Rebound(grandparent);
-    Box const rest = Union(Other(parent, leaf)->m_box, Other(grandparent, parent)->m_box);
-    math::Fixed const area = Area(grandparent->m_box);
-    if (area <= Area(rest)) {
-        return;
-    }
-    math::Fixed const gain = area - Area(Union(rest, leaf->m_box));
-    t2DNode* target = nullptr;
-    if (grandparent->m_pParent != nullptr) {
-        target = MoveGain(leaf, grandparent->m_pParent, grandparent, rest, gain);
-    }
-    if (target == nullptr) {
-        if (gain <= 0) {
-            return;
-        }
-        target = grandparent;
-    }
-    // The target is the grandparent or above it, so it outlives the parent that Remove deletes.
-    Remove(leaf);
-    Insert(target, leaf);
+    Rebound(parent);
 }
 
+// The climb that would choose the ancestor to re-insert a moved leaf below: node is an ancestor
+// above the leaf's grandparent, child its child on the way to the leaf, rest the union of what
+// stays below child once the leaf leaves, best the gain of child. The gain of an ancestor is its
+// area less the area it would have over the leaf and the boxes that stay: zero on a refitted
+// tree, so Move does not climb. A re-insertion (Remove, then Insert(ancestor, leaf)) must refit
+// the boxes above the ancestor afterwards, which the descent does not grow.
 c2DTree::t2DNode* c2DTree::MoveGain(t2DNode* const leaf, t2DNode* const node,
                                     t2DNode* const child, Box const& rest,
                                     math::Fixed const best) {

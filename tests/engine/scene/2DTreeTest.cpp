@@ -179,6 +179,39 @@ TEST_F(ThreeLeaves, AMovedLeafsAncestorsFitTheirChildrenExactly) {
     EXPECT_EQ(single.m_pRoot, only);
 }
 
+// The climb over stale boxes (leaf l shrank, nothing refitted): r over u2 and g, g over u1 and
+// p, p over l and s. From g's gain the climb goes on at r while r is larger than what stays below
+// it, and r is chosen when its gain beats g's.
+TEST(BoxTree, TheReinsertionClimbChoosesAnAncestorThatGainsMore) {
+    struct Case {
+        char const* name;
+        Box root, uncle;
+        bool chosen;
+    } const kCases[] = {
+        {"r gains more than g", {0, 0, 200, 200}, {50, 50, 60, 60}, true},
+        {"r gains less than g", {0, 0, 100, 100}, {50, 50, 60, 60}, false},
+        {"what stays fills r: the climb stops", {0, 0, 200, 200}, {0, 0, 200, 200}, false},
+    };
+    for (Case const& test : kCases) {
+        SCOPED_TRACE(test.name);
+        Node l{{0, 0, 1, 1}, {nullptr, nullptr}, nullptr};
+        Node s{{10, 10, 20, 20}, {nullptr, nullptr}, nullptr};
+        Node u1{{20, 20, 30, 30}, {nullptr, nullptr}, nullptr};
+        Node u2{test.uncle, {nullptr, nullptr}, nullptr};
+        Node p{{0, 0, 100, 100}, {&l, &s}, nullptr};
+        Node g{{0, 0, 100, 100}, {&u1, &p}, nullptr};
+        Node r{test.root, {&u2, &g}, nullptr};
+        l.m_pParent = s.m_pParent = &p;
+        u1.m_pParent = p.m_pParent = &g;
+        u2.m_pParent = g.m_pParent = &r;
+        c2DTree tree;  // holds none of them
+        // g's gain: its area (78.125) less that of l with s and u1 (0..30 square, 7.03).
+        Box const rest = {10, 10, 30, 30};
+        Fixed const gain = Fixed(78.125) - Fixed(7.03125);
+        EXPECT_EQ(tree.MoveGain(&l, &r, &g, rest, gain), test.chosen ? &r : nullptr);
+    }
+}
+
 // An inner node inside the query box gives all its leaves without a look below it: a leaf's box
 // changed behind the tree's back is still reported under a root that the query covers.
 TEST(BoxTree, AQueryCoveringTheRootTakesEveryLeafInTreeOrderUntested) {
