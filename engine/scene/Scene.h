@@ -1,0 +1,131 @@
+// The editor-side 2D scene: pictures ("Billboard"), entity sprites, zones ("box") and text boxes
+// read from an XML scene file in file order, with a camera record, written back to that file.
+#pragma once
+
+#include "core/List.h"
+#include "gfx/Sprite.h"
+#include "math/Fixed.h"
+#include "math/Vec2D.h"
+
+class Walk;
+
+namespace xml {
+struct Attribute;
+struct Element;
+}  // namespace xml
+
+// One picture, sprite, zone or text box of a scene; owned by the scene.
+class SceneNode {
+public:
+    enum eType {
+        NODE_BILLBOARD = 1,
+        NODE_SPRITE = 2,
+        NODE_BOX = 3,
+        NODE_TEXT = 4,
+    };
+
+    SceneNode();
+    // Releases the renderer object by kind (a picture's texture and a text's font go back to
+    // their registries), then the name and the walk mask.
+    ~SceneNode();
+    SceneNode(SceneNode const&) = delete;
+    SceneNode& operator=(SceneNode const&) = delete;
+
+    char* m_sTargetName;  // owned; null when the node has no name
+    int m_eType;          // an eType, or any other value that nothing draws, moves or picks
+    // gfx::TexturedQuad, gfx::Sprite, gfx::ColorQuad or gfx::TextBox by kind; owned.
+    void* m_pObject;
+    unsigned m_uiIndex;  // position in the scene's node list
+    Walk* m_pWalk;       // owned collision mask of a picture, or null
+    bool m_bPlayerCollide;
+    bool m_bInescapable;
+    bool m_bCameraBoundary;
+    bool m_bCollTexture;  // the mask takes part in movement
+};
+
+class Scene {
+public:
+    // Every line of the file is built here before it is written; a node line has no length
+    // limit.
+    typedef Wug::ExpList<char> Text;  // as scenefile::Text
+
+    static constexpr unsigned kNameSize = 255;  // a picture's texture path, terminator included
+    static constexpr unsigned kMaskNameSize = 1024;
+
+    Scene();
+    // Destroys the nodes in list order, then the pending values.
+    ~Scene();
+    Scene(Scene const&) = delete;
+    Scene& operator=(Scene const&) = delete;
+
+    // Reads the scene file, appending its nodes; always true. A missing file, or one whose
+    // first element is not exactly "Scene", adds nothing.
+    bool Initialize(char const* path);
+    // Writes the scene to its file. False, and the file left as it was, when a text of a node
+    // holds a '"' (the reader could not read it back); false when the file cannot be opened or
+    // written whole.
+    bool Save();
+    // The node's common attributes, valid until the next call.
+    char const* SaveAttribute(SceneNode* node);
+    // One common attribute into the pending values; other names are ignored.
+    void ReadAttribute(xml::Attribute* attribute);
+    // Names the node (a copy of name, or else the pending name, whose ownership passes to the
+    // node) and applies the pending values to its renderer object.
+    void ApplyAttribute(SceneNode* node, char const* name);
+    // Appends the node, its index the node count before.
+    void InsertNewObject(SceneNode* node);
+    void CheckCollisionTextures();
+    void RemoveCollision(unsigned index);
+    // Null or empty clears the name.
+    void SetTargetName(unsigned index, char const* name);
+    void Rename(char const* path);
+    // The first node whose name equals name ignoring ASCII case; -1 when none.
+    int GetByTargetName(char const* name) const;
+
+    unsigned GetCount() const { return m_lNodes.m_uiCount; }
+    SceneNode* GetNode(unsigned index) const { return m_lNodes[index]; }
+
+    // The scene whose Initialize runs, for the sprite entities made and spawned while it reads.
+    static Scene* s_pScene;
+
+    char* m_sFileName;
+    Wug::ExpList<SceneNode*> m_lNodes;
+    char* m_sTargetName;  // pending
+    Text m_aSaveText;
+    math::Fixed m_fParallax;
+    math::Vec2D m_vParallaxOrigin;
+    bool m_bZTest;
+    bool m_bZWrite;
+    bool m_bATest;
+    bool m_bABlend;
+    bool m_bHFlip;
+    bool m_bCollTexture;
+    math::Fixed m_fRed;
+    math::Fixed m_fGreen;
+    math::Fixed m_fBlue;
+    gfx::Sprite::tProperty* m_pFirstProperty;
+    gfx::Sprite::tProperty* m_pLastProperty;
+    bool m_bDebugDraw;
+    math::Fixed m_fCameraLeft;
+    math::Fixed m_fCameraTop;
+    math::Fixed m_fCameraRight;
+    math::Fixed m_fCameraBottom;
+    unsigned m_uiFileHash;
+    unsigned m_uiSpawnIndex;
+
+private:
+    // Back to the defaults before an element; a name no node took is freed.
+    void ResetPending();
+    // Frees the pending property chain with its names and texts.
+    void FreePendingProperties();
+    void AddPendingProperty(gfx::Sprite::tProperty* property);
+    SceneNode* ReadBillboard(xml::Element const* element);
+    SceneNode* ReadSprite(xml::Element const* element);
+    SceneNode* ReadBox(xml::Element const* element);
+    SceneNode* ReadText(xml::Element const* element);
+    void ReadCamera(xml::Element const* element);
+    // The node's line, its own attributes and then the common ones; false when a text of it
+    // cannot be written.
+    bool WriteNode(SceneNode* node, Text& out);
+    bool m_bSaveRefused;
+};

@@ -1,0 +1,74 @@
+// What the 2D scene tests and fuzz targets share: a scratch title without GL (GL calls do
+// nothing), a scene read from text, written back and compared node by node.
+#pragma once
+
+#include "base/Str.h"
+#include "gfx/ColorQuad.h"
+#include "gfx/Material.h"
+#include "gfx/TextBox.h"
+#include "gfx/Texture.h"
+#include "gfx/TexturedQuad.h"
+#include "scene/Scene.h"
+#include "scene/Triggers.h"
+#include "support/BarePlatform.h"
+#include "support/Files.h"
+#include "support/ScratchTitle.h"
+
+#include <sstream>
+#include <string>
+
+namespace scenetest {
+
+// One line per node and one for the camera: every value the file carries.
+inline std::string Describe(Scene const& scene) {
+    std::ostringstream out;
+    out << "camera " << scene.m_fCameraLeft.Raw() << ' ' << scene.m_fCameraTop.Raw() << ' '
+        << scene.m_fCameraRight.Raw() << ' ' << scene.m_fCameraBottom.Raw() << '\n';
+    for (unsigned i = 0; i < scene.GetCount(); ++i) {
+        SceneNode const* const node = scene.GetNode(i);
+        out << node->m_uiIndex << " kind " << node->m_eType << " name "
+            << (node->m_sTargetName != nullptr ? node->m_sTargetName : "(none)") << " walk "
+            << (node->m_pWalk != nullptr) << " coll " << node->m_bCollTexture;
+        if (node->m_eType == SceneNode::NODE_BILLBOARD) {
+            auto const* const quad = static_cast<gfx::TexturedQuad const*>(node->m_pObject);
+            gfx::Material const* const m = quad->m_pMaterial.Get();
+            out << " tex " << quad->GetTexture()->GetName() << " at "
+                << quad->m_vPosition.x.Raw() << ',' << quad->m_vPosition.y.Raw() << " scale "
+                << quad->m_vScale.x.Raw() << ',' << quad->m_vScale.y.Raw() << " parallax "
+                << quad->m_fParallax.Raw() << ' ' << quad->m_vParallaxOrigin.x.Raw() << ','
+                << quad->m_vParallaxOrigin.y.Raw() << " switches " << m->m_bDepthTest
+                << m->m_bDepthWrite << m->m_bAlphaTest << m->m_bBlend << quad->m_bFlipped
+                << " tint " << quad->m_color.r.Raw() << ',' << quad->m_color.g.Raw() << ','
+                << quad->m_color.b.Raw();
+        } else if (node->m_eType == SceneNode::NODE_BOX) {
+            auto const* const quad = static_cast<gfx::ColorQuad const*>(node->m_pObject);
+            out << " at " << quad->m_vPosition.x.Raw() << ',' << quad->m_vPosition.y.Raw()
+                << " size " << quad->m_fWidth.Raw() << ',' << quad->m_fHeight.Raw() << " flags "
+                << node->m_bPlayerCollide << node->m_bInescapable << node->m_bCameraBoundary
+                << " colour " << quad->m_color.g.Raw() << ',' << quad->m_color.b.Raw();
+        } else if (node->m_eType == SceneNode::NODE_TEXT) {
+            auto const* const text = static_cast<gfx::TextBox const*>(node->m_pObject);
+            out << " caption " << (text->m_sKey != nullptr ? text->m_sKey : "(none)")
+                << " size " << text->m_iFontSize << " box " << text->m_box.left.Raw() << ','
+                << text->m_box.top.Raw() << ',' << text->m_box.right.Raw() << ','
+                << text->m_box.bottom.Raw() << " shadow " << text->m_bDropShadow << " align "
+                << text->m_iHorizontalAlignment << ',' << text->m_iVerticalAlignment;
+        }
+        out << '\n';
+    }
+    return out.str();
+}
+
+// The triggers: each one's texts and the index of its node.
+inline std::string Describe(TriggerManager const& triggers) {
+    std::ostringstream out;
+    for (unsigned i = 0; i < triggers.m_uiCount; ++i) {
+        tTrigger const* const t = triggers[i];
+        out << (t->m_sEnter != nullptr ? "enter[" + std::string(t->m_sEnter) + "]" : "-") << ' '
+            << (t->m_sExit != nullptr ? "exit[" + std::string(t->m_sExit) + "]" : "-") << ' '
+            << (t->m_pNode != nullptr ? static_cast<int>(t->m_pNode->m_uiIndex) : -1) << '\n';
+    }
+    return out.str();
+}
+
+}  // namespace scenetest
