@@ -218,6 +218,7 @@ SceneNode::SceneNode()
       m_eType(0),
       m_pObject(nullptr),
       m_uiIndex(0),
+      m_pLeaf(nullptr),
       m_pWalk(nullptr),
       m_bPlayerCollide(false),
       m_bInescapable(false),
@@ -254,6 +255,56 @@ SceneNode::~SceneNode() {
     }
     delete[] m_sTargetName;
     delete m_pWalk;
+}
+
+Box SceneNode::GetObjectBox() const {
+    switch (m_eType) {
+    case NODE_BILLBOARD:
+    case NODE_BOX: {
+        gfx::BaseQuad const* const quad =
+            m_eType == NODE_BOX
+                ? static_cast<gfx::BaseQuad const*>(static_cast<gfx::ColorQuad const*>(m_pObject))
+                : static_cast<gfx::TexturedQuad const*>(m_pObject);
+        math::Fixed const w = quad->m_fWidth * quad->m_vScale.x;
+        math::Fixed const h = quad->m_fHeight * quad->m_vScale.y;
+        math::Fixed left = quad->m_vPosition.x;
+        math::Fixed top = quad->m_vPosition.y;
+        if (quad->m_bCentered) {
+            left = left - math::Fixed((w.Raw() >> 16) / 2);
+            top = top - math::Fixed((h.Raw() >> 16) / 2);
+        }
+        return Box{left, top, left + w, top + h};
+    }
+    case NODE_SPRITE:
+        return static_cast<Sprite const*>(m_pObject)->GetBox();
+    case NODE_TEXT:
+        return static_cast<gfx::TextBox const*>(m_pObject)->m_box;
+    default:
+        return Box{0, 0, 0, 0};
+    }
+}
+
+Box SceneNode::GetDrawBox() const {
+    switch (m_eType) {
+    case NODE_BILLBOARD:
+        return static_cast<gfx::TexturedQuad const*>(m_pObject)->GetDrawRect();
+    case NODE_BOX:
+        return static_cast<gfx::ColorQuad const*>(m_pObject)->GetDrawRect();
+    case NODE_SPRITE:
+        return static_cast<Sprite const*>(m_pObject)->GetDrawBox();
+    default:
+        return GetObjectBox();
+    }
+}
+
+math::Fixed SceneNode::GetObjectScaleX() const {
+    gfx::TexturedQuad const* const quad = QuadOf(this);
+    return quad != nullptr ? quad->m_vScale.x : math::Fixed(1);
+}
+
+math::Fixed SceneNode::GetObjectScaleY() const {
+    gfx::TexturedQuad const* const quad = QuadOf(this);
+    return quad != nullptr ? quad->m_vScale.y : math::Fixed(1);
 }
 
 Scene::Scene()
@@ -420,6 +471,13 @@ void Scene::ApplyAttribute(SceneNode* const node, char const* const name) {
 void Scene::InsertNewObject(SceneNode* const node) {
     node->m_uiIndex = m_lNodes.m_uiCount;
     m_lNodes.Add(node);
+    auto* const leaf = new c2DTree::t2DNode;
+    leaf->m_box = node->GetDrawBox();
+    leaf->m_apChild[0] = nullptr;
+    leaf->m_apChild[1] = reinterpret_cast<c2DTree::t2DNode*>(node);
+    leaf->m_pParent = nullptr;
+    node->m_pLeaf = leaf;
+    m_tree.Insert(leaf);
 }
 
 SceneNode* Scene::ReadBillboard(xml::Element const* const element) {

@@ -4,6 +4,8 @@
 
 #include "core/List.h"
 #include "gfx/Sprite.h"
+#include "math/Box.h"
+#include "scene/2DTree.h"
 #include "math/Fixed.h"
 #include "math/Vec2D.h"
 
@@ -31,11 +33,24 @@ public:
     SceneNode(SceneNode const&) = delete;
     SceneNode& operator=(SceneNode const&) = delete;
 
+    // The box without parallax: a picture's or zone's scaled quad (centred on its position
+    // when it is centred, half the width cut to a whole pixel to the left), a sprite's box, a
+    // text's layout box; the zero box for other kinds.
+    Box GetObjectBox() const;
+    // The box as drawn, which the tree leaf carries: a quad's draw rectangle (parallax
+    // applied), a sprite's draw box, a text's layout box; the zero box for other kinds.
+    Box GetDrawBox() const;
+    // The quad's scale of a picture, part 0's of a sprite; 1 for other kinds.
+    math::Fixed GetObjectScaleX() const;
+    math::Fixed GetObjectScaleY() const;
+
     char* m_sTargetName;  // owned; null when the node has no name
     int m_eType;          // an eType, or any other value that nothing draws, moves or picks
     // gfx::TexturedQuad, gfx::Sprite, gfx::ColorQuad or gfx::TextBox by kind; owned.
     void* m_pObject;
     unsigned m_uiIndex;  // position in the scene's node list
+    // The node's leaf in the scene's tree, whose free slot points back here; owned by the tree.
+    c2DTree::t2DNode* m_pLeaf;
     Walk* m_pWalk;       // owned collision mask of a picture, or null
     bool m_bPlayerCollide;
     bool m_bInescapable;
@@ -53,7 +68,7 @@ public:
     static constexpr unsigned kMaskNameSize = 1024;
 
     Scene();
-    // Destroys the nodes in list order, then the pending values.
+    // Destroys the nodes in list order, then the pending values; the tree frees the leaves.
     ~Scene();
     Scene(Scene const&) = delete;
     Scene& operator=(Scene const&) = delete;
@@ -72,7 +87,8 @@ public:
     // Names the node (a copy of name, or else the pending name, whose ownership passes to the
     // node) and applies the pending values to its renderer object.
     void ApplyAttribute(SceneNode* node, char const* name);
-    // Appends the node, its index the node count before.
+    // Appends the node, its index the node count before, and puts a leaf of its draw box into
+    // the tree.
     void InsertNewObject(SceneNode* node);
     void CheckCollisionTextures();
     void RemoveCollision(unsigned index);
@@ -105,6 +121,7 @@ public:
     math::Fixed m_fBlue;
     gfx::Sprite::tProperty* m_pFirstProperty;
     gfx::Sprite::tProperty* m_pLastProperty;
+    c2DTree m_tree;
     bool m_bDebugDraw;
     math::Fixed m_fCameraLeft;
     math::Fixed m_fCameraTop;

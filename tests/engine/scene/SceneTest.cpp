@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace scenetest {
 namespace {
 
@@ -221,6 +224,38 @@ TEST_F(SceneTest, PicturesWithACollisionPictureGetAWalkMask) {
     ASSERT_TRUE(scene.Save());
     EXPECT_NE(Read("masks2.xml").find("collision=\"pics/rock_coll.oot\""), std::string::npos)
         << Read("masks2.xml");
+}
+
+TEST_F(SceneTest, EveryNodeHasALeafOfItsDrawBoxInTheTree) {
+    Write("tree.xml",
+          "<Scene>"
+          "<box x=\"10\" y=\"20\" width=\"5\" height=\"4\"/>"
+          "<box x=\"200\" y=\"100\" width=\"10\" height=\"10\"/>"
+          "<text left=\"50\" top=\"60\" right=\"70\" bottom=\"80\"/>"
+          "</Scene>");
+    Scene scene;
+    scene.Initialize("tree.xml");
+    ASSERT_EQ(scene.GetCount(), 3u);
+    // A width of 5 puts 2 pixels left of the centre and 3 right of it.
+    Box const box = scene.GetNode(0)->GetObjectBox();
+    EXPECT_EQ(box.left, 8);
+    EXPECT_EQ(box.right, 13);
+    EXPECT_EQ(box.top, 18);
+    EXPECT_EQ(box.bottom, 22);
+    for (unsigned i = 0; i < scene.GetCount(); ++i) {
+        SceneNode* const node = scene.GetNode(i);
+        ASSERT_NE(node->m_pLeaf, nullptr);
+        EXPECT_EQ(node->m_pLeaf->m_apChild[0], nullptr);
+        EXPECT_EQ(reinterpret_cast<SceneNode*>(node->m_pLeaf->m_apChild[1]), node);
+    }
+    scene.m_tree.QueryInBound(Box{0, 0, 100, 100});
+    ASSERT_EQ(scene.m_tree.m_uiCount, 2u);
+    std::vector<unsigned> found;
+    for (unsigned i = 0; i < scene.m_tree.m_uiCount; ++i) {
+        found.push_back(reinterpret_cast<SceneNode*>(scene.m_tree[i]->m_apChild[1])->m_uiIndex);
+    }
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<unsigned>{0, 2}));
 }
 
 }  // namespace
