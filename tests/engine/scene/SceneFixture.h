@@ -14,6 +14,7 @@
 #include "support/Files.h"
 #include "support/ScratchTitle.h"
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -22,8 +23,10 @@ namespace scenetest {
 // One line per node and one for the camera: every value the file carries.
 inline std::string Describe(Scene const& scene) {
     std::ostringstream out;
-    out << "camera " << scene.m_fCameraLeft.Raw() << ' ' << scene.m_fCameraTop.Raw() << ' '
-        << scene.m_fCameraRight.Raw() << ' ' << scene.m_fCameraBottom.Raw() << '\n';
+    // The file keeps the camera's whole pixels only.
+    out << "camera " << (scene.m_fCameraLeft.Raw() >> 16) << ' ' << (scene.m_fCameraTop.Raw() >> 16)
+        << ' ' << (scene.m_fCameraRight.Raw() >> 16) << ' ' << (scene.m_fCameraBottom.Raw() >> 16)
+        << '\n';
     for (unsigned i = 0; i < scene.GetCount(); ++i) {
         SceneNode const* const node = scene.GetNode(i);
         out << node->m_uiIndex << " kind " << node->m_eType << " name "
@@ -32,7 +35,10 @@ inline std::string Describe(Scene const& scene) {
         if (node->m_eType == SceneNode::NODE_BILLBOARD) {
             auto const* const quad = static_cast<gfx::TexturedQuad const*>(node->m_pObject);
             gfx::Material const* const m = quad->m_pMaterial.Get();
-            out << " tex " << quad->GetTexture()->GetName() << " at "
+            // The file writes every '\\' of a texture name as '/'.
+            std::string texture = quad->GetTexture()->GetName();
+            std::replace(texture.begin(), texture.end(), '\\', '/');
+            out << " tex " << texture << " at "
                 << quad->m_vPosition.x.Raw() << ',' << quad->m_vPosition.y.Raw() << " scale "
                 << quad->m_vScale.x.Raw() << ',' << quad->m_vScale.y.Raw() << " parallax "
                 << quad->m_fParallax.Raw() << ' ' << quad->m_vParallaxOrigin.x.Raw() << ','

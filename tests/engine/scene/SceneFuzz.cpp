@@ -1,0 +1,36 @@
+// Fuzz target of the 2D scene file: any bytes read as a scene, written back, read again and
+// written again. A save that refuses nothing must read back to the same nodes and write the
+// same bytes the second time; nothing may crash, leak or read past a buffer.
+#include "SceneFixture.h"
+
+#include "services/EngineServices.h"
+#include "support/DebugCaptureGuard.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
+    static support::DebugCaptureGuard const s_capture;
+    static support::BarePlatform s_platform;
+    support::ScratchTitle const& title = support::FuzzTitle("fuzz_scene2d");
+    if (!title.WriteTitle("in.xml", data, size)) {
+        std::abort();
+    }
+    {
+        Scene read;
+        read.Initialize("in.xml");
+        read.Rename("once.xml");
+        if (read.Save()) {
+            Scene once;
+            once.Initialize("once.xml");
+            once.Rename("twice.xml");
+            if (!once.Save() || scenetest::Describe(once) != scenetest::Describe(read) ||
+                support::ReadText(title.Title("once.xml")) !=
+                    support::ReadText(title.Title("twice.xml"))) {
+                std::abort();
+            }
+        }
+    }
+    grelm::StopService(grelm::kMaterialLists);
+    return 0;
+}
