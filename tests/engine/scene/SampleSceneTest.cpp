@@ -6,6 +6,7 @@
 #include "HostSettings.h"
 #include "gfx/Font.h"
 #include "gfx/Sprite.h"
+#include "gfx/SpriteManager.h"
 #include "gfx/TextureManager.h"
 #include "services/EngineServices.h"
 #include "support/DebugCaptureGuard.h"
@@ -13,8 +14,39 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 namespace scenetest {
 namespace {
+
+// A sprite entity with one property of every kind.
+class Pinwheel : public gfx::Sprite {
+public:
+    explicit Pinwheel(char const* pack)
+        : Sprite(gfx::SpriteManager::m_pInstance->CreateHandle(pack)),
+          m_speed("speed"),
+          m_mood("mood"),
+          m_song("song"),
+          m_spin("spin"),
+          m_wind("wind") {
+        gfx::SpriteManager::m_pInstance->Link(this);
+        m_mood.m_lItems.Add(const_cast<char*>("happy"));
+        m_mood.m_lItems.Add(const_cast<char*>("sad"));
+        for (tProperty* property :
+             std::initializer_list<tProperty*>{&m_speed, &m_mood, &m_song, &m_spin, &m_wind}) {
+            m_lProperties.Add(property);
+        }
+    }
+    char const* GetEntity() const override { return "Pinwheel"; }
+    static Sprite* Create(char const* pack) { return new Pinwheel(pack); }
+    static void Register() {}
+
+    tIntProperty m_speed;
+    tListProperty m_mood;
+    tStringProperty m_song;
+    tFltProperty m_spin;
+    tSliderProperty m_wind;
+};
 
 class SampleSceneTest : public ::testing::Test {
 protected:
@@ -28,6 +60,7 @@ protected:
         grelm::StartService(grelm::kEntityTypes);
         gfx::Sprite::AddEntityType("Sprite", gfx::Sprite::SpriteCreate,
                                    gfx::Sprite::SpriteRegister);
+        gfx::Sprite::AddEntityType("Pinwheel", Pinwheel::Create, Pinwheel::Register);
     }
     void TearDown() override {
         for (grelm::EngineService const service :
@@ -69,6 +102,59 @@ TEST_F(SampleSceneTest, TheMeadowWritesItsOwnFile) {
                   support::ReadText(GT_SCENE_DATA_DIR "meadow_triggers.xml"));
     }
     EXPECT_EQ(gfx::FontManager::s_pList, nullptr) << "the scene left fonts";
+}
+
+// Property attributes wait for the next sprite that makes a node, whatever element carries them.
+TEST_F(SampleSceneTest, PendingPropertiesReachTheNextSpriteAndAreWrittenBack) {
+    std::string const text =
+        "<Scene>"
+        "<Billboard name=\"scenes/2d/meadow_sky.oot\" intName=\"speed\" intValue=\"7\""
+        " listName=\"MOOD\" listValue=\"sad\" listValue=\"happy\" strName=\"song\""
+        " strValue=\"la la\" fltName=\"spin\" fltValue=\"0.33333\" sliderName=\"wind\""
+        " sliderValue=\"4\" intName=\"missing\" fltValue=\"9\"/>"
+        "<sprite entity=\"Pinwheel\" intName=\"speed\" intValue=\"99\"/>"
+        "<sprite entity=\"Pinwheel\" path=\"sprites/windmill.anim\" target_name=\"wheel\"/>"
+        "<sprite entity=\"Pinwheel\" path=\"sprites/windmill.anim\" x=\"5\"/>"
+        "</Scene>";
+    ASSERT_TRUE(m_title.WriteTitle("wheels.xml", support::Bytes(text.begin(), text.end())));
+    std::string first;
+    {
+        Scene scene;
+        scene.Initialize("wheels.xml");
+        ASSERT_EQ(scene.GetCount(), 3u);
+        auto* const wheel = static_cast<Pinwheel*>(scene.GetNode(1)->m_pObject);
+        EXPECT_EQ(wheel->m_speed.m_iValue, 99) << "the sprite without a path passed it on";
+        EXPECT_EQ(wheel->m_mood.m_iSelected, 1) << "the first list text chooses";
+        ASSERT_NE(wheel->m_song.m_sValue, nullptr);
+        EXPECT_STREQ(wheel->m_song.m_sValue, "la la");
+        EXPECT_EQ(wheel->m_spin.m_fValue, math::Fixed::FromRaw(21845));
+        EXPECT_EQ(wheel->m_wind.m_iValue, 4);
+        auto* const plain = static_cast<Pinwheel*>(scene.GetNode(2)->m_pObject);
+        EXPECT_EQ(plain->m_speed.m_iValue, 0) << "the chain went to the first sprite only";
+        plain->m_mood.m_iSelected = 5;
+
+        scene.Rename("once.xml");
+        ASSERT_TRUE(scene.Save());
+        first = support::ReadText(m_title.Title("once.xml"));
+    }
+    EXPECT_NE(first.find(" intName=\"speed\" intValue=\"99\" listName=\"mood\" listValue=\"sad\""
+                         " strName=\"song\" strValue=\"la la\" fltName=\"spin\""
+                         " fltValue=\"0.33333\" sliderName=\"wind\" sliderValue=\"4\""),
+              std::string::npos)
+        << first;
+    Scene again;
+    again.Initialize("once.xml");
+    ASSERT_EQ(again.GetCount(), 3u);
+    auto const* const wheel = static_cast<Pinwheel*>(again.GetNode(1)->m_pObject);
+    EXPECT_EQ(wheel->m_spin.m_fValue, math::Fixed::FromRaw(21845));
+    EXPECT_EQ(wheel->m_mood.m_iSelected, 1);
+    auto const* const plain = static_cast<Pinwheel*>(again.GetNode(2)->m_pObject);
+    EXPECT_EQ(plain->m_mood.m_iSelected, 0) << "a choice out of range is not written";
+    again.Rename("twice.xml");
+    ASSERT_TRUE(again.Save());
+    std::string const second = support::ReadText(m_title.Title("twice.xml"));
+    // Only the mood left out of the third line differs: the reader's default chose "happy".
+    EXPECT_EQ(second.size(), first.size() + std::string(" listName=\"mood\" listValue=\"happy\"").size());
 }
 
 }  // namespace
