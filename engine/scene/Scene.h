@@ -98,6 +98,34 @@ public:
     // The first node whose name equals name ignoring ASCII case; -1 when none.
     int GetByTargetName(char const* name) const;
 
+    // Once per frame: takes out the sprites whose removal flag is set, updates the sprites
+    // (refitting the leaves of those that moved), then gives the sprites in view their culled
+    // update, in file order.
+    void Update(math::Fixed dt);
+    // The nodes that meet the view, in file order; zones only with debug drawing.
+    void Draw();
+    // The same for every node, without the tree.
+    void DrawUnpartitioned();
+    // Sorts the tree's query result from first to last (both included) by node index.
+    void SortPartitioningQuery(unsigned first, unsigned last);
+    // A picture's or sprite's depth; about -0.1 for other kinds.
+    math::Fixed GetZ(unsigned index) const;
+    // The topmost node whose object box holds the point (left and top edges in, right and
+    // bottom out); with alphaTest only where its texel is not clear. False, index untouched,
+    // when none.
+    bool GetObject(math::Vec2D const& point, unsigned& index, bool alphaTest) const;
+    // Whether the node's texel (x, y) is opaque (0 or 1); a flipped picture or sprite reads the
+    // mirrored column.
+    int GetObjectAlpha(unsigned index, int x, int y) const;
+    // The quad's texel test, with (x, y) clamped into the quad.
+    int GetTextureAlpha(gfx::TexturedQuad* quad, int x, int y) const;
+    // Moves every node by the displacement and rebuilds the tree.
+    void Shift(math::Vec2D const& by);
+    // Moves the pictures, zones and sprites of exactly that parallax factor; rebuilds the tree.
+    void ShiftParallax(math::Fixed parallax, math::Vec2D const& by);
+    // Pins every node to the screen.
+    void IgnoreOffset();
+
     unsigned GetCount() const { return m_lNodes.m_uiCount; }
     SceneNode* GetNode(unsigned index) const { return m_lNodes[index]; }
 
@@ -131,6 +159,12 @@ public:
     unsigned m_uiSpawnIndex;
 
 private:
+    // The visible rectangle: the global 2D offset and the view's size.
+    static Box ViewBox();
+    // The tree's leaves that meet the view, sorted into file order.
+    void QueryView();
+    // Takes every leaf out, refits it to its node's draw box and inserts them again in order.
+    void RebuildTree();
     // Back to the defaults before an element; a name no node took is freed.
     void ResetPending();
     // Frees the pending property chain with its names and texts.

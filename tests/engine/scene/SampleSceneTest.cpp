@@ -157,5 +157,30 @@ TEST_F(SampleSceneTest, PendingPropertiesReachTheNextSpriteAndAreWrittenBack) {
     EXPECT_EQ(second.size(), first.size() + std::string(" listName=\"mood\" listValue=\"happy\"").size());
 }
 
+TEST_F(SampleSceneTest, SpritesThatAskToLeaveAreTakenOutOnTheNextUpdate) {
+    std::string const text =
+        "<Scene><box target_name=\"a\"/>"
+        "<sprite entity=\"Pinwheel\" path=\"sprites/windmill.anim\" target_name=\"b\"/>"
+        "<sprite entity=\"Pinwheel\" path=\"sprites/windmill.anim\" target_name=\"c\"/>"
+        "<sprite entity=\"Pinwheel\" path=\"sprites/windmill.anim\" target_name=\"d\"/>"
+        "<box target_name=\"e\"/></Scene>";
+    ASSERT_TRUE(m_title.WriteTitle("leave.xml", support::Bytes(text.begin(), text.end())));
+    Scene scene;
+    scene.Initialize("leave.xml");
+    ASSERT_EQ(scene.GetCount(), 5u);
+    // Two neighbours both leave: the walk does not skip the second.
+    static_cast<gfx::Sprite*>(scene.GetNode(1)->m_pObject)->m_bSpare = true;
+    static_cast<gfx::Sprite*>(scene.GetNode(2)->m_pObject)->m_bSpare = true;
+    scene.Update(math::Fixed(0.02));
+    ASSERT_EQ(scene.GetCount(), 3u);
+    char const* const left[] = {"a", "d", "e"};
+    for (unsigned i = 0; i < 3; ++i) {
+        EXPECT_STREQ(scene.GetNode(i)->m_sTargetName, left[i]);
+        EXPECT_EQ(scene.GetNode(i)->m_uiIndex, i);
+    }
+    scene.m_tree.QueryInBound(Box{-1000, -1000, 1000, 1000});
+    EXPECT_EQ(scene.m_tree.m_uiCount, 3u) << "their leaves left the tree";
+}
+
 }  // namespace
 }  // namespace scenetest

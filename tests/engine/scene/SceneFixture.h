@@ -35,14 +35,17 @@ inline std::string Describe(Scene const& scene) {
         if (node->m_eType == SceneNode::NODE_BILLBOARD) {
             auto const* const quad = static_cast<gfx::TexturedQuad const*>(node->m_pObject);
             gfx::Material const* const m = quad->m_pMaterial.Get();
+            // At a parallax factor of 1 the origin changes nothing, and the file leaves it out.
+            math::Vec2D const origin =
+                quad->m_fParallax != 1 ? quad->m_vParallaxOrigin : math::Vec2D(0, 0);
             // The file writes every '\\' of a texture name as '/'.
             std::string texture = quad->GetTexture()->GetName();
             std::replace(texture.begin(), texture.end(), '\\', '/');
             out << " tex " << texture << " at "
                 << quad->m_vPosition.x.Raw() << ',' << quad->m_vPosition.y.Raw() << " scale "
                 << quad->m_vScale.x.Raw() << ',' << quad->m_vScale.y.Raw() << " parallax "
-                << quad->m_fParallax.Raw() << ' ' << quad->m_vParallaxOrigin.x.Raw() << ','
-                << quad->m_vParallaxOrigin.y.Raw() << " switches " << m->m_bDepthTest
+                << quad->m_fParallax.Raw() << ' ' << origin.x.Raw() << ',' << origin.y.Raw()
+                << " switches " << m->m_bDepthTest
                 << m->m_bDepthWrite << m->m_bAlphaTest << m->m_bBlend << quad->m_bFlipped
                 << " tint " << quad->m_color.r.Raw() << ',' << quad->m_color.g.Raw() << ','
                 << quad->m_color.b.Raw();

@@ -7,7 +7,20 @@
 #include "support/DebugCaptureGuard.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+
+namespace {
+
+// Names the step that broke and shows both sides before stopping.
+[[noreturn]] void Fail(char const* what, std::string const& before, std::string const& after) {
+    std::fprintf(stderr, "%s\n--- before\n%s\n--- after\n%s\n", what, before.c_str(),
+                 after.c_str());
+    std::abort();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
     static support::DebugCaptureGuard const s_capture;
@@ -24,10 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
             Scene once;
             once.Initialize("once.xml");
             once.Rename("twice.xml");
-            if (!once.Save() || scenetest::Describe(once) != scenetest::Describe(read) ||
-                support::ReadText(title.Title("once.xml")) !=
-                    support::ReadText(title.Title("twice.xml"))) {
-                std::abort();
+            std::string const written = support::ReadText(title.Title("once.xml"));
+            if (scenetest::Describe(once) != scenetest::Describe(read)) {
+                Fail("the written scene reads back otherwise", scenetest::Describe(read),
+                     scenetest::Describe(once) + written);
+            }
+            if (!once.Save() || support::ReadText(title.Title("twice.xml")) != written) {
+                Fail("the second save differs", written,
+                     support::ReadText(title.Title("twice.xml")));
             }
         }
     }

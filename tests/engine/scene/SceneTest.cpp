@@ -258,5 +258,79 @@ TEST_F(SceneTest, EveryNodeHasALeafOfItsDrawBoxInTheTree) {
     EXPECT_EQ(found, (std::vector<unsigned>{0, 2}));
 }
 
+TEST_F(SceneTest, PickingFindsTheTopmostNodeInsideItsLeftAndTopEdges) {
+    Write("pick.xml",
+          "<Scene>"
+          "<box x=\"20\" y=\"20\" width=\"20\" height=\"20\"/>"   // 10..30
+          "<box x=\"30\" y=\"30\" width=\"20\" height=\"20\"/>"   // 20..40
+          "<text left=\"100\" top=\"100\" right=\"110\" bottom=\"110\"/>"
+          "</Scene>");
+    Scene scene;
+    scene.Initialize("pick.xml");
+    struct Case {
+        float x, y;
+        int index;  // -1: nothing
+    };
+    Case const cases[] = {
+        {25, 25, 1},   // both: the later one
+        {15, 15, 0},   {10, 10, 0},  // the left and top edges are in
+        {30, 25, 1},   {30, 15, -1},  {40, 35, -1},  // right edges are out
+        {35, 40, -1},  {100, 100, 2}, {110, 105, -1}, {0, 0, -1},
+    };
+    for (Case const& c : cases) {
+        unsigned index = 99;
+        bool const hit = scene.GetObject(math::Vec2D(c.x, c.y), index, true);
+        EXPECT_EQ(hit, c.index >= 0) << c.x << ", " << c.y;
+        EXPECT_EQ(index, c.index >= 0 ? static_cast<unsigned>(c.index) : 99u) << c.x << ", " << c.y;
+    }
+    EXPECT_EQ(scene.GetZ(0), math::Fixed::FromRaw(-6554));
+}
+
+TEST_F(SceneTest, AFlippedPictureTestsTheMirroredColumn) {
+    ASSERT_TRUE(m_title.WriteTitle("pics/fence.oot",
+                                   textest::ValidOot(4, 1, 4, 1, gfx::oot::kAlpha8, 1)));
+    Write("fence.xml",
+          "<Scene><Billboard name=\"pics/fence.oot\" x=\"2\" y=\"0.5\" scaleX=\"1\""
+          " scaleY=\"1\" hflip=\"1\"/></Scene>");
+    Scene scene;
+    scene.Initialize("fence.xml");
+    auto* const quad = static_cast<gfx::TexturedQuad*>(scene.GetNode(0)->m_pObject);
+    // Columns 0, 1 and 3 opaque, column 2 clear.
+    quad->GetTexture()->ReplaceResident(new unsigned char[4]{255, 255, 0, 255}, 4, 1);
+    struct Case {
+        int x;
+        int alpha;
+    };
+    // Picture column 3 - x is read; a column of 4 - x would find column 3 at x = 1.
+    for (Case const c : {Case{0, 1}, Case{1, 0}, Case{2, 1}, Case{3, 1}}) {
+        EXPECT_EQ(scene.GetObjectAlpha(0, c.x, 0), c.alpha) << c.x;
+    }
+    unsigned index = 99;
+    EXPECT_FALSE(scene.GetObject(math::Vec2D(1.5, 0.5), index, true));
+    EXPECT_TRUE(scene.GetObject(math::Vec2D(1.5, 0.5), index, false));
+    EXPECT_TRUE(scene.GetObject(math::Vec2D(0, 1), index, true));
+}
+
+TEST_F(SceneTest, ShiftingMovesTheNodesAndTheirLeaves) {
+    Write("shift.xml",
+          "<Scene>"
+          "<box x=\"20\" y=\"20\" width=\"4\" height=\"4\" parallax=\"0.5\"/>"
+          "<text left=\"0\" top=\"0\" right=\"4\" bottom=\"4\"/>"
+          "</Scene>");
+    Scene scene;
+    scene.Initialize("shift.xml");
+    auto const leaves = [&scene](Box const& box) {
+        scene.m_tree.QueryInBound(box);
+        return scene.m_tree.m_uiCount;
+    };
+    scene.ShiftParallax(math::Fixed(0.25), math::Vec2D(100, 0));
+    EXPECT_EQ(scene.GetNode(0)->GetObjectBox().left, 18) << "no node has that factor";
+    scene.Shift(math::Vec2D(100, 0));
+    EXPECT_EQ(scene.GetNode(0)->GetObjectBox().left, 118);
+    EXPECT_EQ(scene.GetNode(1)->GetObjectBox().left, 100);
+    EXPECT_EQ(leaves(Box{0, 0, 50, 50}), 0u);
+    EXPECT_EQ(leaves(Box{100, 0, 130, 30}), 2u);
+}
+
 }  // namespace
 }  // namespace scenetest
