@@ -15,6 +15,7 @@
 #include "support/ScratchTitle.h"
 
 #include <algorithm>
+#include <cctype>
 #include <sstream>
 #include <string>
 
@@ -38,9 +39,16 @@ inline std::string Describe(Scene const& scene) {
             // At a parallax factor of 1 the origin changes nothing, and the file leaves it out.
             math::Vec2D const origin =
                 quad->m_fParallax != 1 ? quad->m_vParallaxOrigin : math::Vec2D(0, 0);
-            // The file writes every '\\' of a texture name as '/'.
+            // The texture as the registry tells textures apart: ignoring case, slash direction
+            // and extension (the file writes '\\' as '/', and a picture may share the texture
+            // of an earlier name that the registry takes for the same).
             std::string texture = quad->GetTexture()->GetName();
             std::replace(texture.begin(), texture.end(), '\\', '/');
+            std::size_t const dot = texture.find('.', texture.rfind('/') + 1);
+            texture = texture.substr(0, dot);
+            for (char& ch : texture) {
+                ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            }
             out << " tex " << texture << " at "
                 << quad->m_vPosition.x.Raw() << ',' << quad->m_vPosition.y.Raw() << " scale "
                 << quad->m_vScale.x.Raw() << ',' << quad->m_vScale.y.Raw() << " parallax "
