@@ -15,14 +15,16 @@
 #include "support/ScratchTitle.h"
 
 #include <algorithm>
-#include <cctype>
 #include <sstream>
 #include <string>
 
 namespace scenetest {
 
-// One line per node and one for the camera: every value the file carries.
-inline std::string Describe(Scene const& scene) {
+// One line per node and one for the camera: every value the file carries. Without textures the
+// pictures' texture names are left out: the texture registry may hand a picture the texture of
+// an earlier name that it takes for the same (ignoring case, extension and more), under that
+// earlier name, so a name read back can differ from the name written.
+inline std::string Describe(Scene const& scene, bool const textures = true) {
     std::ostringstream out;
     // The file keeps the camera's whole pixels only.
     out << "camera " << (scene.m_fCameraLeft.Raw() >> 16) << ' ' << (scene.m_fCameraTop.Raw() >> 16)
@@ -39,15 +41,11 @@ inline std::string Describe(Scene const& scene) {
             // At a parallax factor of 1 the origin changes nothing, and the file leaves it out.
             math::Vec2D const origin =
                 quad->m_fParallax != 1 ? quad->m_vParallaxOrigin : math::Vec2D(0, 0);
-            // The texture as the registry tells textures apart: ignoring case, slash direction
-            // and extension (the file writes '\\' as '/', and a picture may share the texture
-            // of an earlier name that the registry takes for the same).
+            // The file writes every '\\' of a texture name as '/'.
             std::string texture = quad->GetTexture()->GetName();
             std::replace(texture.begin(), texture.end(), '\\', '/');
-            std::size_t const dot = texture.find('.', texture.rfind('/') + 1);
-            texture = texture.substr(0, dot);
-            for (char& ch : texture) {
-                ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            if (!textures) {
+                texture = "-";
             }
             out << " tex " << texture << " at "
                 << quad->m_vPosition.x.Raw() << ',' << quad->m_vPosition.y.Raw() << " scale "

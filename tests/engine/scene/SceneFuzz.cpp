@@ -39,12 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
             once.Initialize("once.xml");
             once.Rename("twice.xml");
             std::string const written = support::ReadText(title.Title("once.xml"));
-            if (scenetest::Describe(once) != scenetest::Describe(read)) {
-                Fail("the written scene reads back otherwise", scenetest::Describe(read),
-                     scenetest::Describe(once) + written);
+            if (scenetest::Describe(once, false) != scenetest::Describe(read, false)) {
+                Fail("the written scene reads back otherwise", scenetest::Describe(read, false),
+                     scenetest::Describe(once, false) + written);
             }
             // The registry may hand a picture the texture of an earlier name it takes for the
-            // same, under that name: from the second save on, the bytes stay as they are.
+            // same, under that name (see Describe): from the second save on, the bytes stay as
+            // they are.
             if (!once.Save()) {
                 Fail("the second save failed", written, "");
             }
