@@ -4,6 +4,7 @@
 #include "SceneFixture.h"
 
 #include "HostSettings.h"
+#include "gfx/Draw.h"
 #include "gfx/Font.h"
 #include "gfx/Sprite.h"
 #include "gfx/SpriteManager.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <vector>
 
 namespace scenetest {
 namespace {
@@ -38,6 +40,9 @@ public:
         }
     }
     char const* GetEntity() const override { return "Pinwheel"; }
+    // Records the order of the culled updates in s_order.
+    void PartitionedUpdate(math::Fixed) override { s_order.push_back(m_speed.m_iValue); }
+    static std::vector<int> s_order;
     static Sprite* Create(char const* pack) { return new Pinwheel(pack); }
     static void Register() {}
 
@@ -47,6 +52,8 @@ public:
     tFltProperty m_spin;
     tSliderProperty m_wind;
 };
+
+std::vector<int> Pinwheel::s_order;
 
 class SampleSceneTest : public ::testing::Test {
 protected:
@@ -180,6 +187,37 @@ TEST_F(SampleSceneTest, SpritesThatAskToLeaveAreTakenOutOnTheNextUpdate) {
     }
     scene.m_tree.QueryInBound(Box{-1000, -1000, 1000, 1000});
     EXPECT_EQ(scene.m_tree.m_uiCount, 3u) << "their leaves left the tree";
+}
+
+TEST_F(SampleSceneTest, OnlySpritesInViewGetTheCulledUpdateInFileOrder) {
+    // Speeds number the sprites; 3 lies outside the view, 4 has its update flag clear.
+    std::string text = "<Scene>";
+    for (char const* const sprite :
+         {"x=\"300\" y=\"200\" intName=\"speed\" intValue=\"1\"",
+          "x=\"10\" y=\"10\" intName=\"speed\" intValue=\"2\"",
+          "x=\"2000\" y=\"10\" intName=\"speed\" intValue=\"3\"",
+          "x=\"100\" y=\"100\" intName=\"speed\" intValue=\"4\"",
+          "x=\"160\" y=\"120\" intName=\"speed\" intValue=\"5\""}) {
+        text += std::string("<sprite entity=\"Pinwheel\" path=\"sprites/windmill.anim\" ") +
+                sprite + "/>";
+    }
+    text += "</Scene>";
+    ASSERT_TRUE(m_title.WriteTitle("view.xml", support::Bytes(text.begin(), text.end())));
+    unsigned const width = gfx::Draw::s_uiViewWidth;
+    unsigned const height = gfx::Draw::s_uiViewHeight;
+    gfx::Draw::s_uiViewWidth = 320;
+    gfx::Draw::s_uiViewHeight = 240;
+    {
+        Scene scene;
+        scene.Initialize("view.xml");
+        ASSERT_EQ(scene.GetCount(), 5u);
+        static_cast<gfx::Sprite*>(scene.GetNode(3)->m_pObject)->m_bUpdate = false;
+        Pinwheel::s_order.clear();
+        scene.Update(math::Fixed(0.02));
+        EXPECT_EQ(Pinwheel::s_order, (std::vector<int>{1, 2, 5}));
+    }
+    gfx::Draw::s_uiViewWidth = width;
+    gfx::Draw::s_uiViewHeight = height;
 }
 
 }  // namespace
