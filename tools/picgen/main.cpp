@@ -17,6 +17,7 @@
 #include "PausePictures.h"
 #include "PromptPictures.h"
 #include "QuizMenuPictures.h"
+#include "ScenePictures.h"
 #include "ScratchMatchPictures.h"
 #include "StatsPictures.h"
 #include "StoryPictures.h"
@@ -358,7 +359,9 @@ int main(int argc, char** argv) {
     bool const quizMenu = picgen::DrawQuizMenuPictures(root, GT_PICGEN_FONT);
     // The vehicles-and-themes menu and the micromods' vehicles and themes.
     bool const micromods = picgen::DrawMicromodPictures(root, GT_PICGEN_FONT);
-    return prompts && badges && titles && land && stats && story && globe && pause && menu &&
+    // The sample 2D scene.
+    bool const scene = picgen::DrawScenePictures(root);
+    return scene && prompts && badges && titles && land && stats && story && globe && pause && menu &&
                    world && dragMatch && scratch && timeQandA && supplyDeliver && derby && hunt &&
                    frontMenus && options && console && expansions && journal && quizMenu &&
                    micromods

@@ -1,0 +1,224 @@
+// The sample title's meadow, read from the built title with its windmill sprite, pictures,
+// walk mask and font: written back it gives its own file byte for byte, and its triggers bind to
+// its named nodes and are written back as their own file.
+#include "SceneFixture.h"
+
+#include "HostSettings.h"
+#include "gfx/Draw.h"
+#include "gfx/Font.h"
+#include "gfx/Sprite.h"
+#include "gfx/SpriteManager.h"
+#include "gfx/TextureManager.h"
+#include "services/EngineServices.h"
+#include "support/DebugCaptureGuard.h"
+#include "support/SampleTitle.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <vector>
+
+namespace scenetest {
+namespace {
+
+// A sprite entity with one property of every kind.
+class Pinwheel : public gfx::Sprite {
+public:
+    explicit Pinwheel(char const* pack)
+        : Sprite(gfx::SpriteManager::m_pInstance->CreateHandle(pack)),
+          m_speed("speed"),
+          m_mood("mood"),
+          m_song("song"),
+          m_spin("spin"),
+          m_wind("wind") {
+        gfx::SpriteManager::m_pInstance->Link(this);
+        m_mood.m_lItems.Add(const_cast<char*>("happy"));
+        m_mood.m_lItems.Add(const_cast<char*>("sad"));
+        for (tProperty* property :
+             std::initializer_list<tProperty*>{&m_speed, &m_mood, &m_song, &m_spin, &m_wind}) {
+            m_lProperties.Add(property);
+        }
+    }
+    char const* GetEntity() const override { return "Pinwheel"; }
+    // Records the order of the culled updates in s_order.
+    void PartitionedUpdate(math::Fixed) override { s_order.push_back(m_speed.m_iValue); }
+    static std::vector<int> s_order;
+    static Sprite* Create(char const* pack) { return new Pinwheel(pack); }
+    static void Register() {}
+
+    tIntProperty m_speed;
+    tListProperty m_mood;
+    tStringProperty m_song;
+    tFltProperty m_spin;
+    tSliderProperty m_wind;
+};
+
+std::vector<int> Pinwheel::s_order;
+
+class SampleSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(support::UseSampleTitle(&m_platform)) << GT_SAMPLE_DATA_DIR "data.arc";
+        // Read from the title's archive; written to the scratch title.
+        HostSetTitlePath(m_title.Title().c_str());
+        grelm::StartService(grelm::kScriptInterpreter);
+        grelm::StartService(grelm::kSpriteManager);
+        grelm::StartService(grelm::kRenderManager);
+        grelm::StartService(grelm::kEntityTypes);
+        gfx::Sprite::AddEntityType("Sprite", gfx::Sprite::SpriteCreate,
+                                   gfx::Sprite::SpriteRegister);
+        gfx::Sprite::AddEntityType("Pinwheel", Pinwheel::Create, Pinwheel::Register);
+    }
+    void TearDown() override {
+        for (grelm::EngineService const service :
+             {grelm::kEntityTypes, grelm::kRenderManager, grelm::kSpriteManager,
+              grelm::kScriptInterpreter, grelm::kMaterialLists}) {
+            grelm::StopService(service);
+        }
+        EXPECT_EQ(gfx::TextureManager::s_pTextures, nullptr) << "a scene left textures";
+    }
+
+    support::DebugCaptureGuard const m_capture;
+    support::BarePlatform m_platform;
+    support::ScratchTitle const m_title{"meadow"};
+};
+
+TEST_F(SampleSceneTest, TheMeadowWritesItsOwnFile) {
+    std::string const source = support::ReadText(GT_SCENE_DATA_DIR "meadow.xml");
+    ASSERT_FALSE(source.empty());
+    {
+        Scene scene;
+        scene.Initialize("scenes/2d/meadow.xml");
+        ASSERT_EQ(scene.GetCount(), 7u);
+        EXPECT_EQ(scene.GetNode(1)->m_eType, SceneNode::NODE_SPRITE) << "the windmill";
+        int const hills = scene.GetByTargetName("hills");
+        ASSERT_GE(hills, 0);
+        EXPECT_NE(scene.GetNode(static_cast<unsigned>(hills))->m_pWalk, nullptr)
+            << "the hills' walk mask";
+        scene.Rename("meadow.xml");
+        ASSERT_TRUE(scene.Save());
+        EXPECT_EQ(support::ReadText(m_title.Title("meadow.xml")), source);
+
+        TriggerManager triggers(&scene);
+        triggers.LoadScriptFile("scenes/2d/meadow_triggers.xml");
+        ASSERT_EQ(triggers.m_uiCount, 2u);
+        EXPECT_EQ(triggers.GetSceneNode(0), scene.GetNode(scene.GetByTargetName("mill_door")));
+        EXPECT_EQ(triggers.GetIndex("VIEW"), 1);
+        ASSERT_TRUE(triggers.SaveScriptFile("meadow_triggers.xml"));
+        EXPECT_EQ(support::ReadText(m_title.Title("meadow_triggers.xml")),
+                  support::ReadText(GT_SCENE_DATA_DIR "meadow_triggers.xml"));
+    }
+    EXPECT_EQ(gfx::FontManager::s_pList, nullptr) << "the scene left fonts";
+}
+
+// Property attributes wait for the next sprite that makes a node, whatever element carries them.
+TEST_F(SampleSceneTest, PendingPropertiesReachTheNextSpriteAndAreWrittenBack) {
+    std::string const text =
+        "<Scene>"
+        "<Billboard name=\"scenes/2d/meadow_sky.oot\" intName=\"speed\" intValue=\"7\""
+        " listName=\"MOOD\" listValue=\"sad\" listValue=\"happy\" strName=\"song\""
+        " strValue=\"la la\" fltName=\"spin\" fltValue=\"0.33333\" sliderName=\"wind\""
+        " sliderValue=\"4\" intName=\"missing\" fltValue=\"9\"/>"
+        "<sprite entity=\"Pinwheel\" intName=\"speed\" intValue=\"99\"/>"
+        "<sprite entity=\"Pinwheel\" path=\"sprites/windmill.anim\" target_name=\"wheel\"/>"
+        "<sprite entity=\"Pinwheel\" path=\"sprites/windmill.anim\" x=\"5\"/>"
+        "</Scene>";
+    ASSERT_TRUE(m_title.WriteTitle("wheels.xml", support::Bytes(text.begin(), text.end())));
+    std::string first;
+    {
+        Scene scene;
+        scene.Initialize("wheels.xml");
+        ASSERT_EQ(scene.GetCount(), 3u);
+        auto* const wheel = static_cast<Pinwheel*>(scene.GetNode(1)->m_pObject);
+        EXPECT_EQ(wheel->m_speed.m_iValue, 99) << "the sprite without a path passed it on";
+        EXPECT_EQ(wheel->m_mood.m_iSelected, 1) << "the first list text chooses";
+        ASSERT_NE(wheel->m_song.m_sValue, nullptr);
+        EXPECT_STREQ(wheel->m_song.m_sValue, "la la");
+        EXPECT_EQ(wheel->m_spin.m_fValue, math::Fixed::FromRaw(21845));
+        EXPECT_EQ(wheel->m_wind.m_iValue, 4);
+        auto* const plain = static_cast<Pinwheel*>(scene.GetNode(2)->m_pObject);
+        EXPECT_EQ(plain->m_speed.m_iValue, 0) << "the chain went to the first sprite only";
+        plain->m_mood.m_iSelected = 5;
+
+        scene.Rename("once.xml");
+        ASSERT_TRUE(scene.Save());
+        first = support::ReadText(m_title.Title("once.xml"));
+    }
+    EXPECT_NE(first.find(" intName=\"speed\" intValue=\"99\" listName=\"mood\" listValue=\"sad\""
+                         " strName=\"song\" strValue=\"la la\" fltName=\"spin\""
+                         " fltValue=\"0.33333\" sliderName=\"wind\" sliderValue=\"4\""),
+              std::string::npos)
+        << first;
+    Scene again;
+    again.Initialize("once.xml");
+    ASSERT_EQ(again.GetCount(), 3u);
+    auto const* const wheel = static_cast<Pinwheel*>(again.GetNode(1)->m_pObject);
+    EXPECT_EQ(wheel->m_spin.m_fValue, math::Fixed::FromRaw(21845));
+    EXPECT_EQ(wheel->m_mood.m_iSelected, 1);
+    auto const* const plain = static_cast<Pinwheel*>(again.GetNode(2)->m_pObject);
+    EXPECT_EQ(plain->m_mood.m_iSelected, 0) << "a choice out of range is not written";
+    again.Rename("twice.xml");
+    ASSERT_TRUE(again.Save());
+    std::string const second = support::ReadText(m_title.Title("twice.xml"));
+    // Only the mood left out of the third line differs: the reader's default chose "happy".
+    EXPECT_EQ(second.size(), first.size() + std::string(" listName=\"mood\" listValue=\"happy\"").size());
+}
+
+TEST_F(SampleSceneTest, SpritesThatAskToLeaveAreTakenOutOnTheNextUpdate) {
+    std::string const text =
+        "<Scene><box target_name=\"a\"/>"
+        "<sprite entity=\"Pinwheel\" path=\"sprites/windmill.anim\" target_name=\"b\"/>"
+        "<sprite entity=\"Pinwheel\" path=\"sprites/windmill.anim\" target_name=\"c\"/>"
+        "<sprite entity=\"Pinwheel\" path=\"sprites/windmill.anim\" target_name=\"d\"/>"
+        "<box target_name=\"e\"/></Scene>";
+    ASSERT_TRUE(m_title.WriteTitle("leave.xml", support::Bytes(text.begin(), text.end())));
+    Scene scene;
+    scene.Initialize("leave.xml");
+    ASSERT_EQ(scene.GetCount(), 5u);
+    // Two neighbours both leave: the walk does not skip the second.
+    static_cast<gfx::Sprite*>(scene.GetNode(1)->m_pObject)->m_bSpare = true;
+    static_cast<gfx::Sprite*>(scene.GetNode(2)->m_pObject)->m_bSpare = true;
+    scene.Update(math::Fixed(0.02));
+    ASSERT_EQ(scene.GetCount(), 3u);
+    char const* const left[] = {"a", "d", "e"};
+    for (unsigned i = 0; i < 3; ++i) {
+        EXPECT_STREQ(scene.GetNode(i)->m_sTargetName, left[i]);
+        EXPECT_EQ(scene.GetNode(i)->m_uiIndex, i);
+    }
+    scene.m_tree.QueryInBound(Box{-1000, -1000, 1000, 1000});
+    EXPECT_EQ(scene.m_tree.m_uiCount, 3u) << "their leaves left the tree";
+}
+
+TEST_F(SampleSceneTest, OnlySpritesInViewGetTheCulledUpdateInFileOrder) {
+    // Speeds number the sprites; 3 lies outside the view, 4 has its update flag clear.
+    std::string text = "<Scene>";
+    for (char const* const sprite :
+         {"x=\"300\" y=\"200\" intName=\"speed\" intValue=\"1\"",
+          "x=\"10\" y=\"10\" intName=\"speed\" intValue=\"2\"",
+          "x=\"2000\" y=\"10\" intName=\"speed\" intValue=\"3\"",
+          "x=\"100\" y=\"100\" intName=\"speed\" intValue=\"4\"",
+          "x=\"160\" y=\"120\" intName=\"speed\" intValue=\"5\""}) {
+        text += std::string("<sprite entity=\"Pinwheel\" path=\"sprites/windmill.anim\" ") +
+                sprite + "/>";
+    }
+    text += "</Scene>";
+    ASSERT_TRUE(m_title.WriteTitle("view.xml", support::Bytes(text.begin(), text.end())));
+    unsigned const width = gfx::Draw::s_uiViewWidth;
+    unsigned const height = gfx::Draw::s_uiViewHeight;
+    gfx::Draw::s_uiViewWidth = 320;
+    gfx::Draw::s_uiViewHeight = 240;
+    {
+        Scene scene;
+        scene.Initialize("view.xml");
+        ASSERT_EQ(scene.GetCount(), 5u);
+        static_cast<gfx::Sprite*>(scene.GetNode(3)->m_pObject)->m_bUpdate = false;
+        Pinwheel::s_order.clear();
+        scene.Update(math::Fixed(0.02));
+        EXPECT_EQ(Pinwheel::s_order, (std::vector<int>{1, 2, 5}));
+    }
+    gfx::Draw::s_uiViewWidth = width;
+    gfx::Draw::s_uiViewHeight = height;
+}
+
+}  // namespace
+}  // namespace scenetest
