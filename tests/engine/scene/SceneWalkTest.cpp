@@ -101,6 +101,7 @@ TEST_F(SceneWalkTest, ContactsStopAndSlideTheMover) {
 
     Vec2D const untouched(7, 7);
     Fixed const tiny = Fixed::FromRaw(600);  // inside the dead zone
+    Fixed const hair = Fixed::FromRaw(131);
     struct Case {
         char const* what;
         Box mover;
@@ -112,6 +113,11 @@ TEST_F(SceneWalkTest, ContactsStopAndSlideTheMover) {
         {"free move", {0, 0, 10, 10}, {20, 5}, false, {20, 5, 30, 15}, untouched},
         {"dead zone: moved exactly, nothing tested", {88, 95, 90, 105}, {tiny, -tiny}, false,
          {Fixed(88) + tiny, Fixed(95) - tiny, Fixed(90) + tiny, Fixed(105) - tiny}, untouched},
+        // The y component is left out of the tests: counted, it would carry the bottom edge
+        // over the zone's top edge by the time of contact.
+        {"a component in the dead zone is not tested", {70, Fixed(80) - hair, 80, Fixed(90) - hair},
+         {20, tiny / 2}, false,
+         {90, Fixed(80) - hair + tiny / 2, 100, Fixed(90) - hair + tiny / 2}, untouched},
         {"keep-out head-on stops at half the move", {70, 95, 80, 105}, {20, 0}, true,
          {80, 95, 90, 105}, {-1, 0}},
         {"keep-out short of the zone", {70, 95, 80, 105}, {8, 0}, false, {78, 95, 88, 105},
