@@ -9,6 +9,8 @@
 #include "gfx/Sprite.h"
 #include "gfx/SpriteManager.h"
 #include "gfx/TextureManager.h"
+#include "gfx/Walk.h"
+#include "scene/SceneWalk.h"
 #include "services/EngineServices.h"
 #include "support/DebugCaptureGuard.h"
 #include "support/SampleTitle.h"
@@ -218,6 +220,66 @@ TEST_F(SampleSceneTest, OnlySpritesInViewGetTheCulledUpdateInFileOrder) {
     }
     gfx::Draw::s_uiViewWidth = width;
     gfx::Draw::s_uiViewHeight = height;
+}
+
+// The meadow's walker walks down the hills' path until its bottom edge meets the path's
+// closed border, and the windmill's tower blocks only while the mill stands still (the
+// spinning animation has no mask).
+TEST_F(SampleSceneTest, TheWalkerMovesAgainstTheMeadowsMasks) {
+    Scene scene;
+    scene.Initialize("scenes/2d/meadow.xml");
+    ASSERT_EQ(scene.GetCount(), 7u);
+    int const walkerAt = scene.GetByTargetName("walker");
+    int const hillsAt = scene.GetByTargetName("hills");
+    int const millAt = scene.GetByTargetName("windmill");
+    ASSERT_TRUE(walkerAt >= 0 && hillsAt >= 0 && millAt >= 0);
+    SceneNode const* const hills = scene.GetNode(static_cast<unsigned>(hillsAt));
+    ASSERT_NE(hills->m_pWalk, nullptr);
+    SceneWalk walk;
+    walk.m_pTree = &scene.m_tree;
+
+    Box const start = scene.GetNode(static_cast<unsigned>(walkerAt))->GetObjectBox();
+    Box walker = start;
+    math::Vec2D normal(0, 0);
+    EXPECT_TRUE(walk.Move(walker, math::Vec2D(0, 40), normal));
+    EXPECT_EQ(normal, math::Vec2D(0, -1));
+    EXPECT_EQ(walker.left, start.left);
+    EXPECT_GT(walker.bottom, start.bottom) << "the path goes on below the walker";
+    EXPECT_LT(walker.bottom, hills->GetObjectBox().bottom) << "the mask, not the view, stopped it";
+    // The mask's row under the walker (its bottom edge is a fraction's rounding short of the
+    // row) is closed somewhere along it; the rows it crossed are open all along.
+    Box const h = hills->GetObjectBox();
+    auto const rowClosed = [&](int const row) {
+        for (int x = (walker.left - h.left).ToInt(); x < (walker.right - h.left).ToInt(); ++x) {
+            if (hills->m_pWalk->IsCollision(static_cast<unsigned>(x), static_cast<unsigned>(row))) {
+                return true;
+            }
+        }
+        return false;
+    };
+    int const under = (walker.bottom - h.top + math::Fixed(0.5)).ToInt();
+    EXPECT_TRUE(rowClosed(under)) << under;
+    for (int row = (start.bottom - h.top).ToInt(); row < under; ++row) {
+        EXPECT_FALSE(rowClosed(row)) << "row " << row;
+    }
+
+    SceneNode const* const mill = scene.GetNode(static_cast<unsigned>(millAt));
+    auto const* const sprite = static_cast<gfx::Sprite const*>(mill->m_pObject);
+    ASSERT_NE(sprite->GetCurrentWalk(0), nullptr) << "the still windmill's mask";
+    Box const m = mill->GetObjectBox();
+    // A small box left of the mill at three quarters of its height, where the tower stands.
+    math::Fixed const y = m.top + (m.bottom - m.top) * math::Fixed(0.75);
+    Box const left{m.left - 6, y, m.left - 2, y + 2};
+    math::Vec2D const across(m.right - m.left + 10, 0);
+    Box box = left;
+    EXPECT_TRUE(walk.Move(box, across, normal)) << "the tower blocks";
+    EXPECT_LT(box.right, m.right);
+    unsigned const still = sprite->GetCurrentAnim(0);
+    sprite->SetAnimIndex(still == 0 ? 1 : 0);
+    ASSERT_EQ(sprite->GetCurrentWalk(0), nullptr) << "the spinning mill has no mask";
+    box = left;
+    EXPECT_FALSE(walk.Move(box, across, normal)) << "nothing blocks the spinning mill";
+    EXPECT_EQ(box.left, left.left + across.x);
 }
 
 }  // namespace
