@@ -3,8 +3,11 @@
 #include "base/Str.h"
 #include "ent/EntityManager.h"
 #include "ent/PropertyStream.h"
+#include "ent/PropertyText.h"
 #include "math/Trig.h"
 #include "xml/Writer.h"
+
+#include <cstdint>
 
 namespace ent {
 
@@ -222,6 +225,48 @@ void Entity::ReadProperties(xml::Element const* const element) {
     Serialize(&stream);
 }
 
+namespace {
+
+constexpr math::Fixed kOneRaw = math::Fixed::FromRaw(1);
+// Further than this from the plain conversion no degrees give the radians back.
+constexpr int kDegreeSteps = 128;
+
+// How a stream's degrees become the rotation: 16.16 products and quotients.
+math::Fixed DegreesToRadians(math::Fixed const degrees) {
+    return degrees * math::kPi / math::Fixed(180);
+}
+
+// The degrees to write for a rotation: of the degrees that convert back to exactly these
+// radians, the one of shortest text, so that a file read and saved again keeps its angles. The
+// plain conversion when none does (angles too large for the conversion).
+math::Fixed RadiansToDegrees(math::Fixed const radians) {
+    math::Fixed degrees = radians * math::Fixed(180) / math::kPi;
+    for (int i = 0; i < kDegreeSteps && DegreesToRadians(degrees) < radians; ++i) {
+        degrees += kOneRaw;
+    }
+    for (int i = 0; i < kDegreeSteps && DegreesToRadians(degrees) > radians; ++i) {
+        degrees -= kOneRaw;
+    }
+    if (DegreesToRadians(degrees) != radians) {
+        return radians * math::Fixed(180) / math::kPi;
+    }
+    math::Fixed low = degrees;
+    math::Fixed high = degrees;
+    for (int i = 0; i < kDegreeSteps && low.Raw() > INT32_MIN &&
+                    DegreesToRadians(low - kOneRaw) == radians;
+         ++i) {
+        low -= kOneRaw;
+    }
+    for (int i = 0; i < kDegreeSteps && high.Raw() < INT32_MAX &&
+                    DegreesToRadians(high + kOneRaw) == radians;
+         ++i) {
+        high += kOneRaw;
+    }
+    return ShortestIn(low, high);
+}
+
+}  // namespace
+
 void Entity2D::SetDefaultName() {
     SetNameFrom("Entity2D%d");
 }
@@ -231,9 +276,8 @@ void Entity2D::Serialize(PropertyStream* const stream) {
     stream->Serialize(kPropertyVec2D, "Pos", &m_vPos, nullptr);
     stream->Serialize(kPropertyVec2D, "Pivot", &m_vPivot, nullptr);
     stream->Serialize(kPropertyBool, "keep_in_ram", &m_bKeepInRAM, nullptr);
-    math::Fixed const k180 = 180;
     if (stream->m_iMode == PropertyStream::kCollect) {
-        math::Fixed degrees = m_fRotation * k180 / math::kPi;
+        math::Fixed degrees = RadiansToDegrees(m_fRotation);
         stream->Serialize(kPropertyFloat, "Rotation", &degrees, nullptr);
         return;
     }
@@ -241,7 +285,7 @@ void Entity2D::Serialize(PropertyStream* const stream) {
     if (stream->GetProperty("Rotation") != nullptr) {
         math::Fixed degrees;
         stream->Serialize(kPropertyFloat, "Rotation", &degrees, nullptr);
-        m_fRotation = degrees * math::kPi / k180;
+        m_fRotation = DegreesToRadians(degrees);
     }
     SetRotation(m_fRotation);
     m_bKeepInRAMApplied = m_bKeepInRAM;

@@ -247,6 +247,28 @@ TEST_F(EntityTest, RotationTravelsAsDegreesAndStaysWithoutOne) {
         applied.Serialize(read.stream.get());
         EXPECT_EQ(applied.m_fRotation.Raw(), c.raw) << c.text;
     }
+    // Written degrees apply back to the very same radians, in the shortest text that does.
+    struct Angle {
+        int32_t raw;
+        char const* degrees;
+    };
+    Angle const angles[] = {{102943, "90"}, {0, "0"}, {-205887, "-180"}, {32768, ""},
+                            {-80869, ""}, {411775, ""}};
+    for (Angle const& angle : angles) {
+        Entity2D from;
+        from.SetRotation(Fixed::FromRaw(angle.raw));
+        ent::PropertyStream stream(ent::PropertyStream::kCollect);
+        from.Serialize(&stream);
+        char text[32] = "";
+        stream.GetProperty("Rotation")->GetString(text, sizeof(text));
+        if (*angle.degrees != '\0') {
+            EXPECT_STREQ(text, angle.degrees);
+        }
+        stream.m_iMode = ent::PropertyStream::kApply;
+        Entity2D to;
+        to.Serialize(&stream);
+        EXPECT_EQ(to.m_fRotation.Raw(), angle.raw) << text;
+    }
     Entity2D kept;
     support::ReadBack const read = support::ReadStream(std::string(
         "<properties><bool name=\"keep_in_ram\" value=\"false\" /></properties>"));
