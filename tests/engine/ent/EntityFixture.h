@@ -3,8 +3,11 @@
 // plain Entity2D, installed for as long as the fixture lives.
 #pragma once
 
+#include "ent/EntityKinds.h"
 #include "ent/EntityManager.h"
 #include "ent/PropertyStream.h"
+#include "io/IO_File.h"
+#include "xml/Writer.h"
 
 #include <string>
 
@@ -56,12 +59,21 @@ inline ent::Entity* MakeEntity2D() {
     return new ent::Entity2D;
 }
 
+template <typename Kind>
+ent::Entity* Make() {
+    return new Kind;
+}
+
 class FactoryScope {
 public:
     explicit FactoryScope(std::string* const log = nullptr) {
         s_pLog = log;
         m_factory.Register("Probe", MakeProbe, "Test");
         m_factory.Register("Entity2D", MakeEntity2D, "Basic");
+        m_factory.Register("ColorQuad", Make<ent::ColorQuad>, "Drawn");
+        m_factory.Register("Sprite", Make<ent::Sprite>, "Drawn");
+        m_factory.Register("TextBox", Make<ent::TextBox>, "Drawn");
+        m_factory.Register("TexturedQuad", Make<ent::TexturedQuad>, "Drawn");
         ent::EntityFactory::m_pInstance = &m_factory;
     }
     ~FactoryScope() {
@@ -81,6 +93,21 @@ inline std::string ChildNames(ent::Entity const& entity) {
         names += (i != 0 ? " " : "") + std::string(entity.GetChild(i)->m_aName);
     }
     return names;
+}
+
+// The entity file of the entity and its saved subtree, as Save writes it; ok tells whether the
+// writer refused nothing.
+inline std::string WrittenEntity(ent::EntityManager& manager, ent::Entity* const entity,
+                                 bool& ok) {
+    io::File* const file = io::File::OpenInMemory(io::File::kWriteBinary, 1024);
+    {
+        xml::Writer writer(file);
+        ok = manager.WriteEntity(&writer, entity);
+    }
+    std::string const text(reinterpret_cast<char const*>(file->GetMemFileBufferPtr()),
+                           static_cast<std::size_t>(file->GetSize()));
+    io::File::Close(file);
+    return text;
 }
 
 }  // namespace enttest

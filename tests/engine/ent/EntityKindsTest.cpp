@@ -3,6 +3,7 @@
 // stream, the mirrored pixel test, drawing at the absolute position, and a golden frame of
 // every kind drawn as a tree (GT_REGENERATE_GOLDENS=1 writes it anew; look at it before
 // committing it).
+#include "EntityFixture.h"
 #include "HostSettings.h"
 #include "core/TextTable.h"
 #include "ent/EntityKinds.h"
@@ -21,6 +22,7 @@
 #include "support/DebugCaptureGuard.h"
 #include "support/GlContext.h"
 #include "support/PropertyFiles.h"
+#include "support/Files.h"
 #include "support/SampleTitle.h"
 
 #include <gtest/gtest.h>
@@ -273,6 +275,35 @@ TEST_F(EntityKindsTest, GoldenFrameOfEveryKind) {
     m_root.LoadToVRAM();
     capture::Image const frame = support::DrawFrame([this] { m_root.Render(); });
     support::ExpectGolden(frame, GT_GOLDEN_DIR, "entity_kinds", kTolerance);
+}
+
+// The sample entity files: the journal cover (the manager's own file) draws the golden tree
+// above, the points badge (one entity's file) loads as a child; each writes back byte for byte.
+TEST_F(EntityKindsTest, SampleEntityFilesLoadDrawAndWriteBack) {
+    enttest::FactoryScope const factory;
+    ent::EntityManager manager;
+    manager.Load("entities/journal_cover.xml", false);
+    EXPECT_STREQ(manager.m_aName, "JournalCover");
+    ASSERT_EQ(manager.GetChildCount(), 1u);
+    EXPECT_EQ(manager.GetChild(0)->GetChildCount(), 7u);
+    EXPECT_EQ(support::Captured(), "") << "every picture, pack and font was found";
+    bool ok = false;
+    EXPECT_EQ(enttest::WrittenEntity(manager, &manager, ok),
+              support::ReadText(GT_DATA_SOURCE_DIR "entities/journal_cover.xml"));
+    EXPECT_TRUE(ok);
+
+    manager.LoadToVRAM();
+    capture::Image const frame = support::DrawFrame([&manager] { manager.Render(); });
+    support::ExpectGolden(frame, GT_GOLDEN_DIR, "entity_kinds", kTolerance);
+
+    manager.Load("entities/points_badge.xml", true);
+    ASSERT_EQ(manager.GetChildCount(), 2u);
+    ent::Entity* const badge = manager.GetChild(1);
+    EXPECT_STREQ(badge->GetTypeName(), "Sprite");
+    EXPECT_GT(ent::EntityManager::m_iCurrentEntityID, 21) << "above the badge's label";
+    EXPECT_EQ(enttest::WrittenEntity(manager, badge, ok),
+              support::ReadText(GT_DATA_SOURCE_DIR "entities/points_badge.xml"));
+    manager.Uninit();
 }
 
 }  // namespace
