@@ -7,6 +7,7 @@
 #include "math/Trig.h"
 #include "xml/Writer.h"
 
+#include <climits>
 #include <cstdint>
 
 namespace ent {
@@ -16,7 +17,11 @@ unsigned const Entity2D::s_uiEntity2DTypeID = s_uiNumEntities++;
 unsigned const GroupNode::s_uiGroupNodeTypeID = s_uiNumEntities++;
 EntityFactory* EntityFactory::m_pInstance = nullptr;
 
-Entity::Entity() : m_lChildren(kGrow), m_iId(EntityManager::m_iCurrentEntityID++) {
+Entity::Entity() : m_lChildren(kGrow), m_iId(EntityManager::m_iCurrentEntityID) {
+    // A file may hold the largest Id: the count then stays there rather than overflow.
+    if (EntityManager::m_iCurrentEntityID < INT_MAX) {
+        ++EntityManager::m_iCurrentEntityID;
+    }
     SetNameFrom("Entity%d");
 }
 

@@ -8,6 +8,8 @@
 #include "xml/Element.h"
 #include "xml/Writer.h"
 
+#include <climits>
+
 namespace ent {
 
 namespace {
@@ -102,6 +104,12 @@ bool EntityManager::Load(char const* const path, bool const asChild) {
             AddChild(entity);
         }
     }
+    RaiseCurrentEntityID();
+    InitLinks();
+    return true;
+}
+
+void EntityManager::RaiseCurrentEntityID() {
     int top = m_iCurrentEntityID;
     if (m_iId > top) {
         top = m_iId;
@@ -109,9 +117,12 @@ bool EntityManager::Load(char const* const path, bool const asChild) {
     for (unsigned i = 0; i < m_lChildren.m_uiCount; ++i) {
         GetMaxEntityID(m_lChildren[i], top);
     }
+    if (top == INT_MAX) {
+        DebugPrintf("EntityManager: entity Ids have run out; new entities share the last\n");
+        m_iCurrentEntityID = INT_MAX;
+        return;
+    }
     m_iCurrentEntityID = top + 1;
-    InitLinks();
-    return true;
 }
 
 void EntityManager::GetMaxEntityID(Entity* const entity, int& value) {

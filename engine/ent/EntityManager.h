@@ -45,6 +45,9 @@ public:
     bool WriteEntity(xml::Writer* writer, Entity* entity);
     // Sets the links of a collected stream that name no entity of the tree to -1.
     void RemoveMissingLinks(PropertyStream* stream);
+    // The next Id above the manager's own, every Id in the tree and every Id taken so far;
+    // it stays at the largest Id when no larger one is left.
+    void RaiseCurrentEntityID();
     // Raises value to the largest Id in the subtree, the entity included.
     static void GetMaxEntityID(Entity* entity, int& value);
 

@@ -42,6 +42,9 @@ std::string ReadAndWrite(char const* const text, std::size_t const size, bool& o
         if (entity != &manager) {
             manager.AddChild(entity);
         }
+        // As Load finishes a file.
+        manager.RaiseCurrentEntityID();
+        manager.InitLinks();
         written = enttest::WrittenEntity(manager, entity, ok);
     }
     manager.Uninit();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -140,6 +141,13 @@ TEST_F(EntityManagerTest, LoadRaisesTheNextIdAboveEveryIdLoaded) {
 
     m_manager.Uninit();
     EXPECT_EQ(Entity().m_iId, 0) << "Uninit restarts the count";
+
+    Write("last.xml", "<node type=\"Probe\"><properties><int name=\"Id\" value=\"2147483647\" />"
+                      "</properties></node>");
+    m_manager.Load("last.xml", true);
+    EXPECT_EQ(EntityManager::m_iCurrentEntityID, INT_MAX);
+    EXPECT_EQ(Entity().m_iId, INT_MAX) << "the count stops at the largest Id";
+    EXPECT_EQ(EntityManager::m_iCurrentEntityID, INT_MAX);
 }
 
 TEST_F(EntityManagerTest, ElementsThatMakeNoEntityAreSkipped) {
@@ -159,7 +167,7 @@ TEST_F(EntityManagerTest, ElementsThatMakeNoEntityAreSkipped) {
         {"a missing file", nullptr, false, ""},
         {"a node without a type, and one of an unknown type with its content",
          "<Game><node><properties><string name=\"Name\" value=\"x\" /></properties></node>"
-         "<node type=\"Sprite\"><node type=\"Probe\" /></node>"
+         "<node type=\"Balloon\"><node type=\"Probe\" /></node>"
          "<Node type=\"Probe\" />"
          "<node type=\"Probe\"><properties><string name=\"Name\" value=\"kept\" /></properties>"
          "</node></Game>",

@@ -58,7 +58,8 @@ TEST_F(EntityTest, IdsCountUpAndTheFactoryNamesByType) {
     EXPECT_STREQ(made->m_aName, ("Probe" + std::to_string(made->m_iId)).c_str());
     EXPECT_EQ(factory.m_factory.Create("probe"), nullptr) << "type names match exactly";
     EXPECT_STREQ(factory.m_factory.GetGroupName(1), "Basic");
-    EXPECT_EQ(factory.m_factory.GetTypeName(2), nullptr);
+    EXPECT_STREQ(factory.m_factory.GetTypeName(2), "ColorQuad");
+    EXPECT_EQ(factory.m_factory.GetTypeName(6), nullptr);
 }
 
 TEST_F(EntityTest, ChildListKeepsItsOrder) {
@@ -184,7 +185,7 @@ TEST_F(EntityTest, AutoChildIsFoundOrMade) {
     EXPECT_EQ(made->m_pParent, &m_root);
     EXPECT_EQ(log, "one:pre one:post ");
     EXPECT_EQ(m_root.AddAutoChild("Entity2D", "one"), made) << "found by name, of any type";
-    EXPECT_EQ(m_root.AddAutoChild("Sprite", "two"), nullptr);
+    EXPECT_EQ(m_root.AddAutoChild("Balloon", "two"), nullptr);
 
     std::string const longName(40, 'n');
     Entity* const cut = m_root.AddAutoChild("Probe", longName.c_str());
