@@ -2,9 +2,13 @@
 // the factory, the 2D positions, the rotation through a stream and the hit test.
 #include "EntityFixture.h"
 
+#include "io/IO_File.h"
 #include "math/Trig.h"
 #include "support/DebugCaptureGuard.h"
 #include "support/PropertyFiles.h"
+#include "xml/Document.h"
+#include "xml/Element.h"
+#include "xml/Writer.h"
 
 #include <gtest/gtest.h>
 
@@ -203,6 +207,32 @@ TEST_F(EntityTest, ANameFromAFileStaysWithinItsBuffer) {
     entity.Serialize(read.stream.get());
     EXPECT_EQ(std::string(entity.m_aName), longName.substr(0, 31));
     EXPECT_EQ(entity.m_iId, 40);
+}
+
+TEST_F(EntityTest, PropertiesElementCarriesTheEntity) {
+    Entity2D from;
+    std::strcpy(from.m_aName, "kite");
+    from.SetPosition(Vec2D(Fixed(12.5), -3));
+    from.SetRotation(Fixed(0.25));
+    from.m_bVisible = false;
+    io::File* const file = io::File::OpenInMemory(io::File::kWriteBinary, 256);
+    {
+        xml::Writer writer(file);
+        EXPECT_TRUE(from.WriteProperties(&writer));
+    }
+    std::string const text(reinterpret_cast<char const*>(file->GetMemFileBufferPtr()),
+                           static_cast<std::size_t>(file->GetSize()));
+    io::File::Close(file);
+    EXPECT_EQ(text.substr(0, 14), "<properties>\r\n");
+
+    xml::Document const document(text.data(), static_cast<int>(text.size()));
+    Entity2D to;
+    to.ReadProperties(document.m_pRoot->IterateChildren(nullptr));
+    EXPECT_STREQ(to.m_aName, "kite");
+    EXPECT_EQ(to.m_iId, from.m_iId);
+    EXPECT_EQ(to.GetPosition(), from.GetPosition());
+    EXPECT_EQ(to.m_fRotation, from.m_fRotation);
+    EXPECT_FALSE(to.m_bVisible);
 }
 
 TEST_F(EntityTest, AbsolutePositionsFollowTheTwoDimensionalParents) {
