@@ -4,7 +4,8 @@
 // engine on a question card (LearningDemo.cpp). With --engine-demo it runs the engine's own demo
 // of the sample title: the GL surface stand-in and the engine brought up here, headless (two
 // frames written as PNGs), played from an input script, or in a window; what the title plays is written as a WAV file beside the pictures, and
-// heard in a window. The title's menu screen answers touches with calls that the program reports.
+// heard in a window. The title's menu screen answers touches with calls that the program reports;
+// the Hint button shows the title's 2D meadow (MeadowScene.cpp), whose picks the program reports.
 #include "DeviceSettings.h"
 #include "EventsDemo.h"
 #include "GlobeScene.h"
