@@ -247,10 +247,11 @@ echo
 # The engine's own demo of the sample title, played from its input script (a tap, a button, a
 # drag, the passport screen with a name typed), headless.
 echo "The engine demo's script (out/demo.log): tapped.png, dragging.png, settled.png, chosen.png"
-echo "(the menu's Europe button chosen, which opens the passport), passport.png (a name typed) and"
-echo "done.png (its button). --language FRENCH shows the demo in French."
+echo "(the menu's Europe button chosen, which opens the passport), passport.png (a name typed),"
+echo "done.png (its button) and meadow.png (Hint: the 2D meadow, its camera panned down so the sky lags"
+echo "behind the hills, three taps picking). --language FRENCH shows the demo in French."
 run demo --engine-demo --script host/program/scripts/sample.txt --out out/demo
-grep -E 'menu calls|passport calls' out/demo.log | sed 's/^globetrotter-host: /  /'
+grep -E 'menu calls|passport calls|scene picks' out/demo.log | sed 's/^globetrotter-host: /  /'
 echo
 # A zone's land view as the world will play it (--land-demo), flown over Europe by its script: a
 # flip, a banking turn, the coin on the path collected, then the little white cloud.

@@ -4,7 +4,8 @@
 // engine on a question card (LearningDemo.cpp). With --engine-demo it runs the engine's own demo
 // of the sample title: the GL surface stand-in and the engine brought up here, headless (two
 // frames written as PNGs), played from an input script, or in a window; what the title plays is written as a WAV file beside the pictures, and
-// heard in a window. The title's menu screen answers touches with calls that the program reports.
+// heard in a window. The title's menu screen answers touches with calls that the program reports;
+// the Hint button shows the title's 2D meadow (MeadowScene.cpp), whose picks the program reports.
 #include "DeviceSettings.h"
 #include "EventsDemo.h"
 #include "GlobeScene.h"
@@ -13,6 +14,7 @@
 #include "HostSetup.h"
 #include "LandDemo.h"
 #include "LearningDemo.h"
+#include "MeadowScene.h"
 #include "ModuleRun.h"
 #include "PassportScreen.h"
 #include "Play.h"
@@ -23,6 +25,7 @@
 #include "capture/Image.h"
 #include "core/TextTable.h"
 #include "gamebase/TobbGame.h"
+#include "gfx/BaseQuad.h"
 #include "gfx/ColorQuad.h"
 #include "gfx/FadeManager.h"
 #include "gfx/FadeScreen.h"
@@ -88,6 +91,7 @@ public:
         m_panel.SetColor({1, 1, 1, 0.35});
         FadeScreen::m_pInstance->SetFadeIn(true, 1);
         m_touchMarker.SetColor({1, 0.85, 0, 1});
+        m_touchMarker.m_bIgnoreOffset = true;
         io::Keyboard::RegisterKeyDownHandler(OnKey, this);
         LoadText();
         StartSounds();
@@ -171,6 +175,7 @@ public:
         delete m_pMenu;
         m_pMenu = nullptr;
         m_passport.Close();
+        m_meadow.Release();
         StopSounds();
         m_globe.Release();
         io::Keyboard::UnregisterKeyDownHandler(OnKey, this);
@@ -195,6 +200,11 @@ public:
         FadeScreen::m_pInstance->Update(dt);
         if (m_pMill != nullptr) {
             m_pMill->Update(dt);
+        }
+        if (m_bMeadowShown) {
+            // The meadow takes the screen and its touches from the menu and the passport.
+            m_meadow.Update(dt);
+            return;
         }
         m_globe.Update(dt);
         if (m_pMenu != nullptr) {
@@ -230,11 +240,46 @@ public:
     }
     // ---- End of the passport ----
 
-    void Render3D(math::Fixed) override { m_globe.Render(); }
+    // ---- The meadow: the Hint button shows the title's 2D scene in place of the rest, and
+    // shows the rest again; a touch on it picks the thing under it ----
+    void ToggleMeadow() {
+        if (!m_bMeadowShown && !m_meadow.IsLoaded() && !m_meadow.Load()) {
+            return;
+        }
+        m_bMeadowShown = !m_bMeadowShown;
+        std::printf("globetrotter-host: scene %s\n", m_bMeadowShown ? "shown" : "hidden");
+    }
+
+    void PickInMeadow(int const x, int const y) {
+        std::string const name = m_meadow.Pick(x, y);
+        if (!name.empty()) {
+            std::printf("globetrotter-host: scene picks %s\n", name.c_str());
+        }
+    }
+    // ---- End of the meadow ----
+
+    void Render3D(math::Fixed) override {
+        if (!m_bMeadowShown) {
+            m_globe.Render();
+        }
+    }
 
     void Render2D(math::Fixed) override {
         gfx::State::Push();
         gfx::State::Begin2D(math::Vec2D::ZERO, math::Matrix4::IDENTITY, true);
+        if (m_bMeadowShown) {
+            // The menu's on-top badge, which End2D draws, is hidden with the menu.
+            auto* const topViews = gfx::State::s_pRenderTopViews;
+            gfx::State::s_pRenderTopViews = nullptr;
+            math::Vec2D const camera = gfx::BaseQuad::s_vOffset;
+            m_meadow.Render();
+            RenderTouch();
+            gfx::State::End2D(true);
+            gfx::State::Pop();
+            gfx::BaseQuad::s_vOffset = camera;
+            gfx::State::s_pRenderTopViews = topViews;
+            return;
+        }
         m_sea.Render();
         m_panel.Render();
         m_compass.Render();
@@ -253,19 +298,24 @@ public:
             m_pMenu->Render(true);
         }
         m_passport.Render();
-        // Where the screen is touched, above the fade.
-        if (io::Input::s_bPointerDown) {
-            m_touchMarker.m_vPosition = {io::Input::s_iPointerX - kMarkerSize / 2,
-                                         io::Input::s_iPointerY - kMarkerSize / 2, 0};
-            m_touchMarker.Render();
-        }
+        RenderTouch();
         gfx::State::End2D(true);
         gfx::State::Pop();
     }
 
 private:
+    // Where the screen is touched, above everything.
+    void RenderTouch() {
+        if (io::Input::s_bPointerDown) {
+            m_touchMarker.m_vPosition = {io::Input::s_iPointerX - kMarkerSize / 2,
+                                         io::Input::s_iPointerY - kMarkerSize / 2, 0};
+            m_touchMarker.Render();
+        }
+    }
+
     static constexpr int kMarkerSize = 8;
     static constexpr unsigned kButtonA = 0x20;
+    static constexpr unsigned kButtonHint = 0x200;
 
     // The input the frame saw, one line each on standard output.
     void ReportInput() {
@@ -276,6 +326,9 @@ private:
             m_bWasTouching = touching;
             if (touching) {
                 PlayEffect("audio/sfx/chime.wav", "chime");
+                if (m_bMeadowShown) {
+                    PickInMeadow(io::Input::s_iPointerX, io::Input::s_iPointerY);
+                }
             }
         }
         if ((io::Input::s_uiQueryPressed & kButtonA) != 0) {
@@ -287,6 +340,9 @@ private:
             if ((io::Input::s_uiQueryPressed & (1u << bit)) != 0) {
                 std::printf("globetrotter-host: pressed %s\n", kButtonNames[bit]);
             }
+        }
+        if ((io::Input::s_uiQueryPressed & kButtonHint) != 0) {
+            ToggleMeadow();
         }
     }
 
@@ -320,6 +376,8 @@ private:
     bool m_bWasTouching = false;
     host::GlobeScene m_globe;
     host::PassportScreen m_passport;
+    host::MeadowScene m_meadow;
+    bool m_bMeadowShown = false;
     audio::Sound m_music{audio::SoundManager::kVolumePreset2};
     audio::Sound m_voice{audio::SoundManager::kVolumePreset0};
     audio::Sound m_effect{audio::SoundManager::kVolumePreset1};

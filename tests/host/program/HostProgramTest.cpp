@@ -152,6 +152,39 @@ TEST_F(HostProgramTest, ThePassportTakesAScriptedNameInBothLanguages) {
     }
 }
 
+// Hint shows the meadow in the menu's place: taps on the sky, the hills and the windmill pick them
+// (the hills where the menu's first button lies, which must not hear it), the picture taken while
+// the windmill is touched; Hint again brings the menu back, whose button then answers the tap.
+constexpr char kMeadowScript[] =
+    "1.50 press Hint\n"
+    "1.55 release Hint\n"
+    "1.70 tap 200 60\n"
+    "1.90 tap 58 208\n"
+    "2.10 tap 70 130\n"
+    "2.15 shot meadow\n"
+    "2.40 press Hint\n"
+    "2.45 release Hint\n"
+    "2.60 tap 58 208\n"
+    "2.80 quit\n";
+
+// The picture is the meadow under the panned camera: the sky a quarter as far down as the hills,
+// the windmill and the title with them; the touch marker on the windmill.
+TEST_F(HostProgramTest, HintShowsTheMeadowWhoseTapsPickWhatLiesUnderThem) {
+    WriteFile(Path("meadow.txt"), kMeadowScript);
+    Outcome const run = Host("--script '" + Path("meadow.txt") + "' --out '" + Path("meadow") + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string::size_type at = 0;
+    for (char const* const line :
+         {"scene shown\n", "scene picks sky\n", "scene picks hills\n", "scene picks windmill\n",
+          "scene hidden\n", "menu calls Choose(Europe, 1)\n"}) {
+        std::string::size_type const found = run.out.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << " is missing, or early, in:\n" << run.out;
+        at = found;
+    }
+    EXPECT_EQ(run.out.find("menu calls Choose"), at) << "the menu heard a tap on the meadow";
+    ExpectGolden("meadow/meadow.png", "demo_meadow");
+}
+
 // Finds a program on the PATH.
 bool OnPath(char const* const program) {
     char const* const path = std::getenv("PATH");
