@@ -247,8 +247,7 @@ void FEJournal::AButtonPress() {
 }
 
 void FEJournal::SetArrow(bool const right, bool const pressed) {
-    ShowAndEnable(FindView(right ? "PageRightNormal" : "PageLeftNormal"), !pressed);
-    ShowAndEnable(FindView(right ? "PageRightSelected" : "PageLeftSelected"), pressed);
+    ShowPressed(right ? "PageRight" : "PageLeft", pressed);
 }
 
 void FEJournal::ArrowsAtRest() {

@@ -233,8 +233,7 @@ void FEQuizMenu::FindLastUnlockedQuiz() {
 }
 
 void FEQuizMenu::SetArrow(bool const left, bool const pressed) {
-    ShowAndEnable(FindView(left ? "LeftArrowNormal" : "RightArrowNormal"), !pressed);
-    ShowAndEnable(FindView(left ? "LeftArrowSelected" : "RightArrowSelected"), pressed);
+    ShowPressed(left ? "LeftArrow" : "RightArrow", pressed);
 }
 
 void FEQuizMenu::ArrowsAtRest() {

@@ -104,6 +104,14 @@ void FEScreen::ShowAndEnable(gui::View* const view, bool const shown) {
     }
 }
 
+void FEScreen::ShowPressed(char const* const name, bool const pressed) const {
+    char face[48];
+    str::print(face, sizeof face, "%sNormal", name);
+    ShowAndEnable(FindView(face), !pressed);
+    str::print(face, sizeof face, "%sSelected", name);
+    ShowAndEnable(FindView(face), pressed);
+}
+
 void FEScreen::BackPressed(bool const key) {
     if (key) {
         FEConsole::SelectB(true);

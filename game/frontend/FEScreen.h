@@ -48,6 +48,9 @@ protected:
     static void PlaySound(char const* id);
     // The view shown and enabled, or hidden and disabled; nothing for a null view.
     static void ShowAndEnable(gui::View* view, bool shown);
+    // A two-faced picture (an arrow, a button): "<name>Normal" shown and enabled and
+    // "<name>Selected" hidden and disabled at rest, the reverse while pressed.
+    void ShowPressed(char const* name, bool pressed) const;
     // B going back: the console's B shown pressed when it was the key (key), and the back sound.
     static void BackPressed(bool key);
     // The number of a touch call's first parameter ("call ItemDown(2)"); false without one.

@@ -33,8 +33,7 @@ void FEScrollMenu::ShowArrows(unsigned const currentEntry) {
 }
 
 void FEScrollMenu::SetArrow(bool const up, bool const pressed) {
-    ShowAndEnable(FindView(up ? "UpArrowNormal" : "DownArrowNormal"), !pressed);
-    ShowAndEnable(FindView(up ? "UpArrowSelected" : "DownArrowSelected"), pressed);
+    ShowPressed(up ? "UpArrow" : "DownArrow", pressed);
 }
 
 void FEScrollMenu::ArrowsAtRest() {
