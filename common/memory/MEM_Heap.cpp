@@ -41,6 +41,7 @@ Heap::Heap(unsigned char* storage, unsigned const size)
     : m_pStorage(storage),
       m_pStorageEnd(storage + (size & ~(kGranule - 1))),
       m_uiBytesAvailable(0),
+      m_uiLowestAvailable(0),
       m_pFree(nullptr),
       m_pFreeTail(nullptr),
       m_pOutOfMemory(nullptr),
@@ -60,6 +61,7 @@ Heap::~Heap() {
 
 void Heap::InitFreeList() {
     m_uiBytesAvailable = static_cast<unsigned>(m_pStorageEnd - m_pStorage);
+    m_uiLowestAvailable = m_uiBytesAvailable;
     m_pFree = nullptr;
     m_pFreeTail = nullptr;
     if (m_pIndex != nullptr) {
@@ -133,7 +135,7 @@ void* Heap::Alloc(unsigned const size, unsigned const flags, unsigned const tag)
 }
 
 inline void* Heap::InitializeAllocation(unsigned char* const header, unsigned const blockSize,
-                                 unsigned const flags, unsigned) {
+                                        unsigned const flags, unsigned) {
     AllocationHeader* const h = reinterpret_cast<AllocationHeader*>(header);
     h->m_pOwner = this;
     h->m_uiSizeWord = (blockSize - kHeaderSize) | (flags & kAllocFlagBits);
@@ -230,6 +232,9 @@ FreeMemoryNode* Heap::SearchIndex(Fit& fit) {
 void Heap::CarveBlock(FreeMemoryNode* const node, unsigned const need, std::uintptr_t const gap,
                       std::uintptr_t const rest) {
     m_uiBytesAvailable -= need;
+    if (m_uiBytesAvailable < m_uiLowestAvailable) {
+        m_uiLowestAvailable = m_uiBytesAvailable;
+    }
     std::uintptr_t const start = Address(node);
     unsigned const size = node->m_uiSize;
     if (rest == 0) {

@@ -99,6 +99,10 @@ public:
     static unsigned GetAllocationOverhead() { return kHeaderSize; }
     static unsigned GetHeapOverhead() { return sizeof(Heap); }
     unsigned GetBytesAvailable() const { return m_uiBytesAvailable; }
+    // The fewest bytes available since the heap was made or the mark was last reset: how much
+    // of it was in use at the worst moment.
+    unsigned GetLowestBytesAvailable() const { return m_uiLowestAvailable; }
+    void ResetLowestBytesAvailable() { m_uiLowestAvailable = m_uiBytesAvailable; }
     unsigned GetLargestFreeMemoryBlock() const;
 
     // A heap whose storage (and object, in its last bytes) is one block of this heap.
@@ -136,6 +140,7 @@ private:
     unsigned char* m_pStorage;
     unsigned char* m_pStorageEnd;
     unsigned m_uiBytesAvailable;
+    unsigned m_uiLowestAvailable;
     FreeMemoryNode* m_pFree;
     FreeMemoryNode* m_pFreeTail;
     OutOfMemoryCallback m_pOutOfMemory;

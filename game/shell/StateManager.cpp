@@ -7,6 +7,7 @@
 #include "gui/Image.h"
 #include "io/IO_Input.h"
 #include "io/IO_TouchManager.h"
+#include "memory/MEM_Heap.h"
 #include "platform/Platform.h"
 #include "shell/GameData.h"
 #include "shell/GameParts.h"
@@ -26,7 +27,8 @@ StateManager::StateManager()
       m_pFirst(nullptr),
       m_pSecond(nullptr),
       m_bPassInput(false),
-      m_bEndLayered(false) {
+      m_bEndLayered(false),
+      m_uiStartFree(0) {
     s_pInstance = this;
 }
 
@@ -195,8 +197,13 @@ void StateManager::EndState(bool const save, bool const change) {
     // way) has nothing to release: the change itself replaces the text table and the picture.
     // At the game's end nothing replaces them, so they go, state or none.
     if (m_pCurrent == nullptr && change) {
+        if (m_uiStartFree == 0 && mem::g_pMasterHeap != nullptr) {
+            m_uiStartFree = mem::g_pMasterHeap->GetBytesAvailable();
+            mem::g_pMasterHeap->ResetLowestBytesAvailable();
+        }
         return;
     }
+    EGameState const ended = m_eCurrent;
     if (m_pCurrent != nullptr) {
         if (save && m_eCurrent == kStateGame) {
             GameData::s_pData->Save();
@@ -208,7 +215,8 @@ void StateManager::EndState(bool const save, bool const change) {
     }
     grelm::TextTable::Unload();
     // Sounds the splash started play on into the opening slideshow.
-    if (!change || m_eRequested != kStateNis) {
+    bool const release = !change || m_eRequested != kStateNis;
+    if (release) {
         delete m_pLoadingPicture;
         m_pLoadingPicture = nullptr;
         GameData* const data = GameData::s_pData;
@@ -218,6 +226,25 @@ void StateManager::EndState(bool const save, bool const change) {
         GameParts::Get().DeleteProgress();
     }
     grelm::Platform::DefragHeap();
+    ReportHeap(ended, release);
+}
+
+void StateManager::ReportHeap(EGameState const ended, bool const released) {
+    mem::Heap* const heap = mem::g_pMasterHeap;
+    if (heap == nullptr || ended == kStateNone) {
+        return;
+    }
+    static char const* const kNames[] = {"none",   "game", "front end", "pause",
+                                         "splash", "nis",  "nis dialog"};
+    unsigned const size = static_cast<unsigned>(heap->GetStorageEnd() - heap->GetStorage());
+    int const mode = GameData::s_pData != nullptr ? GameData::s_pData->m_iGameMode : -1;
+    DebugPrintf(
+        "StateManager: heap after %s (mode %d): peak %u of %u bytes, %u free (%u at "
+        "start-up)%s\n",
+        kNames[ended], ended == kStateGame ? mode : -1, size - heap->GetLowestBytesAvailable(),
+        size, heap->GetBytesAvailable(), m_uiStartFree,
+        released ? "" : ", its sounds and loading picture kept");
+    heap->ResetLowestBytesAvailable();
 }
 
 void BackgroundLoad(void* const state) {

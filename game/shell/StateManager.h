@@ -73,6 +73,10 @@ private:
     void EndState(bool save, bool change);
     void BuildState();
     void DeleteLayered();
+    // One debug line for a state that has ended: the most of the master heap in use while it
+    // ran (its loading picture and build included), what is free now and what was free before
+    // the first state; then the worst moment is measured afresh for the next state.
+    void ReportHeap(EGameState ended, bool released);
 
     BaseState* m_pCurrent;
     EGameState m_eCurrent;
@@ -85,6 +89,7 @@ private:
     void* m_pSecond;
     bool m_bPassInput;
     bool m_bEndLayered;
+    unsigned m_uiStartFree;  // the master heap's free bytes at the first state change
 };
 
 // Calls the state's Init, then clears the platform's loading flag; nothing calls it.

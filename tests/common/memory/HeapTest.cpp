@@ -268,6 +268,26 @@ TEST_F(HeapTest, FreeingInAnyOrderMergesBackToOneRegion) {
     } while (std::next_permutation(order, order + 4));
 }
 
+// The low-water mark keeps the worst moment through frees, and a reset starts it at what is free
+// now.
+TEST_F(HeapTest, LowestBytesAvailableKeepsTheWorstMomentUntilReset) {
+    EXPECT_EQ(m_cHeap.GetLowestBytesAvailable(), kStorage);
+    unsigned char* const a = Alloc(1000);
+    unsigned char* const b = Alloc(500, mem::kAllocFromBottom);
+    unsigned const worst = m_cHeap.GetBytesAvailable();
+    Free(b);
+    Free(a);
+    EXPECT_GT(m_cHeap.GetBytesAvailable(), worst);
+    EXPECT_EQ(m_cHeap.GetLowestBytesAvailable(), worst);
+    m_cHeap.ResetLowestBytesAvailable();
+    EXPECT_EQ(m_cHeap.GetLowestBytesAvailable(), m_cHeap.GetBytesAvailable());
+    Alloc(64);
+    EXPECT_EQ(m_cHeap.GetLowestBytesAvailable(), m_cHeap.GetBytesAvailable());
+    m_cHeap.Reset(true);
+    m_aLive.clear();
+    EXPECT_EQ(m_cHeap.GetLowestBytesAvailable(), kStorage);
+}
+
 TEST_F(HeapTest, ZeroFlagClearsAndDefaultKeepsOldContents) {
     unsigned char* const dirty = Alloc(200);
     std::memset(dirty, 0xAB, 200);
