@@ -15,6 +15,7 @@
 // With "--frames N globe|land" the program instead settles the view, then plays N frames inside
 // game_bench_frames, for bench/frame-instructions.sh to count our instructions per frame.
 #include "CAppInterface.h"
+#include "GameHeap.h"
 #include "HeapWatch.h"
 #include "HostSettings.h"
 #include "events/GameState.h"
@@ -120,10 +121,7 @@ public:
     // Runs work with the game's heap current.
     template <typename Work>
     void In(Work const& work) {
-        mem::g_pCurrentHeap = m_pHeap;
-        work();
-        m_pHeap = mem::g_pCurrentHeap;
-        mem::g_pCurrentHeap = nullptr;
+        m_cHeap.In(work);
     }
     void Frames(int const count) {
         In([this, count] {
@@ -208,7 +206,7 @@ private:
 
     std::string m_sProfile;
     boost::shared_ptr<CAppInterface> m_pApp;
-    mem::Heap* m_pHeap = nullptr;
+    bench::GameHeap m_cHeap;
 };
 
 Game& TheGame() {
