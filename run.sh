@@ -130,8 +130,8 @@ run journal --script host/program/scripts/journal.txt --profiles out/journal --o
 echo
 # A mission from the menu on a fresh profile, in profiles of its own: the globe's tutorial, a drag
 # to Europe, a mission chosen, the zoom into the land view, the mission's events (the flight to
-# its target first), back on the globe; then a second mission, after which the next group is
-# open. Then the headquarters chosen on the globe on a fresh profile.
+# its target first), back on the globe, where the next group is open; then a second mission, the
+# castle's, with all four minigames. Then the headquarters chosen on the globe on a fresh profile.
 rm -rf out/mission out/headquarters
 echo "A mission from the menus (out/mission.log): headquarters.png (Europe chosen as the"
 echo "headquarters), tutorial.png, globe-europe.png (tilted to Europe),"
@@ -141,7 +141,8 @@ echo "its parachute), scratch-match.png, scratched.png, matched.png (the first m
 echo "match), debriefing.png, back.png (the globe again), chosen-again.png, flight-again.png,"
 echo "picture.png (the second flight's picture of the castle), fact.png (the second mission's"
 echo "fact screen), drag-match.png, dragging.png, flags-matched.png (its drag and match),"
-echo "complete.png (both Europe missions complete); the sound in out/mission/run.wav:"
+echo "scratched-again.png (its scratch and match), beat-the-clock.png, road-built.png (its supply"
+echo "delivery), complete.png (both Europe missions complete); the sound in out/mission/run.wav:"
 run mission --script host/program/scripts/mission.txt --profiles out/mission --out out/mission
 echo "The missions in the save (0 locked, 1 open, 2 complete):"
 saved_states out/mission/player1/missionsave.save strMissionName uiMissionState
