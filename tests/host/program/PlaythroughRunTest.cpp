@@ -100,6 +100,7 @@ TEST_F(PlaythroughRunTest, TheFirstHalfPlaysFromAFreshProfileAndTheNextStartKeep
         {"tqa-question", "playthrough_beat_the_clock"},
         {"sd-drive", "playthrough_supply_delivery"},           // the truck on the road built
         {"debriefing-badge", "playthrough_debriefing_badge"},  // a badge out of the trunk
+        {"card", "playthrough_card"},                          // the castle's adventure card
         {"next-group", "playthrough_next_group"},  // the castle's icon complete, Africa's open
     };
     for (Moment const& moment : moments) {
