@@ -263,12 +263,13 @@ run land --land-demo Europe --script host/program/scripts/land.txt --out out/lan
 grep -E '^globetrotter-host: [0-9.]+ s: ' out/land.log | sed 's/^globetrotter-host: /  /'
 echo
 # A mission's events as the game state will play them (--events-demo), in profiles of their own:
-# the guides' briefing, the Eiffel Tower's fact screen (A leaves it), the drag and match, the
+# the guides' briefing, the Eiffel Tower's fact screen (A leaves it), the four minigames, the
 # debriefing's stats.
 rm -rf out/events
 echo "The first Europe mission's events (out/events.log): briefing.png, fact.png, tutorial.png,"
-echo "minigame.png, dragging.png (the drag and match), debriefing.png, stats.png (the trunk, the"
-echo "card dealt), run.wav with the spoken lines. What happened when:"
+echo "minigame.png, dragging.png (the drag and match), scratched.png (scratch and match),"
+echo "beat-the-clock.png, road-built.png (supply delivery), debriefing.png, stats.png (the trunk,"
+echo "the card dealt), run.wav with the spoken lines. What happened when:"
 run events --events-demo EUR_Mission_01 --script host/program/scripts/events.txt \
   --profiles out/events --out out/events
 grep -E '^globetrotter-host: [0-9.]+ s: ' out/events.log | sed 's/^globetrotter-host: /  /'
