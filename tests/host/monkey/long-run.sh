@@ -2,7 +2,8 @@
 # The long monkey run: many seeds in parallel on the sanitizer build, each in a temporary
 # profile of its own, keeping only the failures.
 #   tests/host/monkey/long-run.sh [SEEDS] [JOBS] [FRAMES] [FIRST_SEED]
-# (defaults 1000 seeds, half the processors, 4000 frames, seed 1). Builds what it runs in
+# (defaults 1000 seeds, half the processors, 12000 frames, seed 1: long enough for most runs to
+# get past the headquarters choice on the globe). Builds what it runs in
 # build/test first. A failing seed leaves out/monkey/failures/seed-N/: seed-N.txt (its script,
 # ready to be copied into tests/host/monkey/regressions/), reason.txt, stderr-tail.txt and
 # stdout.txt. Ends with a summary line: seeds run, failures, frames, wall time. Ctrl-C stops the
@@ -11,7 +12,7 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 seeds=${1:-1000}
 jobs=${2:-$(( ($(nproc) + 1) / 2 ))}
-frames=${3:-4000}
+frames=${3:-12000}
 first=${4:-1}
 for value in "$seeds" "$jobs" "$frames" "$first"; do
     if ! [[ $value =~ ^[0-9]+$ ]]; then
@@ -58,10 +59,13 @@ one() {
         echo "  kept in $kept; to replay it in ./test.sh:" \
             "cp $kept/seed-$seed.txt $MONKEY_ROOT/tests/host/monkey/regressions/"
         echo fail >"$MONKEY_SCRATCH/results/$seed"
-    elif grep -q '^globetrotter-host: the title left' "$work/stdout.txt"; then
-        echo left >"$MONKEY_SCRATCH/results/$seed"
     else
-        echo ok >"$MONKEY_SCRATCH/results/$seed"
+        # How far the run went: into the front end, out of the title.
+        {
+            echo ok
+            grep -q '^globetrotter-host: state front end:' "$work/stdout.txt" && echo front
+            grep -q '^globetrotter-host: the title left' "$work/stdout.txt" && echo left
+        } >"$MONKEY_SCRATCH/results/$seed"
     fi
     rm -rf "$work"
     return 0
@@ -88,11 +92,12 @@ done
 trap - INT TERM
 run=$(find "$scratch/results" -type f | wc -l)
 failed=$(grep -lx fail -r "$scratch/results" | wc -l)
+front=$(grep -lx front -r "$scratch/results" | wc -l)
 left=$(grep -lx left -r "$scratch/results" | wc -l)
 wall=$(( $(date +%s) - start ))
 rm -rf "$scratch"
 [[ $stopped -eq 1 ]] && echo "long-run.sh: stopped"
-printf 'monkey: %d seeds run (%d-%d asked), %d failures, %d frames scripted (%d runs left the title early), wall time %dm%02ds\n' \
-    "$run" "$first" $((first + seeds - 1)) "$failed" $((run * frames)) "$left" \
-    $((wall / 60)) $((wall % 60))
+printf 'monkey: %d seeds run (%d-%d asked), %d failures, %d frames scripted, wall time %dm%02ds (%d runs reached the front end, %d left the title early)\n' \
+    "$run" "$first" $((first + seeds - 1)) "$failed" $((run * frames)) $((wall / 60)) \
+    $((wall % 60)) "$front" "$left"
 [[ $failed -eq 0 && $stopped -eq 0 ]]
