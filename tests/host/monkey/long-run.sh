@@ -89,6 +89,10 @@ trap stop INT TERM
 while kill -0 "$runner" 2>/dev/null; do
     wait "$runner" 2>/dev/null
 done
+# After a stop, the runs still exiting the title (saving as the device lets them) finish first.
+while kill -0 -- "-$runner" 2>/dev/null; do
+    sleep 0.2
+done
 trap - INT TERM
 run=$(find "$scratch/results" -type f | wc -l)
 failed=$(grep -lx fail -r "$scratch/results" | wc -l)
