@@ -130,8 +130,8 @@ run journal --script host/program/scripts/journal.txt --profiles out/journal --o
 echo
 # A mission from the menu on a fresh profile, in profiles of its own: the globe's tutorial, a drag
 # to Europe, a mission chosen, the zoom into the land view, the mission's events (the flight to
-# its target first), back on the globe; then a second mission, after which the next group is
-# open. Then the headquarters chosen on the globe on a fresh profile.
+# its target first), back on the globe, where the next group is open; then a second mission, the
+# castle's, with all four minigames. Then the headquarters chosen on the globe on a fresh profile.
 rm -rf out/mission out/headquarters
 echo "A mission from the menus (out/mission.log): headquarters.png (Europe chosen as the"
 echo "headquarters), tutorial.png, globe-europe.png (tilted to Europe),"
@@ -141,7 +141,8 @@ echo "its parachute), scratch-match.png, scratched.png, matched.png (the first m
 echo "match), debriefing.png, back.png (the globe again), chosen-again.png, flight-again.png,"
 echo "picture.png (the second flight's picture of the castle), fact.png (the second mission's"
 echo "fact screen), drag-match.png, dragging.png, flags-matched.png (its drag and match),"
-echo "complete.png (both Europe missions complete); the sound in out/mission/run.wav:"
+echo "scratched-again.png (its scratch and match), beat-the-clock.png, road-built.png (its supply"
+echo "delivery), complete.png (both Europe missions complete); the sound in out/mission/run.wav:"
 run mission --script host/program/scripts/mission.txt --profiles out/mission --out out/mission
 echo "The missions in the save (0 locked, 1 open, 2 complete):"
 saved_states out/mission/player1/missionsave.save strMissionName uiMissionState
@@ -262,12 +263,13 @@ run land --land-demo Europe --script host/program/scripts/land.txt --out out/lan
 grep -E '^globetrotter-host: [0-9.]+ s: ' out/land.log | sed 's/^globetrotter-host: /  /'
 echo
 # A mission's events as the game state will play them (--events-demo), in profiles of their own:
-# the guides' briefing, the Eiffel Tower's fact screen (A leaves it), the drag and match, the
+# the guides' briefing, the Eiffel Tower's fact screen (A leaves it), the four minigames, the
 # debriefing's stats.
 rm -rf out/events
 echo "The first Europe mission's events (out/events.log): briefing.png, fact.png, tutorial.png,"
-echo "minigame.png, dragging.png (the drag and match), debriefing.png, stats.png (the trunk, the"
-echo "card dealt), run.wav with the spoken lines. What happened when:"
+echo "minigame.png, dragging.png (the drag and match), scratched.png (scratch and match),"
+echo "beat-the-clock.png, road-built.png (supply delivery), debriefing.png, stats.png (the trunk,"
+echo "the card dealt), run.wav with the spoken lines. What happened when:"
 run events --events-demo EUR_Mission_01 --script host/program/scripts/events.txt \
   --profiles out/events --out out/events
 grep -E '^globetrotter-host: [0-9.]+ s: ' out/events.log | sed 's/^globetrotter-host: /  /'
@@ -289,6 +291,32 @@ echo "Its learning log (out/learning/player1/learninglog.jsonl) as an outline:"
 outline out/learning
 echo "Its curriculum save (out/learning/player1/Curric.save):"
 sed 's/^/  /' out/learning/player1/Curric.save
+echo
+# The sample title played through as a child plays it, from a fresh profile in profiles of its
+# own: the opening, the guides' first story, Europe as the headquarters, the front end, the
+# compass-rose story, the globe's tutorial, the castle mission with all four minigames and its
+# debriefing, the globe with the next group open, Home's Yes back to the main menu. Then the next
+# start from the same profile.
+rm -rf out/playthrough
+echo "The playthrough (out/playthrough.log): logo.png, title.png, slide.png, story.png,"
+echo "headquarters.png, hangar.png, main-menu.png, game-menu.png, compass-rose.png, tutorial.png,"
+echo "globe-europe.png, chosen.png, loading.png, briefing.png, flight.png, picture.png, fact.png,"
+echo "drag-match.png, flags-matched.png, scratch-match.png, scratched.png, tqa-tutorial.png,"
+echo "tqa-question.png, tqa-won.png, sd-question.png, sd-drive.png, debriefing.png,"
+echo "debriefing-badge.png, card.png, next-group.png, pop-up-gone.png (the badge pop-up touched"
+echo "away), pause.png, main-menu-again.png; the sound in out/playthrough/run.wav:"
+run playthrough --script host/program/scripts/playthrough.txt --profiles out/playthrough \
+  --out out/playthrough
+echo "The missions in the save (0 locked, 1 open, 2 complete):"
+saved_states out/playthrough/player1/missionsave.save strMissionName uiMissionState
+echo "The badges earned:"
+grep -E 'earned badge' out/playthrough.log | sed 's/^/  /'
+echo "The learning log of the playthrough as an outline:"
+outline out/playthrough
+echo "The next start from the same profile (out/playthrough-again.log): menu.png (the front end"
+echo "straight after the opening), globe.png (the castle mission still complete), menu-again.png:"
+run playthrough-again --script host/program/scripts/playthrough-again.txt \
+  --profiles out/playthrough --out out/playthrough/again
 echo
 echo "To try the title in a window: $host --window"
 echo "(the engine's demo: --engine-demo --window; the land view: --land-demo Europe --window;"

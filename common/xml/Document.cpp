@@ -372,6 +372,18 @@ inline int Document::ReadOpeningTag(Text const& text, int pos) {
     return pos < size && bytes[pos] == '>' ? pos + 1 : ThrowError(pos);
 }
 
+// Offset 0 is the root's name, so a string's offset is never 0.
+inline unsigned Document::ReadString(Text const& text, ListEnd<char>& pool, int const pos,
+                                     int& next) {
+    int const quote = text.Find(pos, '"', text.m_iQuote);
+    if (quote >= text.m_iSize) {
+        next = text.m_iSize;
+        return 0;
+    }
+    next = quote + 1;
+    return AddName(pool, text.m_p, text.m_iSize, pos, quote);
+}
+
 // Reads attributes into the current element, which is new, until a name is empty (at '>' or
 // '/', say) or an attribute is left without a value, and returns where the tag should then end.
 // The attributes are chained as they come; the ring is closed (the last's next link naming the
@@ -416,14 +428,14 @@ inline int Document::ReadAttributes(Text const& text, int pos) {
             }
             ++pos;
         }
-        int const quote = text.Find(pos, '"', text.m_iQuote);
-        if (quote >= size) {
+        int next = 0;
+        unsigned const value = ReadString(text, pool, pos, next);
+        if (value == 0) {
             pos = size;  // the value runs off the end of the text: no value
             break;
         }
-        // Offset 0 is the root's name, so a value's offset is never 0.
-        added->m_pValue = ToLink<char>(AddName(pool, bytes, size, pos, quote));
-        pos = text.SkipSpace(quote + 1);
+        added->m_pValue = ToLink<char>(value);
+        pos = text.SkipSpace(next);
         if (pos >= size) {
             break;
         }
@@ -514,6 +526,17 @@ inline unsigned Document::AddName(ListEnd<char>& pool, char const* const text, i
     to[bytes - 1] = 0;
     pool.m_uiCount = offset + bytes;
     pool.m_uiRoom -= bytes;
+    return offset;
+}
+
+unsigned Document::ReadString() {
+    if (m_pText == nullptr) {
+        return 0;  // no parse under way
+    }
+    Text const text(m_pText, m_iTextSize);
+    ListEnd<char> pool(m_lNames);
+    unsigned const offset = ReadString(text, pool, m_iPos, m_iPos);
+    pool.Store(m_lNames);
     return offset;
 }
 

@@ -324,6 +324,25 @@ char const* DragMatch::SetupQuestion(unsigned const index) {
     return question->m_sVO;
 }
 
+void DragMatch::WriteRoundLines() const {
+    struct Line {
+        char const* m_sView;
+        char const* m_sText;
+    };
+    static Line const s_aLines[] = {{"src_icon%d", "\nIcon%d = [%d, %d]"},
+                                    {"dst_icon%d", "\nCA Icon%d = [%d, %d]"}};
+    DebugPrintf("\nNumber of Icons: %d", kPairs);
+    for (int i = 1; i <= kPairs; ++i) {
+        for (Line const& line : s_aLines) {
+            char name[32];
+            std::snprintf(name, sizeof name, line.m_sView, i);
+            if (gui::View const* const view = Find(name)) {
+                DebugPrintf(line.m_sText, i, view->m_vPos.x.ToInt(), view->m_vPos.y.ToInt());
+            }
+        }
+    }
+}
+
 void DragMatch::Process(Fixed const dt) {
     m_fFrameDt = dt;
     Minigame::Process(dt);

@@ -70,6 +70,8 @@ protected:
     void ProcessTouch(math::Fixed dt) override;
     bool TakeCall(char const* name, gui::View* view) override;
     void AnswerTexts(bool hinted, char* question, char* answer) override;
+    // Where each icon and its target lie.
+    void WriteRoundLines() const override;
 
 private:
     // The game element of the game id in the content file's outermost element, or null.

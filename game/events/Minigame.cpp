@@ -240,6 +240,7 @@ void Minigame::InitRound() {
         }
     }
     DebugPrintf("\nCurrent SubLevel = %d", m_iSublevel + 1);
+    WriteRoundLines();
 }
 
 void Minigame::Process(Fixed const dt) {
@@ -649,6 +650,7 @@ void Minigame::QuizResult() {
                     if (QuizSystem::m_pInstance != nullptr) {
                         QuizSystem::m_pInstance->SetPlayerTimeInCurrQuiz(m_fQuizTime);
                     }
+                    QuizTimeStored();
                 }
                 UnlockNextQuiz();
                 if (m_iSublevel == 2 || whole) {

@@ -206,6 +206,10 @@ protected:
     virtual bool MiddleResultLoses() const { return false; }
     // The time a quiz passed at level 2 stores as the child's time.
     virtual math::Fixed PassedQuizTime() { return m_fElapsed; }
+    // After the time of a quiz passed at level 2 (m_fQuizTime) was handed to the quiz system.
+    virtual void QuizTimeStored() {}
+    // The round's own debug lines, after the sub-level's.
+    virtual void WriteRoundLines() const {}
 
     // ---- Called by the mechanics ----
     void RightAnswer();

@@ -395,6 +395,28 @@ bool ScratchMatch::SparklePoints(math::Vec2D& first, math::Vec2D& second) {
     return true;
 }
 
+void ScratchMatch::CheckGLErr(unsigned int const code) {
+    struct Name {
+        unsigned int m_uiCode;
+        char const* m_sLine;
+    };
+    static Name const s_aNames[] = {
+        {GL_NO_ERROR, "\nNo error in GL Function "},
+        {GL_INVALID_ENUM, "\nGL_INVALID_ENUM"},
+        {GL_INVALID_VALUE, "\nGL_INVALID_VALUE"},
+        {GL_INVALID_OPERATION, "\nGL_INVALID_OPERATION"},
+        {GL_STACK_OVERFLOW, "\nGL_STACK_OVERFLOW"},
+        {GL_STACK_UNDERFLOW, "\nGL_STACK_UNDERFLOW"},
+        {GL_OUT_OF_MEMORY, "\nGL_OUT_OF_MEMORY"},
+    };
+    for (Name const& name : s_aNames) {
+        if (name.m_uiCode == code) {
+            DebugPrintf("%s", name.m_sLine);
+            return;
+        }
+    }
+}
+
 void ScratchMatch::CreatePointList(math::Vec3D const& from, math::Vec3D const& to) {
     int const length = (from - to).IntLength();
     if (length < kMinStroke) {

@@ -67,6 +67,9 @@ public:
     static void BrushBlocks(int x, int y, Block (&blocks)[3]);
     // Empties the questions, answers and dialogs so that content can be read again.
     void ResetGame();
+    // Writes the name of a GL error code (0 included) as a debug line; other codes write
+    // nothing.
+    static void CheckGLErr(unsigned int code);
 
     gfx::TexturedQuad* m_pBGQuad = nullptr;
     gfx::TexturedQuad* m_pCover = nullptr;

@@ -768,6 +768,10 @@ void TimeQandA::QuizScore(int& right, int& total) const {
     total = static_cast<int>(QuestionCount());
 }
 
+void TimeQandA::QuizTimeStored() {
+    DebugPrintf("\nTime Taken by Player = %d", m_fQuizTime.ToInt());
+}
+
 void TimeQandA::AnimFinished(gui::View* const, char const* const name) {
     if (str::cmp(name, "disappear") == 0) {
         events::SetEventDone();

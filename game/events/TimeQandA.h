@@ -95,6 +95,7 @@ protected:
     bool HintLoses() const override { return m_iWrong > 2; }
     void RestartQuestion(bool timedOut) override;
     void QuizScore(int& right, int& total) const override;
+    void QuizTimeStored() override;
 
 private:
     bool ReadContent(char const* path, bool quiz);

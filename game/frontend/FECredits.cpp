@@ -101,10 +101,16 @@ void Place(gui::TextBox* const box, math::Fixed const y) {
     box->PositionChanged();
 }
 
+// The layout's name, announced before the screen loads it.
+char const* AnnounceLayout() {
+    DebugPrintf("Loading creditsmenu.xml\n");
+    return FECredits::kLayout;
+}
+
 }  // namespace
 
 FECredits::FECredits()
-    : FEScreen(kLayout),
+    : FEScreen(AnnounceLayout()),
       m_pAnimView(nullptr),
       m_eState(kStart),
       m_fScrollTimer(0),

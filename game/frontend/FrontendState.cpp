@@ -120,6 +120,10 @@ void FrontendState::Exit() {
     GameData::s_pData->StopBGMusic();
 }
 
+bool FrontendState::HandleAction(char const*) {
+    return true;
+}
+
 void FrontendState::ShowMenu(FrontendScreen const screen) {
     if (!FEConsole::s_bReady) {
         return;

@@ -53,6 +53,8 @@ public:
     // One request for another screen acted on once the console is at rest.
     void Update(math::Fixed dt) override;
     void Exit() override;
+    // Takes any action name; the menus do their own actions, so there is nothing to do here.
+    bool HandleAction(char const* action);
 
     static FrontendScreen s_eCurScreen;
     static FrontendScreen s_eNextScreen;

@@ -6,6 +6,7 @@
 #include "vask/AudioHost.h"
 #include "vask/KernelHost.h"
 
+#include <GLES/gl.h>
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -72,6 +73,10 @@ void AppManager::Frame(math::Fixed const dt) {
     Halvorin::Vask::HostAdvanceAudioClock(microseconds);
     if (m_pApp) {
         m_pApp->Update();
+        // A swap on the host's off-screen surface presents nothing and so never hands the
+        // frame's work to the rasteriser; without this the driver keeps every frame's vertex
+        // uploads until the context goes and the run grows by megabytes a second.
+        glFlush();
         m_watch.Look();
         ReportPushedApp(m_uiPushesSeen);
     }

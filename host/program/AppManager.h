@@ -43,6 +43,9 @@ public:
     void Stop();
     // The title reported a save it could not write (each is named on standard error).
     bool HasLostASave() const { return m_watch.HasLostASave(); }
+    // A state of the title ended with the master heap short of its start-up free bytes (each
+    // is named on standard error).
+    bool HasLeftHeapShort() const { return m_watch.HasLeftHeapShort(); }
 
 private:
     DebugWatch m_watch;

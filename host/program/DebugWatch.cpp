@@ -18,6 +18,8 @@ constexpr char const kSave[] = "Save: ";
 constexpr char const kLeftOut[] = "; left out";
 constexpr char const kArchive[] = "Archiver::LoadArc() : ";
 constexpr char const kNotAnArchive[] = " is not a valid archive";
+constexpr char const kHeap[] = "StateManager: heap after ";
+constexpr char const kMode[] = " (mode ";
 
 bool StartsWith(std::string const& text, char const* const start) {
     return text.compare(0, std::char_traits<char>::length(start), start) == 0;
@@ -48,6 +50,41 @@ void ReportArchive(std::string const& line) {
                  CSystemData::Instance()->GetCurrentTitlePath(), rest.c_str());
 }
 
+// "StateManager: heap after NAME (mode M): peak P of S bytes, F free (I at start-up)...": the
+// state's peak and what it left short of I, on standard output. False when the state left the
+// heap short (then also said on standard error) or the line cannot be read.
+bool ReportHeap(std::string const& line) {
+    std::string const rest = line.substr(sizeof(kHeap) - 1);
+    std::string::size_type const modeAt = rest.find(kMode);
+    int mode = 0;
+    unsigned peak = 0;
+    unsigned size = 0;
+    unsigned freeBytes = 0;
+    unsigned startFree = 0;
+    if (modeAt == std::string::npos ||
+        std::sscanf(rest.c_str() + modeAt + sizeof(kMode) - 1,
+                    "%d): peak %u of %u bytes, %u free (%u at start-up)", &mode, &peak, &size,
+                    &freeBytes, &startFree) != 5) {
+        std::fprintf(stderr, "globetrotter-host: unreadable heap line \"%s\"\n", line.c_str());
+        return false;
+    }
+    std::string name = rest.substr(0, modeAt);
+    if (mode != -1) {
+        name += " (mode " + std::to_string(mode) + ")";
+    }
+    unsigned const shortBytes = freeBytes < startFree ? startFree - freeBytes : 0;
+    std::printf("globetrotter-host: state %s: peak %u bytes, %u bytes short of start-up\n",
+                name.c_str(), peak, shortBytes);
+    if (shortBytes != 0) {
+        std::fprintf(stderr,
+                     "globetrotter-host: state %s left the heap %u bytes short of its start-up "
+                     "free bytes (%u free, %u at start-up)\n",
+                     name.c_str(), shortBytes, freeBytes, startFree);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void DebugWatch::Start() {
@@ -65,6 +102,8 @@ void DebugWatch::Look() {
         } else if (StartsWith(line, kArchive) && line.find(kNotAnArchive) != std::string::npos) {
             ReportArchive(line);
             m_bBadArchive = true;
+        } else if (StartsWith(line, kHeap) && !ReportHeap(line)) {
+            m_bHeapShort = true;
         }
     }
 }

@@ -97,9 +97,13 @@ constexpr char const kHelp[] =
     "  LP_NUM_THREADS        Mesa's rasteriser threads (default 1: the same picture every run)\n"
     "  SDL_VIDEODRIVER, SDL_AUDIODRIVER  SDL's drivers for the window and the loudspeaker\n"
     "\n"
-    "Exit status: 0 done; 1 the run failed or something was not saved (named on standard\n"
-    "error); 2 a wrong option, setting or script; 128 + N stopped by signal N (the title is\n"
-    "exited first, as the device exits it).\n";
+    "At each state's end the title's heap is printed: the state's peak and the bytes it left\n"
+    "short of the free bytes at start-up (\"globetrotter-host: state NAME: peak P bytes, N bytes\n"
+    "short of start-up\").\n"
+    "\n"
+    "Exit status: 0 done; 1 the run failed, something was not saved or a state left the heap\n"
+    "short (named on standard error); 2 a wrong option, setting or script; 128 + N stopped by\n"
+    "signal N (the title is exited first, as the device exits it).\n";
 
 }  // namespace
 

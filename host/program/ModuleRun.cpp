@@ -296,7 +296,7 @@ int RunModule(int const argc, char** const argv) {
         std::fprintf(stderr, "globetrotter-host: stopped by signal %d\n", GetStopSignal());
         return 128 + GetStopSignal();
     }
-    return played && captured && !manager.HasLostASave() ? 0 : 1;
+    return played && captured && !manager.HasLostASave() && !manager.HasLeftHeapShort() ? 0 : 1;
 }
 
 }  // namespace host

@@ -45,6 +45,7 @@ ParseCase const kParseCases[] = {
     {"<a v=\"\"/>", "a{v=}", false},
     {"<a v=\"&amp;\"/>", "a{v=&amp;}", false},
     {"<a v=\"<b/> = 'q'\nnext\"/>", "a{v=<b/> = 'q'\nnext}", false},
+    {"<a x=\"a\"b\"/>", "a{x=a b\"}", false},  // a value ends at the first quote
     {"<a b>", "a{b}", true},
     {"<a b/>", "a{b}", false},
     {"<a b></a>", "a{b}", false},

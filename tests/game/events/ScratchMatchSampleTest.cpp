@@ -89,7 +89,7 @@ TEST_F(ScratchMatchSampleTest, EveryTrainingGameAndEventIsInTheContent) {
         EXPECT_EQ(CheckGame(id, kModeMission), 1u);
     }
     std::vector<std::string> const events = EventGameIDs();
-    ASSERT_EQ(events.size(), 3u);
+    ASSERT_EQ(events.size(), 4u);
     for (std::string const& id : events) {
         SCOPED_TRACE(id);
         bool const quiz = id.find("quiz") != std::string::npos;

@@ -8,6 +8,7 @@
 #include "events/ScratchMatch.h"
 #include "gui/Event.h"
 #include "shell/FireworkSplash.h"
+#include "support/DebugCaptureGuard.h"
 
 #include <algorithm>
 #include <set>
@@ -755,6 +756,27 @@ TEST_F(ScratchMatchTest, SecondWrongTapSparklesTheRightIconWithOneBurst) {
     game.Exit();
     for (FireworkSplash*& burst : m_data.m_pFireworks) {
         burst = nullptr;
+    }
+}
+
+// Each GL error code has its line; any other code writes nothing.
+TEST(ScratchMatchGlErrorTest, EachErrorCodeWritesItsName) {
+    support::DebugCaptureGuard const capture;
+    struct Case {
+        unsigned int m_uiCode;
+        char const* m_sLine;
+    };
+    Case const cases[] = {
+        {0, "\nNo error in GL Function "},   {0x500, "\nGL_INVALID_ENUM"},
+        {0x501, "\nGL_INVALID_VALUE"},      {0x502, "\nGL_INVALID_OPERATION"},
+        {0x503, "\nGL_STACK_OVERFLOW"},     {0x504, "\nGL_STACK_UNDERFLOW"},
+        {0x505, "\nGL_OUT_OF_MEMORY"},      {0x506, ""},
+        {0x4ff, ""},                        {1, ""},
+    };
+    for (Case const& c : cases) {
+        support::ClearCaptured();
+        ScratchMatch::CheckGLErr(c.m_uiCode);
+        EXPECT_EQ(support::Captured(), c.m_sLine) << std::hex << c.m_uiCode;
     }
 }
 

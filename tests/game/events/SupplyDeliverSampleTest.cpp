@@ -89,8 +89,8 @@ TEST_F(SupplyDeliverSampleTest, EveryIdTheTitlePlaysReadsItsPuzzleTruckAndPath) 
     BuildPlaneAndPoints();
     std::string const sounds = support::ReadText(GT_SAMPLE_DATA_DIR "audio/soundid.conf");
     std::vector<std::string> const ids = PlayedIds();
-    // The events file's game and the twelve of training.
-    ASSERT_EQ(ids.size(), 13u);
+    // The events file's two games and the twelve of training.
+    ASSERT_EQ(ids.size(), 14u);
     for (std::string const& id : ids) {
         SCOPED_TRACE(id);
         support::ClearCaptured();

@@ -41,7 +41,7 @@ protected:
     }
 };
 
-// Training's list (the game state's) and the Africa mission's game.
+// Training's list (the game state's) and the Africa and the castle missions' games.
 TEST_F(TimeQandASampleTest, EveryMissionGameIdPlaysFromTheSampleContent) {
     m_data.m_iGameMode = kModeMission;
     ASSERT_TRUE(UseSampleLand("Europe")) << GT_SAMPLE_DATA_DIR "data.arc";
@@ -49,7 +49,7 @@ TEST_F(TimeQandASampleTest, EveryMissionGameIdPlaysFromTheSampleContent) {
          {"tqa_nam_mission_1_04", "tqa_nam_mission_3_01", "tqa_nam_mission_3_07",
           "tqa_sam_mission_1_02", "tqa_sam_mission_2_05", "tqa_sam_mission_3_01",
           "tqa_afr_mission_2_04", "tqa_afr_mission_3_03", "tqa_ant_mission_1_03",
-          "tqa_afr_mission_1_01"}) {
+          "tqa_afr_mission_1_01", "tqa_eur_mission_1_02"}) {
         SCOPED_TRACE(id);
         TimeQandA game(id, 3);
         game.Enter();

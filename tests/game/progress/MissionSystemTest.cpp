@@ -591,7 +591,7 @@ TEST_F(MissionTest, TheSampleMissionsNameCardsOfTheSample) {
     }
     AdventureCards const cards;
     MissionSystem const missions;
-    EXPECT_EQ(States(missions), "111|00|0/00");
+    EXPECT_EQ(States(missions), "11|000|0/00");
     int checked = 0;
     for (Wug::ListIterator it = missions.m_lMissionSets.First(); !it.IsEnd(); ++it) {
         auto const* const set = static_cast<MissionSystem::MissionSet const*>(*it);

@@ -34,8 +34,8 @@ protected:
     // The sample title in place of the scratch one, a returning player (no tutorial) whose
     // headquarters are in Europe, and the services the game state makes before the world: the
     // explorer points and the mission system over the sample's missions, of which
-    // EUR_Mission_01 is played to its end (its group stays locked behind the others: one of
-    // three missions is not enough to open the next).
+    // EUR_Mission_01 is played to its end (one of the first group's two opens the second, Africa's
+    // first and Asia's; the third stays locked).
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(WorldTest::SetUp());
         ASSERT_TRUE(UseSampleLand("Europe")) << GT_SAMPLE_DATA_DIR "data.arc";
@@ -106,8 +106,8 @@ TEST_F(SampleGlobeTest, GoldenGlobeWithTitlesAndMissions) {
         {"EUR_Mission_02", "Icon_Mission", true},
         {"AFR_Mission_01", "Icon_Mission", true},
         {"AFR_Mission_02", "Icon_Mission_Locked", true},
-        {"ASI_Mission_01", "Icon_Mission_Locked", true},
-        {"ASI_Mission_02", "Icon_Mission_Locked", true},
+        {"ASI_Mission_01", "Icon_Mission", true},
+        {"ASI_Mission_02", "Icon_Mission", true},
         {"HQ_Europe", "Icon_HQ", true},
         {"HQ_Africa", "Icon_HQ", false},
     };

@@ -172,8 +172,8 @@ TEST_F(HostProgramTest, TheMenusScriptStartsEveryModeOfTheGameMenuAndLeaves) {
 // A fresh profile's first missions, played as a child would from the menu: the globe's tutorial,
 // a drag to Europe, a mission chosen and zoomed into, its events in the land view (the flight to
 // its target first), back on the globe (turned to the headquarters), a second mission the same
-// way. The save holds both complete
-// and the next group open; the learning log holds the mission game and the fact screen.
+// way, with all four minigames. The save holds both complete and the next group open; the learning
+// log holds the mission game, the fact screen and every minigame.
 TEST_F(HostProgramTest, TheMissionScriptCompletesTwoMissionsAndOpensTheNextGroup) {
     Outcome const run =
         Module("--script '" GT_SCRIPTS_DIR "/mission.txt' --out '" + Path("mission") + "'");
@@ -196,17 +196,26 @@ TEST_F(HostProgramTest, TheMissionScriptCompletesTwoMissionsAndOpensTheNextGroup
     for (char const* const mission :
          {"EUR_Mission_01\"/>\n\t\t<uiMissionState value=\"2\"",
           "EUR_Mission_02\"/>\n\t\t<uiMissionState value=\"2\"",
+          "AFR_Mission_01\"/>\n\t\t<uiMissionState value=\"1\"",
           "ASI_Mission_01\"/>\n\t\t<uiMissionState value=\"1\"",
-          "ASI_Mission_02\"/>\n\t\t<uiMissionState value=\"1\""}) {
+          "ASI_Mission_02\"/>\n\t\t<uiMissionState value=\"1\"",
+          "AFR_Mission_02\"/>\n\t\t<uiMissionState value=\"0\""}) {
         EXPECT_NE(save.find(mission), std::string::npos) << mission << "\n" << save;
     }
     std::string const log = ReadText(Path("profiles/player1/learninglog.jsonl"));
     EXPECT_NE(log.find("\"record\":\"GameStart\""), std::string::npos) << log;
     EXPECT_NE(log.find("\"MMM\""), std::string::npos) << log;
     EXPECT_NE(log.find("\"FF\""), std::string::npos) << log;
-    // Both missions' minigames were played: scratch and match, drag and match.
-    EXPECT_NE(log.find("\"SM\""), std::string::npos) << log;
-    EXPECT_NE(log.find("\"DM\""), std::string::npos) << log;
+    // Both missions' minigames were played and won: scratch and match, then the castle's drag
+    // and match, scratch and match, beat the clock and supply delivery ("TRB").
+    std::string::size_type at = 0;
+    for (char const* const area : {"SM", "DM", "SM", "TQA", "TRB"}) {
+        SCOPED_TRACE(area);
+        at = log.find(std::string("\"name\":\"") + area + "\",\"description\"", at);
+        ASSERT_NE(at, std::string::npos) << log;
+        EXPECT_NE(ActivityExitAfter(log, at).find("\"exitCode\":1"), std::string::npos) << log;
+        ++at;
+    }
     // The globe before the first mission and after the second differ: the icons changed.
     EXPECT_GT(capture::Compare(Load(Path("mission/globe-europe.png")),
                                Load(Path("mission/complete.png")), 0)
