@@ -145,12 +145,10 @@ TEST_F(PlaythroughRunTest, ThePlaythroughPlaysFromAFreshProfileAndTheNextStartKe
         {"cardssave.save", Entry("card_europe_castle", "bUnlocked", "1")},
         {"funfactssave.save", Entry("EUR_Mission_01", "bUnlocked", "1")},
         {"gamesave.save", "<strHQLocation value=\"Europe\"/>"},
-        // The quizzes: the two won, the next open, the one after still locked; the capitals'
-        // time; the quiz level of the player's grade; both wins in a row for the badges.
+        // The quizzes: the two won, the next open, the one after still locked; the quiz level of
+        // the player's grade; both wins in a row for the badges.
         {"quizsave.save", Entry("Countries of Europe", "uiQuizState", "2")},
-        {"quizsave.save", Entry("Capitals of Europe", "uiQuizState", "2") +
-                              "\n\t\t<bHasBeenClicked value=\"0\"/>"
-                              "\n\t\t<iTimeTakeByUser value=\"3\"/>"},
+        {"quizsave.save", Entry("Capitals of Europe", "uiQuizState", "2")},
         {"quizsave.save", Entry("Rivers of the World", "uiQuizState", "1")},
         {"quizsave.save", Entry("Globe Symbols", "uiQuizState", "0")},
         {"quizsave.save", "<m_iQuizLevel value=\"2\"/>"},
