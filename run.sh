@@ -293,29 +293,38 @@ echo "Its curriculum save (out/learning/player1/Curric.save):"
 sed 's/^/  /' out/learning/player1/Curric.save
 echo
 # The sample title played through as a child plays it, from a fresh profile in profiles of its
-# own: the opening, the guides' first story, Europe as the headquarters, the front end, the
-# compass-rose story, the globe's tutorial, the castle mission with all four minigames and its
-# debriefing, the globe with the next group open, Home's Yes back to the main menu. Then the next
-# start from the same profile.
+# own, with the moon garden theme installed: the opening, the guides' first story, Europe as the
+# headquarters, the front end, the compass-rose story, the globe's tutorial, the castle mission
+# with all four minigames and its debriefing, the globe with the next group open, Home's Yes back
+# to the main menu, two quizzes won, the journal, the badges, the theme switched on, the credits
+# and the quit question's Yes. Then the next start from the same profile.
 rm -rf out/playthrough
+theme=build/dev/data/downloads/theme-moon
 echo "The playthrough (out/playthrough.log): logo.png, title.png, slide.png, story.png,"
 echo "headquarters.png, hangar.png, main-menu.png, game-menu.png, compass-rose.png, tutorial.png,"
 echo "globe-europe.png, chosen.png, loading.png, briefing.png, flight.png, picture.png, fact.png,"
 echo "drag-match.png, flags-matched.png, scratch-match.png, scratched.png, tqa-tutorial.png,"
 echo "tqa-question.png, tqa-won.png, sd-question.png, sd-drive.png, debriefing.png,"
 echo "debriefing-badge.png, card.png, next-group.png, pop-up-gone.png (the badge pop-up touched"
-echo "away), pause.png, main-menu-again.png; the sound in out/playthrough/run.wav:"
-run playthrough --script host/program/scripts/playthrough.txt --profiles out/playthrough \
-  --out out/playthrough
+echo "away), pause.png, main-menu-again.png, quiz-menu.png, quiz-drag.png, quiz-won.png,"
+echo "journal-ranking.png, journal-card.png, badges.png, theme.png, credits.png, question.png;"
+echo "the sound in out/playthrough/run.wav:"
+run playthrough --script host/program/scripts/playthrough.txt --download "$theme" \
+  --profiles out/playthrough --out out/playthrough
 echo "The missions in the save (0 locked, 1 open, 2 complete):"
 saved_states out/playthrough/player1/missionsave.save strMissionName uiMissionState
+echo "The quizzes in the save (0 locked, 1 open, 2 won):"
+saved_states out/playthrough/player1/quizsave.save strQuizName uiQuizState
 echo "The badges earned:"
 grep -E 'earned badge' out/playthrough.log | sed 's/^/  /'
+echo "The active theme (0 the moon garden, -1 none):"
+grep -o 'm_iThemeMdlActive value="[-0-9]*"' out/playthrough/player1/gamesave.save | sed 's/^/  /'
 echo "The learning log of the playthrough as an outline:"
 outline out/playthrough
 echo "The next start from the same profile (out/playthrough-again.log): menu.png (the front end"
-echo "straight after the opening), globe.png (the castle mission still complete), menu-again.png:"
-run playthrough-again --script host/program/scripts/playthrough-again.txt \
+echo "straight after the opening, the theme still on), globe.png (the castle mission still"
+echo "complete), menu-again.png, journal-card.png (the castle's card as the first run earned it):"
+run playthrough-again --script host/program/scripts/playthrough-again.txt --download "$theme" \
   --profiles out/playthrough --out out/playthrough/again
 echo
 echo "To try the title in a window: $host --window"

@@ -1,11 +1,12 @@
 // The sample title played through as a child plays it (host/program/scripts/playthrough.txt) from
-// a fresh profile, headless on the virtual clock: the frames at the moments that show the child's
-// way compared with golden/playthrough_*.png, the learning log's outline (its records without
-// their times) with golden/playthrough_outline.txt, the saves read back, the voice in run.wav
-// where a known line is spoken and silence where nothing plays. Then the next start from the same
-// profile (playthrough-again.txt): the opening skipped, the front end at once, the globe as the
-// first run left it and the saves as they were. GT_REGENERATE_GOLDENS=1 writes the frames and the
-// outline instead (regenerate-goldens.sh); look at each before committing it.
+// a fresh profile with the moon garden theme installed, headless on the virtual clock: the frames
+// at the moments that show the child's way compared with golden/playthrough_*.png, the learning
+// log's outline (its records without their times) with golden/playthrough_outline.txt, the saves
+// read back, the voice in run.wav where a known line is spoken and silence where nothing plays.
+// Then the next start from the same profile (playthrough-again.txt): the opening skipped, the
+// front end at once, the globe and the journal as the first run left them and the saves as they
+// were. GT_REGENERATE_GOLDENS=1 writes the frames and the outline instead
+// (regenerate-goldens.sh); look at each before committing it.
 #include "HostProgramFixture.h"
 #include "logview/LogView.h"
 #include "support/WavFile.h"
@@ -28,10 +29,11 @@ constexpr char kOutlineGolden[] = GT_OPENING_GOLDEN_DIR "/playthrough_outline.tx
 
 class PlaythroughRunTest : public HostProgramTest {
 protected:
-    // A script of the scripts folder on the test's profiles, its shots and sound in out.
+    // A script of the scripts folder on the test's profiles with the moon garden theme
+    // installed, its shots and sound in out.
     Outcome Play(char const* const script, std::string const& out) const {
-        return Module(std::string("--script '") + GT_SCRIPTS_DIR "/" + script + "' --out '" +
-                      Path(out) + "'");
+        return Module(std::string("--download '" GT_THEME_MOON "' --script '") + GT_SCRIPTS_DIR +
+                      "/" + script + "' --out '" + Path(out) + "'");
     }
 
     std::string Save(char const* const name) const {
@@ -64,13 +66,15 @@ protected:
     }
 };
 
-// The first half: the opening waited through (the prompt, a slide's fade), the guides' first
-// story heard in part, Europe chosen as the headquarters, the front end, the compass-rose story,
-// the globe's tutorial, the castle mission with its briefing, flight, fact screen and all four
-// minigames, the debriefing dealing badges and the castle's card, the globe with the next group
-// open, and Home's Yes back to the main menu. The next start goes straight to the front end and
-// finds the globe and the saves as they were.
-TEST_F(PlaythroughRunTest, TheFirstHalfPlaysFromAFreshProfileAndTheNextStartKeepsIt) {
+// The opening waited through (the prompt, a slide's fade), the guides' first story heard in part,
+// Europe chosen as the headquarters, the front end, the compass-rose story, the globe's tutorial,
+// the castle mission with its briefing, flight, fact screen and all four minigames, the
+// debriefing dealing badges and the castle's card, the globe with the next group open, Home's Yes
+// back to the main menu; then the quiz menu and two quizzes won, the journal's card page with the
+// card just earned, the badges, the theme switched on, the credits and the quit question's Yes.
+// The next start goes straight to the front end and finds the globe, the journal, the theme and
+// the saves as they were.
+TEST_F(PlaythroughRunTest, ThePlaythroughPlaysFromAFreshProfileAndTheNextStartKeepsIt) {
     Outcome const run = Play("playthrough.txt", "playthrough");
     ASSERT_EQ(run.status, 0) << run.err;
     std::string const& err = run.err;
@@ -101,7 +105,14 @@ TEST_F(PlaythroughRunTest, TheFirstHalfPlaysFromAFreshProfileAndTheNextStartKeep
         {"sd-drive", "playthrough_supply_delivery"},           // the truck on the road built
         {"debriefing-badge", "playthrough_debriefing_badge"},  // a badge out of the trunk
         {"card", "playthrough_card"},                          // the castle's adventure card
-        {"next-group", "playthrough_next_group"},  // the castle's icon complete, Africa's open
+        {"next-group", "playthrough_next_group"},      // the castle's icon complete, Africa's open
+        {"quiz-drag", "playthrough_quiz_drag"},        // "Countries of Europe": the flags on them
+        {"quiz-won", "playthrough_quiz_won"},          // both quizzes ticked, the third open
+        {"journal-card", "playthrough_journal_card"},  // the castle's card found
+        {"badges", "playthrough_badges"},              // the two earned without a padlock
+        {"theme", "playthrough_theme"},                // the moon garden on, the casing its own
+        {"credits", "playthrough_credits"},            // the guides beside the names
+        {"question", "playthrough_question"},          // the quit question, Yes chosen
     };
     for (Moment const& moment : moments) {
         SCOPED_TRACE(moment.m_sShot);
@@ -109,7 +120,8 @@ TEST_F(PlaythroughRunTest, TheFirstHalfPlaysFromAFreshProfileAndTheNextStartKeep
     }
 
     // What the child did as the learning log tells it: the mission game, the fact screen and the
-    // four minigames with their answers (beat the clock's wrong flag first), the exit.
+    // four minigames with their answers (beat the clock's wrong flag first), the two quizzes with
+    // theirs (a wrong flag before the last capital), the exit the child chose.
     std::string const outline = Outline();
     if (std::getenv("GT_REGENERATE_GOLDENS") != nullptr) {
         support::WriteFile(kOutlineGolden, outline.data(), outline.size());
@@ -133,6 +145,17 @@ TEST_F(PlaythroughRunTest, TheFirstHalfPlaysFromAFreshProfileAndTheNextStartKeep
         {"cardssave.save", Entry("card_europe_castle", "bUnlocked", "1")},
         {"funfactssave.save", Entry("EUR_Mission_01", "bUnlocked", "1")},
         {"gamesave.save", "<strHQLocation value=\"Europe\"/>"},
+        // The quizzes: the two won, the next open, the one after still locked; the quiz level of
+        // the player's grade; both wins in a row for the badges.
+        {"quizsave.save", Entry("Countries of Europe", "uiQuizState", "2")},
+        {"quizsave.save", Entry("Capitals of Europe", "uiQuizState", "2")},
+        {"quizsave.save", Entry("Rivers of the World", "uiQuizState", "1")},
+        {"quizsave.save", Entry("Globe Symbols", "uiQuizState", "0")},
+        {"quizsave.save", "<m_iQuizLevel value=\"2\"/>"},
+        {"badgesave.save", "<m_uiQuizzesWonInRow value=\"2\"/>"},
+        // The moon garden switched on, no vehicle.
+        {"gamesave.save", "<m_iThemeMdlActive value=\"0\"/>"},
+        {"gamesave.save", "<m_iVehicleMdlActive value=\"-1\"/>"},
     };
     for (Saved const& entry : saved) {
         std::string const text = Save(entry.m_sFile);
@@ -144,7 +167,7 @@ TEST_F(PlaythroughRunTest, TheFirstHalfPlaysFromAFreshProfileAndTheNextStartKeep
     // What the child hears. Silence over the logo and the title before its prompt, between the
     // slideshow and the story, and while the headquarters globe waits for the child; the story's
     // first line and the compass-rose story's out of silence; the debriefing's first line over
-    // the music before it.
+    // the music before it; a guide's line in the credits over their music.
     audiotest::Wav wav;
     ASSERT_TRUE(audiotest::ReadWav(Path("playthrough/run.wav"), wav));
     struct Quiet {
@@ -158,9 +181,11 @@ TEST_F(PlaythroughRunTest, TheFirstHalfPlaysFromAFreshProfileAndTheNextStartKeep
     EXPECT_EQ(audiotest::Peak(wav, 60.5, 61.0), 0);
     EXPECT_GT(audiotest::Peak(wav, 61.25, 62.5), 5000);  // NIS_CR_LINE_001
     EXPECT_GT(audiotest::Peak(wav, 344.8, 349.0), audiotest::Peak(wav, 340.5, 344.3) + 5000);
+    EXPECT_GT(audiotest::Peak(wav, 617.0, 619.5), audiotest::Peak(wav, 613.0, 616.0) + 5000);
 
     // The next start from the same profile: the front end after the opening, no story, no
-    // headquarters choice, no compass-rose story; the globe as the first run left it.
+    // headquarters choice, no compass-rose story; the globe and the journal as the first run left
+    // them.
     std::vector<std::string> before;
     char const* const files[] = {"missionsave.save",  "badgesave.save", "cardssave.save",
                                  "funfactssave.save", "quizsave.save",  "gamesave.save"};
@@ -175,6 +200,8 @@ TEST_F(PlaythroughRunTest, TheFirstHalfPlaysFromAFreshProfileAndTheNextStartKeep
         EXPECT_EQ(again.err.find(unheard), std::string::npos) << unheard << "\n" << again.err;
     }
     ExpectGolden("again/globe.png", "playthrough_again_globe");
+    // The journal's castle page with the card the first run earned.
+    ExpectGolden("again/journal-card.png", "playthrough_again_journal_card");
     // Nothing new was done: every save as it was, but for the game save's magic numbers, which
     // each save draws anew.
     auto const withoutMagic = [](std::string const& text) {
