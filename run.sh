@@ -296,8 +296,9 @@ echo
 # own, with the moon garden theme installed: the opening, the guides' first story, Europe as the
 # headquarters, the front end, the compass-rose story, the globe's tutorial, the castle mission
 # with all four minigames and its debriefing, the globe with the next group open, Home's Yes back
-# to the main menu, two quizzes won, the journal, the badges, the theme switched on, the credits
-# and the quit question's Yes. Then the next start from the same profile.
+# to the main menu, the first quiz group won to its award and the new rank, explorer mode's
+# treasure hunt, a balloon race over Europe, the journal, the badges, the theme switched on, the
+# credits and the quit question's Yes. Then the next start from the same profile.
 rm -rf out/playthrough
 theme=build/dev/data/downloads/theme-moon
 echo "The playthrough (out/playthrough.log): logo.png, title.png, slide.png, story.png,"
@@ -307,7 +308,9 @@ echo "drag-match.png, flags-matched.png, scratch-match.png, scratched.png, tqa-t
 echo "tqa-question.png, tqa-won.png, sd-question.png, sd-drive.png, debriefing.png,"
 echo "debriefing-badge.png, card.png, next-group.png, pop-up-gone.png (the badge pop-up touched"
 echo "away), pause.png, main-menu-again.png, quiz-menu.png, quiz-drag.png, quiz-won.png,"
-echo "journal-ranking.png, journal-card.png, badges.png, theme.png, credits.png, question.png;"
+echo "quiz-rivers.png, quiz-award.png, quiz-rank.png, explorer-marker.png, explorer-found.png,"
+echo "explorer-points.png, derby-balloons.png, derby-debriefing.png, journal-ranking.png,"
+echo "journal-card.png, badges.png, theme.png, credits.png, question.png;"
 echo "the sound in out/playthrough/run.wav:"
 run playthrough --script host/program/scripts/playthrough.txt --download "$theme" \
   --profiles out/playthrough --out out/playthrough

@@ -70,8 +70,10 @@ protected:
 // Europe chosen as the headquarters, the front end, the compass-rose story, the globe's tutorial,
 // the castle mission with its briefing, flight, fact screen and all four minigames, the
 // debriefing dealing badges and the castle's card, the globe with the next group open, Home's Yes
-// back to the main menu; then the quiz menu and two quizzes won, the journal's card page with the
-// card just earned, the badges, the theme switched on, the credits and the quit question's Yes.
+// back to the main menu; then the quiz menu and the first group's four quizzes won, its award
+// and the new rank; explorer mode's treasure hunt; a balloon race over Europe; the journal's card
+// page with the card just earned, the badges, the theme switched on, the credits and the quit
+// question's Yes.
 // The next start goes straight to the front end and finds the globe, the journal, the theme and
 // the saves as they were.
 TEST_F(PlaythroughRunTest, ThePlaythroughPlaysFromAFreshProfileAndTheNextStartKeepsIt) {
@@ -82,6 +84,12 @@ TEST_F(PlaythroughRunTest, ThePlaythroughPlaysFromAFreshProfileAndTheNextStartKe
     // Four minigames played in a mission: the badge for four played (8), and for four won (9).
     for (char const* const badge : {"earned badge 8\n", "earned badge 9\n"}) {
         EXPECT_NE(err.find(badge), std::string::npos) << badge << "\n" << err;
+    }
+    // The explorer's treasure and its hunt's three finds; the race over Europe.
+    for (char const* const found : {"Activator Found: Viking Coin", "(Kids in Amsterdam) selected",
+                                    "(Kids in Naples) selected", "(Kids in Madrid) selected",
+                                    "Activator Found: eur_balloon"}) {
+        EXPECT_NE(err.find(found), std::string::npos) << found << "\n" << err;
     }
 
     struct Moment {
@@ -105,14 +113,19 @@ TEST_F(PlaythroughRunTest, ThePlaythroughPlaysFromAFreshProfileAndTheNextStartKe
         {"sd-drive", "playthrough_supply_delivery"},           // the truck on the road built
         {"debriefing-badge", "playthrough_debriefing_badge"},  // a badge out of the trunk
         {"card", "playthrough_card"},                          // the castle's adventure card
-        {"next-group", "playthrough_next_group"},      // the castle's icon complete, Africa's open
-        {"quiz-drag", "playthrough_quiz_drag"},        // "Countries of Europe": the flags on them
-        {"quiz-won", "playthrough_quiz_won"},          // both quizzes ticked, the third open
-        {"journal-card", "playthrough_journal_card"},  // the castle's card found
-        {"badges", "playthrough_badges"},              // the two earned without a padlock
-        {"theme", "playthrough_theme"},                // the moon garden on, the casing its own
-        {"credits", "playthrough_credits"},            // the guides beside the names
-        {"question", "playthrough_question"},          // the quit question, Yes chosen
+        {"next-group", "playthrough_next_group"},    // the castle's icon complete, Africa's open
+        {"quiz-drag", "playthrough_quiz_drag"},      // "Countries of Europe": the flags on them
+        {"quiz-won", "playthrough_quiz_won"},        // both quizzes ticked, the third open
+        {"quiz-rivers", "playthrough_quiz_rivers"},  // the Thames under Big Ben, answered
+        {"quiz-award", "playthrough_quiz_award"},    // the group's award out of the chest
+        {"quiz-rank", "playthrough_quiz_rank"},      // the rank Deckhand, the second group
+        {"explorer-found", "playthrough_explorer_found"},  // the first children found
+        {"derby-balloons", "playthrough_derby_balloons"},  // the race over Europe
+        {"journal-card", "playthrough_journal_card"},      // the castle's card found
+        {"badges", "playthrough_badges"},                  // the two earned without a padlock
+        {"theme", "playthrough_theme"},                    // the moon garden on, the casing its own
+        {"credits", "playthrough_credits"},                // the guides beside the names
+        {"question", "playthrough_question"},              // the quit question, Yes chosen
     };
     for (Moment const& moment : moments) {
         SCOPED_TRACE(moment.m_sShot);
@@ -145,14 +158,18 @@ TEST_F(PlaythroughRunTest, ThePlaythroughPlaysFromAFreshProfileAndTheNextStartKe
         {"cardssave.save", Entry("card_europe_castle", "bUnlocked", "1")},
         {"funfactssave.save", Entry("EUR_Mission_01", "bUnlocked", "1")},
         {"gamesave.save", "<strHQLocation value=\"Europe\"/>"},
-        // The quizzes: the two won, the next open, the one after still locked; the quiz level of
-        // the player's grade; both wins in a row for the badges.
+        // The quizzes: the first group's four won and its award, the next group's first open, the
+        // quiz level of the player's grade; the four wins in a row for the badges; the explorer
+        // points' badge for a thousand.
         {"quizsave.save", Entry("Countries of Europe", "uiQuizState", "2")},
         {"quizsave.save", Entry("Capitals of Europe", "uiQuizState", "2")},
-        {"quizsave.save", Entry("Rivers of the World", "uiQuizState", "1")},
-        {"quizsave.save", Entry("Globe Symbols", "uiQuizState", "0")},
+        {"quizsave.save", Entry("Rivers of the World", "uiQuizState", "2")},
+        {"quizsave.save", Entry("Globe Symbols", "uiQuizState", "2")},
+        {"quizsave.save", Entry("Countries of Africa", "uiQuizState", "1")},
+        {"quizsave.save", Entry("Countries of Europe", "bAchievementUnlocked", "1")},
         {"quizsave.save", "<m_iQuizLevel value=\"2\"/>"},
-        {"badgesave.save", "<m_uiQuizzesWonInRow value=\"2\"/>"},
+        {"badgesave.save", "<m_uiQuizzesWonInRow value=\"4\"/>"},
+        {"badgesave.save", Entry("Explorer Points 1000", "bUnlocked", "1")},
         // The moon garden switched on, no vehicle.
         {"gamesave.save", "<m_iThemeMdlActive value=\"0\"/>"},
         {"gamesave.save", "<m_iVehicleMdlActive value=\"-1\"/>"},
@@ -181,7 +198,7 @@ TEST_F(PlaythroughRunTest, ThePlaythroughPlaysFromAFreshProfileAndTheNextStartKe
     EXPECT_EQ(audiotest::Peak(wav, 60.5, 61.0), 0);
     EXPECT_GT(audiotest::Peak(wav, 61.25, 62.5), 5000);  // NIS_CR_LINE_001
     EXPECT_GT(audiotest::Peak(wav, 344.8, 349.0), audiotest::Peak(wav, 340.5, 344.3) + 5000);
-    EXPECT_GT(audiotest::Peak(wav, 617.0, 619.5), audiotest::Peak(wav, 613.0, 616.0) + 5000);
+    EXPECT_GT(audiotest::Peak(wav, 1060.0, 1061.0), audiotest::Peak(wav, 1057.0, 1059.5) + 5000);
 
     // The next start from the same profile: the front end after the opening, no story, no
     // headquarters choice, no compass-rose story; the globe and the journal as the first run left
