@@ -75,6 +75,13 @@ VaskOpenGLConfig::~VaskOpenGLConfig() {
 }
 
 bool VaskOpenGLConfig::OpenDisplay() {
+    // llvmpipe's rasteriser threads signal a frame's fence under its lock, but the drawing thread
+    // may see the count complete before the signal has let go, retire the frame and free the
+    // fence: the rest of the signal then writes into freed memory and corrupts the C library's
+    // heap, seldom, and more often the busier the machine. With no rasteriser thread llvmpipe
+    // draws in the thread that flushes, the same picture. Mesa reads the count when the display
+    // is first initialised; a count the caller chose is left alone.
+    setenv("LP_NUM_THREADS", "0", 0);
     EGLDisplay display = GetSurfacelessDisplay();
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) {
         // Without the platform extension Mesa still picks surfaceless from the environment; a

@@ -29,7 +29,6 @@ constexpr int kMasterHeapSize = 7 * 1024 * 1024;
 constexpr char const kWindowSound[] = "run.wav";
 
 void PrepareHost() {
-    setenv("LP_NUM_THREADS", "1", 0);
     if (std::getenv("GT_TITLE_PATH") == nullptr) {
         HostSetTitlePath(GT_SAMPLE_DATA_DIR);
     }

@@ -1,5 +1,5 @@
 // Brings up what every real-GL test of the renderer stands on: the platform object with its EGL
-// surface stand-in and a fresh state cache (startup::StartPlatform), one rasteriser thread
+// surface stand-in and a fresh state cache (startup::StartPlatform), no rasteriser thread
 // (reproducible frames), and none of the later subsystems' frame hooks. Fails the test, never
 // skips it, when EGL cannot start. Use as ASSERT_NO_FATAL_FAILURE(support::StartGl(m_pPlatform));
 // the fixture ends with startup::StopEngine.

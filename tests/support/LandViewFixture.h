@@ -44,8 +44,8 @@
 
 namespace landview {
 
-// llvmpipe on one thread draws the same frame every time; the tolerance covers rasteriser
-// rounding on another Mesa build.
+// llvmpipe with no rasteriser thread draws the same frame every time; the tolerance covers
+// rasteriser rounding on another Mesa build.
 constexpr unsigned kTolerance = 2;
 
 // RGBA bytes of one pixel.

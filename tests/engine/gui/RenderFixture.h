@@ -21,15 +21,15 @@
 
 namespace guitest {
 
-// llvmpipe on one thread draws the same frame every time; the tolerance covers rasteriser
-// rounding on another Mesa build.
+// llvmpipe with no rasteriser thread draws the same frame every time; the tolerance covers
+// rasteriser rounding on another Mesa build.
 constexpr unsigned kTolerance = 2;
 
 class RenderTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        setenv("LP_NUM_THREADS", "1", 1);
+        setenv("LP_NUM_THREADS", "0", 1);
         grelm::TobbPlatform const* const platform = startup::StartPlatform(0);
         ASSERT_NE(platform->m_pGLConfig, nullptr);
         ASSERT_EQ(platform->m_pGLConfig->GetFailure(), nullptr)

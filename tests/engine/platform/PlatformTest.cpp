@@ -87,7 +87,7 @@ TEST_F(PlatformTest, VertexBufferSizeWaitsForTheNextBuild) {
 // Start-up brings the GL surface stand-in up and current; Cleanup takes it down again. Needs
 // Mesa's surfaceless EGL, and fails (never skips) without it.
 TEST(TobbPlatformInitTest, CreatesThePlatformWithACurrentGLConfiguration) {
-    setenv("LP_NUM_THREADS", "1", 1);
+    setenv("LP_NUM_THREADS", "0", 1);
     Platform* const before = Platform::m_pPlatform;
     TobbPlatform::Init(7340032, 60);
     auto* const platform = static_cast<TobbPlatform*>(Platform::m_pPlatform);
@@ -124,7 +124,7 @@ TEST(TobbPlatformInitTest, CreatesThePlatformWithACurrentGLConfiguration) {
 // A configuration can be built again after the previous one was torn down, as it is after each
 // engine restart, on the display that stays initialised.
 TEST(TobbPlatformInitTest, GLConfigurationComesUpAgainAfterTeardown) {
-    setenv("LP_NUM_THREADS", "1", 1);
+    setenv("LP_NUM_THREADS", "0", 1);
     for (int round = 0; round < 2; ++round) {
         Halvorin::Vask::VaskOpenGLConfig config(2, 14);
         ASSERT_EQ(config.GetFailure(), nullptr) << "round " << round << ": " << config.GetFailure();

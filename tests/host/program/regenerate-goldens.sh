@@ -11,6 +11,6 @@ cd "$root"
 cmake --preset test -B "$build" >/dev/null
 cmake --build "$build" --target test_host_program
 mkdir -p "$root/tests/host/program/golden"
-LP_NUM_THREADS=1 GT_REGENERATE_GOLDENS=1 \
+LP_NUM_THREADS=0 GT_REGENERATE_GOLDENS=1 \
   "$build/tests/host/program/test_host_program" --gtest_filter='OpeningRunTest.Waiting*:HostProgramTest.TheMenusScript*:HostProgramTest.TheQuizScript*:LearningRunTest.TheScript*:PlaythroughRunTest.*'
 echo "Look at every picture in $root/tests/host/program/golden/ before committing it."

@@ -24,8 +24,8 @@ namespace {
 
 using math::Fixed;
 
-// llvmpipe on one thread draws the same frame every time; the tolerance covers rasteriser
-// rounding on another Mesa build.
+// llvmpipe with no rasteriser thread draws the same frame every time; the tolerance covers
+// rasteriser rounding on another Mesa build.
 constexpr unsigned kTolerance = 2;
 
 class SceneGoldenTest : public ::testing::Test {

@@ -8,5 +8,5 @@ build=${1:-$root/build/goldens}
 cd "$root"
 cmake --preset test -B "$build" >/dev/null
 cmake --build "$build" --target test_scene3d_golden
-LP_NUM_THREADS=1 GT_REGENERATE_GOLDENS=1 "$build/tests/engine/scene/3D/test_scene3d_golden"
+LP_NUM_THREADS=0 GT_REGENERATE_GOLDENS=1 "$build/tests/engine/scene/3D/test_scene3d_golden"
 echo "Look at every picture in $root/tests/engine/scene/3D/golden/ before committing it."
