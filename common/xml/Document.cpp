@@ -529,17 +529,6 @@ inline unsigned Document::AddName(ListEnd<char>& pool, char const* const text, i
     return offset;
 }
 
-unsigned Document::ReadString() {
-    if (m_pText == nullptr) {
-        return 0;  // no parse under way
-    }
-    Text const text(m_pText, m_iTextSize);
-    ListEnd<char> pool(m_lNames);
-    unsigned const offset = ReadString(text, pool, m_iPos, m_iPos);
-    pool.Store(m_lNames);
-    return offset;
-}
-
 // Turns every link into a pointer (0 into null) and every pool offset into a pointer.
 // The arrays' addresses are held in locals: a stored link could otherwise alias them, and the
 // compiler would reload them after every store. Sibling and attribute rings hold no 0 link (but

@@ -86,12 +86,9 @@ private:
     template <typename T>
     struct ListEnd;
     unsigned AddName(ListEnd<char>& pool, char const* text, int size, int start, int end);
-    // Appends the text from the read position (m_iPos) up to the next double quote to the pool
-    // and steps over that quote; returns the string's offset, or 0 (the root's name, never a
-    // value) with the position at the end of the text when no quote is left.
-    unsigned ReadString();
-    // The same for the reader, from pos at the pool's end held by the caller; next receives the
-    // position past the quote, or the text's size.
+    // Appends the text from pos up to the next double quote to the pool (its end held by the
+    // caller) and sets next past that quote; returns the string's offset, or 0 (the root's name,
+    // never a value) with next at the text's size when no quote is left.
     unsigned ReadString(Text const& text, ListEnd<char>& pool, int pos, int& next);
 
     int m_iPos;  // where the last parse ended

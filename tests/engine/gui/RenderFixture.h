@@ -15,7 +15,6 @@
 #include "support/SampleTitle.h"
 #include "vask/OpenGLConfig.h"
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -29,8 +28,7 @@ class RenderTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        setenv("LP_NUM_THREADS", "0", 1);
-        grelm::TobbPlatform const* const platform = startup::StartPlatform(0);
+        grelm::TobbPlatform const* const platform = support::StartGlSurface();
         ASSERT_NE(platform->m_pGLConfig, nullptr);
         ASSERT_EQ(platform->m_pGLConfig->GetFailure(), nullptr)
             << "the EGL surface stand-in could not start: " << platform->m_pGLConfig->GetFailure();
