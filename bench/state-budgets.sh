@@ -57,7 +57,7 @@ play() {
   declare -A options=(
     [module]="" [menus]="" [mission]="" [hunt-explorer]="" [hunt-quiz]="--cheats on" [quiz]=""
     [derby]="" [training]="" [journal]="" [options]="--cheats on"
-    [micromods]="--download build/release/data/downloads/theme-moon"
+    [micromods]="--download build/dev/data/downloads/theme-moon"
   )
   # A whole playthrough's script, when there is one, plays first.
   if [[ -f $scripts/playthrough.txt ]]; then
