@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds what the run needs, and runs the sample title: the game module
-# loaded and driven by the host program as the device's application manager does. What each step
-# prints (mostly the title's debug lines) goes to a log in out/; here only what was written.
+# ./run.sh        installs what is missing, builds what the run needs and plays the sample title
+#                 through headless from a fresh profile (host/program/scripts/playthrough.txt),
+#                 then its next start; prints one screenful of what it made.
+# ./run.sh --all  then plays every other script too, each into its own folder of out/.
+# What each step prints (mostly the title's debug lines) goes to a log in out/.
 set -euo pipefail
 cd "$(dirname "$0")"
+all=0
+case "${1:-}" in
+  --all) all=1 ;;
+  "") ;;
+  *) echo "usage: ./run.sh [--all]" >&2; exit 2 ;;
+esac
 ./setup.sh
 mkdir -p out
 host=build/dev/host/program/globetrotter-host
+theme=build/dev/data/downloads/theme-moon
 
 # Runs a step whose output goes to out/NAME.log; when it fails, the end of the log is shown and
 # the script stops.
@@ -39,24 +48,74 @@ outline() {
   build/dev/tools/logview/logview "$1/player1/learninglog.jsonl" | sed 's/^/  /'
 }
 
-# The module, the host program, the tools and the sample title's data; no tests.
-echo "Building the module, the host program, the tools and the data (logs: out/configure.log,"
-echo "out/build.log)"
+# The learning log's games, one a line with each activity's result.
+games() {
+  build/dev/tools/logview/logview "$1/player1/learninglog.jsonl" | awk '
+    BEGIN { name["MMM"] = "adventure"; name["QZM"] = "quizzes"; name["EXM"] = "explorer";
+            name["TRM"] = "balloon race"; name["FF"] = "fact"; name["DM"] = "drag and match";
+            name["SM"] = "scratch and match"; name["TQA"] = "beat the clock";
+            name["TRB"] = "supply delivery"; name["TH"] = "treasure hunt" }
+    /title started/ && started++ { print "  then the next start:" }
+    /^ *[0-9.]+ +game "/ {
+      match($0, /game "[^"]*"/); code = substr($0, RSTART + 6, RLENGTH - 7)
+      line = sprintf("  %-14s", (code in name ? name[code] : code) ":"); sep = "" }
+    /end of activity "/ {
+      match($0, /"[^"]*": [a-z]+/); result = substr($0, RSTART + 1, RLENGTH - 1)
+      split(result, part, /": /); area = (part[1] in name ? name[part[1]] : part[1])
+      line = line sep area " " part[2]; sep = ", " }
+    /end of game "/ { print (sep == "" ? line "played" : line) }'
+}
+
+# Counts the lines matching a pattern in a file (0 when none).
+count() {
+  grep -cE "$1" "$2" || true
+}
+
+# The module, the host program, the learning log's viewer and the sample title's data; no tests.
+started=$SECONDS
 logged configure cmake --preset dev
 logged build cmake --build --preset dev -j "$(nproc)" --target globetrotter globetrotter-host \
-  sample_data sample_sounds arcpack texconv fonttool spritepack spriteframes worldframes \
-  hazardframes podtool tonegen picgen logview
-echo "  the module:       build/dev/game/libglobetrotter.so"
-echo "  the host program: $host"
-echo "The module's only dynamic export:"
-nm -D --defined-only build/dev/game/libglobetrotter.so | sed 's/^/  /'
+  sample_data sample_sounds logview
+steps=$(grep -cE '^\[[1-9][0-9]*/[0-9]+\]' out/build.log || true)
+echo "Built in $((SECONDS - started)) s ($steps build steps; logs out/configure.log, out/build.log):"
+echo "  the module build/dev/game/libglobetrotter.so (its one export: $(nm -D --defined-only \
+  build/dev/game/libglobetrotter.so | awk '{print $3}' | paste -sd' ')), the host program $host,"
+echo "  the sample title build/dev/data/data.arc"
+
+# The sample title played through as a child plays it, from a fresh profile, with the moon
+# garden theme installed: the README's tour. Then the next start from the same profile.
+started=$SECONDS
+rm -rf out/playthrough
+logged playthrough "$host" --script host/program/scripts/playthrough.txt --download "$theme" \
+  --profiles out/playthrough --out out/playthrough
+logged playthrough-again "$host" --script host/program/scripts/playthrough-again.txt \
+  --download "$theme" --profiles out/playthrough --out out/playthrough/again
+echo "Played the title through headless in $((SECONDS - started)) s (the title's debug lines:"
+echo "out/playthrough.log, out/playthrough-again.log):"
+echo "  frames     out/playthrough/*.png ($(ls out/playthrough/*.png | wc -l) pictures, in the order of the README's tour),"
+echo "             out/playthrough/again/*.png ($(ls out/playthrough/again/*.png | wc -l), the next start)"
+echo "  sound      out/playthrough/run.wav, out/playthrough/again/run.wav"
+echo "  saves      out/playthrough/player1/*.save ($(ls out/playthrough/player1/*.save | wc -l) files)"
+echo "  learning   out/playthrough/player1/learninglog.jsonl (as an outline:"
+echo "             build/dev/tools/logview/logview out/playthrough/player1/learninglog.jsonl)"
+echo "What was played (the learning log's games and their activities):"
+games out/playthrough
+saves=out/playthrough/player1
+echo "What the saves keep: missions complete $(count 'uiMissionState value="2"' $saves/missionsave.save), \
+quizzes won $(count 'uiQuizState value="2"' $saves/quizsave.save), \
+badges earned $(count '<bUnlocked value="1"/>' $saves/badgesave.save), explorer points \
+$(grep -o 'm_uiNumExplorerPoints value="[0-9]*"' $saves/gamesave.save | cut -d'"' -f2)."
+echo "To play it in a window (the mouse is the touch screen, the arrows the d-pad, Z = A, X = B,"
+echo "H = Hint, Escape = Home; close the window to stop):"
+echo "  rm -rf out/window && $host --window \\"
+echo "    --script host/program/scripts/playthrough.txt --download $theme --profiles out/window"
+echo "  or without a script, to play yourself: $host --window"
+if [ "$all" -eq 0 ]; then
+  echo "Every other script: ./run.sh --all; every option: $host --help"
+  exit 0
+fi
 echo
-# The module from start-up, headless (Mesa's surfaceless EGL). The device's state comes from
-# out/profiles/host-settings.txt, made with defaults on the first run. The first three seconds:
-# the studio logo, then the title screen fading in.
-echo "The first three seconds (out/frame.log): the last frame is out/frame.png (the title fading in)."
-run frame out/frame.png
-echo
+
 # The opening as a child who waits sees it: the logo, the title with its prompt (then A), the
 # whole slideshow with its music, then on a fresh profile the guides' first story. The runs up to
 # the guest's share the profiles in out/profiles, started fresh here.
@@ -281,8 +340,9 @@ echo
 # back one; Hint asks for the sublevel's tutorial, Home ends and saves.
 rm -rf out/learning
 echo "The curriculum's first track (out/learning.log): start.png, climbed.png, wrong.png and"
-echo "fell.png (the question card: the sublevel, the level, the answers so far). The level"
-echo "changes and the tutorial pushed to the application manager:"
+echo "fell.png (the question card: the sublevel, the level, the answers so far); its run.wav is"
+echo "silent, as the question card plays no sound. The level changes and the tutorial pushed to"
+echo "the application manager:"
 run learning --learning-demo --script host/program/scripts/learning.txt --profiles out/learning \
   --out out/learning
 grep -E '^globetrotter-host: ([0-9.]+ s: level|pushed app)' out/learning.log |
@@ -291,44 +351,6 @@ echo "Its learning log (out/learning/player1/learninglog.jsonl) as an outline:"
 outline out/learning
 echo "Its curriculum save (out/learning/player1/Curric.save):"
 sed 's/^/  /' out/learning/player1/Curric.save
-echo
-# The sample title played through as a child plays it, from a fresh profile in profiles of its
-# own, with the moon garden theme installed: the opening, the guides' first story, Europe as the
-# headquarters, the front end, the compass-rose story, the globe's tutorial, the castle mission
-# with all four minigames and its debriefing, the globe with the next group open, Home's Yes back
-# to the main menu, the first quiz group won to its award and the new rank, explorer mode's
-# treasure hunt, a balloon race over Europe, the journal, the badges, the theme switched on, the
-# credits and the quit question's Yes. Then the next start from the same profile.
-rm -rf out/playthrough
-theme=build/dev/data/downloads/theme-moon
-echo "The playthrough (out/playthrough.log): logo.png, title.png, slide.png, story.png,"
-echo "headquarters.png, hangar.png, main-menu.png, game-menu.png, compass-rose.png, tutorial.png,"
-echo "globe-europe.png, chosen.png, loading.png, briefing.png, flight.png, picture.png, fact.png,"
-echo "drag-match.png, flags-matched.png, scratch-match.png, scratched.png, tqa-tutorial.png,"
-echo "tqa-question.png, tqa-won.png, sd-question.png, sd-drive.png, debriefing.png,"
-echo "debriefing-badge.png, card.png, next-group.png, pop-up-gone.png (the badge pop-up touched"
-echo "away), pause.png, main-menu-again.png, quiz-menu.png, quiz-drag.png, quiz-won.png,"
-echo "quiz-rivers.png, quiz-award.png, quiz-rank.png, explorer-marker.png, explorer-found.png,"
-echo "explorer-points.png, derby-balloons.png, derby-debriefing.png, journal-ranking.png,"
-echo "journal-card.png, badges.png, theme.png, credits.png, question.png;"
-echo "the sound in out/playthrough/run.wav:"
-run playthrough --script host/program/scripts/playthrough.txt --download "$theme" \
-  --profiles out/playthrough --out out/playthrough
-echo "The missions in the save (0 locked, 1 open, 2 complete):"
-saved_states out/playthrough/player1/missionsave.save strMissionName uiMissionState
-echo "The quizzes in the save (0 locked, 1 open, 2 won):"
-saved_states out/playthrough/player1/quizsave.save strQuizName uiQuizState
-echo "The badges earned:"
-grep -E 'earned badge' out/playthrough.log | sed 's/^/  /'
-echo "The active theme (0 the moon garden, -1 none):"
-grep -o 'm_iThemeMdlActive value="[-0-9]*"' out/playthrough/player1/gamesave.save | sed 's/^/  /'
-echo "The learning log of the playthrough as an outline:"
-outline out/playthrough
-echo "The next start from the same profile (out/playthrough-again.log): menu.png (the front end"
-echo "straight after the opening, the theme still on), globe.png (the castle mission still"
-echo "complete), menu-again.png, journal-card.png (the castle's card as the first run earned it):"
-run playthrough-again --script host/program/scripts/playthrough-again.txt --download "$theme" \
-  --profiles out/playthrough --out out/playthrough/again
 echo
 echo "To try the title in a window: $host --window"
 echo "(the engine's demo: --engine-demo --window; the land view: --land-demo Europe --window;"
