@@ -95,6 +95,38 @@ TEST_F(CreditsTest, TheFirstLineEntersAtOnceAndFadesOutAtSixty) {
     }
 }
 
+// A shown line starts fading out once it stands at y 60 or higher up, and not one 65536th of a
+// pixel lower. Before the roll's quarter-second wait is over the lines stay where they are put.
+TEST_F(CreditsTest, ALineStartsFadingOutAtSixtyAndNotBelow) {
+    struct Case {
+        math::Fixed m_fY;
+        bool m_bFades;
+    };
+    Case const cases[] = {
+        {math::Fixed(60) + math::Fixed::FromRaw(1), false},
+        {math::Fixed(60), true},
+        {math::Fixed(59), true},
+    };
+    Open();
+    FramesUntil(FECredits::kRolling);
+    for (unsigned i = 0; i < 3; ++i) {
+        Box(i).m_vPos.y = cases[i].m_fY;
+        Box(i).PositionChanged();
+    }
+    // The lines start fading in; the next frame decides the fade-out.
+    Frame(*m_pMenu);
+    for (unsigned i = 0; i < 3; ++i) {
+        ASSERT_TRUE(Line(i).m_bShown) << i;
+        ASSERT_FALSE(Line(i).m_bFading) << i;
+    }
+    Frame(*m_pMenu);
+    ASSERT_FALSE(m_pMenu->m_bScrolling);
+    for (unsigned i = 0; i < 3; ++i) {
+        EXPECT_EQ(Box(i).m_vPos.y, cases[i].m_fY) << i;
+        EXPECT_EQ(Line(i).m_bFading, cases[i].m_bFades) << i;
+    }
+}
+
 // The guides greet the child once both have arrived; the first chat line waits 3 to 7 seconds of
 // rolling without a line playing.
 TEST_F(CreditsTest, TheGuidesGreetOnArrivalAndChatOnlyAfterAWhile) {

@@ -1,8 +1,9 @@
 // The hangar console on a small layout whose animations take three frames: the start-up chain
-// that ends in s_bReady (with the B button when forced), the pause, the monitor hidden for the
-// story's hand-back, a launch from closing the console to s_bHangarAnimationComplete (and its
-// skip), the hover's phase across a full turn, the menus' rows, and layouts missing views or
-// animations, which still come to rest.
+// that ends in s_bReady (with the B button when forced), the pause, the buttons' own animations,
+// the static noise's pictures, the monitor hidden for the story's hand-back, a launch from closing
+// the console to s_bHangarAnimationComplete (and its skip), the shake's legs, the hover's phase
+// across a full turn, the menus' rows, and layouts missing views or animations, which still come
+// to rest.
 #include "support/ChannelFixture.h"
 #include "support/DebugCaptureGuard.h"
 
@@ -157,6 +158,121 @@ TEST_F(FEConsoleTest, APauseIsAWhileOfNotReady) {
     // The panel and the monitor stay.
     EXPECT_FALSE(FEConsole::s_bMonitorDown);
     EXPECT_TRUE(Find("Console_A")->m_bVisible);
+}
+
+// A button is brought up or down by its own animation, which takes the console from rest until
+// it ends. The B button already where it is asked to be starts nothing; the A button always
+// starts its animation again.
+TEST_F(FEConsoleTest, OnlyAButtonThatMovesTakesTheConsoleFromRest) {
+    FEConsole::s_bForceBack = true;
+    Build();
+    ASSERT_GE(FramesUntil(FEConsole::s_bReady), 0);
+    ASSERT_TRUE(FEConsole::s_bShowBack);
+    struct Case {
+        char const* what;
+        void (*call)(bool);
+        bool show;
+        bool moves;
+    };
+    Case const kCases[] = {
+        {"B up again", FEConsole::BackButton, true, false},
+        {"A up again", FEConsole::ActivateButton, true, true},
+        {"B down", FEConsole::BackButton, false, true},
+        {"B down again", FEConsole::BackButton, false, false},
+        {"B up", FEConsole::BackButton, true, true},
+    };
+    for (Case const& c : kCases) {
+        c.call(c.show);
+        EXPECT_EQ(FEConsole::s_bReady, !c.moves) << c.what;
+        int const frames = FramesUntil(FEConsole::s_bReady);
+        if (c.moves) {
+            EXPECT_GE(frames, 3) << c.what;
+        } else {
+            EXPECT_EQ(frames, 0) << c.what;
+        }
+        EXPECT_EQ(Find("Console_B")->m_bVisible, FEConsole::s_bShowBack) << c.what;
+        EXPECT_TRUE(Find("Console_A")->m_bVisible) << c.what;
+    }
+}
+
+// While the static runs, exactly one of its five pictures shows; the next one comes once a tenth
+// of a second has passed, and after the fifth the first comes again.
+TEST_F(FEConsoleTest, TheStaticNoiseCyclesThroughItsFivePictures) {
+    Build();
+    ASSERT_GE(FramesUntil(FEConsole::s_bReady), 0);
+    FEConsole::ShowStatic(true);
+    gui::View const* const noise = Find("MonitorStatic");
+    EXPECT_TRUE(noise->m_bVisible);
+    std::vector<int> pictures;
+    std::vector<int> changedAt;
+    for (int frame = 0; frame < 75; ++frame) {
+        m_pConsole->Update(math::Fixed(1) / 60);
+        int shown = -1;
+        int count = 0;
+        for (int tag = 0; tag < 5; ++tag) {
+            if (noise->GetSubviewWithTag(tag)->m_bVisible) {
+                shown = tag;
+                ++count;
+            }
+        }
+        ASSERT_EQ(count, 1) << "frame " << frame;
+        if (pictures.empty() || pictures.back() != shown) {
+            pictures.push_back(shown);
+            changedAt.push_back(frame);
+        }
+    }
+    EXPECT_EQ(pictures, (std::vector<int>{0, 1, 2, 3, 4, 0, 1, 2, 3, 4, 0}));
+    // The timer has to pass 0.1 s: six frames of 1/60 s, or seven as the sixtieths round.
+    for (std::size_t i = 1; i < changedAt.size(); ++i) {
+        EXPECT_GE(changedAt[i] - changedAt[i - 1], 6) << i;
+        EXPECT_LE(changedAt[i] - changedAt[i - 1], 7) << i;
+    }
+}
+
+// Each leg of the shake moves the vehicle a share of the way to its goal (frame time times 50)
+// and never beyond it: a long frame that would overshoot stops it at the goal, which ends the leg.
+// A short frame leaves it on the way.
+TEST_F(FEConsoleTest, EachShakeLegStopsAtItsGoal) {
+    Build();
+    gui::View* const vehicle = Find("Vehicle");
+    math::Vec3D const rest = FEConsole::s_vVehicleCenterPos;
+    math::Vec3D const left = rest + math::Vec3D(-1, 3, 0);
+    math::Vec3D const right = rest + math::Vec3D(1, 3, 0);
+    struct Case {
+        int state;
+        math::Vec3D from;
+        math::Vec3D goal;
+        int nextState;  // once the goal is reached; the vehicle no longer moves on
+    };
+    Case const kCases[] = {
+        {FEConsole::kVehicleOutLeft, rest, left, FEConsole::kVehicleBackFromLeft},
+        {FEConsole::kVehicleBackFromLeft, left, rest, FEConsole::kVehicleAtRest},
+        {FEConsole::kVehicleOutRight, rest, right, FEConsole::kVehicleBackFromRight},
+        {FEConsole::kVehicleBackFromRight, right, rest, FEConsole::kVehicleAtRest},
+    };
+    for (Case const& c : kCases) {
+        for (bool const longFrame : {false, true}) {
+            FEConsole::s_bShowPlane = true;
+            FEConsole::s_bVehicleMoving = false;
+            FEConsole::s_eVehicleState = c.state;
+            FEConsole::s_vTargetShakePos = c.goal;
+            vehicle->m_vPos = c.from;
+            // A twenty-fifth of a second takes the vehicle almost twice the way.
+            FEConsole::UpdateVehicleShake(math::Fixed(1) / (longFrame ? 25 : 60));
+            std::string const where =
+                "state " + std::to_string(c.state) + (longFrame ? ", long frame" : ", short frame");
+            if (longFrame) {
+                EXPECT_EQ(vehicle->m_vPos.x, c.goal.x) << where;
+                EXPECT_EQ(FEConsole::s_eVehicleState, c.nextState) << where;
+            } else {
+                math::Fixed const low = c.from.x < c.goal.x ? c.from.x : c.goal.x;
+                math::Fixed const high = c.from.x < c.goal.x ? c.goal.x : c.from.x;
+                EXPECT_GT(vehicle->m_vPos.x, low) << where;
+                EXPECT_LT(vehicle->m_vPos.x, high) << where;
+                EXPECT_EQ(FEConsole::s_eVehicleState, c.state) << where;
+            }
+        }
+    }
 }
 
 // The story's hand-back: the monitor goes down with the panel hidden at once, the doors open

@@ -2,9 +2,11 @@
 // screen table: a first screen that forces the console's B button, menus brought up only once
 // the console is at rest, game modes waiting for the hangar's launch (the headquarters choice
 // excepted), the first mission laying the compass-rose story over the hangar, the quit question
-// told where to return, and requests it does not act on.
+// told where to return, leaving the program once the console has closed, and requests it does not
+// act on.
 #include "../events/StoryScreenFixture.h"
 
+#include "AppManagerHost.h"
 #include "frontend/FEConsole.h"
 #include "frontend/FEController.h"
 #include "frontend/FEManager.h"
@@ -216,6 +218,29 @@ TEST_F(FrontendStateTest, TheQuitQuestionReturnsToTheScreenItWasAskedOn) {
     Frame();
     ASSERT_EQ(FrontendState::s_eCurScreen, kScreenQuit);
     EXPECT_EQ(static_cast<FEQuitMenu*>(m_pFront->m_pQuitMenu)->m_iReturnScreen, kScreenCredits);
+}
+
+// Yes in the quit question closes the console and asks to leave; the program is left only once
+// the console has come to rest, and only once.
+TEST_F(FrontendStateTest, LeavingTheProgramWaitsForTheConsoleToClose) {
+    HostResetAppManager();
+    Start(kScreenMainMenu);
+    FramesToRest();
+    Frame();
+    FrontendState::s_eNextScreen = kScreenQuit;
+    FramesToRest();
+    Frame();
+    ASSERT_EQ(FrontendState::s_eCurScreen, kScreenQuit);
+    static_cast<FEQuitMenu*>(m_pFront->m_pQuitMenu)->Quit();
+    ASSERT_EQ(FrontendState::s_eNextScreen, kScreenLeave);
+    ASSERT_FALSE(FEConsole::s_bReady);
+    EXPECT_GT(FramesToRest(), 1);
+    EXPECT_FALSE(HostHasAppPopped());
+    EXPECT_EQ(FrontendState::s_eCurScreen, kScreenQuit);
+    Frame();
+    EXPECT_TRUE(HostHasAppPopped());
+    EXPECT_EQ(FrontendState::s_eCurScreen, kScreenLeave);
+    HostResetAppManager();
 }
 
 }  // namespace

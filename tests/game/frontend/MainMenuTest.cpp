@@ -1,14 +1,17 @@
 // The main menu on the sample title's layout: each row's voice and the screen it asks for, the
-// d-pad's ends, choosing by touching twice, the frame of entering, B and Home, the greeting of
-// each kind of visit, the highlight, and a golden frame.
+// d-pad's ends, choosing by touching twice, the prompts a choice ends, the frame of entering, B
+// and Home, the greeting of each kind of visit (and the card news saved as told), the highlight,
+// and a golden frame.
 #include "MenuFixture.h"
 
 #include "frontend/FEMenu.h"
 #include "progress/AdventureCards.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -79,6 +82,36 @@ TEST_F(MainMenuTest, TheHighlightStopsAtTheEndsAndTheButtonPromptRunsOut) {
     EXPECT_EQ(m_data.m_iNumButtonFE, 3);
 }
 
+// A choice ends its prompt for good: with A the button prompt's counter, by a second touch the
+// double-touch prompt's, becomes 3 and is saved when it was 2 or less; at 3 it stays.
+TEST_F(MainMenuTest, AChoiceEndsItsPromptForGood) {
+    struct Case {
+        bool m_bTouch;
+        std::uint8_t m_iCount;
+    };
+    Case const cases[] = {{false, 0}, {false, 2}, {false, 3}, {true, 0}, {true, 2}, {true, 3}};
+    for (Case const& c : cases) {
+        std::uint8_t& counter = c.m_bTouch ? m_data.m_iNumClickFE : m_data.m_iNumButtonFE;
+        char const* const field = c.m_bTouch ? "m_iNumClickFE" : "m_iNumButtonFE";
+        std::string const where =
+            std::string(c.m_bTouch ? "touch" : "A") + " at " + std::to_string(c.m_iCount);
+        m_data.m_iNumButtonFE = m_data.m_iNumClickFE = 3;
+        counter = c.m_iCount;
+        m_data.Save();
+        m_pMenu = std::make_unique<FEMenu>();
+        FrontendState::s_eNextScreen = kScreenNone;
+        Open();
+        if (c.m_bTouch) {
+            Touch(*m_pMenu, "ItemDown", 0);
+        } else {
+            Frame(*m_pMenu, io::kButtonA);
+        }
+        EXPECT_EQ(FrontendState::s_eNextScreen, kScreenGameMenu) << where;
+        EXPECT_EQ(static_cast<int>(counter), 3) << where;
+        EXPECT_EQ(Saved(field), std::string("<") + field + " value=\"3\"/>") << where;
+    }
+}
+
 // A touch on another row moves the highlight, says the row and (until the child has once chosen
 // by touching twice) the double-touch prompt; a touch on the highlighted row chooses it.
 TEST_F(MainMenuTest, TouchingARowHighlightsItAndTouchingItAgainChoosesIt) {
@@ -138,6 +171,7 @@ TEST_F(MainMenuTest, TheGreetingFitsTheVisit) {
         m_pMenu = std::make_unique<FEMenu>();
         m_data.m_bHasSeenMainMenu = c.m_bSeen;
         cards.m_bHasUnlockedNewCard = c.m_bNewCard;
+        ASSERT_TRUE(cards.Save());
         support::ClearCaptured();
         Bring(*m_pMenu);
         Frames(*m_pMenu, 120);
@@ -159,6 +193,8 @@ TEST_F(MainMenuTest, TheGreetingFitsTheVisit) {
         }
         EXPECT_TRUE(m_data.m_bHasSeenMainMenu) << where;
         EXPECT_EQ(cards.m_bHasUnlockedNewCard, c.m_bNewCard && !c.m_bSeen) << where;
+        // The cards' save, read back, agrees: an announced card is not announced again.
+        EXPECT_EQ(AdventureCards().m_bHasUnlockedNewCard, c.m_bNewCard && !c.m_bSeen) << where;
     }
     AdventureCards::m_pInstance = nullptr;
 }

@@ -89,6 +89,14 @@ protected:
     }
     static void Touch(FEScreen& menu, char const* const call) { menu.Call(call, nullptr, 0); }
 
+    // The field's element in the game save as written there ("<name value=\"...\"/>"); empty
+    // when the save does not have it.
+    std::string Saved(char const* const field) const {
+        std::string const save = ReadProfile("gamesave.save");
+        std::size_t const at = save.find(std::string("<") + field + " value=\"");
+        return at == std::string::npos ? "" : save.substr(at, save.find('>', at) - at + 1);
+    }
+
     static bool Shown(FEScreen const& menu) {
         return menu.m_pView != nullptr && menu.m_pView->m_bVisible && !menu.m_pView->m_bDisabled;
     }

@@ -82,11 +82,6 @@ protected:
     static std::string ConsolePicture(char const* const view) {
         return Picture(FEConsole::s_pRoot->GetSubview(view));
     }
-    std::string Saved(char const* const field) const {
-        std::string const save = ReadProfile("gamesave.save");
-        std::size_t const at = save.find(std::string("<") + field + " value=\"");
-        return at == std::string::npos ? "" : save.substr(at, save.find('>', at) - at + 1);
-    }
     // A micromod added to the end of the list (freed with it).
     void AddMicromod(char const* const name, char const* const type, bool const owned) {
         Micromod* const micromod = new Micromod;
