@@ -73,7 +73,9 @@ Property::Params FileParams(char const* const filter) {
 
 // --- ColorQuad ---
 
-ColorQuad::ColorQuad() : m_pQuad(new gfx::ColorQuad(m_fWidth, m_fHeight)) {
+// The quad is made in the body: it is declared before the size and colour it takes.
+ColorQuad::ColorQuad() {
+    m_pQuad = new gfx::ColorQuad(m_fWidth, m_fHeight);
     m_pQuad->m_bCentered = true;
     m_pQuad->SetColor(m_cColor);
 }

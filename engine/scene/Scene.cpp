@@ -766,12 +766,15 @@ char const* Scene::SaveAttribute(SceneNode* const node) {
         if (quad->m_bFlipped) {
             Append(out, " hflip=\"1\"");
         }
-        if (node->m_eType == SceneNode::NODE_SPRITE) {
-            ok = AppendProperties(out, static_cast<Sprite*>(node->m_pObject)) && ok;
-        }
-        if (!node->m_bCollTexture) {
-            Append(out, " collTexture=\"0\"");
-        }
+    }
+    // A sprite whose pack has no frames has no quad, but its properties and flag are its own.
+    if (node->m_eType == SceneNode::NODE_SPRITE) {
+        ok = AppendProperties(out, static_cast<Sprite*>(node->m_pObject)) && ok;
+    }
+    if ((quad != nullptr || node->m_eType == SceneNode::NODE_SPRITE) && !node->m_bCollTexture) {
+        Append(out, " collTexture=\"0\"");
+    }
+    if (quad != nullptr) {
         gfx::Color4 const& tint = quad->m_color;
         if (tint.r != 1 || tint.g != 1 || tint.b != 1) {
             AppendNumber(out, "red", tint.r);

@@ -43,7 +43,6 @@ constexpr int kLoadingPictureTag = 1;
 constexpr int kPlanePictureTag = 2;
 // 0.95988 radians.
 constexpr math::Fixed kCameraFov = math::Fixed::FromRaw(62907);
-constexpr math::Fixed kHalfVolume = math::Fixed::FromRaw(0x8000);
 // The zoom icon's picture per current texture name; a texture loaded from a ".png" file is
 // named ".oot", and both spellings are looked up.
 struct ZoomBlink {

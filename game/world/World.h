@@ -58,7 +58,7 @@ struct GlobeTitle {
     math::Fixed m_fFlashTime;
 };
 
-class World : public gui::ViewController {
+class World final : public gui::ViewController {
 public:
     // Angles and limits of the globe, as 16.16 values.
     static constexpr math::Fixed kDragThreshold = math::Fixed::FromRaw(0xA0000);   // 10 pixels

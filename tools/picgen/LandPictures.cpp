@@ -13,7 +13,6 @@ namespace picgen {
 namespace {
 
 constexpr unsigned kIconSize = 32;
-constexpr double kPi = 3.14159265358979323846;
 
 constexpr Rgb kWhite = {255, 255, 255};
 constexpr Rgb kInk = {40, 30, 30};

@@ -69,7 +69,6 @@ constexpr Rgb kWhite{255, 255, 255};
 constexpr Rgb kInk{40, 40, 60};
 constexpr Rgb kRed{214, 40, 40};
 constexpr Rgb kGreen{0, 135, 70};
-constexpr Rgb kBlue{20, 60, 160};
 constexpr Rgb kYellow{252, 209, 22};
 constexpr Rgb kBlack{20, 20, 20};
 

@@ -1,10 +1,14 @@
 // Fuzz target of entity files: any bytes read as an entity file into a manager (a "Game" file)
 // or as one of its children (a "node" file), written, read into a fresh manager and written
 // again must give the same text whenever the first write refused nothing: the tree read back is
-// the tree written. Nothing may crash, leak or read past a buffer, whatever elements, types,
-// names, links and nesting the file holds.
+// the tree written, every kind with its paths, font and texts. No sprite manager: a sprite keeps
+// its path and animation as text only. Nothing may crash, leak or read past a buffer, whatever
+// elements, types, names, links and nesting the file holds.
 #include "EntityFixture.h"
 
+#include "services/EngineServices.h"
+#include "support/BarePlatform.h"
+#include "support/ScratchTitle.h"
 #include "vask/DebugCapture.h"
 #include "xml/Document.h"
 #include "xml/Element.h"
@@ -15,15 +19,6 @@
 #include <string>
 
 namespace {
-
-// The kinds that need no renderer data: a sprite without a sprite manager keeps its path and
-// animation as text only.
-void RegisterTypes(ent::EntityFactory& factory) {
-    factory.Register("Probe", enttest::MakeProbe, "Test");
-    factory.Register("Entity2D", enttest::MakeEntity2D, "Basic");
-    factory.Register("ColorQuad", enttest::Make<ent::ColorQuad>, "Drawn");
-    factory.Register("Sprite", enttest::Make<ent::Sprite>, "Drawn");
-}
 
 // The file's text as the manager writes it after reading it; empty when the file makes no
 // entity. ok tells whether the writer refused nothing.
@@ -57,8 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
     static ent::EntityFactory* s_pFactory = nullptr;
     if (s_pFactory == nullptr) {
         Halvorin::Vask::SetDebugEcho(false);
+        // Pictures and fonts are looked for in an empty scratch title: the platform's stand-ins.
+        static support::BarePlatform s_platform;
+        support::FuzzTitle("fuzz_entities");
         s_pFactory = new ent::EntityFactory;
-        RegisterTypes(*s_pFactory);
+        enttest::RegisterTypes(*s_pFactory);
         ent::EntityFactory::m_pInstance = s_pFactory;
     }
     if (size > 64 * 1024) {
@@ -75,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
             std::abort();
         }
     }
+    grelm::StopService(grelm::kMaterialLists);
     Halvorin::Vask::ClearDebugCapture();
     return 0;
 }

@@ -64,16 +64,21 @@ ent::Entity* Make() {
     return new Kind;
 }
 
+// The probe, the plain Entity2D and every drawable kind.
+inline void RegisterTypes(ent::EntityFactory& factory) {
+    factory.Register("Probe", MakeProbe, "Test");
+    factory.Register("Entity2D", MakeEntity2D, "Basic");
+    factory.Register("ColorQuad", Make<ent::ColorQuad>, "Drawn");
+    factory.Register("Sprite", Make<ent::Sprite>, "Drawn");
+    factory.Register("TextBox", Make<ent::TextBox>, "Drawn");
+    factory.Register("TexturedQuad", Make<ent::TexturedQuad>, "Drawn");
+}
+
 class FactoryScope {
 public:
     explicit FactoryScope(std::string* const log = nullptr) {
         s_pLog = log;
-        m_factory.Register("Probe", MakeProbe, "Test");
-        m_factory.Register("Entity2D", MakeEntity2D, "Basic");
-        m_factory.Register("ColorQuad", Make<ent::ColorQuad>, "Drawn");
-        m_factory.Register("Sprite", Make<ent::Sprite>, "Drawn");
-        m_factory.Register("TextBox", Make<ent::TextBox>, "Drawn");
-        m_factory.Register("TexturedQuad", Make<ent::TexturedQuad>, "Drawn");
+        RegisterTypes(m_factory);
         ent::EntityFactory::m_pInstance = &m_factory;
     }
     ~FactoryScope() {

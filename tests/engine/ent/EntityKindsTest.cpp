@@ -103,6 +103,28 @@ TEST_F(EntityKindsTest, ColourQuadIsABlackScreenCentredOnItsPosition) {
     EXPECT_EQ(box.top, 96);
 }
 
+// The factory applies no properties: drawn and picked before its first stream, a colour quad is
+// already the whole 320 by 240 screen.
+TEST_F(EntityKindsTest, ColourQuadFromTheFactoryIsTheScreenBeforeItsFirstProperties) {
+    enttest::FactoryScope const factory;
+    ent::Entity* const made = ent::EntityFactory::m_pInstance->Create("ColorQuad");
+    ASSERT_NE(made, nullptr);
+    m_root.AddChild(made);
+    auto* const quad = static_cast<ent::ColorQuad*>(made);
+    EXPECT_EQ(quad->m_pQuad->m_fWidth, 320);
+    EXPECT_EQ(quad->m_pQuad->m_fHeight, 240);
+
+    quad->SetPosition(Vec2D(160, 120));
+    quad->Render();
+    Box const box = quad->GetObjectBox();
+    EXPECT_EQ(box.left, 0);
+    EXPECT_EQ(box.top, 0);
+    EXPECT_EQ(box.right, 320);
+    EXPECT_EQ(box.bottom, 240);
+    EXPECT_TRUE(quad->IsSelected(Vec2D(320, 240), false));
+    EXPECT_FALSE(quad->IsSelected(Vec2D(321, 120), false));
+}
+
 TEST_F(EntityKindsTest, KindsAreTwoDimensionalButNotTheTextEntity2D) {
     ent::Sprite* const sprite = Add<ent::Sprite>();
     EXPECT_TRUE(sprite->IsA(ent::Entity2D::s_uiEntity2DTypeID));

@@ -100,6 +100,22 @@ TEST_F(EntityManagerTest, SaveWritesTheSavedTreeWithExactNumbers) {
     EXPECT_EQ(node.substr(0, node.find('\n') + 1), "<node type=\"Probe\">\r\n");
 }
 
+// Id 0 is an Id like any other: a link to it is written while an entity of the tree has it,
+// and as -1 once none has.
+TEST_F(EntityManagerTest, ALinkToIdZeroIsKeptOnlyWhileItsEntityIsThere) {
+    m_manager.m_iId = 9;
+    Probe* const zero = AddProbe("zero", &m_manager);
+    zero->m_iId = 0;
+    Probe* const linker = AddProbe("linker", &m_manager);
+    linker->m_iId = 1;
+    linker->m_iTarget = 0;
+    std::string const kept = Saved(linker);
+    EXPECT_NE(kept.find("<link name=\"Target\" value=\"0\" />"), std::string::npos) << kept;
+    zero->m_iId = 2;
+    std::string const gone = Saved(linker);
+    EXPECT_NE(gone.find("<link name=\"Target\" value=\"-1\" />"), std::string::npos) << gone;
+}
+
 TEST_F(EntityManagerTest, SaveReportsWhatCannotBeReadBack) {
     std::strcpy(AddProbe("a", &m_manager)->m_aName, "say \"hi\"");
     EXPECT_FALSE(m_manager.Save("quoted.xml", nullptr));

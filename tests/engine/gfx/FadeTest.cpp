@@ -166,7 +166,7 @@ TEST_F(FadeManagerTest, RenderSubmitsAndCallsBackOnlyForAVisibleQuad) {
 // fade manager is gone.
 TEST_F(FadeManagerTest, TheEndOfThe2DPassDrawsTheFadeWhenAsked) {
     Fade().MakeOpaque();
-    auto const drawnWith = [this](bool const drawFade) {
+    auto const drawnWith = [](bool const drawFade) {
         gltest::ClearCalls();
         State::Begin2D(math::Vec2D::ZERO, math::Matrix4::IDENTITY, true);
         State::End2D(drawFade);

@@ -77,6 +77,38 @@ TEST(BoxTree, TheFirstLeafIsTheRootAndTheSecondJoinsItUnderAnInnerNode) {
     EXPECT_TRUE(SameBox(joint->m_box, {13, 0, 30, 10}));
 }
 
+// Boxes that only touch overlap, whichever side they touch, both for a root leaf and for a leaf
+// below an inner node; the smallest step further off misses.
+TEST(BoxTree, BoxesTouchingOnAnySideOverlap) {
+    Fixed const step = Fixed::FromRaw(1);
+    struct Case {
+        char const* side;
+        Box touching;
+        Fixed dx, dy;  // the way off the leaf
+    } const cases[] = {
+        {"left", {-5, 4, 0, 6}, -1, 0},
+        {"right", {10, 4, 15, 6}, 1, 0},
+        {"top", {4, -5, 6, 0}, 0, -1},
+        {"bottom", {4, 10, 6, 15}, 0, 1},
+        {"corner", {10, 10, 12, 12}, 1, 1},
+    };
+    c2DTree tree;
+    Node* const a = NewLeaf(0, 0, 10, 10);
+    tree.Insert(a);
+    for (int round = 0; round < 2; ++round) {
+        for (Case const& c : cases) {
+            tree.QueryInBound(c.touching);
+            EXPECT_EQ(Result(tree), std::vector<Node*>{a}) << c.side << " round " << round;
+            Box const off = {c.touching.left + c.dx * step, c.touching.top + c.dy * step,
+                             c.touching.right + c.dx * step, c.touching.bottom + c.dy * step};
+            tree.QueryInBound(off);
+            EXPECT_EQ(tree.m_uiCount, 0u) << c.side << " round " << round;
+        }
+        // Far off below and right, so that the root's box shares the leaf's left and top edges.
+        tree.Insert(NewLeaf(100, 100, 110, 110));
+    }
+}
+
 // Areas are counted in 128 square units after a truncating division of the width, so a leaf that
 // widens a child by less than 1/512 of a unit grows it by nothing, as much as the child it fits
 // exactly: a tie, which goes to the second child. An exact area would choose the first.

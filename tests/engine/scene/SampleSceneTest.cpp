@@ -23,40 +23,6 @@
 namespace scenetest {
 namespace {
 
-// A sprite entity with one property of every kind.
-class Pinwheel : public gfx::Sprite {
-public:
-    explicit Pinwheel(char const* pack)
-        : Sprite(gfx::SpriteManager::m_pInstance->CreateHandle(pack)),
-          m_speed("speed"),
-          m_mood("mood"),
-          m_song("song"),
-          m_spin("spin"),
-          m_wind("wind") {
-        gfx::SpriteManager::m_pInstance->Link(this);
-        m_mood.m_lItems.Add(const_cast<char*>("happy"));
-        m_mood.m_lItems.Add(const_cast<char*>("sad"));
-        for (tProperty* property :
-             std::initializer_list<tProperty*>{&m_speed, &m_mood, &m_song, &m_spin, &m_wind}) {
-            m_lProperties.Add(property);
-        }
-    }
-    char const* GetEntity() const override { return "Pinwheel"; }
-    // Records the order of the culled updates in s_order.
-    void PartitionedUpdate(math::Fixed) override { s_order.push_back(m_speed.m_iValue); }
-    static std::vector<int> s_order;
-    static Sprite* Create(char const* pack) { return new Pinwheel(pack); }
-    static void Register() {}
-
-    tIntProperty m_speed;
-    tListProperty m_mood;
-    tStringProperty m_song;
-    tFltProperty m_spin;
-    tSliderProperty m_wind;
-};
-
-std::vector<int> Pinwheel::s_order;
-
 class SampleSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -67,9 +33,7 @@ protected:
         grelm::StartService(grelm::kSpriteManager);
         grelm::StartService(grelm::kRenderManager);
         grelm::StartService(grelm::kEntityTypes);
-        gfx::Sprite::AddEntityType("Sprite", gfx::Sprite::SpriteCreate,
-                                   gfx::Sprite::SpriteRegister);
-        gfx::Sprite::AddEntityType("Pinwheel", Pinwheel::Create, Pinwheel::Register);
+        RegisterSpriteEntities();
     }
     void TearDown() override {
         for (grelm::EngineService const service :
@@ -189,6 +153,43 @@ TEST_F(SampleSceneTest, SpritesThatAskToLeaveAreTakenOutOnTheNextUpdate) {
     }
     scene.m_tree.QueryInBound(Box{-1000, -1000, 1000, 1000});
     EXPECT_EQ(scene.m_tree.m_uiCount, 3u) << "their leaves left the tree";
+}
+
+// A sprite that moved and raised its moved flag has its leaf refitted to its draw box by the next
+// update, so the tree finds it at its new place; one that moved without the flag keeps its leaf.
+TEST_F(SampleSceneTest, AMovedSpritesLeafFollowsItWhenItSaysSo) {
+    std::string const text =
+        "<Scene><box x=\"-500\" y=\"-500\" width=\"4\" height=\"4\"/>"
+        "<sprite path=\"sprites/windmill.anim\" x=\"50\" y=\"50\"/>"
+        "<sprite path=\"sprites/windmill.anim\" x=\"50\" y=\"50\"/></Scene>";
+    ASSERT_TRUE(m_title.WriteTitle("moved.xml", support::Bytes(text.begin(), text.end())));
+    Scene scene;
+    scene.Initialize("moved.xml");
+    ASSERT_EQ(scene.GetCount(), 3u);
+    SceneNode const* const told = scene.GetNode(1);
+    SceneNode const* const silent = scene.GetNode(2);
+    Box const before = told->m_pLeaf->m_box;
+    for (SceneNode const* const node : {told, silent}) {
+        static_cast<gfx::Sprite*>(node->m_pObject)->m_fX += 1000;
+    }
+    auto* const sprite = static_cast<gfx::Sprite*>(told->m_pObject);
+    sprite->m_bChanged = true;
+    scene.Update(math::Fixed(0.02));
+    EXPECT_FALSE(sprite->m_bChanged) << "the scene clears the flag";
+
+    auto const same = [](Box const& a, Box const& b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    };
+    Box const now = sprite->GetDrawBox();
+    EXPECT_GE(now.left, before.right) << "the sprite is drawn elsewhere";
+    EXPECT_TRUE(same(told->m_pLeaf->m_box, now));
+    EXPECT_TRUE(same(silent->m_pLeaf->m_box, before));
+    scene.m_tree.QueryInBound(now);
+    ASSERT_EQ(scene.m_tree.m_uiCount, 1u);
+    EXPECT_EQ(scene.m_tree[0], told->m_pLeaf);
+    scene.m_tree.QueryInBound(before);
+    ASSERT_EQ(scene.m_tree.m_uiCount, 1u);
+    EXPECT_EQ(scene.m_tree[0], silent->m_pLeaf);
 }
 
 TEST_F(SampleSceneTest, OnlySpritesInViewGetTheCulledUpdateInFileOrder) {

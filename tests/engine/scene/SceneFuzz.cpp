@@ -1,7 +1,8 @@
 // Fuzz target of the 2D scene file: any bytes read as a scene, written back, read again and
-// written again. A save that refuses nothing must read back to the same nodes, and the file
-// written from what was read back must be written again unchanged; nothing may crash, leak or
-// read past a buffer.
+// written again. A save that refuses nothing must read back to the same nodes (pictures, sprites
+// of both registered entities with their properties, boxes and texts with their fonts), and the
+// file written from what was read back must be written again unchanged; nothing may crash, leak
+// or read past a buffer.
 #include "SceneFixture.h"
 
 #include "services/EngineServices.h"
@@ -21,12 +22,29 @@ namespace {
     std::abort();
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
+// The scratch title with one sprite pack of two animations, the sprite manager and both sprite
+// entities, made once for the whole run.
+support::ScratchTitle const& StartOnce() {
     static support::DebugCaptureGuard const s_capture;
     static support::BarePlatform s_platform;
     support::ScratchTitle const& title = support::FuzzTitle("fuzz_scene2d");
+    static bool s_bStarted = false;
+    if (!s_bStarted) {
+        s_bStarted = true;
+        grelm::StartService(grelm::kSpriteManager);
+        scenetest::RegisterSpriteEntities();
+        std::string const anims = "<anim name=\"spin\"/><anim name=\"still\"/>";
+        if (!title.WriteTitle("pack.anim", anims.data(), anims.size())) {
+            std::abort();
+        }
+    }
+    return title;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
+    support::ScratchTitle const& title = StartOnce();
     if (!title.WriteTitle("in.xml", data, size)) {
         std::abort();
     }

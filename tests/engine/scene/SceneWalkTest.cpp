@@ -3,6 +3,7 @@
 #include "SceneFixture.h"
 
 #include "../gfx/OotFile.h"
+#include "gfx/Draw.h"
 #include "gfx/Font.h"
 #include "gfx/TextureManager.h"
 #include "scene/SceneWalk.h"
@@ -126,6 +127,19 @@ TEST_F(SceneWalkTest, ContactsStopAndSlideTheMover) {
          {80, 105, 90, 115}, {-1, 0}},
         {"keep-out from below, moving up", {95, 120, 105, 130}, {0, -20}, true,
          {95, 110, 105, 120}, {0, 1}},
+        {"keep-out from above, moving down", {95, 70, 105, 80}, {0, 20}, true,
+         {95, 80, 105, 90}, {0, -1}},
+        // A zone is met only by a mover whose trailing edge has not passed the edge it meets.
+        {"leaving a keep-out on the right", {110, 95, 120, 105}, {20, 0}, false,
+         {130, 95, 140, 105}, untouched},
+        {"leaving a keep-out on the left, from inside it", {95, 95, 105, 105}, {-20, 0}, false,
+         {75, 95, 85, 105}, untouched},
+        {"leaving a keep-out downwards", {95, 110, 105, 120}, {0, 20}, false,
+         {95, 130, 105, 140}, untouched},
+        {"keep-in: the left edge on its right edge is still inside", {320, 90, 330, 100},
+         {20, 0}, true, {320, 90, 330, 100}, {-1, 0}},
+        {"keep-in: a mover beyond its right edge is not held", {321, 90, 331, 100}, {20, 0},
+         false, {341, 90, 351, 100}, untouched},
         {"along a keep-out's top edge", {60, 80, 70, 90}, {40, 0}, false, {100, 80, 110, 90},
          untouched},
         {"keep-in stops at its right edge", {290, 90, 300, 100}, {40, 0}, true,
@@ -158,6 +172,36 @@ TEST_F(SceneWalkTest, ContactsStopAndSlideTheMover) {
                                     << normal.y.ToFloat();
     }
     EXPECT_EQ(support::Captured().find("SceneWalk"), std::string::npos) << support::Captured();
+}
+
+// The query grows the swept box by a unit on every side: a leaf's draw box (here a picture's at
+// parallax 2, shrunk about its origin) may lie off its object box, whose mask still blocks.
+TEST_F(SceneWalkTest, TheQueryReachesAUnitBeyondTheSweptBox) {
+    WritePicture("wall", Mask(16, [](unsigned x, unsigned) { return x >= 8; }));
+    unsigned const width = gfx::Draw::s_uiViewWidth;
+    unsigned const height = gfx::Draw::s_uiViewHeight;
+    // No view: the parallax origin alone is the centre of the shrinking.
+    gfx::Draw::s_uiViewWidth = 0;
+    gfx::Draw::s_uiViewHeight = 0;
+    Scene scene;
+    Load(scene,
+         "<Scene><Billboard name=\"pics/wall.oot\" x=\"708\" y=\"408\" scaleX=\"1\""
+         " scaleY=\"1\" parallax=\"2\" originx=\"715\" originy=\"408\"/></Scene>");
+    gfx::Draw::s_uiViewWidth = width;
+    gfx::Draw::s_uiViewHeight = height;
+    ASSERT_EQ(scene.GetCount(), 1u);
+    ASSERT_TRUE(Same(scene.GetNode(0)->GetObjectBox(), Box{700, 400, 716, 416}));
+    ASSERT_TRUE(Same(scene.GetNode(0)->m_pLeaf->m_box, Box{Fixed(707.5), 404, Fixed(715.5), 412}))
+        << Show(scene.GetNode(0)->m_pLeaf->m_box);
+
+    // The swept box ends at 715.75, a quarter unit short of the leaf.
+    SceneWalk walk;
+    walk.m_pTree = &scene.m_tree;
+    Box box{718, 406, 720, 408};
+    Vec2D normal(0, 0);
+    EXPECT_TRUE(walk.Move(box, Vec2D(Fixed(-2.25), 0), normal)) << Show(box);
+    EXPECT_EQ(normal, Vec2D(1, 0));
+    EXPECT_GT(box.left, Fixed(715.9)) << Show(box);
 }
 
 // One sweep reports the earliest contact by its place in the tree's result, and the mask's

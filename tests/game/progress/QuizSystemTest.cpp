@@ -500,7 +500,7 @@ TEST_F(QuizSystemTest, TheSaveReadsBackUnderTheActivePacksName) {
         ASSERT_TRUE(quizzes.Save());
     }
     std::string const base = ReadProfile(kSave);
-    auto const check = [this](char const* states, char const* clicks, int level, double time) {
+    auto const check = [](char const* states, char const* clicks, int level, double time) {
         QuizSystem quizzes;
         EXPECT_EQ(States(quizzes), states);
         EXPECT_EQ(Clicks(quizzes), clicks);

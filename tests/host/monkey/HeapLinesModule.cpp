@@ -53,6 +53,11 @@ void throw_exception(std::exception const& e, boost::source_location const&) {
 
 }  // namespace boost
 
+// The device's entry point returns a C++ object by its own signature, as the game module's does.
+#ifdef __clang__
+#pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
+#endif
+
 extern "C" __attribute__((visibility("default"))) boost::shared_ptr<CAppInterface> CreateApp(
     void*) {
     return boost::shared_ptr<CAppInterface>(new HeapLinesApp);
