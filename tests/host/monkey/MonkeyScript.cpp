@@ -45,9 +45,9 @@ struct Area {
     int left, top, right, bottom;
 };
 
-// What a screen answers to, as the weights of the inputs its random input draws (in tenths of a
-// hundred: a row of weights need not add up to anything) and the area its taps and drags start
-// in (the rows of a menu, the tray of a minigame).
+// What a screen answers to: the relative weights of the inputs its random input draws (kChild is
+// any of the child's random inputs) and the area its taps and drags start in (the rows of a menu,
+// the tray of a minigame).
 struct Screen {
     enum Input { kTapArea, kTapAnywhere, kDrag, kUpDown, kLeftRight, kPressA, kPressB, kChild };
     int weights[8];
