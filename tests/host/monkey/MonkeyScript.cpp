@@ -120,7 +120,8 @@ public:
     }
 
 private:
-    // A route is begun only while this much time is left: the longest one, back at the menus.
+    // A route is begun only while this much time is left; a longer one (the quiz's) that begins
+    // late is cut by the quit.
     static constexpr int kLongestRoute = 45000;
 
     static std::string Time(int const ms) {

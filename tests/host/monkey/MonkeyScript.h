@@ -10,8 +10,10 @@
 //
 // The script says what it plans in comments: "# host options: ..." (the host program's options
 // of the seed: --cheats on on even seeds, --download NAME, a download of the sample title, on
-// those not one past a multiple of three) and "# route NAME" where each route starts. The seeds
-// 1 to kTestSeeds, each kTestFrames long, follow every route between them.
+// those not one past a multiple of three) and "# route NAME" where each route starts. Seeds one
+// past a multiple of kTestSeeds play the first mission first (its events and a minigame), from a
+// headquarters in Europe. The seeds 1 to kTestSeeds, each kTestFrames long, follow every route
+// between them.
 //
 // The same seed gives the same script on every machine and library: the generator draws from its
 // own small generator, never from a std:: distribution.
