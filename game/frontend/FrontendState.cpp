@@ -144,6 +144,8 @@ void FrontendState::ShowMenu(FrontendScreen const screen) {
     }
     menu->Enter();
     s_eCurScreen = screen;
+    // For a person or a test reading the run: which screen the front end brought up.
+    DebugPrintf("FrontendState: screen %s\n", name);
 }
 
 void FrontendState::StartMode(FrontendScreen const screen, int const mode, bool const waitPlane) {

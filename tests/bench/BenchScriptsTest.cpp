@@ -1,9 +1,10 @@
 // The benchmarks' scripts over small fixtures: our share of a callgrind profile, and the budget
 // table made from the records a run of bench_states leaves.
+#include "support/ScratchDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -11,19 +12,7 @@ namespace {
 
 class BenchScriptsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char directory[] = "/tmp/gt-bench-scripts-XXXXXX";
-        ASSERT_NE(mkdtemp(directory), nullptr);
-        m_sDirectory = directory;
-    }
-    void TearDown() override {
-        if (!m_sDirectory.empty()) {
-            std::string const command = "rm -rf '" + m_sDirectory + "'";
-            EXPECT_EQ(std::system(command.c_str()), 0);
-        }
-    }
-
-    std::string Path(std::string const& name) const { return m_sDirectory + "/" + name; }
+    std::string Path(std::string const& name) const { return m_scratch.Path(name); }
 
     void Write(std::string const& name, std::string const& text) const {
         std::ofstream file(Path(name));
@@ -48,7 +37,7 @@ protected:
         return out;
     }
 
-    std::string m_sDirectory;
+    support::ScratchDir const m_scratch{"bench_scripts"};
 };
 
 // One frame's profile of the game thread: our function (50 of its own) calls the GL driver
@@ -132,7 +121,7 @@ TEST_F(BenchScriptsTest, TheTableTakesTheMedianPassAndEachRowsWorstAndMedianFram
           "frame game 0 land 30 2000000\nframe game 0 land 31 500000\n");
     int status = 0;
     std::string const out =
-        Run("'" GT_BENCH_DIR "/state-budgets.sh' --report '" + m_sDirectory + "'", status);
+        Run("'" GT_BENCH_DIR "/state-budgets.sh' --report '" + m_scratch.Root() + "'", status);
     EXPECT_EQ(status, 0) << out;
     struct Row {
         char const* m_sLine;

@@ -3,11 +3,9 @@
 // back into their own lines and nowhere else.
 #include "HostSettings.h"
 #include "Qorv/CJub.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
-
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -21,17 +19,8 @@ constexpr Qorv::tPlayerID kPlayer = 2;
 
 class ContentServiceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/gt_content_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_sRoot = pattern;
-        HostSetContentPath(m_sRoot.c_str());
-    }
-    void TearDown() override {
-        std::remove(HostGetContentFilePath(kPlayer));
-        rmdir(m_sRoot.c_str());
-        HostResetSettings();
-    }
+    void SetUp() override { HostSetContentPath(m_scratch.Root().c_str()); }
+    void TearDown() override { HostResetSettings(); }
 
     static void Write(std::string const& text) {
         std::ofstream(HostGetContentFilePath(kPlayer), std::ios::binary) << text;
@@ -53,7 +42,7 @@ protected:
         return items;
     }
 
-    std::string m_sRoot;
+    support::ScratchDir const m_scratch{"content"};
 };
 
 TEST_F(ContentServiceTest, TheFileGivesEachTypeItsItemsInOrder) {

@@ -9,12 +9,10 @@
 #include "Qorv/CMicroDownloads.h"
 #include "Qorv/CPlayerProfile.h"
 #include "Qorv/CSystem.h"
+#include "support/ScratchDir.h"
 #include "vask/DebugCapture.h"
 #include "vask/KernelHost.h"
 #include "vask/KernelVun.h"
-
-#include <ftw.h>
-#include <stdlib.h>
 
 #include <gtest/gtest.h>
 
@@ -109,16 +107,10 @@ TEST_F(PlayerServicesTest, TheSystemGivesThePlayerLocaleCheatsAndDirectories) {
     EXPECT_STREQ(CSystemData::Instance()->GetBaseTutorialPath(), "/tutorials/");
 }
 
-int RemoveEntry(char const* path, struct stat const*, int, struct FTW*) {
-    return std::remove(path);
-}
-
 TEST(BaseUtilsTest, DirectoriesAreMadeWithTheirParents) {
-    char pattern[] = "/tmp/gt_baseutils_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    std::string const root = pattern;
+    support::ScratchDir const scratch("baseutils");
     BaseUtils const& utils = *BaseUtils::Instance();
-    std::string const deep = root + "/profiles/player1/";
+    std::string const deep = scratch.Path("profiles/player1/");
     EXPECT_FALSE(utils.DirectoryExists(deep.c_str()));
     EXPECT_TRUE(utils.CreateDirectory(deep.c_str()));
     EXPECT_TRUE(utils.DirectoryExists(deep.c_str()));
@@ -131,7 +123,6 @@ TEST(BaseUtilsTest, DirectoriesAreMadeWithTheirParents) {
     EXPECT_FALSE(utils.DirectoryExists((deep + "save").c_str()));
     EXPECT_FALSE(utils.CreateDirectory((deep + "save").c_str()));
     EXPECT_FALSE(utils.CreateDirectory(""));
-    nftw(root.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
 TEST(AppManagerTest, TheManagerRecordsWhatTheApplicationAsks) {

@@ -3,10 +3,11 @@
 // there, so that fuzzing writes to memory) and set into the device stand-in as the title, profile
 // and local-data directories, with player 1 and package "pkg" current. When it goes, the file
 // layer is closed (startup::StopFiles), the stand-in's settings return to their defaults and the
-// tree is removed with everything in it (unless it is to be kept).
+// tree is removed with everything in it (unless it is to be kept): a ScratchDir of its own.
 #pragma once
 
 #include "support/Files.h"
+#include "support/ScratchDir.h"
 
 #include <string>
 
@@ -21,16 +22,16 @@ public:
     ScratchTitle(ScratchTitle const&) = delete;
     ScratchTitle& operator=(ScratchTitle const&) = delete;
 
-    std::string const& Root() const { return m_sRoot; }
+    std::string const& Root() const { return m_dir.Root(); }
     // Leaves the tree on disk when the title goes, and names it on standard error: for a person
     // to look at what a failed test wrote.
-    void Keep() { m_bKeep = true; }
+    void Keep() { m_dir.Keep(); }
     // Paths in the title, the current player's profile and the package's local data.
-    std::string Title(std::string const& name = "") const { return m_sRoot + "/title/" + name; }
+    std::string Title(std::string const& name = "") const { return m_dir.Path("title/" + name); }
     std::string Profile(std::string const& name = "") const {
-        return m_sRoot + "/profiles/player1/" + name;
+        return m_dir.Path("profiles/player1/" + name);
     }
-    std::string Local(std::string const& name = "") const { return m_sRoot + "/local/pkg/" + name; }
+    std::string Local(std::string const& name = "") const { return m_dir.Path("local/pkg/" + name); }
 
     // A file of the title directory, its folders made as needed; false when it cannot be written.
     bool WriteTitle(std::string const& name, Bytes const& bytes) const {
@@ -41,8 +42,7 @@ public:
     }
 
 private:
-    std::string m_sRoot;
-    bool m_bKeep = false;
+    ScratchDir m_dir;
 };
 
 // The scratch title of a fuzz process, made by the first call (whose tag names it) with the debug

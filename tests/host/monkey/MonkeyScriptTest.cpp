@@ -1,5 +1,5 @@
-// The random scripts: the same for a seed everywhere, and over a few seeds everything a child
-// can do, with Home mostly answered No.
+// The random scripts: the same for a seed everywhere, over the test's seeds every route of the
+// menus, and over a few seeds everything a child can do, with Home always answered.
 #include "MonkeyScript.h"
 
 #include "script/Script.h"
@@ -8,6 +8,7 @@
 
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,18 +22,55 @@ std::vector<script::Step> Steps(std::string const& text) {
 }
 
 TEST(MonkeyScriptTest, ASeedGivesTheSameScriptOnEveryMachine) {
-    std::string const script = monkey::MakeScript(1, 600);
-    EXPECT_EQ(script, monkey::MakeScript(1, 600));
-    EXPECT_NE(script, monkey::MakeScript(2, 600));
-    // Pinned: a seed named in a report must replay the same run anywhere.
+    std::string const script = monkey::MakeScript(2, monkey::kTestFrames);
+    EXPECT_EQ(script, monkey::MakeScript(2, monkey::kTestFrames));
+    EXPECT_NE(script, monkey::MakeScript(3, monkey::kTestFrames));
+    // Pinned: a seed named in a report must replay the same run anywhere. The balloon race's
+    // launch skipped, then the first of its random input.
     std::string const start =
-              "# monkey seed 1, 600 frames\n"
-              "0.000 press left\n"
-              "0.039 release left\n"
-              "0.345 tap 40 213\n"
-              "1.102 tap 72 14\n"
-              "1.174 press A\n";
+              "# monkey seed 2, 15000 frames\n"
+              "# host options: --cheats on --download pack-islands --download theme-moon\n";
     EXPECT_EQ(script.substr(0, start.size()), start);
+    std::string const race =
+              "# route derby\n";
+    std::string const input =
+              "62.200 press A\n"
+              "62.300 release A\n"
+              "65.100 press A\n"
+              "65.124 release A\n"
+              "65.345 press right\n"
+              "65.522 press down\n";
+    std::size_t const routeAt = script.find(race);
+    ASSERT_NE(routeAt, std::string::npos);
+    EXPECT_NE(script.find(input, routeAt), std::string::npos) << script.substr(routeAt, 1200);
+}
+
+TEST(MonkeyScriptTest, TheTestsSeedsBetweenThemTakeEveryRouteWithAndWithoutTheOptions) {
+    std::set<std::string> routes;
+    std::set<std::string> options;
+    for (std::uint64_t seed = 1; seed <= monkey::kTestSeeds; ++seed) {
+        std::string const script = monkey::MakeScript(seed, monkey::kTestFrames);
+        std::istringstream lines(script);
+        std::string line;
+        bool cheats = false;
+        bool downloads = false;
+        while (std::getline(lines, line)) {
+            if (line.rfind("# route ", 0) == 0) {
+                routes.insert(line.substr(8));
+            } else if (line.rfind("# host options:", 0) == 0) {
+                cheats = line.find(" --cheats on") != std::string::npos;
+                downloads = line.find(" --download pack-islands --download theme-moon") !=
+                            std::string::npos;
+            }
+        }
+        options.insert(cheats ? "cheats" : "no cheats");
+        options.insert(downloads ? "downloads" : "no downloads");
+    }
+    std::set<std::string> expected(monkey::RouteNames().begin(), monkey::RouteNames().end());
+    expected.insert("mission");
+    EXPECT_EQ(routes, expected);
+    EXPECT_EQ(options,
+              (std::set<std::string>{"cheats", "no cheats", "downloads", "no downloads"}));
 }
 
 TEST(MonkeyScriptTest, EndsWithAQuitOnTheLastFrame) {
@@ -44,7 +82,7 @@ TEST(MonkeyScriptTest, EndsWithAQuitOnTheLastFrame) {
     }
 }
 
-TEST(MonkeyScriptTest, AFewSeedsDoEverythingAndMostlyStayInTheTitle) {
+TEST(MonkeyScriptTest, AFewSeedsDoEverythingAndAlwaysAnswerHome) {
     std::set<std::string> seen;
     int homes = 0;
     int answered = 0;
@@ -87,10 +125,13 @@ TEST(MonkeyScriptTest, AFewSeedsDoEverythingAndMostlyStayInTheTitle) {
             if (step.action == script::Action::kPress &&
                 step.button == script::ButtonOfName("Home")) {
                 ++homes;
+                // A or B answers No; in a game mode's pause dialogue a tap chooses Yes.
                 for (std::size_t j = i + 1; j < steps.size() && steps[j].timeMs <= step.timeMs + 2000;
                      ++j) {
-                    if (steps[j].action == script::Action::kPress &&
-                        steps[j].button == script::ButtonOfName("A")) {
+                    if ((steps[j].action == script::Action::kPress &&
+                         (steps[j].button == script::ButtonOfName("A") ||
+                          steps[j].button == script::ButtonOfName("B"))) ||
+                        steps[j].action == script::Action::kTap) {
                         ++answered;
                         break;
                     }
@@ -104,11 +145,10 @@ TEST(MonkeyScriptTest, AFewSeedsDoEverythingAndMostlyStayInTheTitle) {
           "wait", "burst"}) {
         EXPECT_EQ(seen.count(kind), 1u) << kind;
     }
-    // Home is rare (a few times a minute at most) and mostly followed by A, which answers the
-    // quit question No.
+    // Home is rare (a few times a minute at most) and always answered within two seconds.
     EXPECT_GT(homes, 0);
     EXPECT_LT(homes, 10 * 20000 / 60 / 60 * 4);
-    EXPECT_GE(answered * 10, homes * 8) << answered << " of " << homes;
+    EXPECT_EQ(answered, homes);
 }
 
 }  // namespace

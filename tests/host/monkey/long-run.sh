@@ -2,9 +2,8 @@
 # The long monkey run: many seeds in parallel on the sanitizer build, each in a temporary
 # profile of its own, keeping only the failures.
 #   tests/host/monkey/long-run.sh [SEEDS] [JOBS] [FRAMES] [FIRST_SEED]
-# (defaults 1000 seeds, half the processors, 12000 frames, seed 1: long enough for most runs to
-# get past the headquarters choice on the globe). Builds what it runs in
-# build/test first. A failing seed leaves out/monkey/failures/seed-N/: seed-N.txt (its script,
+# (defaults 1000 seeds, half the processors, 12000 frames, seed 1: the opening and three or four
+# of the menus' routes a seed). Builds what it runs in build/test first. A failing seed leaves out/monkey/failures/seed-N/: seed-N.txt (its script,
 # ready to be copied into tests/host/monkey/regressions/), reason.txt, stderr-tail.txt and
 # stdout.txt. Ends with a summary line: seeds run, failures, frames, wall time. Ctrl-C stops the
 # runs under way (the host exits the title as the device does) and still prints the summary.

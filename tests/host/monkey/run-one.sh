@@ -4,12 +4,15 @@
 #   run-one.sh BUILD WORK SCRIPT          replays the script file
 #   run-one.sh BUILD WORK SEED FRAMES     the script monkey_script makes of the seed
 # BUILD is the sanitizer build (build/test); WORK is emptied and holds the run: script.txt,
-# profiles/, out/, stdout.txt, stderr.txt. The run fails when the host does not exit with 0
-# (a state leaving the heap short, a save not written), when a sanitizer reports, when it hangs
-# (no frame played for MONKEY_STALL seconds, default 120: the run's sound, which grows with every
-# frame, stops growing; or not finished within MONKEY_TIMEOUT seconds, default 3600), or when a
-# save or the learning log reads back damaged. On failure the reasons are printed, one a line,
-# and the status is 1.
+# profiles/, out/, stdout.txt, stderr.txt and reached.txt. A script's line "# host options: ..."
+# gives the host program's options for the run; "--download NAME" there names a download of the
+# sample title in MONKEY_DOWNLOADS (default: the data tree's data/downloads that BUILD was
+# configured with). The run fails when the host does not exit with 0 (a state leaving the heap
+# short, a save not written), when a sanitizer reports, when it hangs (no frame played for
+# MONKEY_STALL seconds, default 120: the run's sound, which grows with every frame, stops
+# growing; or not finished within MONKEY_TIMEOUT seconds, default 3600), or when a save or the
+# learning log reads back damaged. On failure the reasons are printed, one a line, and the status
+# is 1. Last comes the line of the screens the run reached (reached.sh), also in reached.txt.
 set -uo pipefail
 if [[ $# -ne 3 && $# -ne 4 ]]; then
     echo "usage: run-one.sh BUILD WORK SCRIPT | run-one.sh BUILD WORK SEED FRAMES" >&2
@@ -24,13 +27,23 @@ if [[ $# -eq 4 ]]; then
 else
     cp "$3" "$work/script.txt" || exit 2
 fi
+downloads=${MONKEY_DOWNLOADS:-$(sed -n 's/^GT_DATA_TREE:[A-Z]*=//p' "$build/CMakeCache.txt")/data/downloads}
+options=()
+read -ra planned < <(sed -n 's/^# host options://p' "$work/script.txt" | head -n 1)
+for ((i = 0; i < ${#planned[@]}; i++)); do
+    options+=("${planned[i]}")
+    if [[ ${planned[i]} == --download && $((i + 1)) -lt ${#planned[@]} ]]; then
+        i=$((i + 1))
+        options+=("$downloads/${planned[i]}")
+    fi
+done
 export ASAN_OPTIONS=${ASAN_OPTIONS:-intercept_tls_get_addr=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 limit=${MONKEY_TIMEOUT:-3600}
 stall=${MONKEY_STALL:-120}
 # --foreground keeps the host in the caller's process group, where a stop reaches it.
 (cd "$work" && exec timeout --foreground -k 10 "$limit" "$build/host/program/globetrotter-host" \
-    --script script.txt --profiles profiles --out out >stdout.txt 2>stderr.txt) &
+    --script script.txt --profiles profiles --out out "${options[@]}" >stdout.txt 2>stderr.txt) &
 runner=$!
 # On a loaded machine a frame may take long; a frame that never ends is a hang.
 played=-1
@@ -78,8 +91,11 @@ if [[ -d "$work/profiles/player1" ]]; then
         *) reasons+=("the player's directory cannot be checked") ;;
     esac
 fi
+"$(dirname "$0")/reached.sh" "$work/stderr.txt" >"$work/reached.txt"
 if [[ ${#reasons[@]} -eq 0 ]]; then
+    cat "$work/reached.txt"
     exit 0
 fi
 printf '%s\n' "${reasons[@]}"
+cat "$work/reached.txt"
 exit 1
