@@ -94,7 +94,7 @@ public:
         }
     }
     bool GetActiveMicromods(int& vehicle, int& theme) override {
-        return MicromodSystem::GetActivePositions(vehicle, theme);
+        return MicromodSystem::GetActiveIndexes(vehicle, theme);
     }
     void HandBackToConsole() override {
         if (FEConsole::s_pRoot != nullptr) {

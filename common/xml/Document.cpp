@@ -565,4 +565,77 @@ void Document::Finish() {
     m_pRoot = elements;  // the root is element 1
 }
 
+namespace {
+
+// Whether the text from pos on holds no more markup: other text, white space, NUL bytes, comments
+// and declarations are not markup; an unterminated comment or declaration runs to the end.
+bool NoMarkupFrom(char const* const text, int pos, int const size) {
+    for (;;) {
+        while (pos < size && text[pos] != '<') {
+            ++pos;
+        }
+        if (pos >= size) {
+            return true;
+        }
+        char const* end;
+        if (size - pos >= 4 && text[pos + 1] == '!' && text[pos + 2] == '-' &&
+            text[pos + 3] == '-') {
+            end = "-->";
+            pos += 4;
+        } else if (size - pos >= 2 && text[pos + 1] == '?') {
+            end = "?>";
+            pos += 2;
+        } else {
+            return false;
+        }
+        int const length = str::len(end);
+        while (pos <= size - length && str::ncmp(text + pos, end, length) != 0) {
+            ++pos;
+        }
+        pos += length;
+    }
+}
+
+// Where the closing tag at pos ("</" then the name in any case, as the reader reads a closing
+// tag) ends; -1 when there is none there.
+int ClosingTagEnd(char const* const text, int pos, int const size, char const* const name) {
+    if (size - pos < 2 || text[pos] != '<' || text[pos + 1] != '/') {
+        return -1;
+    }
+    pos += 2;
+    while (pos < size && Document::IsWhitespace(text[pos])) {
+        ++pos;
+    }
+    int const length = str::len(name);
+    if (length == 0 || size - pos <= length) {
+        return -1;
+    }
+    for (int i = 0; i < length; ++i) {
+        if (str::toupper(text[pos + i]) != str::toupper(name[i])) {
+            return -1;
+        }
+    }
+    pos += length;
+    char const next = text[pos];
+    if (!Document::IsWhitespace(next) && next != '>' && next != '/') {
+        return -1;
+    }
+    while (pos < size && text[pos] != '>') {
+        ++pos;
+    }
+    return pos < size ? pos + 1 : -1;
+}
+
+}  // namespace
+
+bool Document::EndsWithClosingTag(char const* const text, int const size, char const* const name) {
+    for (int pos = size - 2; pos >= 0; --pos) {
+        int const end = ClosingTagEnd(text, pos, size, name);
+        if (end >= 0) {
+            return NoMarkupFrom(text, end, size);
+        }
+    }
+    return false;
+}
+
 }  // namespace xml

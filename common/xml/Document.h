@@ -43,6 +43,11 @@ public:
     bool Format(Wug::List<char>& out) const;
 
     static bool IsWhitespace(char ch);
+    // Whether size bytes of text end whole: the last closing tag of the element name (in any
+    // case, as the reader matches closing tags) is followed by no more markup; text, white space,
+    // NUL bytes, comments and declarations may follow it. A file cut off anywhere before the end
+    // of that tag fails this.
+    static bool EndsWithClosingTag(char const* text, int size, char const* name);
     // What Format and the streaming writer rely on: an element name reads back whole when it is
     // not empty and holds no whitespace, '>' or '/' (an attribute's no '=' either); one that
     // begins like a declaration or a comment ("?", "!--") reads as a name only after a space.

@@ -65,6 +65,45 @@ void ReplaceFirstValue(xml::Element* const element, char const* const value, Xml
     }
 }
 
+// The curriculum save as read from the player's save location. Only a whole file is read: one
+// that does not end with its top element's closing tag (cut off while it was written, or damaged
+// since) counts as damaged, and nothing is taken from it.
+class CurricSave {
+public:
+    CurricSave() : m_pText(nullptr), m_pDocument(nullptr) {
+        io::File* const file =
+            io::File::ExistsOnDisk(LevelManager::kSaveName, true, false)
+                ? io::File::Open(LevelManager::kSaveName, io::File::kReadBinary, true)
+                : nullptr;
+        if (file == nullptr) {
+            return;
+        }
+        int size = 0;
+        m_pText = file->ReadWholeFile(&size);
+        io::File::Close(file);
+        m_pDocument = new xml::Document(m_pText, size, LevelManager::kSaveName);
+        xml::Element const* const top = m_pDocument->m_pRoot->m_pChild;
+        if (top == nullptr || !xml::Document::EndsWithClosingTag(m_pText, size, top->m_pName)) {
+            DebugPrintf("%s is damaged or cut off; it is not read\n", LevelManager::kSaveName);
+            delete m_pDocument;
+            m_pDocument = nullptr;
+        }
+    }
+    ~CurricSave() {
+        delete m_pDocument;
+        delete[] m_pText;
+    }
+    CurricSave(CurricSave const&) = delete;
+    CurricSave& operator=(CurricSave const&) = delete;
+
+    // The parsed save; null when it does not exist or is not whole.
+    xml::Document* GetDocument() const { return m_pDocument; }
+
+private:
+    char* m_pText;
+    xml::Document* m_pDocument;
+};
+
 }  // namespace
 
 void tAssesmentState::ToXMLNode(xml::Element* const element, XmlEdit& edit) const {
@@ -175,13 +214,13 @@ xml::Element* LevelManager::FindVersion(xml::Document const& save, bool* const o
 
 void LevelManager::GetGradeToCheck() {
     m_iGradeOnProfile = kNoSavedGrade;
-    if (!SaveExists()) {
+    CurricSave const save;
+    if (save.GetDocument() == nullptr) {
         m_cSublevelSet.m_cLevel.FirstTimeRound();
         return;
     }
-    xml::Document const save(kSaveName, true);
     bool otherVersion = false;
-    xml::Element const* const version = FindVersion(save, &otherVersion);
+    xml::Element const* const version = FindVersion(*save.GetDocument(), &otherVersion);
     bool found = false;
     if (version != nullptr) {
         char name[32];
@@ -201,12 +240,12 @@ void LevelManager::GetGradeToCheck() {
 }
 
 bool LevelManager::CheckSessionID() const {
-    if (!SaveExists()) {
+    CurricSave const save;
+    if (save.GetDocument() == nullptr) {
         return false;
     }
-    xml::Document const save(kSaveName, true);
     bool otherVersion = false;
-    xml::Element const* const version = FindVersion(save, &otherVersion);
+    xml::Element const* const version = FindVersion(*save.GetDocument(), &otherVersion);
     if (version == nullptr) {
         return false;
     }
@@ -227,12 +266,12 @@ bool LevelManager::CheckSessionID() const {
 }
 
 void LevelManager::LoadFromXML() {
-    if (!SaveExists()) {
+    CurricSave const save;
+    if (save.GetDocument() == nullptr) {
         return;
     }
-    xml::Document const save(kSaveName, true);
     bool otherVersion = false;
-    xml::Element const* const version = FindVersion(save, &otherVersion);
+    xml::Element const* const version = FindVersion(*save.GetDocument(), &otherVersion);
     if (version == nullptr) {
         if (otherVersion) {
             DebugPrintf(kOtherVersion);
@@ -336,13 +375,15 @@ void LevelManager::SaveToXML() {
     if (IsGuest()) {
         return;
     }
-    if (!SaveExists()) {
+    // A damaged save is written anew from the current state: bringing up to date only the
+    // values it still holds would keep it without the child's place for good.
+    CurricSave const save;
+    if (save.GetDocument() == nullptr) {
         CreateCurricSave();
         return;
     }
-    xml::Document save(kSaveName, true);
     bool otherVersion = false;
-    xml::Element* const version = FindVersion(save, &otherVersion);
+    xml::Element* const version = FindVersion(*save.GetDocument(), &otherVersion);
     if (version == nullptr) {
         if (otherVersion) {
             DebugPrintf(kOtherVersion);
@@ -395,5 +436,5 @@ void LevelManager::SaveToXML() {
         edit.AddAttribute(edit.AppendChild(set, "m_iSessionID"), "value", session);
         edit.AddAttribute(edit.AppendChild(set, "m_iGradeOnProfile"), "value", grade);
     }
-    save.UpdateFile(kSaveName, true);
+    save.GetDocument()->UpdateFile(kSaveName, true);
 }

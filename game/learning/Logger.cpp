@@ -301,15 +301,15 @@ void CLogger::CheckLogoutReason() {
     if (reason == 1) {
         m_uiExitReason = 1;
         m_iActivityExitCode = kExitCodeUser;
-        DebugPrintf("\nExit Reason = kReasonUser");
+        DebugPrintf("\nExit Reason = kReasonUser\n");
     } else if (reason >= 2 && reason <= 6) {
         m_uiExitReason = 3;
         m_iActivityExitCode = kExitCodeSystem;
-        DebugPrintf("\nExit Reason = kReasonSystem");
+        DebugPrintf("\nExit Reason = kReasonSystem\n");
     } else {
         m_uiExitReason = 0;
         m_iActivityExitCode = 0;
-        DebugPrintf("\nExit Reason = kReasonUnknown");
+        DebugPrintf("\nExit Reason = kReasonUnknown\n");
     }
 }
 

@@ -18,6 +18,8 @@
 #include "xml/Document.h"
 #include "xml/Element.h"
 
+#include <limits>
+
 BadgeSystem* BadgeSystem::m_pInstance = nullptr;
 
 namespace {
@@ -138,6 +140,26 @@ bool IsRunning(gui::View const& view, char const* const name) {
     return false;
 }
 
+// A badge's number: one or more decimal digits, at most the largest int; false for anything else
+// (missing, empty, signed, padded, trailing text or too large), which no rule could award.
+bool ReadBadgeNumber(char const* const text, int& number) {
+    if (text == nullptr || *text == '\0') {
+        return false;
+    }
+    long long value = 0;
+    for (char const* digit = text; *digit != '\0'; ++digit) {
+        if (*digit < '0' || *digit > '9') {
+            return false;
+        }
+        value = value * 10 + (*digit - '0');
+        if (value > std::numeric_limits<int>::max()) {
+            return false;
+        }
+    }
+    number = static_cast<int>(value);
+    return true;
+}
+
 }  // namespace
 
 BadgeSystem::BadgeSystem() {
@@ -179,10 +201,20 @@ void BadgeSystem::ParseBadgesFromXml() {
             DebugPrintf("Invalid node name %s in badges.xml. Expected 'badge'.\n", child->m_pName);
             continue;
         }
-        m_lBadges.Add(new Badge{
-            str::dup(child->GetAttribute("name")), str::dup(child->GetAttribute("image")),
-            child->GetAttributeInt("logid"), false, str::dup(child->GetAttribute("vo_name")),
-            str::dup(child->GetAttribute("vo_locked")), str::dup(child->GetAttribute("vo_open"))});
+        char const* const name = child->GetAttribute("name");
+        char const* const logid = child->GetAttribute("logid");
+        int number = 0;
+        if (!ReadBadgeNumber(logid, number)) {
+            DebugPrintf(
+                "BadgeSystem: badge \"%s\" in %s has no usable logid (\"%s\"); it is left "
+                "out\n",
+                name != nullptr ? name : "", kDesignFile, logid != nullptr ? logid : "");
+            continue;
+        }
+        m_lBadges.Add(new Badge{str::dup(name), str::dup(child->GetAttribute("image")), number,
+                                false, str::dup(child->GetAttribute("vo_name")),
+                                str::dup(child->GetAttribute("vo_locked")),
+                                str::dup(child->GetAttribute("vo_open"))});
     }
 }
 

@@ -1,5 +1,5 @@
 // The micromod catalogue: reading "micromods.xml", the owned flags, switching micromods on and
-// off, and the positions the game save keeps.
+// off, and the list indexes the game save keeps.
 #include "progress/MicromodSystem.h"
 
 #include "base/Debug.h"
@@ -99,13 +99,25 @@ MicromodSystem::Micromod::~Micromod() {
 MicromodSystem::MicromodSystem() : m_lMicromods(kCatalogueGrow) {
     DebugPrintf("MicromodSystem: parsing micromods from xml\n");
     ParseMicromodsFromXml();
-    GameData const* const data = GameData::s_pData;
-    for (int const index : {FindByPosition(kVehicle, data->m_iVehicleMdlActive),
-                            FindByPosition(kTheme, data->m_iThemeMdlActive)}) {
-        if (index >= 0) {
-            m_lMicromods[static_cast<unsigned>(index)]->m_bActive = true;
-        }
+    GameData* const data = GameData::s_pData;
+    SwitchOnKept(kVehicle, data->m_iVehicleMdlActive);
+    SwitchOnKept(kTheme, data->m_iThemeMdlActive);
+}
+
+void MicromodSystem::SwitchOnKept(char const* const type, int& index) {
+    if (index < 0) {
+        index = -1;
+        return;
     }
+    unsigned const at = static_cast<unsigned>(index);
+    if (at < m_lMicromods.m_uiCount && Is(m_lMicromods[at]->m_szType, type) &&
+        m_lMicromods[at]->m_bUnlocked) {
+        m_lMicromods[at]->m_bActive = true;
+        return;
+    }
+    DebugPrintf("MicromodSystem: the kept %s %d is no owned %s; none is switched on\n", type, index,
+                type);
+    index = -1;
 }
 
 MicromodSystem::~MicromodSystem() {
@@ -249,38 +261,21 @@ MicromodSystem::Micromod* MicromodSystem::GetActiveTheme() const {
     return GetActive(kTheme);
 }
 
-int MicromodSystem::FindByPosition(char const* const type, int const position) const {
-    int seen = 0;
-    for (unsigned i = 0; i < m_lMicromods.m_uiCount && position >= 0; ++i) {
-        if (Is(m_lMicromods[i]->m_szType, type)) {
-            if (seen == position) {
-                return static_cast<int>(i);
-            }
-            ++seen;
-        }
-    }
-    return -1;
-}
-
-int MicromodSystem::GetActivePosition(char const* const type) const {
-    int seen = 0;
+int MicromodSystem::GetActiveIndex(char const* const type) const {
     int active = -1;
     for (unsigned i = 0; i < m_lMicromods.m_uiCount; ++i) {
-        if (Is(m_lMicromods[i]->m_szType, type)) {
-            if (m_lMicromods[i]->m_bActive) {
-                active = seen;
-            }
-            ++seen;
+        if (m_lMicromods[i]->m_bActive && Is(m_lMicromods[i]->m_szType, type)) {
+            active = static_cast<int>(i);
         }
     }
     return active;
 }
 
-bool MicromodSystem::GetActivePositions(int& vehicle, int& theme) {
+bool MicromodSystem::GetActiveIndexes(int& vehicle, int& theme) {
     if (m_pInstance == nullptr) {
         return false;
     }
-    vehicle = m_pInstance->GetActivePosition(kVehicle);
-    theme = m_pInstance->GetActivePosition(kTheme);
+    vehicle = m_pInstance->GetActiveIndex(kVehicle);
+    theme = m_pInstance->GetActiveIndex(kTheme);
     return true;
 }

@@ -12,8 +12,8 @@ struct Element;
 
 // A progress singleton: the state manager's parts make it with new and delete it as the states
 // come and go (m_pInstance). It keeps no save of its own: the owned flags come from the game data
-// store, and the store saves the active vehicle and theme as positions among the micromods of
-// their kind (GetActivePosition), which the constructor switches on again (FindByPosition).
+// store, and the store saves the active vehicle and theme as their indexes in the catalogue
+// (GetActiveIndex), which the constructor switches on again.
 class MicromodSystem final : public gui::ViewController {
 public:
     // Hangar motion of a vehicle.
@@ -67,8 +67,10 @@ public:
         char* m_szMonitor;
     };
 
-    // Reads the catalogue, then switches on the vehicle and the theme at the positions the game
-    // data store keeps (GameData::s_pData must exist); a position no micromod has is ignored.
+    // Reads the catalogue, then switches on the vehicle and the theme at the list indexes the game
+    // data store keeps (GameData::s_pData must exist). An index that names no owned micromod of
+    // its kind (past the list, locked, or of the other kind) switches nothing on and becomes -1
+    // in the store, which cannot tell these apart without the catalogue.
     MicromodSystem();
     ~MicromodSystem();
     MicromodSystem(MicromodSystem const&) = delete;
@@ -83,15 +85,11 @@ public:
     Micromod* GetActiveVehicle() const;
     Micromod* GetActiveTheme() const;
 
-    // The list index of the micromod at position (0-based) among those whose type is exactly
-    // type; -1 when there is none.
-    int FindByPosition(char const* type, int position) const;
-    // The position among those of its type of the last active micromod of that type; -1 when
-    // none is active.
-    int GetActivePosition(char const* type) const;
-    // The active vehicle's and theme's positions (GetActivePosition) as the game save keeps them;
+    // The list index of the last active micromod whose type is exactly type; -1 when none is.
+    int GetActiveIndex(char const* type) const;
+    // The active vehicle's and theme's list indexes (GetActiveIndex) as the game save keeps them;
     // false, leaving both as they are, while no micromod system exists.
-    static bool GetActivePositions(int& vehicle, int& theme);
+    static bool GetActiveIndexes(int& vehicle, int& theme);
 
     // The catalogue in file order; callers address micromods by their index here.
     Wug::List<Micromod*> m_lMicromods;
@@ -104,4 +102,7 @@ private:
     static void ParseThemeFromXml(xml::Element const* element, Micromod* micromod);
     static void ParseNisFrames(xml::Element const* element, Micromod* micromod);
     Micromod* GetActive(char const* type) const;
+    // Switches on the micromod at the kept index when it is an owned one of that type; otherwise
+    // the kept index becomes -1.
+    void SwitchOnKept(char const* type, int& index);
 };

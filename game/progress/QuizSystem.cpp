@@ -541,14 +541,17 @@ math::Fixed QuizSystem::GetPlayerTimeInCurrQuiz() const {
 
 void QuizSystem::SetPlayerTimeInCurrQuiz(math::Fixed const seconds) {
     math::Fixed* const slot = CurrentTimeSlot();
-    if (slot == nullptr) {
+    // 0 in a slot means no time yet. A pass reports 0 when the quiz's clock never ran (every
+    // answer given while the questions were still being read out): that is no time, and it must
+    // neither stand as the best time nor wipe one out as a "record".
+    if (slot == nullptr || seconds <= 0) {
         return;
     }
     math::Fixed const stored = *slot;
     if (stored != 0 && seconds >= stored) {
         return;
     }
-    if (stored == 0 && seconds >= 0) {
+    if (stored == 0) {
         *slot = seconds;
         Save();
         return;

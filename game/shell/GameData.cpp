@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 GameData* GameData::s_pData = nullptr;
 
@@ -299,13 +300,10 @@ void GameData::CheckActiveContent() {
             m_szPackDir = str::dup(GetPackDirectory(m_iPackMdlActive));
         }
     }
-    if (m_iVehicleMdlActive >= kVehicleCount ||
-        (m_iVehicleMdlActive >= 0 && !m_abVehicleOwned[m_iVehicleMdlActive])) {
-        m_iVehicleMdlActive = -1;
-    }
-    if (m_iThemeMdlActive >= kThemeCount ||
-        (m_iThemeMdlActive >= 0 && !m_abThemeOwned[m_iThemeMdlActive])) {
-        m_iThemeMdlActive = -1;
+    for (int* const index : {&m_iVehicleMdlActive, &m_iThemeMdlActive}) {
+        if (*index < 0) {
+            *index = -1;
+        }
     }
 }
 

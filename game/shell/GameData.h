@@ -167,8 +167,9 @@ public:
     bool m_abPackOwned[kPackCount];
     // The active pack's number, -1 for none.
     int m_iPackMdlActive;
-    // The active vehicle's and theme's positions among the micromods of their own kind (0 to 2,
-    // the numbers of their owned flags), -1 for none.
+    // The active vehicle's and theme's indexes in the micromod list, -1 for none. Which owned flag
+    // an index stands for is known only from the list: the micromod system drops one that names
+    // no owned micromod of its kind when it switches the kept ones on.
     int m_iVehicleMdlActive;
     int m_iThemeMdlActive;
     unsigned m_uiNumExplorerPoints;
@@ -235,8 +236,8 @@ private:
 
     // The keys in the order Save writes them, between the two magic numbers.
     void GetKeys(tKey (&keys)[kKeyCount]);
-    // Drops an active pack, vehicle or theme that is not installed; takes the active pack's
-    // directory.
+    // Drops an active pack that is not installed and takes the active pack's directory; a
+    // negative vehicle or theme index becomes -1.
     void CheckActiveContent();
     // The two bursts, 60 by 60, made anew; and deleted.
     void RebuildFireworks();

@@ -24,9 +24,8 @@ public:
     // The badge pop-up's frame and drawing, while the badge system exists.
     virtual void UpdateBadges(math::Fixed) {}
     virtual void RenderBadges() {}
-    // The active vehicle and theme micromods as positions among the micromods of their own kind
-    // (0 to 2), -1 for none; false, leaving both as they are, while the micromod system does not
-    // exist.
+    // The active vehicle and theme micromods as their indexes in the micromod list, -1 for none;
+    // false, leaving both as they are, while the micromod system does not exist.
     virtual bool GetActiveMicromods(int&, int&) { return false; }
     // The hangar console under the compass-rose story: at the story's end it is shown again with
     // its monitor going down and the vehicle out; whether it is at rest; its loading banner.

@@ -96,77 +96,6 @@ char const* FindValue(xml::Element const* const root, char const* const key) {
     return found;
 }
 
-// Whether the text from pos on holds no more markup: other text, white space, NUL bytes, comments
-// and declarations are not markup; an unterminated comment or declaration runs to the end.
-bool NoMarkupFrom(char const* const text, int pos, int const size) {
-    for (;;) {
-        while (pos < size && text[pos] != '<') {
-            ++pos;
-        }
-        if (pos >= size) {
-            return true;
-        }
-        char const* end;
-        if (size - pos >= 4 && text[pos + 1] == '!' && text[pos + 2] == '-' &&
-            text[pos + 3] == '-') {
-            end = "-->";
-            pos += 4;
-        } else if (size - pos >= 2 && text[pos + 1] == '?') {
-            end = "?>";
-            pos += 2;
-        } else {
-            return false;
-        }
-        int const length = str::len(end);
-        while (pos <= size - length && str::ncmp(text + pos, end, length) != 0) {
-            ++pos;
-        }
-        pos += length;
-    }
-}
-
-// Where the closing tag at pos ("</" then the root's name in any case, as the XML reader reads
-// a closing tag) ends; -1 when there is none there.
-int ClosingTagEnd(char const* const text, int pos, int const size, char const* const root) {
-    if (size - pos < 2 || text[pos] != '<' || text[pos + 1] != '/') {
-        return -1;
-    }
-    pos += 2;
-    while (pos < size && xml::Document::IsWhitespace(text[pos])) {
-        ++pos;
-    }
-    int const length = str::len(root);
-    if (length == 0 || size - pos <= length) {
-        return -1;
-    }
-    for (int i = 0; i < length; ++i) {
-        if (str::toupper(text[pos + i]) != str::toupper(root[i])) {
-            return -1;
-        }
-    }
-    pos += length;
-    char const next = text[pos];
-    if (!xml::Document::IsWhitespace(next) && next != '>' && next != '/') {
-        return -1;
-    }
-    while (pos < size && text[pos] != '>') {
-        ++pos;
-    }
-    return pos < size ? pos + 1 : -1;
-}
-
-// Whether the root's last closing tag is followed by no more markup: a file cut off anywhere
-// before its last line fails this.
-bool EndsWithClosingTag(char const* const text, int const size, char const* const root) {
-    for (int pos = size - 2; pos >= 0; --pos) {
-        int const end = ClosingTagEnd(text, pos, size, root);
-        if (end >= 0) {
-            return NoMarkupFrom(text, end, size);
-        }
-    }
-    return false;
-}
-
 // A magic number as read, 0 when missing.
 int MagicNumber(xml::Element const* const root, char const* const key) {
     char const* const value = FindValue(root, key);
@@ -312,7 +241,7 @@ void SaveReader::Check(SaveOwner const& owner, char const* const name) {
     int const first = rootMatches ? MagicNumber(root, "iMagicNumber") : 0;
     int const last = rootMatches ? MagicNumber(root, "iOtherMagicNumber") : 0;
     bool const magic = first != 0 && first == last;
-    bool const whole = EndsWithClosingTag(m_pText, size, owner.m_sRoot);
+    bool const whole = xml::Document::EndsWithClosingTag(m_pText, size, owner.m_sRoot);
     if (magic && whole) {
         m_eResult = kGood;
         return;

@@ -194,10 +194,10 @@ TEST_F(BriefingTest, BiplaneFramesAndSunburst) {
 TEST_F(BriefingTest, TheActiveVehicleFliesWithItsOwnFramesAndSounds) {
     MicromodSystem micromods;
     MicromodSystem::m_pInstance = &micromods;
-    int const seaplane = micromods.FindByPosition(MicromodSystem::kVehicle, 1);
-    ASSERT_GE(seaplane, 0);
-    micromods.Activate(static_cast<unsigned>(seaplane));
+    micromods.Activate(2);  // the sample title's second vehicle
+    ASSERT_NE(micromods.GetActiveVehicle(), nullptr);
     MicromodSystem::Micromod const& vehicle = *micromods.GetActiveVehicle();
+    ASSERT_STREQ(vehicle.m_szName, "Seaplane");
     ASSERT_GE(vehicle.m_lNisFrames.m_uiCount, 1u);
     support::ClearCaptured();
     Briefing briefing;

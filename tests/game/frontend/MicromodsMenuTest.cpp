@@ -34,7 +34,7 @@ enum : unsigned {
 class MicromodParts : public GameParts {
 public:
     bool GetActiveMicromods(int& vehicle, int& theme) override {
-        return MicromodSystem::GetActivePositions(vehicle, theme);
+        return MicromodSystem::GetActiveIndexes(vehicle, theme);
     }
 };
 
@@ -96,7 +96,7 @@ protected:
 };
 
 // A on the active vehicle switches it off, leaving none; A on another owned vehicle makes it the
-// only one. Each switch saves the vehicle's place among the vehicles, and the row's tick follows.
+// only one. Each switch saves the vehicle's index in the micromod list, and the row's tick follows.
 TEST_F(MicromodsMenuTest, OneVehicleAtATimeAndTheSaveKeepsIt) {
     Open();
     EXPECT_EQ(Active(), "x------");
@@ -115,7 +115,7 @@ TEST_F(MicromodsMenuTest, OneVehicleAtATimeAndTheSaveKeepsIt) {
     EXPECT_EQ(Heard(), "PESK_MenuSelectSfx_6;FE_GEN_MMOD_INFO_003;");
     EXPECT_FALSE(RowShows(0, "Check"));
     EXPECT_TRUE(RowShows(2, "Check"));
-    EXPECT_EQ(Saved("m_iVehicleMdlActive"), "<m_iVehicleMdlActive value=\"1\"/>");
+    EXPECT_EQ(Saved("m_iVehicleMdlActive"), "<m_iVehicleMdlActive value=\"2\"/>");
     EXPECT_EQ(Saved("m_iThemeMdlActive"), "<m_iThemeMdlActive value=\"-1\"/>");
 }
 
@@ -132,7 +132,7 @@ TEST_F(MicromodsMenuTest, AThemeReskinsTheConsoleAtOnce) {
         << ConsolePicture("HangarBG");
     EXPECT_NE(ConsolePicture("Monitor").find("frontend/micromods/moon_monitor"), std::string::npos)
         << ConsolePicture("Monitor");
-    EXPECT_EQ(Saved("m_iThemeMdlActive"), "<m_iThemeMdlActive value=\"0\"/>");
+    EXPECT_EQ(Saved("m_iThemeMdlActive"), "<m_iThemeMdlActive value=\"1\"/>");
     EXPECT_EQ(Saved("m_iVehicleMdlActive"), "<m_iVehicleMdlActive value=\"0\"/>");
 
     Frame(*m_pMenu, io::kButtonA);

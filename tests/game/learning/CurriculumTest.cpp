@@ -134,6 +134,48 @@ TEST_F(CurriculumTest, APassedMilestoneIsAStartAndNoMilestone) {
     EXPECT_FALSE(again.m_cLevel.IsMilestone());
 }
 
+// Only a passed milestone above the child is a start: one at the child's own sublevel moves
+// nothing and keeps the assessment under way.
+TEST_F(CurriculumTest, APassedMilestoneStartsOnlyFromBelowIt) {
+    ASSERT_TRUE(CMilestones::Instance()->Add("Capitals"));
+    struct Case {
+        int m_iSublevel;
+        bool m_bStart;
+        int m_iAfter;
+    };
+    Case const cases[] = {{0, true, 2}, {1, true, 2}, {2, false, 2}, {3, false, 3}};
+    for (Case const& c : cases) {
+        SublevelSet set;
+        support::ReadTrack(set, kTrack, 0);
+        set.m_cLevel.SetSublevel(c.m_iSublevel);
+        set.m_cJudge.m_tState.m_iQuestionsThisEval = 3;
+        EXPECT_EQ(set.CheckMilestoneLevel(true), c.m_bStart) << c.m_iSublevel;
+        EXPECT_EQ(set.m_cLevel.GetSublevelNum(), c.m_iAfter) << c.m_iSublevel;
+        EXPECT_EQ(set.m_cJudge.m_tState.m_iQuestionsThisEval, c.m_bStart ? 0 : 3) << c.m_iSublevel;
+    }
+}
+
+// The save marks an achievement earned with the value 1; any other value, or none, is not earned.
+TEST_F(CurriculumTest, OnlyTheValueOneMarksASavedAchievementEarned) {
+    struct Case {
+        char const* m_sAttributes;
+        bool m_bAchieved;
+    };
+    Case const cases[] = {
+        {R"(12="1")", true},   {R"(12="0")", false}, {R"(12="2")", false},
+        {R"(12="-1")", false}, {R"(12="")", false},  {R"(77="1")", false},
+    };
+    for (Case const& c : cases) {
+        SublevelSet set;
+        support::ReadTrack(set, kTrack, 0);
+        std::string const save = std::string("<m_piAchieveArray ") + c.m_sAttributes + " />";
+        xml::Document const document(save.data(), static_cast<int>(save.size()));
+        set.SetAchievementsFromXMLNode(document.m_pRoot->m_pChild);
+        set.m_cLevel.SetSublevel(1);
+        EXPECT_EQ(set.m_cLevel.GetAchievementAchieved(), c.m_bAchieved) << c.m_sAttributes;
+    }
+}
+
 TEST_F(CurriculumTest, TheCurrentSublevelStaysOnTheLadder) {
     struct Case {
         char const* m_sWhat;

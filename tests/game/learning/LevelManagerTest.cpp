@@ -164,6 +164,45 @@ TEST_F(LevelManagerTest, TheSessionIDSkipsTheMilestoneStartWithinARun) {
     EXPECT_EQ(Saved(0, "m_iSublevel"), "1");
 }
 
+// A save cut off anywhere reads as no save: the next start places the child by the grade and
+// writes the save anew whole, so the child's place from then on is kept across starts.
+TEST_F(LevelManagerTest, ACutSaveIsWrittenAnewAndThePlaceIsKeptFromThen) {
+    Run(0, [](LevelManager& manager) { manager.ForceSublevel(3); });
+    std::string const whole = SaveText();
+    ASSERT_EQ(Saved(0, "m_iSublevel"), "3");
+    struct Case {
+        char const* m_sWhat;
+        std::size_t m_uiLength;
+    };
+    Case const cases[] = {
+        {"inside the version element", whole.find("Dragons")},
+        {"after the track's opening tag", whole.find("<AssessmentState")},
+        {"inside the assessment", whole.find("m_iCAsThisEval") + 5},
+        {"before the sublevel", whole.find("<m_iSublevel")},
+        {"before the grade", whole.find("<m_iGradeOnProfile")},
+        {"before the session id", whole.find("<m_iSessionID") + 16},
+        {"before the last closing tag", whole.find("</CurriculumStatusSaveFile>")},
+        {"inside the last closing tag", whole.size() - 3},
+    };
+    int session = 2000;
+    for (Case const& c : cases) {
+        ASSERT_NE(c.m_uiLength, std::string::npos) << c.m_sWhat;
+        ASSERT_TRUE(
+            support::WriteFile(m_title.Profile("Curric.save"), whole.substr(0, c.m_uiLength)));
+        m_logger.CreateSessionID(session++);
+        Run(0, [&c](LevelManager& manager) {
+            EXPECT_EQ(manager.GetLevel().GetSublevelNum(), 1) << c.m_sWhat;
+            manager.ForceSublevel(4);
+        });
+        m_logger.CreateSessionID(session++);
+        Run(0, [&c](LevelManager& manager) {
+            EXPECT_EQ(manager.GetLevel().GetSublevelNum(), 4) << c.m_sWhat;
+        });
+        EXPECT_EQ(Saved(0, "m_iGradeOnProfile"), "2") << c.m_sWhat;
+        EXPECT_EQ(Saved(0, "m_iSessionID"), std::to_string(session - 1)) << c.m_sWhat;
+    }
+}
+
 TEST_F(LevelManagerTest, APassedMilestoneIsRememberedAcrossRuns) {
     Run(0, [](LevelManager& manager) {
         Climb(manager, 1);                     // out of B

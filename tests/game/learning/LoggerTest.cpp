@@ -289,9 +289,9 @@ TEST_F(LoggerTest, TheExitReasonGivesTheTitleReasonAndTheActivityCode) {
         char const* m_sDebug;
     };
     Case const cases[] = {
-        {0, 0, 0, "\nExit Reason = kReasonUnknown"}, {1, 1, 3, "\nExit Reason = kReasonUser"},
-        {2, 3, 5, "\nExit Reason = kReasonSystem"},  {6, 3, 5, "\nExit Reason = kReasonSystem"},
-        {7, 0, 0, "\nExit Reason = kReasonUnknown"},
+        {0, 0, 0, "\nExit Reason = kReasonUnknown\n"}, {1, 1, 3, "\nExit Reason = kReasonUser\n"},
+        {2, 3, 5, "\nExit Reason = kReasonSystem\n"},  {6, 3, 5, "\nExit Reason = kReasonSystem\n"},
+        {7, 0, 0, "\nExit Reason = kReasonUnknown\n"},
     };
     for (Case const& c : cases) {
         HostSetExitReason(c.m_uiPlatform);

@@ -84,7 +84,7 @@ TEST_F(BadgeSystemTest, ReadsEveryBadgeElementInFileOrder) {
                "  <badge name=\"Star\" image=\"star.png\" logid=\"28\" vo_name=\"N\" "
                "vo_locked=\"L\" vo_open=\"O\"/>\n"
                "  <Badge name=\"Wrong case\" logid=\"29\"/>\n"
-               "  <badge name=\"Bare\"/>\n"
+               "  <badge name=\"Bare\" logid=\"30\"/>\n"
                "</list>\n");
     BadgeSystem const badges;
     ASSERT_EQ(badges.m_lBadges.m_uiCount, 2u);
@@ -97,12 +97,56 @@ TEST_F(BadgeSystemTest, ReadsEveryBadgeElementInFileOrder) {
     EXPECT_STREQ(star.m_szVoOpen, "O");
     BadgeSystem::Badge const& bare = *badges.m_lBadges[1];
     EXPECT_STREQ(bare.m_szImage, "");
-    EXPECT_EQ(bare.m_iLogId, 0);
+    EXPECT_EQ(bare.m_iLogId, 30);
     EXPECT_STREQ(bare.m_szVoOpen, "");
     EXPECT_NE(Captured().find("Invalid node name Badge in badges.xml. Expected 'badge'."),
               std::string::npos);
     EXPECT_EQ(badges.GetBadgeById(29), nullptr);
     EXPECT_FALSE(badges.HasBeenAwarded(29));
+}
+
+// A badge is awarded and recorded by its number: one whose logid is missing, not a plain decimal
+// number or too large for one is left out, with a debug line naming the file and the badge, and
+// the badges around it are read as usual.
+TEST_F(BadgeSystemTest, ABadgeWithoutAUsableNumberIsLeftOut) {
+    struct Case {
+        char const* m_sLogId;
+        int m_iKept;  // the id read; -1 for a badge left out
+    };
+    Case const cases[] = {
+        {R"(logid="31")", 31},
+        {R"(logid="007")", 7},
+        {R"(logid="2147483647")", 2147483647},
+        {"", -1},
+        {R"(logid="")", -1},
+        {R"(logid="nan")", -1},
+        {R"(logid="12abc")", -1},
+        {R"(logid="-5")", -1},
+        {R"(logid=" 31")", -1},
+        {R"(logid="2147483648")", -1},
+        {R"(logid="99999999999999999999")", -1},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.m_sLogId);
+        WriteTitle("xml/design/badges.xml",
+                   std::string("<badges><badge name=\"Before\" logid=\"28\"/>"
+                               "<badge name=\"Odd\" ") +
+                       c.m_sLogId +
+                       " vo_name=\"BM_GEN_BADGE_NAME_\"/><badge name=\"After\" logid=\"29\"/>"
+                       "</badges>");
+        support::ClearCaptured();
+        BadgeSystem const badges;
+        bool const kept = c.m_iKept >= 0;
+        ASSERT_EQ(badges.m_lBadges.m_uiCount, kept ? 3u : 2u);
+        EXPECT_STREQ(badges.m_lBadges[0]->m_szName, "Before");
+        EXPECT_STREQ(badges.m_lBadges[kept ? 2 : 1]->m_szName, "After");
+        EXPECT_EQ(badges.m_lBadges[kept ? 2 : 1]->m_iLogId, 29);
+        if (kept) {
+            EXPECT_EQ(badges.m_lBadges[1]->m_iLogId, c.m_iKept);
+        }
+        bool const named = Captured().find("\"Odd\" in xml/design/badges.xml") != std::string::npos;
+        EXPECT_EQ(named, !kept) << Captured();
+    }
 }
 
 // Each counter: the names below its threshold award nothing, a repeated name changes nothing

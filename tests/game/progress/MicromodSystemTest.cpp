@@ -1,6 +1,6 @@
 // The micromod catalogue on a scratch title: what a vehicle and a theme read from
-// "micromods.xml", the owned flags of the first three of each kind, the positions the game data
-// store keeps, switching micromods on and off, and the files with nothing to read.
+// "micromods.xml", the owned flags of the first three of each kind, the list indexes the game
+// data store keeps, switching micromods on and off, and the files with nothing to read.
 #include "progress/MicromodSystem.h"
 
 #include "shell/GameData.h"
@@ -182,9 +182,11 @@ TEST_F(MicromodSystemTest, TheFirstThreeOfEachKindTakeTheOwnedFlags) {
               (std::vector<bool>{true, false, false, true, true, false, true, false}));
 }
 
-// The store keeps positions within each kind: position k switches on the k-th of that kind, and
-// the position handed back for saving is the same; a position past the kind is ignored.
-TEST_F(MicromodSystemTest, KeptPositionsSwitchOnTheMicromodsOfTheirKind) {
+// The store keeps list indexes: the micromod at a kept index is switched on when it is an owned
+// one of that kind, and the index handed back for saving is the same. Any other index (past the
+// list, locked, the other kind, or a fourth vehicle, which has no owned flag) switches nothing on
+// and the store drops it.
+TEST_F(MicromodSystemTest, KeptIndexesSwitchOnOwnedMicromodsOfTheirKind) {
     struct Case {
         int m_iVehicle;
         int m_iTheme;
@@ -192,21 +194,28 @@ TEST_F(MicromodSystemTest, KeptPositionsSwitchOnTheMicromodsOfTheirKind) {
         int m_iVehicleBack;
         int m_iThemeBack;
     };
+    // Owned: v0 and v2 (list 0 and 3), t0 and t1 (list 1 and 4).
     Case const cases[] = {
         {-1, -1, {false, false, false, false, false, false, false, false}, -1, -1},
-        {0, 0, {true, true, false, false, false, false, false, false}, 0, 0},
-        {2, 1, {false, false, false, true, true, false, false, false}, 2, 1},
-        {3, 3, {false, false, false, false, false, true, false, true}, 3, 3},
-        {4, 7, {false, false, false, false, false, false, false, false}, -1, -1},
+        {0, 1, {true, true, false, false, false, false, false, false}, 0, 1},
+        {3, 4, {false, false, false, true, true, false, false, false}, 3, 4},
+        {2, 6, {false, false, false, false, false, false, false, false}, -1, -1},
+        {1, 0, {false, false, false, false, false, false, false, false}, -1, -1},
+        {5, 7, {false, false, false, false, false, false, false, false}, -1, -1},
+        {8, 42, {false, false, false, false, false, false, false, false}, -1, -1},
     };
+    m_data.m_abVehicleOwned[0] = m_data.m_abVehicleOwned[2] = true;
+    m_data.m_abThemeOwned[0] = m_data.m_abThemeOwned[1] = true;
     for (Case const& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.m_iVehicle << " " << c.m_iTheme);
         m_data.m_iVehicleMdlActive = c.m_iVehicle;
         m_data.m_iThemeMdlActive = c.m_iTheme;
         Read(kMixed);
         EXPECT_EQ(Active(), c.m_aActive);
-        EXPECT_EQ(m_pSystem->GetActivePosition(MicromodSystem::kVehicle), c.m_iVehicleBack);
-        EXPECT_EQ(m_pSystem->GetActivePosition(MicromodSystem::kTheme), c.m_iThemeBack);
+        EXPECT_EQ(m_pSystem->GetActiveIndex(MicromodSystem::kVehicle), c.m_iVehicleBack);
+        EXPECT_EQ(m_pSystem->GetActiveIndex(MicromodSystem::kTheme), c.m_iThemeBack);
+        EXPECT_EQ(m_data.m_iVehicleMdlActive, c.m_iVehicleBack);
+        EXPECT_EQ(m_data.m_iThemeMdlActive, c.m_iThemeBack);
     }
 }
 
@@ -227,7 +236,7 @@ TEST_F(MicromodSystemTest, ActivatingKeepsOneOfEachTypeText) {
 
     system.Deactivate(3);
     EXPECT_EQ(system.GetActiveVehicle(), nullptr);
-    EXPECT_EQ(system.GetActivePosition(MicromodSystem::kVehicle), -1);
+    EXPECT_EQ(system.GetActiveIndex(MicromodSystem::kVehicle), -1);
     EXPECT_STREQ(system.GetActiveTheme()->m_szName, "t1");
 }
 
@@ -241,7 +250,7 @@ TEST_F(MicromodSystemTest, AnUnknownTypeIsNeverTheActiveVehicle) {
     system.Activate(2);
     EXPECT_EQ(Active(), (std::vector<bool>{false, true, true}));
     EXPECT_STREQ(system.GetActiveVehicle()->m_szName, "b");
-    EXPECT_EQ(system.GetActivePosition(MicromodSystem::kVehicle), 0);
+    EXPECT_EQ(system.GetActiveIndex(MicromodSystem::kVehicle), 1);
 }
 
 TEST_F(MicromodSystemTest, NothingToReadGivesAnEmptyCatalogue) {

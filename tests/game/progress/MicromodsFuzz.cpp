@@ -1,8 +1,9 @@
 // Fuzz target: any bytes as "micromods.xml". The first byte gives the six owned flags, the second
-// the kept vehicle and theme positions (-1 to 6), the rest is the file. Every micromod must come
-// out with a name and a type and only the fields of its kind, owned only among the first three of
-// its kind, and switching any of them on must leave it the one active micromod of its type, found
-// again through its position.
+// the kept vehicle and theme list indexes (-1 to 6), the rest is the file. Every micromod must
+// come out with a name and a type and only the fields of its kind, owned only among the first
+// three of its kind, active only when it is the owned one of its kind at its kept index, and
+// switching any of them on must leave it the one active micromod of its type, found again through
+// its index.
 #include "base/Str.h"
 #include "progress/MicromodSystem.h"
 #include "shell/GameData.h"
@@ -49,8 +50,8 @@ void CheckFields(Micromod const& micromod, unsigned const index) {
     }
 }
 
-// Exactly one micromod of the chosen one's type text is active, and a kind's position leads back
-// to it.
+// Exactly one micromod of the chosen one's type text is active, and a kind's active index is
+// it.
 void CheckActivated(MicromodSystem const& system, unsigned const chosen) {
     for (unsigned i = 0; i < system.m_lMicromods.m_uiCount; ++i) {
         Micromod const& micromod = *system.m_lMicromods[i];
@@ -61,9 +62,8 @@ void CheckActivated(MicromodSystem const& system, unsigned const chosen) {
     }
     for (char const* const kind : {MicromodSystem::kVehicle, MicromodSystem::kTheme}) {
         if (Is(system.m_lMicromods[chosen]->m_szType, kind) &&
-            system.FindByPosition(kind, system.GetActivePosition(kind)) !=
-                static_cast<int>(chosen)) {
-            Fail("is not found again through its position", chosen);
+            system.GetActiveIndex(kind) != static_cast<int>(chosen)) {
+            Fail("is not found again through its index", chosen);
         }
     }
 }
@@ -83,8 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         store.m_abVehicleOwned[i] = (data[0] >> i & 1) != 0;
         store.m_abThemeOwned[i] = (data[0] >> (i + 3) & 1) != 0;
     }
-    store.m_iVehicleMdlActive = (data[1] & 7) - 1;
-    store.m_iThemeMdlActive = (data[1] >> 3 & 7) - 1;
+    int const keptVehicle = (data[1] & 7) - 1;
+    int const keptTheme = (data[1] >> 3 & 7) - 1;
+    store.m_iVehicleMdlActive = keptVehicle;
+    store.m_iThemeMdlActive = keptTheme;
 
     MicromodSystem system;
     int seen[2] = {0, 0};
@@ -99,10 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         if (micromod.m_bUnlocked != expected) {
             Fail("has the wrong owned flag", i);
         }
-        if (micromod.m_bActive &&
-            (!(vehicle || theme) ||
-             position != (vehicle ? store.m_iVehicleMdlActive : store.m_iThemeMdlActive))) {
-            Fail("is active without being kept", i);
+        int const kept = vehicle ? keptVehicle : keptTheme;
+        if (micromod.m_bActive != (expected && kept == static_cast<int>(i))) {
+            Fail("is active without being kept, or kept and owned without being active", i);
         }
         if (vehicle || theme) {
             ++position;

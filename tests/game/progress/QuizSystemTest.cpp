@@ -383,7 +383,10 @@ TEST_F(QuizSystemTest, BestTimesKeepTheLowestAndARecordEarnsPoints) {
         double m_dBest;
         bool m_bRecord;
     };
-    Step const steps[] = {{30, 30, false}, {25, 25, true}, {35, 25, false}, {25, 25, false}};
+    // A time of 0 or less is no time taken (the quiz's clock did not run): it is never a record
+    // and never replaces one.
+    Step const steps[] = {{0, 0, false},   {-3, 0, false},  {30, 30, false}, {25, 25, true},
+                          {35, 25, false}, {25, 25, false}, {0, 25, false},  {-3, 25, false}};
     for (Step const& step : steps) {
         ClearCaptured();
         points.m_aAdded.clear();

@@ -398,9 +398,9 @@ TEST_F(GameDataTest, OnlyTextsThatReadBackAreWritten) {
     m_data.CleanUp();
 }
 
-// Active content is a number within its own kind: vehicles and themes 0 to 2, packs 0 to 3.
-// What is not installed, or lies outside its kind, is dropped; what is stays over any number of
-// state changes.
+// The active pack is a number 0 to 3: one that is not installed, or lies outside, is dropped;
+// one that is stays over any number of state changes. The active vehicle and theme are indexes in
+// the micromod list, which only the micromod system can check: the store keeps them as saved.
 TEST_F(GameDataTest, ActiveContentIsCheckedAgainstWhatIsInstalled) {
     struct Case {
         int m_iVehicle;
@@ -412,8 +412,8 @@ TEST_F(GameDataTest, ActiveContentIsCheckedAgainstWhatIsInstalled) {
     };
     // Owned: vehicle 1, theme 2, pack 2 (in "packdir").
     Case const cases[] = {
-        {1, 2, 2, 1, 2, 2},      {0, 1, 1, -1, -1, -1},    {3, 3, 4, -1, -1, -1},
-        {7, 42, 99, -1, -1, -1}, {-1, -1, -1, -1, -1, -1},
+        {1, 2, 2, 1, 2, 2},     {0, 1, 1, 0, 1, -1},      {3, 3, 4, 3, 3, -1},
+        {7, 42, 99, 7, 42, -1}, {-1, -1, -1, -1, -1, -1}, {-5, -9, -1, -1, -1, -1},
     };
     std::string const packDirectory = m_title.Root() + "/packdir";
     ASSERT_TRUE(support::WriteFile(packDirectory + "/pack.txt", std::string("2")));

@@ -34,7 +34,7 @@ TEST_F(HostProgramTest, TheMicromodsScriptSwitchesTheInstalledThemeOn) {
     // Only the download's theme is owned: nothing says a micromod is missing.
     EXPECT_EQ(err.find("FE_GEN_MMOD_MENU_001"), std::string::npos);
     std::string const save = support::ReadText(Path("profiles/player1/gamesave.save"));
-    EXPECT_NE(save.find("<m_iThemeMdlActive value=\"0\"/>"), std::string::npos) << save;
+    EXPECT_NE(save.find("<m_iThemeMdlActive value=\"1\"/>"), std::string::npos) << save;
     EXPECT_NE(save.find("<m_iVehicleMdlActive value=\"-1\"/>"), std::string::npos) << save;
     // The monitor's casing around the menu is the theme's from the frame after A on.
     capture::Image const before = Load(Path("micromods/micromods.png"));

@@ -170,8 +170,8 @@ TEST_F(PlaythroughRunTest, ThePlaythroughPlaysFromAFreshProfileAndTheNextStartKe
         {"quizsave.save", "<m_iQuizLevel value=\"2\"/>"},
         {"badgesave.save", "<m_uiQuizzesWonInRow value=\"4\"/>"},
         {"badgesave.save", Entry("Explorer Points 1000", "bUnlocked", "1")},
-        // The moon garden switched on, no vehicle.
-        {"gamesave.save", "<m_iThemeMdlActive value=\"0\"/>"},
+        // The moon garden (the micromod list's second entry) switched on, no vehicle.
+        {"gamesave.save", "<m_iThemeMdlActive value=\"1\"/>"},
         {"gamesave.save", "<m_iVehicleMdlActive value=\"-1\"/>"},
     };
     for (Saved const& entry : saved) {
