@@ -17,7 +17,7 @@
 
 namespace xml {
 class Document;
-class Element;
+struct Element;
 }  // namespace xml
 
 namespace gui {

@@ -14,7 +14,7 @@ class View;
 }  // namespace gui
 
 namespace xml {
-class Element;
+struct Element;
 }  // namespace xml
 
 class NisDialogState : public BaseState, public gui::ViewController {
