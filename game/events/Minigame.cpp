@@ -573,11 +573,10 @@ void Minigame::UpdateEndGame(Fixed const dt) {
         if (PlayNext(m_lEndVO)) {
             break;
         }
-        if (events::GameMode() == kModeMission) {
-            // Graded by the wrong answers; hints can take them past two, which still is a win
-            // of the lowest grade.
-            int const grade = m_iWrong < 2 ? m_iWrong : 2;
-            AddPoints(ExplorerPoints::kMinigameGrade0 + grade);
+        // Graded by the wrong answers, 0 to 2. Hints can take them to three (two wrong answers
+        // and a second hint): such a win has no grade and earns nothing.
+        if (events::GameMode() == kModeMission && m_iWrong >= 0 && m_iWrong <= 2) {
+            AddPoints(ExplorerPoints::kMinigameGrade0 + m_iWrong);
         }
         if (Quiz()) {
             m_eState = MG_QUIZ_RESULT;

@@ -254,6 +254,8 @@ void PauseState::Exit() {
         data->ResumeAllSound();
         return;
     }
+    // Play ends either way, and with it the count of popped balloons.
+    data->m_iBalloonsPopped = 0;
     if (data->m_iGameMode == kModeExplorer) {
         // Explorer mode ends through the wrap-up, which then leaves for the front end; the sounds
         // stay paused until it plays its own.
@@ -266,7 +268,6 @@ void PauseState::Exit() {
         }
         return;
     }
-    data->m_iBalloonsPopped = 0;
     data->StopAllSound();
     if (StateManager::s_pInstance != nullptr) {
         StateManager::s_pInstance->RequestNewState(kStateFrontend, nullptr, nullptr);

@@ -30,7 +30,7 @@ void FreeText(char*& text) {
 
 }  // namespace
 
-GameData::GameData()
+GameData::GameData(eChannels const channels)
     : m_bMusicOn(false),
       m_bVoiceOn(false),
       m_bSFXOn(false),
@@ -64,11 +64,6 @@ GameData::GameData()
       m_bFirstTimeStorm(true),
       m_bFirstTimeTornado(true),
       m_abMissionNotice(),
-      m_cVoice(audio::SoundManager::kVolumePreset0),
-      m_cMusic(audio::SoundManager::kVolumePreset2),
-      m_acSFX{audio::Sound(audio::SoundManager::kVolumePreset1),
-              audio::Sound(audio::SoundManager::kVolumePreset6),
-              audio::Sound(audio::SoundManager::kVolumePreset7)},
       m_pCurrentSFX(nullptr),
       m_apSFXChannel(),
       m_uiNextSFXChannel(0),
@@ -94,10 +89,14 @@ GameData::GameData()
       m_szLocale(),
       m_szPackDir(nullptr),
       m_szHQLocation(nullptr) {
+    if (channels == kChannelsNow) {
+        BuildSoundChannels();
+    }
     s_pData = this;
 }
 
 GameData::~GameData() {
+    ReleaseSoundChannels();
     if (s_pData == this) {
         s_pData = nullptr;
     }

@@ -35,9 +35,14 @@ class GameData {
 public:
     static constexpr unsigned kLocaleSize = 32;
 
+    // When the sound channels are built: at once, or at start-up (SetUpSoundChannels) for the
+    // module's own store, a static object that must hold no channel while the engine is down.
+    enum eChannels { kChannelsNow, kChannelsAtStartUp };
+
     // The constructor's values; s_pData becomes this.
-    GameData();
-    // Runs when the module unloads, after the heaps are gone: CleanUp must have freed the texts.
+    explicit GameData(eChannels channels = kChannelsNow);
+    // Runs when the module unloads, after the heaps are gone: CleanUp must have freed the texts,
+    // and ReleaseSoundChannels must have ended the channels (ends them itself otherwise).
     ~GameData();
     GameData(GameData const&) = delete;
     GameData& operator=(GameData const&) = delete;
@@ -82,8 +87,12 @@ public:
     io::File* OpenPackOrTitleFile(char const* titleFile, char const* packFile, char* path,
                                   unsigned size) const;
 
-    // Sound (GameSound.cpp). Start-up's muting by the three flags and the effect channels.
+    // Sound (GameSound.cpp). Start-up's muting by the three flags and the effect channels; the
+    // channels are built first when there are none (the module's start-up, or one after an exit).
     void SetUpSoundChannels();
+    // At the application's exit, while the sound manager still exists: ends the five channels,
+    // letting what they play go on without an owner. Nothing may play until SetUpSoundChannels.
+    void ReleaseSoundChannels();
     // The sound-id tables of "audio/soundid.conf" (the active pack's copy first): loaded once
     // per state build, released at a state's end. Between those, every id plays as its own file.
     void LoadSoundIDs();
@@ -190,9 +199,18 @@ public:
     FireworkSplash* m_pFireworks[kFireworkCount] = {};
     HotspotIconList m_lIcons{64};
     ButtonPrompt m_cPrompt;
-    audio::Sound m_cVoice;
-    audio::Sound m_cMusic;
-    audio::Sound m_acSFX[3];
+    // Each channel sits in a union of its own, so that it is built and ended only where
+    // BuildSoundChannels and ReleaseSoundChannels say: the play lock a channel takes as it ends is
+    // a static object of the sound manager's, which may be destroyed before the module's store.
+    union {
+        audio::Sound m_cVoice;
+    };
+    union {
+        audio::Sound m_cMusic;
+    };
+    union {
+        audio::Sound m_acSFX[3];
+    };
     audio::Sound* m_pCurrentSFX;
     audio::Sound* m_apSFXChannel[3];
     std::uint8_t m_uiNextSFXChannel;
@@ -242,4 +260,9 @@ private:
     // The two bursts, 60 by 60, made anew; and deleted.
     void RebuildFireworks();
     void DeleteFireworks();
+    // The five channels with their volume presets (GameSound.cpp).
+    void BuildSoundChannels();
+
+    // The channels exist: built and not yet released.
+    bool m_bSoundChannels = false;
 };

@@ -14,6 +14,7 @@
 #include "xml/Document.h"
 
 #include <cstdlib>
+#include <new>
 
 namespace {
 
@@ -129,7 +130,36 @@ void Silence(audio::Sound* const channel) {
 
 }  // namespace
 
+void GameData::BuildSoundChannels() {
+    new (&m_cVoice) audio::Sound(audio::SoundManager::kVolumePreset0);
+    new (&m_cMusic) audio::Sound(audio::SoundManager::kVolumePreset2);
+    audio::SoundManager::eVolumePreset const effectPresets[kEffectCount] = {
+        audio::SoundManager::kVolumePreset1, audio::SoundManager::kVolumePreset6,
+        audio::SoundManager::kVolumePreset7};
+    for (unsigned i = 0; i < kEffectCount; ++i) {
+        new (&m_acSFX[i]) audio::Sound(effectPresets[i]);
+    }
+    m_bSoundChannels = true;
+}
+
+void GameData::ReleaseSoundChannels() {
+    if (!m_bSoundChannels) {
+        return;
+    }
+    m_bSoundChannels = false;
+    m_pCurrentSFX = nullptr;
+    for (unsigned i = 0; i < kEffectCount; ++i) {
+        m_apSFXChannel[i] = nullptr;
+        m_acSFX[i].~Sound();
+    }
+    m_cMusic.~Sound();
+    m_cVoice.~Sound();
+}
+
 void GameData::SetUpSoundChannels() {
+    if (!m_bSoundChannels) {
+        BuildSoundChannels();
+    }
     if (grelm::Platform::m_pPlatform != nullptr) {
         grelm::Platform::m_pPlatform->m_sMissingAudioPath = "audio/missingaudio.wav";
     }

@@ -22,9 +22,10 @@ GlobeGame* g_pGame = nullptr;
 
 namespace {
 
-// In this order: the game data store and whatever follows may rely on the state manager.
+// In this order: the game data store and whatever follows may rely on the state manager. The
+// store's sound channels live from the start-up to the exit, while the sound manager exists.
 StateManager l_cStateManager;
-GameData l_cData;
+GameData l_cData(GameData::kChannelsAtStartUp);
 CLogger l_cLogger;
 
 constexpr unsigned kTouchSamplingRate = 200;
@@ -103,6 +104,8 @@ void GlobeGame::Cleanup() {
     } else {
         StateManager::s_pInstance->EndCurrentState(true);
     }
+    // While the sound manager still exists: the store outlives it (see GameData).
+    data->ReleaseSoundChannels();
     CLogger::m_pInstance->LogTitleStop();
     DebugPrintf("Archiver::DestroyArchive()\n");
     io::Archiver::DestroyArchive();

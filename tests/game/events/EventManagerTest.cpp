@@ -4,6 +4,7 @@
 // cheat awarding its points once.
 #include "RecordingEvents.h"
 #include "core/LinkedList.h"
+#include "events/TreasureHunt.h"
 #include "gui/View.h"
 #include "progress/MissionSystem.h"
 #include "shell/StateManager.h"
@@ -14,7 +15,13 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-enum class Kind { kNone, kPlain, kFact, kQuizOutro, kBriefing, kDebriefing };
+enum class Kind { kNone, kPlain, kFact, kQuizOutro, kBriefing, kDebriefing, kMinigame, kHunt };
+
+// The four minigames are final; the manager knows them by their kind.
+class AnyMinigame : public Event {
+public:
+    eKind GetKind() const override { return kMinigame; }
+};
 
 Event* MakeEvent(Log& log, Kind const kind, std::string const& label) {
     switch (kind) {
@@ -28,6 +35,11 @@ Event* MakeEvent(Log& log, Kind const kind, std::string const& label) {
         return new Recorder<Briefing>(log, label);
     case Kind::kDebriefing:
         return new Recorder<Debriefing>(log, label, false);
+    case Kind::kMinigame:
+        return new Recorder<AnyMinigame>(log, label);
+    case Kind::kHunt:
+        return new Recorder<TreasureHunt>(log, label, TreasureHunt::TH_FIND_ALL, math::Fixed(0), 1,
+                                          3);
     case Kind::kNone:
         break;
     }
@@ -103,6 +115,18 @@ TEST_F(ProcessTest, OneFrame) {
          kStateFrontend},
         {"the last event in explorer mode: play goes on", kModeExplorer, Kind::kPlain, Kind::kNone,
          Kind::kNone, 0, 0, true, {"F:Process", "F:Exit", "F:deleted"}, {}, kStateNone},
+        {"a minigame of a mission ends: the zone's music, then the next event", kModeMission,
+         Kind::kMinigame, Kind::kPlain, Kind::kNone, 0, 0, true,
+         {"F:Process", "F:Exit", "F:deleted", "N:Enter"}, {"play_zone_music"}, kStateNone},
+        {"a minigame of a quiz ends: the quiz's music plays on", kModeQuiz, Kind::kMinigame,
+         Kind::kPlain, Kind::kNone, 0, 0, true, {"F:Process", "F:Exit", "F:deleted", "N:Enter"},
+         {}, kStateNone},
+        {"a treasure hunt in explorer mode ends: the zone's music", kModeExplorer, Kind::kHunt,
+         Kind::kNone, Kind::kNone, 0, 0, true, {"F:Process", "F:Exit", "F:deleted"},
+         {"play_zone_music"}, kStateNone},
+        {"a treasure hunt of a mission ends: no zone music", kModeMission, Kind::kHunt,
+         Kind::kNone, Kind::kNone, 0, 0, true, {"F:Process", "F:Exit", "F:deleted"},
+         {"msg_goto_globeview"}, kStateNone},
     };
     for (Case const& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -212,10 +236,15 @@ TEST_F(ProcessTest, WorldUpdateAndDrawByTheCurrentEvents) {
         {"none", Kind::kNone, Kind::kNone, true, true, true, true},
         {"a fact screen", Kind::kFact, Kind::kNone, true, true, false, true},
         {"a layered fact screen", Kind::kPlain, Kind::kFact, true, true, false, true},
-        {"a quiz outro over a minigame", Kind::kPlain, Kind::kQuizOutro, true, true, false, true},
+        {"a quiz outro over a minigame", Kind::kMinigame, Kind::kQuizOutro, true, true, false,
+         true},
+        {"a treasure hunt", Kind::kHunt, Kind::kNone, true, true, true, true},
+        {"a fact screen over a treasure hunt", Kind::kHunt, Kind::kFact, true, true, false, true},
+        {"a quiz outro over a treasure hunt", Kind::kHunt, Kind::kQuizOutro, true, true, false,
+         true},
         {"a briefing", Kind::kBriefing, Kind::kNone, true, true, false, false},
         {"a debriefing", Kind::kDebriefing, Kind::kNone, true, true, false, false},
-        {"a minigame", Kind::kPlain, Kind::kNone, true, true, false, false},
+        {"a minigame", Kind::kMinigame, Kind::kNone, true, true, false, false},
         {"a layered event alone", Kind::kNone, Kind::kBriefing, true, true, false, false},
         {"none, updates held back", Kind::kNone, Kind::kNone, false, true, false, true},
         {"none, drawing held back", Kind::kNone, Kind::kNone, true, false, true, false},
@@ -231,8 +260,8 @@ TEST_F(ProcessTest, WorldUpdateAndDrawByTheCurrentEvents) {
         EXPECT_EQ(m_pManager->IsCurrentFact(), c.front == Kind::kFact || c.layered == Kind::kFact);
         EXPECT_EQ(m_pManager->IsCurrentWrapup(), c.layered == Kind::kQuizOutro);
         EXPECT_EQ(m_pManager->IsCurrentDebriefing(), c.front == Kind::kDebriefing);
-        EXPECT_FALSE(m_pManager->IsCurrentMinigame());
-        EXPECT_FALSE(m_pManager->IsCurrentTreasureHunt());
+        EXPECT_EQ(m_pManager->IsCurrentMinigame(), c.front == Kind::kMinigame);
+        EXPECT_EQ(m_pManager->IsCurrentTreasureHunt(), c.front == Kind::kHunt);
         EXPECT_EQ(m_pManager->GetTreasureHuntTarget(), nullptr);
     }
 }

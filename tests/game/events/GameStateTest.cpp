@@ -1,7 +1,7 @@
 // The game state per game mode: the game-start records, the quiz's search or the way back to the
 // menu, the globe hotspots a quiz shows, the first-time quiz rule, the training game built from
-// its kind's table, the derby's regions; Home's press edge opening the pause dialogue; and what
-// the state's end closes.
+// its kind's table, the derby's regions; Home's press edge opening the pause dialogue; what the
+// state's end closes; and the points tally that the end of play leaves behind.
 #include "GameStateFixture.h"
 
 #include "PodWriter.h"
@@ -282,6 +282,33 @@ TEST_F(GameStateTest, ExitClearsThePointsZoneDeletesTheManagerAndClosesTheScopes
         EXPECT_EQ(Records("GameAreaExit").size(), 1u) << c.mode;
         EXPECT_EQ(Records("GameExit"), c.gameExits) << c.mode;
         m_pLogger->LogGameStop();
+    }
+}
+
+// When the last event of play finishes, the next event's points count from zero; explorer mode
+// flies on and keeps its tally.
+TEST_F(GameStateTest, TheEndOfPlayZeroesTheEventBaseline) {
+    struct Case {
+        int mode;
+        unsigned baseline;
+    };
+    BuildWorld();
+    Case const kCases[] = {{kModeMission, 0}, {kModeQuiz, 0},     {kModeTraining, 0},
+                           {kModeDerby, 0},   {kModeExplorer, 7}, {kModeHeadquarters, 7}};
+    for (Case const& c : kCases) {
+        SCOPED_TRACE(c.mode);
+        m_data.m_iGameMode = c.mode;
+        m_pPoints->m_uiTotalPoints = 9;
+        m_pPoints->m_uiEventBaseline = 7;
+        TestEventManager& events = InstallEvents();
+        Event* const last = new events_test::Recorder<Event>(events.m_log, "last");
+        last->Enter();
+        events.AddEvent(last);
+        events.m_bEventDone = true;
+        events.Process(kFrame);
+        EXPECT_EQ(events.m_log, (events_test::Log{"last:Enter", "last:Process", "last:Exit",
+                                                  "last:deleted"}));
+        EXPECT_EQ(m_pPoints->m_uiEventBaseline, c.baseline);
     }
 }
 

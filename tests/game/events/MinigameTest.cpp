@@ -268,13 +268,14 @@ TEST_F(MinigameTest, HintsReplayTheQuestionThenSparkleThenLose) {
     EXPECT_EQ(game.m_eState, Minigame::MG_LOST);
 }
 
-// Won in mission mode: graded by the wrong answers, which hints can take to three.
+// Won in mission mode: graded by the wrong answers. Hints can take them to three (two wrong
+// answers and a second hint), a win that has no grade and earns nothing.
 TEST_F(MinigameTest, MissionWinAwardsPointsByWrongAnswers) {
     struct Case {
         int wrong;
         unsigned points;
     };
-    for (Case const c : {Case{0, 10}, Case{1, 20}, Case{2, 40}, Case{3, 40}}) {
+    for (Case const c : {Case{0, 10}, Case{1, 20}, Case{2, 40}, Case{3, 0}, Case{4, 0}}) {
         SCOPED_TRACE(c.wrong);
         ScriptedGame game;
         StartPlay(game);

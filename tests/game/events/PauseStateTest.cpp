@@ -155,6 +155,7 @@ TEST_F(PauseTest, YesLeavesForTheMainMenuWithAllSoundStopped) {
 
 TEST_F(PauseTest, YesInExplorerModePutsTheWrapUpInPlaceOfTheQueue) {
     m_data.m_iGameMode = kModeExplorer;
+    m_data.m_iBalloonsPopped = 4;
     BuildWorld();
     // Points to show, so that the wrap-up stays.
     EarnPoints(3);
@@ -173,6 +174,7 @@ TEST_F(PauseTest, YesInExplorerModePutsTheWrapUpInPlaceOfTheQueue) {
     EXPECT_NE(dynamic_cast<QuizOutro*>(outro), nullptr);
     EXPECT_TRUE(outro->m_bActive);
     EXPECT_EQ(m_states.GetRequestedState(), kStateNone);
+    EXPECT_EQ(m_data.m_iBalloonsPopped, 0);
     events.RemoveAllEvents();
 }
 

@@ -207,7 +207,7 @@ std::vector<Target> const kCapitals = {{"Paris"}, {"Rome"}, {"Oslo"}, {"Bern"}, 
 // ---- Quiz mode on the globe ----
 
 // max_questions limits the questions; the share found of them moves the level (at level 1 a
-// third of three is below a half, two thirds below 0.7).
+// third of three is below a half, two thirds below 0.7, and exactly a half keeps the level).
 TEST_F(TreasureHuntTest, QuizAsksItsQuestionsAndJudgesTheShareFound) {
     struct Case {
         char const* what;
@@ -223,6 +223,7 @@ TEST_F(TreasureHuntTest, QuizAsksItsQuestionsAndJudgesTheShareFound) {
         {"level 1, three of three", 1, 5, 3, 3, REASON_WON, 2, false},
         {"level 1, two of three", 1, 5, 3, 2, REASON_LOST, 1, true},
         {"level 1, one of three", 1, 5, 3, 1, REASON_LOST, 0, true},
+        {"level 1, two of four: half found keeps the level", 1, 5, 4, 2, REASON_LOST, 1, true},
         {"level 0, every target when max is 0", 0, 3, 0, 3, REASON_WON, 1, true},
         {"level 0, max above the targets asks them all", 0, 3, 9, 2, REASON_LOST, 0, true},
     };

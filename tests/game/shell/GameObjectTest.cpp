@@ -4,28 +4,19 @@
 // exit leaving no save, and the learning log's title scope from start-up to exit. The module's own
 // static objects serve (the state manager and the game data store); the engine runs on its master
 // heap with GL off, the test's own blocks off it.
-#include "AppManagerHost.h"
-#include "HostSettings.h"
+#include "ModuleFixture.h"
+
 #include "core/TextTable.h"
 #include "io/IO_Input.h"
-#include "memory/MEM_Heap.h"
 #include "platform/Platform.h"
-#include "shell/App.h"
 #include "shell/GameData.h"
-#include "shell/GameParts.h"
 #include "shell/GlobeGame.h"
-#include "shell/StateManager.h"
-#include "startup/Engine.h"
 #include "support/DebugCaptureGuard.h"
 #include "support/Files.h"
 #include "support/ScratchTitle.h"
 #include "vask/InputInjection.h"
-#include "vask/KernelHost.h"
-#include "vask/OpenGLConfig.h"
 
 #include <sys/stat.h>
-
-#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -59,65 +50,20 @@ TEST(FrameTimeTest, TheGameTakesAtMostATenthOfASecond) {
 }
 
 // Notes the frame time the game hands on each frame (through the badge pop-up's frame).
-class FrameParts final : public GameParts {
+class FrameParts final : public moduletest::PlainParts {
 public:
     void UpdateBadges(math::Fixed const dt) override {
         if (m_iCount < 16) {
             m_aFrames[m_iCount++] = dt.Raw();
         }
     }
-    BaseState* BuildState(EGameState, void*, void*) override { return new Plain; }
 
     int m_aFrames[16] = {};
     int m_iCount = 0;
-
-private:
-    class Plain final : public BaseState {
-        void Spawn() override {}
-    };
 };
 
-class GameObjectTest : public ::testing::Test {
+class GameObjectTest : public moduletest::ModuleTest<FrameParts> {
 protected:
-    void SetUp() override {
-        Halvorin::Vask::HostSetGLEnabled(false);
-        Halvorin::Vask::HostResetKernelClock();
-        HostSetTitlePath(GT_SAMPLE_DATA_DIR);
-        GameParts::s_pInstance = &m_parts;
-    }
-    void TearDown() override {
-        if (m_bEntered) {
-            Exit();
-        }
-        GameParts::s_pInstance = nullptr;
-        startup::StopEngine();
-        Halvorin::Vask::HostSetGLEnabled(true);
-        Halvorin::Vask::HostResetKernelClock();
-    }
-
-    // The application's calls: on the master heap while the engine runs, the test's own blocks
-    // off it between them.
-    void Enter() {
-        m_app.Enter();
-        m_bEntered = true;
-        mem::PushHeap(nullptr);
-    }
-    void Update(std::uint64_t const microseconds = 16667) {
-        Halvorin::Vask::HostAdvanceKernelClock(microseconds);
-        mem::PopHeap();
-        m_app.Update();
-        mem::PushHeap(nullptr);
-    }
-    void Exit() {
-        mem::PopHeap();
-        m_app.Exit();
-        m_bEntered = false;
-    }
-    void Request(EGameState const state) {
-        mem::PopHeap();
-        StateManager::s_pInstance->RequestNewState(state, nullptr, nullptr);
-        mem::PushHeap(nullptr);
-    }
     // The first state built, then the game state requested and built.
     void EnterTheGameState() {
         Update();
@@ -130,9 +76,6 @@ protected:
 
     support::DebugCaptureGuard const m_quiet;
     support::ScratchTitle const m_title{"game"};
-    FrameParts m_parts;
-    tobb::App m_app;
-    bool m_bEntered = false;
 };
 
 TEST_F(GameObjectTest, TheStartUpRequestsTheSplashAndTheFirstFrameEndsNothing) {
