@@ -5,7 +5,10 @@
 
 #include "base/Debug.h"
 #include "base/Str.h"
+#include "memory/MEM_Heap.h"
+#include "memory/MEM_classic.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace xml {
