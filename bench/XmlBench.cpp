@@ -125,6 +125,15 @@ void ParseWith(int const reader, std::string const& text) {
     benchmark::DoNotOptimize(document.load_buffer(text.data(), text.size(), options).status);
 }
 
+// Under callgrind, --toggle-collect='*CountedParse*' takes exactly the parses (construction to
+// destruction): the runs of BM_Parse with a fixed count of kCountedParses iterations give one
+// parse's instructions as the total over that count.
+constexpr int kCountedParses = 10;
+
+[[gnu::noinline]] void CountedParse(int const reader, std::string const& text) {
+    ParseWith(reader, text);
+}
+
 // Nanoseconds per parse in the fastest block: [document][reader], from the side-by-side
 // benchmark.
 double l_aFastest[kCorpusCount][kReaders];
@@ -154,7 +163,7 @@ void BM_Parse(benchmark::State& state) {
     std::string const& text = GetCorpus(static_cast<int>(state.range(0))).m_sText;
     int const reader = static_cast<int>(state.range(1));
     for (auto _ : state) {
-        ParseWith(reader, text);
+        CountedParse(reader, text);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
     state.SetLabel(std::string(GetCorpus(static_cast<int>(state.range(0))).m_pName) +
@@ -200,6 +209,10 @@ void DocumentsAndReaders(benchmark::internal::Benchmark* benchmark) {
 }
 
 BENCHMARK(BM_Parse)->Apply(DocumentsAndReaders)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Parse)
+    ->Apply(DocumentsAndReaders)
+    ->Iterations(kCountedParses)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SideBySide)
     ->DenseRange(0, kCorpusCount - 1)
     ->MinTime(3)

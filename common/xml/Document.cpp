@@ -5,7 +5,10 @@
 
 #include "base/Debug.h"
 #include "base/Str.h"
+#include "memory/MEM_Heap.h"
+#include "memory/MEM_classic.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace xml {
@@ -74,25 +77,87 @@ unsigned Room(Wug::List<T> const& list) {
     return used != 0 ? grow - used : 0;
 }
 
-// A new slot at the end of list for the caller to fill in place: within the room, or through
-// Add, which grows the array as it would for any item.
+// Moves list to an array of capacity records on the heap it was built on, as Add does when it
+// grows, to a capacity of the caller's choosing: an ExpList's capacity is its grow step, which
+// doubles again from there should the list fill.
 template <typename T>
-T* GrowForSlot(Wug::List<T>& list) {
-    list.Add(T());
+void Reallocate(Wug::ExpList<T>& list, unsigned const capacity) {
+    std::uint64_t const bytes = std::uint64_t{capacity} * sizeof(T);
+    if (bytes > 0xFFFFFFFFu) {
+        mem::AssertOutOfMemory(mem::kNewArrayLine);
+    }
+    if (list.m_pHeap != nullptr) {
+        mem::PushHeap(list.m_pHeap);
+    }
+    T* const array = static_cast<T*>(mem::NewArray(static_cast<std::size_t>(bytes)));
+    if (list.m_pHeap != nullptr) {
+        mem::PopHeap();
+    }
+    if (list.m_uiCount != 0) {
+        std::memcpy(static_cast<void*>(array), list.m_pData, list.m_uiCount * sizeof(T));
+    }
+    mem::DeleteBlock(list.m_pData);
+    list.m_pData = array;
+    list.m_uiGrow = capacity;
+}
+
+// A full list of count records, filled by the text up to pos of size bytes, grows to what the
+// whole text holds at the density read so far and an eighth more, at least twice and at most
+// four times the count: a long uniform file (a design file, say) is copied once or twice
+// instead of at every doubling, and a file dense only at its start claims at most four times
+// what it holds.
+unsigned GrownCapacity(unsigned const count, int const pos, int const size) {
+    std::uint64_t const read = pos > 0 ? static_cast<std::uint64_t>(pos) : 1;
+    std::uint64_t estimate = std::uint64_t{count} * static_cast<std::uint64_t>(size) / read;
+    estimate += estimate / 8;
+    std::uint64_t const least = 2 * std::uint64_t{count};
+    std::uint64_t const most = 4 * std::uint64_t{count};
+    estimate = estimate < least ? least : estimate > most ? most : estimate;
+    return estimate < 0xFFFFFFFFu ? static_cast<unsigned>(estimate) : 0xFFFFFFFFu;
+}
+
+// A new slot at the end of list for the caller to fill in place, the list growing as above when
+// it is full (its first array comes from Add, at the list's own step).
+template <typename T>
+T* GrowForSlot(Wug::ExpList<T>& list, int const pos, int const size) {
+    if (list.m_pData == nullptr) {
+        list.Add(T());
+    } else {
+        Reallocate(list, GrownCapacity(list.m_uiCount, pos, size));
+        ++list.m_uiCount;
+    }
     return &list.m_pData[list.m_uiCount - 1];
 }
 
-template <typename T>
-inline T* NewSlot(Wug::List<T>& list) {
-    if (Room(list) == 0) {
-        return GrowForSlot(list);
-    }
-    return &list.m_pData[list.m_uiCount++];
+// The text is scanned a word of eight bytes at a time while a whole word is left. A word holds
+// its bytes in text order from the lowest byte up, whatever the machine's byte order.
+using Word = std::uint64_t;
+constexpr Word kLowBits = 0x0101010101010101u;
+constexpr Word kHighBits = 0x8080808080808080u;
+
+Word LoadWord(char const* const bytes) {
+    Word word;
+    std::memcpy(&word, bytes, sizeof(word));
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    word = __builtin_bswap64(word);
+#endif
+    return word;
+}
+
+// Marks (with its high bit) every byte of word below limit (at most 0x7F). A byte above a marked
+// one may be marked as well (the subtraction's borrow), so only the lowest mark is sure.
+Word MarkBelow(Word const word, unsigned const limit) {
+    return (word - kLowBits * limit) & ~word & kHighBits;
+}
+
+// The place in its word of the lowest marked byte; marks is not 0.
+int FirstMarked(Word const marks) {
+    return __builtin_ctzll(marks) / 8;
 }
 
 }  // namespace
 
-// The end of a list, held by value while a tag is read: bytes stored into the name pool may
+// The end of a list, held by value while the tags are read: bytes stored into the name pool may
 // alias any member, so a list read through its members would be reread after every copy.
 // Within its room a list is appended to in place; Store writes the count back before the list
 // itself is used again.
@@ -103,11 +168,12 @@ struct Document::ListEnd {
 
     void Store(Wug::List<T>& list) const { list.m_uiCount = m_uiCount; }
 
-    // A new slot at the end of list for the caller to fill in place, as NewSlot.
-    T* NewSlot(Wug::List<T>& list) {
+    // A new slot at the end of list for the caller to fill in place, as GrowForSlot; pos and
+    // size tell how much of the text is read.
+    T* NewSlot(Wug::ExpList<T>& list, int const pos, int const size) {
         if (m_uiRoom == 0) {
             Store(list);
-            T* const slot = GrowForSlot(list);
+            T* const slot = GrowForSlot(list, pos, size);
             *this = ListEnd(list);
             return slot;
         }
@@ -120,74 +186,73 @@ struct Document::ListEnd {
     unsigned m_uiRoom;
 };
 
-// The text being read, with the last index holding each byte that ends a scan (-1 when there
-// is none): a scan that starts at or before it is sure to stop inside the text, so its loop
-// tests no bound. Short tokens (the gaps between tags, names, values) are scanned byte by
-// byte, four a step.
+// The text being read, with the last index holding no whitespace (-1 when there is none): a
+// skip of whitespace that starts at or before it is sure to stop inside the text, so its loop
+// tests no bound.
 struct Document::Text {
-    Text(char const* const text, int const size)
-        : m_p(text),
-          m_iSize(size),
-          m_iOpen(-1),
-          m_iClose(-1),
-          m_iQuote(-1),
-          m_iNameEnd(-1),
-          m_iNonSpace(-1) {
-        int missing = 5;
-        for (int pos = size - 1; pos >= 0 && missing != 0; --pos) {
-            char const ch = text[pos];
-            missing -= Mark(m_iOpen, ch == '<', pos) + Mark(m_iClose, ch == '>', pos) +
-                       Mark(m_iQuote, ch == '"', pos) +
-                       Mark(m_iNameEnd, l_classes.Is(ch, kTagNameEnd), pos) +
-                       Mark(m_iNonSpace, !l_classes.Is(ch, kSpace), pos);
+    Text(char const* const text, int const size) : m_p(text), m_iSize(size), m_iNonSpace(size - 1) {
+        while (m_iNonSpace >= 0 && l_classes.Is(text[m_iNonSpace], kSpace)) {
+            --m_iNonSpace;
         }
     }
 
-    // The first index at or after pos holding ch, or the size; last is the last index holding
-    // ch.
-    int Find(int pos, char const ch, int const last) const {
-        if (pos > last) {
-            return m_iSize;
-        }
-        for (;; pos += 4) {
-            if (m_p[pos] == ch) {
-                return pos;
-            }
-            if (m_p[pos + 1] == ch) {
-                return pos + 1;
-            }
-            if (m_p[pos + 2] == ch) {
-                return pos + 2;
-            }
-            if (m_p[pos + 3] == ch) {
-                return pos + 3;
+    // The first index at or after pos holding ch, or the size.
+    int Find(int pos, char const ch) const {
+        char const* const bytes = m_p;
+        int const size = m_iSize;
+        Word const pattern = kLowBits * static_cast<unsigned char>(ch);
+        for (; pos <= size - 8; pos += 8) {
+            Word const marks = MarkBelow(LoadWord(bytes + pos) ^ pattern, 1);
+            if (marks != 0) {
+                return pos + FirstMarked(marks);
             }
         }
+        while (pos < size && bytes[pos] != ch) {
+            ++pos;
+        }
+        return pos;
     }
 
-    // The first index at or after pos holding a byte of stopClass, or the size. The bytes
-    // that end an element name end an attribute name too, so m_iNameEnd bounds both scans.
-    int NameEnd(int pos, unsigned char const stopClass) const {
-        if (pos > m_iNameEnd) {
-            while (pos < m_iSize && !l_classes.Is(m_p[pos], stopClass)) {
-                ++pos;
-            }
-            return pos;
-        }
-        for (;; pos += 4) {
-            if (l_classes.Is(m_p[pos], stopClass)) {
-                return pos;
-            }
-            if (l_classes.Is(m_p[pos + 1], stopClass)) {
-                return pos + 1;
-            }
-            if (l_classes.Is(m_p[pos + 2], stopClass)) {
-                return pos + 2;
-            }
-            if (l_classes.Is(m_p[pos + 3], stopClass)) {
-                return pos + 3;
+    // Copies the bytes from pos up to the first byte of stopClass, or to the end of the text,
+    // to 'to' and returns where they end. Whole words are copied, so up to seven bytes past the
+    // end land after them too (the pool has room for them: see Parse). Every byte of either
+    // class lies below '?': only the bytes below it are looked up.
+    int CopyName(int pos, unsigned char const stopClass, char* to) const {
+        char const* const bytes = m_p;
+        int const size = m_iSize;
+        for (; pos <= size - 8; pos += 8, to += 8) {
+            std::memcpy(to, bytes + pos, 8);
+            for (Word marks = MarkBelow(LoadWord(bytes + pos), '?'); marks != 0;
+                 marks &= marks - 1) {
+                int const at = pos + FirstMarked(marks);
+                if (l_classes.Is(bytes[at], stopClass)) {
+                    return at;
+                }
             }
         }
+        for (; pos < size && !l_classes.Is(bytes[pos], stopClass); ++pos) {
+            *to++ = bytes[pos];
+        }
+        return pos;
+    }
+
+    // Copies the bytes from pos up to the next double quote to 'to', as CopyName, and returns
+    // the quote's index, or the size when no quote is left.
+    int CopyToQuote(int pos, char* to) const {
+        char const* const bytes = m_p;
+        int const size = m_iSize;
+        Word const quotes = kLowBits * static_cast<unsigned char>('"');
+        for (; pos <= size - 8; pos += 8, to += 8) {
+            std::memcpy(to, bytes + pos, 8);
+            Word const marks = MarkBelow(LoadWord(bytes + pos) ^ quotes, 1);
+            if (marks != 0) {
+                return pos + FirstMarked(marks);
+            }
+        }
+        for (; pos < size && bytes[pos] != '"'; ++pos) {
+            *to++ = bytes[pos];
+        }
+        return pos;
     }
 
     // The first index at or after pos holding no whitespace, or the size.
@@ -203,20 +268,7 @@ struct Document::Text {
 
     char const* m_p;
     int m_iSize;
-    int m_iOpen;
-    int m_iClose;
-    int m_iQuote;
-    int m_iNameEnd;
     int m_iNonSpace;
-
-private:
-    static int Mark(int& last, bool const holds, int const pos) {
-        if (last >= 0 || !holds) {
-            return 0;
-        }
-        last = pos;
-        return 1;
-    }
 };
 
 inline char* Document::GetName(unsigned const offset) {
@@ -249,15 +301,26 @@ void Document::Start() {
     m_uiCurrent = 0;
     m_bStopped = false;
     m_pRoot = nullptr;
-    // The root is element 1 and its name sits at pool offset 0.
-    m_uiCurrent = AddElement(AddName("root"));
 }
 
+// The pool gets its whole array before the parse. A name or value of n bytes takes n + 1 bytes
+// of the pool (its terminator) and n + 1 bytes of the text (itself and the byte before it: a
+// '<', a quote or whitespace), no two strings sharing a byte. So a string that starts at byte s
+// of the text starts at most at s + 4 in the pool (the root's name, 5 bytes, and the strings
+// before it), and the reader copies into the pool without a test of room: neither its
+// terminator (at most size - s bytes on) nor a whole word it copies (which ends inside the
+// text) passes size + 5 bytes.
 void Document::Parse(char const* text, int const size, char const* const source) {
     m_pText = text;
     m_iTextSize = text != nullptr && size > 0 ? size : 0;
     m_sSource = source;
     m_bStopped = false;
+    unsigned const names = sizeof("root") + static_cast<unsigned>(m_iTextSize);
+    if (names > m_lNames.m_uiGrow) {
+        Reallocate(m_lNames, names);
+    }
+    // The root is element 1 and its name sits at pool offset 0.
+    m_uiCurrent = AddElement(AddName("root"), 0);
     ReadTags();
     if (!m_bStopped && m_uiCurrent != 1) {
         DebugPrintf("XML: %s: text ends inside element %s\n", m_sSource,
@@ -281,12 +344,13 @@ int Document::ThrowError(int const pos) {
 void Document::ReadTags() {
     Text const text(m_pText, m_iTextSize);
     int const size = text.m_iSize;
+    ListEnd<char> pool(m_lNames);
     int pos = 0;
     for (;;) {
-        int const open = text.Find(pos, '<', text.m_iOpen);
+        int const open = text.Find(pos, '<');
         if (open >= size) {
             m_iPos = pos;  // no tag left
-            return;
+            break;
         }
         pos = open + 1;
         char const ch = pos < size ? text.m_p[pos] : '\0';
@@ -299,12 +363,13 @@ void Document::ReadTags() {
         } else if (ch == '/') {
             pos = ReadClosingTag(text, pos);
         } else {
-            pos = ReadOpeningTag(text, pos);
+            pos = ReadOpeningTag(text, pool, pos);
         }
         if (pos == kStopped) {
-            return;
+            break;
         }
     }
+    pool.Store(m_lNames);
 }
 
 // The position past the first occurrence of pattern at or after from; an error at pos when
@@ -329,29 +394,36 @@ int Document::SkipPast(int const pos, int const from, char const* const pattern)
 }
 
 // The name is not compared with the open element's: any closing tag closes the current element.
+// It holds no '>', so the search for the tag's end may start inside it; where the name ends
+// matters only to the error when no '>' is left.
 inline int Document::ReadClosingTag(Text const& text, int pos) {
+    char const* const bytes = text.m_p;
+    int const size = text.m_iSize;
     pos = text.SkipSpace(pos + 1);
-    int const end = text.NameEnd(pos, kTagNameEnd);
-    if (end == pos) {
+    if (pos >= size || l_classes.Is(bytes[pos], kTagNameEnd)) {
         return ThrowError(pos);
     }
     CloseCurrent();
-    int const close = text.Find(end, '>', text.m_iClose);
-    return close < text.m_iSize ? close + 1 : ThrowError(end);
+    int const close = text.Find(pos + 1, '>');
+    if (close < size) {
+        return close + 1;
+    }
+    int end = pos + 1;
+    while (end < size && !l_classes.Is(bytes[end], kTagNameEnd)) {
+        ++end;
+    }
+    return ThrowError(end);
 }
 
-inline int Document::ReadOpeningTag(Text const& text, int pos) {
+inline int Document::ReadOpeningTag(Text const& text, ListEnd<char>& pool, int pos) {
     char const* const bytes = text.m_p;
     int const size = text.m_iSize;
     pos = text.SkipSpace(pos);
-    int const end = text.NameEnd(pos, kTagNameEnd);
+    int const end = text.CopyName(pos, kTagNameEnd, pool.m_pData + pool.m_uiCount);
     if (end == pos) {
         return ThrowError(pos);
     }
-    ListEnd<char> pool(m_lNames);
-    unsigned const name = AddName(pool, bytes, size, pos, end);
-    pool.Store(m_lNames);
-    m_uiCurrent = AddElement(name);
+    m_uiCurrent = AddElement(KeepString(pool, end - pos), end);
     pos = text.SkipSpace(end);
     if (pos >= size) {
         return ThrowError(pos);
@@ -364,7 +436,7 @@ inline int Document::ReadOpeningTag(Text const& text, int pos) {
     if (bytes[pos] == '>') {
         return pos + 1;
     }
-    pos = ReadAttributes(text, pos);
+    pos = ReadAttributes(text, pool, pos);
     if (size - pos >= 2 && bytes[pos] == '/' && bytes[pos + 1] == '>') {
         CloseCurrent();
         return pos + 2;
@@ -372,37 +444,45 @@ inline int Document::ReadOpeningTag(Text const& text, int pos) {
     return pos < size && bytes[pos] == '>' ? pos + 1 : ThrowError(pos);
 }
 
+// The string the text scan has just copied to the pool's end, length bytes, terminated and kept;
+// returns its offset.
+inline unsigned Document::KeepString(ListEnd<char>& pool, int const length) {
+    unsigned const offset = pool.m_uiCount;
+    pool.m_pData[offset + static_cast<unsigned>(length)] = 0;
+    pool.m_uiCount = offset + static_cast<unsigned>(length) + 1;
+    return offset;
+}
+
 // Offset 0 is the root's name, so a string's offset is never 0.
 inline unsigned Document::ReadString(Text const& text, ListEnd<char>& pool, int const pos,
                                      int& next) {
-    int const quote = text.Find(pos, '"', text.m_iQuote);
+    int const quote = text.CopyToQuote(pos, pool.m_pData + pool.m_uiCount);
     if (quote >= text.m_iSize) {
         next = text.m_iSize;
         return 0;
     }
     next = quote + 1;
-    return AddName(pool, text.m_p, text.m_iSize, pos, quote);
+    return KeepString(pool, quote - pos);
 }
 
 // Reads attributes into the current element, which is new, until a name is empty (at '>' or
 // '/', say) or an attribute is left without a value, and returns where the tag should then end.
 // The attributes are chained as they come; the ring is closed (the last's next link naming the
 // first, the first's previous link the last) once, when the list ends.
-inline int Document::ReadAttributes(Text const& text, int pos) {
+inline int Document::ReadAttributes(Text const& text, ListEnd<char>& pool, int pos) {
     char const* const bytes = text.m_p;
     int const size = text.m_iSize;
-    ListEnd<char> pool(m_lNames);
     ListEnd<Attribute> attributes(m_lAttributes);
     unsigned first = 0;
     unsigned last = 0;
     for (;;) {
-        int const end = text.NameEnd(pos, kAttributeNameEnd);
+        int const end = text.CopyName(pos, kAttributeNameEnd, pool.m_pData + pool.m_uiCount);
         if (end == pos) {
             break;
         }
-        unsigned const name = AddName(pool, bytes, size, pos, end);
+        unsigned const name = KeepString(pool, end - pos);
         // Only this array grows here until the next attribute: the record stays where it is.
-        Attribute* const added = attributes.NewSlot(m_lAttributes);
+        Attribute* const added = attributes.NewSlot(m_lAttributes, end, size);
         unsigned const attribute = attributes.m_uiCount;
         added->m_pName = ToLink<char>(name);
         added->m_pValue = ToLink<char>(kNoValue);
@@ -440,7 +520,6 @@ inline int Document::ReadAttributes(Text const& text, int pos) {
             break;
         }
     }
-    pool.Store(m_lNames);
     attributes.Store(m_lAttributes);
     if (first != 0) {
         GetAtt(last)->m_pNext = ToLink<Attribute>(first);
@@ -456,8 +535,10 @@ inline void Document::CloseCurrent() {
 
 // The new element is appended as the last child of the current one: the first child's previous
 // link names the last. The records are reached from the new one, whose array cannot move here.
-inline unsigned Document::AddElement(unsigned const name) {
-    Element* const added = NewSlot(m_lElements);
+// pos is where the reader is in the text, for the array's growth.
+inline unsigned Document::AddElement(unsigned const name, int const pos) {
+    Element* const added = Room(m_lElements) != 0 ? &m_lElements.m_pData[m_lElements.m_uiCount++]
+                                                  : GrowForSlot(m_lElements, pos, m_iTextSize);
     unsigned const index = m_lElements.m_uiCount;
     Element* const records = added - (index - 1);  // records[i - 1] is element i
     unsigned const current = m_uiCurrent;
@@ -494,38 +575,8 @@ unsigned Document::AddName(char const* text) {
 
 unsigned Document::AddName(char const* text, int const length) {
     unsigned const offset = m_lNames.m_uiCount;
-    // Inside the text a name or value is always followed by one more byte (the byte that ended
-    // it): copying it with the name and overwriting it with the terminator saves an append.
-    if (m_pText != nullptr && text + length < m_pText + m_iTextSize) {
-        m_lNames.Add(text, length + 1)[length] = 0;
-    } else {
-        m_lNames.Add(text, length);
-        m_lNames.Add(0);
-    }
-    return offset;
-}
-
-// AddName for the bytes of the text from start to end, at the pool's end held by the caller.
-// Within the room a name and the byte after it are copied in whole words (none reaching past
-// the text or the room), and that byte becomes the terminator.
-inline unsigned Document::AddName(ListEnd<char>& pool, char const* const text, int const size,
-                                  int const start, int const end) {
-    unsigned const bytes = static_cast<unsigned>(end - start) + 1;
-    unsigned const words = (bytes + 7) & ~7u;
-    if (static_cast<unsigned>(size - start) < words || pool.m_uiRoom < words) {
-        pool.Store(m_lNames);
-        unsigned const offset = AddName(text + start, end - start);
-        pool = ListEnd<char>(m_lNames);
-        return offset;
-    }
-    unsigned const offset = pool.m_uiCount;
-    char* const to = pool.m_pData + offset;
-    for (unsigned i = 0; i < bytes; i += 8) {
-        std::memcpy(to + i, text + start + i, 8);
-    }
-    to[bytes - 1] = 0;
-    pool.m_uiCount = offset + bytes;
-    pool.m_uiRoom -= bytes;
+    m_lNames.Add(text, length);
+    m_lNames.Add(0);
     return offset;
 }
 

@@ -72,25 +72,25 @@ private:
     void ReadTags();
     int SkipPast(int pos, int from, char const* pattern);
     struct Text;
+    // The end of a list held in locals while the tags are read.
+    template <typename T>
+    struct ListEnd;
     int ReadClosingTag(Text const& text, int pos);
-    int ReadOpeningTag(Text const& text, int pos);
-    int ReadAttributes(Text const& text, int pos);
+    int ReadOpeningTag(Text const& text, ListEnd<char>& pool, int pos);
+    int ReadAttributes(Text const& text, ListEnd<char>& pool, int pos);
     void CloseCurrent();
     void Finish();
     // Reports unreadable text at pos (a debug line), stops the parse and returns kStopped.
     int ThrowError(int pos);
 
-    unsigned AddElement(unsigned name);
+    unsigned AddElement(unsigned name, int pos);
 
     char* GetName(unsigned offset);
     Element* GetTag(unsigned index);
     Attribute* GetAtt(unsigned index);
     unsigned AddName(char const* text);
     unsigned AddName(char const* text, int length);
-    // The end of a list held in locals while a tag is read.
-    template <typename T>
-    struct ListEnd;
-    unsigned AddName(ListEnd<char>& pool, char const* text, int size, int start, int end);
+    static unsigned KeepString(ListEnd<char>& pool, int length);
     // Appends the text from pos up to the next double quote to the pool (its end held by the
     // caller) and sets next past that quote; returns the string's offset, or 0 (the root's name,
     // never a value) with next at the text's size when no quote is left.

@@ -91,6 +91,94 @@ TEST_F(DocumentTest, ReadsWellFormedAndKeepsWhatPrecedesDamage) {
     }
 }
 
+// Names and values of every length up to a few words, ending at every place in a word and at
+// the text's end, made of bytes that end nothing though they lie near those that do (digits,
+// punctuation, a control byte, '<' and '?'). Each string of a tag runs to the text's end in
+// one of the damaged forms, which fills the name pool exactly.
+TEST_F(DocumentTest, NamesAndValuesOfEveryLengthEndWhereTheirStopIs) {
+    std::string const nameBytes = "a0.-#!:;<\x01?[Z";
+    std::string const valueBytes = "v 1/=<>'\t!x";
+    for (int length = 1; length <= 20; ++length) {
+        std::string name;
+        std::string attribute;
+        std::string value;
+        for (int i = 0; i < length; ++i) {
+            name += nameBytes[static_cast<std::size_t>(i) % nameBytes.size()];
+            attribute += nameBytes[static_cast<std::size_t>(i + 3) % nameBytes.size()];
+            value += valueBytes[static_cast<std::size_t>(i) % valueBytes.size()];
+        }
+        for (int pad = 0; pad <= 8; ++pad) {
+            std::string const head = std::string(static_cast<std::size_t>(pad), ' ') + "<" + name;
+            std::string const tag = head + " " + attribute + "=\"" + value;
+            struct Case {
+                std::string text;
+                std::string tree;
+                bool damaged;
+            } const cases[] = {
+                {tag + "\"/>", name + "{" + attribute + "=" + value + "}", false},
+                {tag + "\" " + attribute + "=\"\">",
+                 name + "{" + attribute + "=" + value + " " + attribute + "=}", true},
+                {tag + "\"", name + "{" + attribute + "=" + value + "}", true},
+                {tag, name + "{" + attribute + "}", true},
+                {head + " " + attribute, name + "{" + attribute + "}", true},
+                {head, name, true},
+                {"</" + name + std::string(static_cast<std::size_t>(pad), ' ') + "><" + name + "/>",
+                 name, false},
+            };
+            for (Case const& c : cases) {
+                support::ClearCaptured();
+                auto const document = Parse(c.text);
+                EXPECT_EQ(DumpTop(*document), c.tree) << c.text;
+                EXPECT_EQ(Captured().rfind("XML: ", 0) == 0, c.damaged) << c.text;
+            }
+        }
+    }
+    // One name as long as the text allows, past the pool's first array.
+    std::string const longName(3000, 'n');
+    EXPECT_EQ(DumpTop(*Parse("<" + longName)), longName);
+}
+
+// More elements and attributes than the arrays' first 1,024 records, spread evenly, packed at
+// the start of a long text or at its end: the arrays grow by what the text read so far
+// promises, and every record and link survives each move.
+TEST_F(DocumentTest, ArraysGrowPastTheirFirstRecordsWhereverTheRecordsLie) {
+    auto const records = [](int const first, int const count) {
+        std::string text;
+        for (int i = first; i < first + count; ++i) {
+            text += "<e i=\"" + std::to_string(i) + "\" j=\"" + std::to_string(i * 7) + "\"/>";
+        }
+        return text;
+    };
+    std::string const gap = "<!--" + std::string(200000, ' ') + "-->";
+    struct Case {
+        char const* what;
+        std::string text;
+        int count;
+    } const cases[] = {
+        {"even", "<top>" + records(0, 6000) + "</top>", 6000},
+        {"packed at the start", "<top>" + records(0, 1500) + gap + records(1500, 6000) + "</top>",
+         7500},
+        {"packed at the end", "<top>" + gap + records(0, 3000) + "</top>", 3000},
+    };
+    for (Case const& c : cases) {
+        support::ClearCaptured();
+        auto const document = Parse(c.text);
+        EXPECT_EQ(Captured(), "") << c.what;
+        xml::Element const* const top = document->m_pRoot->FindChild("top");
+        ASSERT_NE(top, nullptr) << c.what;
+        int i = 0;
+        for (xml::Element const* e = top->IterateChildren(nullptr); e != nullptr;
+             e = top->IterateChildren(e), ++i) {
+            ASSERT_EQ(e->m_pParent, top) << c.what << " " << i;
+            ASSERT_EQ(e->GetAttributeInt("i"), i) << c.what;
+            ASSERT_EQ(e->GetAttributeInt("j"), i * 7) << c.what;
+            ASSERT_EQ(e->m_pAttribute->m_pNext->m_pNext, e->m_pAttribute) << c.what << " " << i;
+            ASSERT_EQ(e->m_pAttribute->m_pPrev, e->m_pAttribute->m_pNext) << c.what << " " << i;
+        }
+        EXPECT_EQ(i, c.count) << c.what;
+    }
+}
+
 TEST_F(DocumentTest, DamageIsReportedWithThePosition) {
     Parse("<a><b x='1'/></a>");
     EXPECT_EQ(Captured(), "XML: text in memory: unreadable text at byte 8 of 17, parse stopped\n");
