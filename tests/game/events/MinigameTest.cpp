@@ -178,6 +178,15 @@ TEST_F(MinigameTest, IntroThenPlayAndAFirstWrongAnswerReplaysTheIntro) {
     EXPECT_EQ(OnlyVO(heard), (Lines{"VO_INTRO", "VO_Q0"}));
 }
 
+TEST_F(MinigameTest, TheDebugLinesOfEnteringAndLeavingEndTheirLine) {
+    ScriptedGame game;
+    game.Enter();
+    game.Exit();
+    std::string const text = support::Captured();
+    EXPECT_NE(text.find("\nscripted in\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nscripted out\n"), std::string::npos) << text;
+}
+
 TEST_F(MinigameTest, FirstTimeRunsTheTutorialThenTheIntro) {
     ScriptedGame game;
     game.m_bFirstTime = true;
