@@ -94,7 +94,7 @@ TEST_F(SampleSceneTest, TheMeadowWritesItsOwnFile) {
         Scene scene;
         scene.Initialize("scenes/2d/meadow.xml");
         ASSERT_EQ(scene.GetCount(), 7u);
-        EXPECT_EQ(scene.GetNode(1)->m_eType, SceneNode::NODE_SPRITE) << "the windmill";
+        EXPECT_EQ(scene.GetNode(2)->m_eType, SceneNode::NODE_SPRITE) << "the windmill";
         int const hills = scene.GetByTargetName("hills");
         ASSERT_GE(hills, 0);
         EXPECT_NE(scene.GetNode(static_cast<unsigned>(hills))->m_pWalk, nullptr)
@@ -289,8 +289,8 @@ TEST_F(SampleSceneTest, TheWalkerMovesAgainstTheMeadowsMasks) {
     scene.m_tree.Insert(hills->m_pLeaf);
 }
 
-// The windmill stands on the far hill, its foot just into the grass (the hills are drawn over it),
-// and its door zone holds the door drawn at the foot of its tower. The pictures are read as the
+// The windmill stands on the far hill, its foot on the grass (it is drawn over the hills, so that a
+// tap on it picks it), and its door zone holds the door drawn at the foot of its tower. The pictures are read as the
 // build made them; their places are the nodes' boxes in the scene.
 TEST_F(SampleSceneTest, TheWindmillStandsOnTheHillWithItsDoorZoneOnItsDoor) {
     capture::Image still;
