@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -41,6 +42,9 @@ struct LayoutNeeds {
     std::vector<ViewNeeds> m_views;
     // Animations no view of the layout may declare: the code acts on their end.
     std::vector<std::string> m_absentAnims = {};
+    // Pairs of views shown together whose pictures must not cover each other, each at the full
+    // size its animations bring it to.
+    std::vector<std::pair<std::string, std::string>> m_apart = {};
 };
 
 std::vector<LayoutNeeds> const kLayouts = {
@@ -81,7 +85,10 @@ std::vector<LayoutNeeds> const kLayouts = {
       {"No", nullptr, {}, {"call NoPressed", "call NoReleased", "call ResetButtons"}},
       {"Select", nullptr, {}, {}},
       {"Normal", nullptr, {}, {}},
-      {"BG", nullptr, {}, {}}}},
+      {"BG", nullptr, {}, {}}},
+     {},
+     // The open trunk stays up while the play-again prompt asks.
+     {{"Splat", "PlayText"}, {"Splat", "Yes"}, {"Splat", "No"}}},
     {"xml/game/exittomainmenu.xml",
      "PauseState",
      {{"Monitor", nullptr, {"startup", "disappear"}, {}},
@@ -442,7 +449,9 @@ std::vector<LayoutNeeds> const kLayouts = {
      {{"Found", "textbox", {}, {}, 1},
       {"Of", nullptr, {}, {}, 2},
       {"Questions", "textbox", {}, {}, 3},
-      {"Sweep", "image", {"sweep"}, {"add_anim(sweep)"}}}},
+      {"Sweep", "image", {"sweep"}, {"add_anim(sweep)"}}},
+     {},
+     {{"Plate", "Radar"}}},
     // A flight's picture screen is the fact screen's layout: the card's texture replaced by the
     // picture, the caption hidden, the idle and disappear animations started from the card on the
     // card and its shadow, the end of a disappear ending the flight; the leave button dismisses it.
@@ -547,6 +556,24 @@ gui::View const* Declaring(gui::View const& view, std::string const& name) {
     return nullptr;
 }
 
+struct Rect {
+    math::Fixed left, top, right, bottom;
+};
+
+// Where the view's picture lies on the screen at the size its animations bring it to (scale 1):
+// its own and its ancestors' positions, and its width and height.
+Rect FullSize(gui::View const& view) {
+    math::Vec3D position = view.m_vPos;
+    for (gui::View const* parent = view.m_pParent; parent != nullptr; parent = parent->m_pParent) {
+        position = position + parent->m_vPos;
+    }
+    return {position.x, position.y, position.x + view.m_fWidth, position.y + view.m_fHeight};
+}
+
+bool Overlap(Rect const& a, Rect const& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 // The view a name finds under root, or for "a/b" the view b under the view a.
 gui::View const* FindPath(gui::View const& root, std::string const& path) {
     std::size_t const slash = path.find('/');
@@ -589,6 +616,18 @@ TEST_F(LayoutNeedsTest, EveryLayoutHasWhatItsCodeNeeds) {
                  ++tag) {
                 EXPECT_NE(view->GetChildByID(tag), nullptr) << where << ": child tagged " << tag;
             }
+        }
+        for (auto const& [first, second] : layout.m_apart) {
+            gui::View const* const a = FindPath(*root, first);
+            gui::View const* const b = FindPath(*root, second);
+            if (a == nullptr || b == nullptr) {
+                ADD_FAILURE() << layout.m_sLayout << ": " << first << " or " << second
+                              << " is missing";
+                continue;
+            }
+            EXPECT_FALSE(Overlap(FullSize(*a), FullSize(*b)))
+                << layout.m_sLayout << " (" << layout.m_sUser << "): \"" << first
+                << "\" covers \"" << second << "\"";
         }
         for (std::string const& anim : layout.m_absentAnims) {
             gui::View const* const view = Declaring(*root, anim);

@@ -1,7 +1,8 @@
-// Every line, effect and piece of music the globe world, a flight and the hangar's menus play by
-// id, against the sample title's sound table as the build writes it: each id has a record in the
-// US section, and the file it names was made (beside data.arc, or among the platform's stock
-// sounds). An id without a record or a file plays nothing and says nothing, so it is checked here.
+// Every line, effect and piece of music the globe world, a flight, the hangar's menus and the
+// minigames play by id, against the sample title's sound table as the build writes it: each id
+// has a record in the US section, and the file it names was made (beside data.arc, or among the
+// platform's stock sounds). An id without a record or a file plays nothing and says nothing, so
+// it is checked here.
 #include "xml/Document.h"
 #include "xml/Element.h"
 
@@ -284,6 +285,15 @@ char const* const kMenuSounds[] = {
     "VEH_BALLOON_START",
 };
 
+// The quizzes' start, which the minigames and the treasure hunt speak around the number of
+// questions, and a minigame's first wrong answer, which sends the child back to the question.
+char const* const kMinigameSounds[] = {
+    "QM_GEN_QUIZ_INTRO_001",
+    "QM_GEN_QUIZ_INTRO_002",
+    "MG_GEN_WRONG_ANS1_001",
+    "MG_GEN_WRONG_ANS1_002",
+};
+
 // Each id of the list has a record in the US section and its file was made.
 template <std::size_t N>
 void ExpectRecordsAndFiles(char const* const (&ids)[N]) {
@@ -321,6 +331,10 @@ TEST(WorldSounds, EveryIdTheWorldPlaysHasARecordAndAFile) {
 
 TEST(WorldSounds, EveryIdTheMenusPlayHasARecordAndAFile) {
     ExpectRecordsAndFiles(kMenuSounds);
+}
+
+TEST(WorldSounds, EveryQuizStartAndFirstMissLineHasARecordAndAFile) {
+    ExpectRecordsAndFiles(kMinigameSounds);
 }
 
 }  // namespace

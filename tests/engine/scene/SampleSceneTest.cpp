@@ -4,6 +4,7 @@
 #include "SceneFixture.h"
 
 #include "HostSettings.h"
+#include "capture/Image.h"
 #include "gfx/Draw.h"
 #include "gfx/Font.h"
 #include "gfx/Sprite.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -56,7 +58,7 @@ TEST_F(SampleSceneTest, TheMeadowWritesItsOwnFile) {
         Scene scene;
         scene.Initialize("scenes/2d/meadow.xml");
         ASSERT_EQ(scene.GetCount(), 7u);
-        EXPECT_EQ(scene.GetNode(1)->m_eType, SceneNode::NODE_SPRITE) << "the windmill";
+        EXPECT_EQ(scene.GetNode(2)->m_eType, SceneNode::NODE_SPRITE) << "the windmill";
         int const hills = scene.GetByTargetName("hills");
         ASSERT_GE(hills, 0);
         EXPECT_NE(scene.GetNode(static_cast<unsigned>(hills))->m_pWalk, nullptr)
@@ -264,12 +266,16 @@ TEST_F(SampleSceneTest, TheWalkerMovesAgainstTheMeadowsMasks) {
         EXPECT_FALSE(rowClosed(row)) << "row " << row;
     }
 
+    // The mill stands on the hill, inside the hills' box, whose mask is closed off the path: the
+    // hills leave the tree so that only the mill's mask meets the probe.
+    scene.m_tree.Remove(hills->m_pLeaf);
     SceneNode const* const mill = scene.GetNode(static_cast<unsigned>(millAt));
     auto const* const sprite = static_cast<gfx::Sprite const*>(mill->m_pObject);
     ASSERT_NE(sprite->GetCurrentWalk(0), nullptr) << "the still windmill's mask";
     Box const m = mill->GetObjectBox();
-    // A small box left of the mill at three quarters of its height, where the tower stands.
-    math::Fixed const y = m.top + (m.bottom - m.top) * math::Fixed(0.75);
+    // A small box left of the mill at three fifths of its height, where the tower stands above
+    // the door zone.
+    math::Fixed const y = m.top + (m.bottom - m.top) * math::Fixed(0.6);
     Box const left{m.left - 6, y, m.left - 2, y + 2};
     math::Vec2D const across(m.right - m.left + 10, 0);
     Box box = left;
@@ -281,6 +287,76 @@ TEST_F(SampleSceneTest, TheWalkerMovesAgainstTheMeadowsMasks) {
     box = left;
     EXPECT_FALSE(walk.Move(box, across, normal)) << "nothing blocks the spinning mill";
     EXPECT_EQ(box.left, left.left + across.x);
+    scene.m_tree.Insert(hills->m_pLeaf);
+}
+
+// The windmill stands on the far hill, its foot on the grass (it is drawn over the hills, so that a
+// tap on it picks it), and its door zone holds the door drawn at the foot of its tower. The pictures are read as the
+// build made them; their places are the nodes' boxes in the scene.
+TEST_F(SampleSceneTest, TheWindmillStandsOnTheHillWithItsDoorZoneOnItsDoor) {
+    capture::Image still;
+    capture::Image hillsPicture;
+    ASSERT_TRUE(capture::ReadPng(GT_SAMPLE_DATA_DIR "sprite_frames/windmill/still.png", still));
+    ASSERT_TRUE(capture::ReadPng(GT_SCENE_DATA_DIR "meadow_hills.png", hillsPicture));
+    Scene scene;
+    scene.Initialize("scenes/2d/meadow.xml");
+    int const millAt = scene.GetByTargetName("windmill");
+    int const hillsAt = scene.GetByTargetName("hills");
+    int const doorAt = scene.GetByTargetName("mill_door");
+    ASSERT_TRUE(millAt >= 0 && hillsAt >= 0 && doorAt >= 0);
+    Box const mill = scene.GetNode(static_cast<unsigned>(millAt))->GetObjectBox();
+    Box const hills = scene.GetNode(static_cast<unsigned>(hillsAt))->GetObjectBox();
+    ASSERT_EQ((mill.right - mill.left).ToInt(), static_cast<int>(still.width));
+    ASSERT_EQ((hills.right - hills.left).ToInt(), static_cast<int>(hillsPicture.width));
+
+    // The mill's lowest drawn row in its middle column, and the grass's first row (at least half
+    // covered) under it, both in the scene.
+    unsigned const middle = still.width / 2;
+    int footRow = -1;
+    for (int y = static_cast<int>(still.height) - 1; y >= 0 && footRow < 0; --y) {
+        if (still.Pixel(middle, static_cast<unsigned>(y))[3] != 0) {
+            footRow = y;
+        }
+    }
+    ASSERT_GE(footRow, 0);
+    int const foot = mill.top.ToInt() + footRow;
+    unsigned const column = static_cast<unsigned>(mill.left.ToInt() + static_cast<int>(middle) -
+                                                  hills.left.ToInt());
+    ASSERT_LT(column, hillsPicture.width);
+    int grass = -1;
+    for (unsigned y = 0; y < hillsPicture.height && grass < 0; ++y) {
+        if (hillsPicture.Pixel(column, y)[3] >= 128) {
+            grass = hills.top.ToInt() + static_cast<int>(y);
+        }
+    }
+    ASSERT_GE(grass, 0);
+    EXPECT_GE(foot, grass) << "the mill floats above the grass";
+    EXPECT_LE(foot, grass + 4) << "the hill swallows the mill's foot";
+
+    // The door: the pixels of the colour the tower has at its foot, in the scene.
+    unsigned char const* const doorColour = still.Pixel(middle, static_cast<unsigned>(footRow));
+    int doorLeft = 1 << 20, doorTop = 1 << 20, doorRight = -1, doorBottom = -1;
+    for (unsigned y = 0; y < still.height; ++y) {
+        for (unsigned x = 0; x < still.width; ++x) {
+            if (std::equal(doorColour, doorColour + 4, still.Pixel(x, y))) {
+                doorLeft = std::min(doorLeft, mill.left.ToInt() + static_cast<int>(x));
+                doorTop = std::min(doorTop, mill.top.ToInt() + static_cast<int>(y));
+                doorRight = std::max(doorRight, mill.left.ToInt() + static_cast<int>(x) + 1);
+                doorBottom = std::max(doorBottom, mill.top.ToInt() + static_cast<int>(y) + 1);
+            }
+        }
+    }
+    Box const zone = scene.GetNode(static_cast<unsigned>(doorAt))->GetObjectBox();
+    EXPECT_TRUE(zone.left.ToInt() <= doorLeft && zone.top.ToInt() <= doorTop &&
+                zone.right.ToInt() >= doorRight && zone.bottom.ToInt() >= doorBottom)
+        << "the door (" << doorLeft << ", " << doorTop << ") to (" << doorRight << ", "
+        << doorBottom << ") is not in the door zone (" << zone.left.ToInt() << ", "
+        << zone.top.ToInt() << ") to (" << zone.right.ToInt() << ", " << zone.bottom.ToInt()
+        << ")";
+    EXPECT_LE((zone.right - zone.left).ToInt(), 2 * (doorRight - doorLeft))
+        << "the door zone reaches far beyond the door";
+    EXPECT_LE((zone.bottom - zone.top).ToInt(), 2 * (doorBottom - doorTop))
+        << "the door zone reaches far beyond the door";
 }
 
 }  // namespace

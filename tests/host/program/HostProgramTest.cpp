@@ -160,7 +160,7 @@ constexpr char kMeadowScript[] =
     "1.55 release Hint\n"
     "1.70 tap 200 60\n"
     "1.90 tap 58 208\n"
-    "2.10 tap 70 130\n"
+    "2.10 tap 70 182\n"
     "2.15 shot meadow\n"
     "2.40 press Hint\n"
     "2.45 release Hint\n"
