@@ -322,9 +322,9 @@ public:
     bool StartCapture(char const* path, tAudioStems const* stems) {
         std::lock_guard<std::mutex> const lock(m_mutex);
         CloseCapture();
-        char const* const paths[kCaptureFiles] = {
-            path, stems != nullptr ? stems->m_sMarkedPath : nullptr,
-            stems != nullptr ? stems->m_sOtherPath : nullptr};
+        char const* const paths[kCaptureFiles] = {path,
+                                                  stems != nullptr ? stems->m_sMarkedPath : nullptr,
+                                                  stems != nullptr ? stems->m_sOtherPath : nullptr};
         for (int file = 0; file < kCaptureFiles; ++file) {
             if (file != kCaptureMix && stems == nullptr) {
                 continue;

@@ -429,8 +429,9 @@ TEST_F(AudioServiceTest, VolumeAndPanShapeTheMix) {
 // the stems hold the marked file's play and the other's apart, and add up to the mix wherever it
 // was not cut. A new capture counts from zero.
 TEST_F(AudioServiceTest, CaptureCountsClippedSamplesAndWritesStems) {
-    std::string const line = Title(Tone("voice/line.wav", 0.2, {kRate, 1, 16}, 440, 0.7));
-    std::string const music = Title(Tone("music.wav", 0.4, {kRate, 1, 16}, 660, 0.7));
+    std::string const line =
+        Title(Tone("voice/line.wav", 0.2, {audiotest::kRate, 1, 16}, 440, 0.7));
+    std::string const music = Title(Tone("music.wav", 0.4, {audiotest::kRate, 1, 16}, 660, 0.7));
     std::string const mix = Title("mix.wav");
     std::string const marked = Title("mix-voice.wav");
     std::string const other = Title("mix-rest.wav");

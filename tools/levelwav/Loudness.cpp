@@ -112,8 +112,9 @@ void Limit(std::vector<double>& samples, unsigned const rate, unsigned const cha
     }
     std::vector<double> lowest(frames + ahead, 1.0);
     for (std::size_t frame = 0; frame < frames; ++frame) {
-        double const least = *std::min_element(need.begin() + static_cast<std::ptrdiff_t>(frame),
-                                               need.begin() + static_cast<std::ptrdiff_t>(frame + ahead + 1));
+        double const least =
+            *std::min_element(need.begin() + static_cast<std::ptrdiff_t>(frame),
+                              need.begin() + static_cast<std::ptrdiff_t>(frame + ahead + 1));
         lowest[frame + ahead] = least;
     }
     // lowest[f + ahead] covers frames f to f + ahead; the average of the ahead + 1 values ending
@@ -152,7 +153,8 @@ bool Measure(std::vector<double> const& samples, unsigned const rate, unsigned c
     std::size_t const frames = samples.size() / channels;
     if (measure == kLooped && frames != 0) {
         std::vector<double> looped;
-        while (looped.size() < kLoopSeconds * rate * channels || looped.size() < 3 * samples.size()) {
+        while (looped.size() < kLoopSeconds * rate * channels ||
+               looped.size() < 3 * samples.size()) {
             looped.insert(looped.end(), samples.begin(), samples.end());
         }
         level.m_dLoudness = meter.LoudestMomentary(looped, rate);
@@ -163,8 +165,8 @@ bool Measure(std::vector<double> const& samples, unsigned const rate, unsigned c
         level.m_dLoudness = meter.Integrated();
         if (frames < std::size_t(rate) * kBlockMilliseconds / 1000) {
             Ebur128 const shortMeter(rate, channels, EBUR128_MODE_M);
-            level.m_dLoudness = shortMeter.IsValid() ? shortMeter.LoudestMomentary(samples, rate)
-                                                     : -HUGE_VAL;
+            level.m_dLoudness =
+                shortMeter.IsValid() ? shortMeter.LoudestMomentary(samples, rate) : -HUGE_VAL;
         }
     }
     level.m_dTruePeak = meter.TruePeak();
@@ -181,35 +183,39 @@ bool Bring(std::vector<double>& samples, unsigned const rate, unsigned const cha
     if (!std::isfinite(original.m_dLoudness) || !std::isfinite(original.m_dTruePeak)) {
         return true;
     }
-    // Scale to the target, limit the peaks to the ceiling, measure, and correct both the gain
-    // (limiting takes loudness away) and the limiter's threshold (a true peak falls between the
-    // samples the limiter sees) until both hold.
+    // Plain scaling, as loud as the ceiling lets it: the answer when the peaks allow the target,
+    // and what limiting must beat when they do not.
     std::vector<double> const source(samples);
     double gain = target - original.m_dLoudness;
+    Scale(samples, std::min(gain, ceiling - original.m_dTruePeak));
+    Measure(samples, rate, channels, measure, reached);
+    if (original.m_dTruePeak + gain <= ceiling) {
+        return true;
+    }
+    // Scale to the target, limit the peaks to the ceiling, measure, and correct both the gain
+    // (limiting takes loudness away) and the limiter's threshold (a true peak falls between the
+    // samples the limiter sees) until both hold; the loudest result under the ceiling is kept.
     double threshold = ceiling;
+    std::vector<double> limited;
     for (int round = 0; round < kBringRounds; ++round) {
-        samples = source;
-        Scale(samples, gain);
-        if (original.m_dTruePeak + gain > threshold) {
-            Limit(samples, rate, channels, std::pow(10.0, threshold / 20));
+        limited = source;
+        Scale(limited, gain);
+        Limit(limited, rate, channels, std::pow(10.0, threshold / 20));
+        Level level = {};
+        Measure(limited, rate, channels, measure, level);
+        bool const over = level.m_dTruePeak > ceiling;
+        if (!over && level.m_dLoudness > reached.m_dLoudness) {
+            samples.swap(limited);
+            reached = level;
         }
-        Measure(samples, rate, channels, measure, reached);
-        bool const over = reached.m_dTruePeak > ceiling;
-        bool const quiet = reached.m_dLoudness < target - kTolerance;
-        if (!over && !quiet) {
-            return true;
+        if (!over && level.m_dLoudness >= target - kTolerance) {
+            break;
         }
         if (over) {
-            threshold -= reached.m_dTruePeak - ceiling + kTolerance / 2;
+            threshold -= level.m_dTruePeak - ceiling + kTolerance / 2;
+        } else {
+            gain += target - level.m_dLoudness;
         }
-        if (quiet) {
-            gain += target - reached.m_dLoudness;
-        }
-    }
-    if (reached.m_dTruePeak > ceiling) {
-        // Still over after every round: plain scaling keeps the ceiling whatever the loudness.
-        Scale(samples, ceiling - reached.m_dTruePeak);
-        Measure(samples, rate, channels, measure, reached);
     }
     return true;
 }

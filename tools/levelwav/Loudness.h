@@ -28,14 +28,14 @@ struct Level {
 // Samples run from -1 to 1, interleaved when there are two channels. A mono sound is measured
 // as the device plays it, on both sides of the mix (dual mono, 3 dB above one side alone).
 // False when libebur128 refuses the layout (it takes 1 or 2 channels here).
-bool Measure(std::vector<double> const& samples, unsigned rate, unsigned channels,
-             eMeasure measure, Level& level);
+bool Measure(std::vector<double> const& samples, unsigned rate, unsigned channels, eMeasure measure,
+             Level& level);
 
 // Brings the samples to the target loudness with their true peak at or below the ceiling: scaled,
 // and where their peaks stand too far above their loudness for that, those peaks turned down by a
 // limiter (2 ms look-ahead, 80 ms release) until the ceiling holds. Returns the level reached,
-// which falls short of the target only where limiting cannot get there (a sound that is nearly
-// all peak, or silence). False as Measure.
+// which falls short of the target only where neither gets there (a sound that is nearly all
+// peak, such as a click, ends as loud as either makes it; silence stays). False as Measure.
 bool Bring(std::vector<double>& samples, unsigned rate, unsigned channels, eMeasure measure,
            double target, double ceiling, Level& reached);
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double kDefaultCeiling = -1.0;     // dBTP
+constexpr double kDefaultCeiling = -1.0;    // dBTP
 constexpr double kReportedShortfall = 0.5;  // dB
 
 struct Arguments {
@@ -38,9 +38,9 @@ bool ParseMeasure(char const* text, loudness::eMeasure& measure) {
         char const* m_sName;
         loudness::eMeasure m_eMeasure;
     };
-    for (Name const name : {Name{"integrated", loudness::kIntegrated},
-                            Name{"momentary", loudness::kMomentary},
-                            Name{"looped", loudness::kLooped}}) {
+    for (Name const name :
+         {Name{"integrated", loudness::kIntegrated}, Name{"momentary", loudness::kMomentary},
+          Name{"looped", loudness::kLooped}}) {
         if (std::strcmp(text, name.m_sName) == 0) {
             measure = name.m_eMeasure;
             return true;

@@ -17,8 +17,8 @@ namespace {
 constexpr unsigned kChannels = 2;
 constexpr long kHeaderBytes = 44;
 constexpr unsigned kStepsPerSecond = 100;
-constexpr int kSilence = 64;               // a step whose peak stays under this is silent
-constexpr double kShortestLine = 0.25;     // seconds; shorter stretches are no line
+constexpr int kSilence = 64;            // a step whose peak stays under this is silent
+constexpr double kShortestLine = 0.25;  // seconds; shorter stretches are no line
 
 struct Closer {
     void operator()(FILE* const file) const { std::fclose(file); }
@@ -48,9 +48,8 @@ bool Open(std::string const& path, Capture& capture) {
 // The frames from first on, at most count of them (fewer at the end).
 std::vector<std::int16_t> Read(Capture const& capture, std::size_t const first,
                                std::size_t const count) {
-    std::size_t const frames = first < capture.m_uiFrames
-                                   ? std::min(count, capture.m_uiFrames - first)
-                                   : 0;
+    std::size_t const frames =
+        first < capture.m_uiFrames ? std::min(count, capture.m_uiFrames - first) : 0;
     std::vector<std::int16_t> samples(frames * kChannels);
     if (frames != 0 &&
         (std::fseek(capture.m_file.get(), kHeaderBytes + static_cast<long>(first * 2 * kChannels),
@@ -100,10 +99,9 @@ bool MeasureMix(std::string const& path, Mix& mix) {
             return false;
         }
         meter.Add(samples.data(), samples.size() / kChannels);
-        mix.m_uiFullScale += static_cast<std::uint64_t>(
-            std::count_if(samples.begin(), samples.end(), [](std::int16_t const sample) {
-                return sample == 32767 || sample == -32768;
-            }));
+        mix.m_uiFullScale += static_cast<std::uint64_t>(std::count_if(
+            samples.begin(), samples.end(),
+            [](std::int16_t const sample) { return sample == 32767 || sample == -32768; }));
     }
     loudness::Level const level = meter.Integrated();
     mix.m_dIntegrated = level.m_dLoudness;
@@ -138,23 +136,23 @@ bool MeasureLines(std::string const& voicePath, std::string const& restPath,
         Line line;
         line.m_dFrom = static_cast<double>(step) / kStepsPerSecond;
         line.m_dTo = static_cast<double>(end) / kStepsPerSecond;
-        std::size_t const sounding = static_cast<std::size_t>(std::count_if(
-            under.begin() + static_cast<std::ptrdiff_t>(step),
-            under.begin() + static_cast<std::ptrdiff_t>(end),
-            [](int const peak) { return peak >= kSilence; }));
+        std::size_t const sounding = static_cast<std::size_t>(
+            std::count_if(under.begin() + static_cast<std::ptrdiff_t>(step),
+                          under.begin() + static_cast<std::ptrdiff_t>(end),
+                          [](int const peak) { return peak >= kSilence; }));
         line.m_dCovered = static_cast<double>(sounding) / static_cast<double>(end - step);
         step = end;
         if (line.m_dTo - line.m_dFrom < kShortestLine) {
             continue;
         }
         loudness::Level level = {};
-        if (!loudness::Measure(Samples(voice, line.m_dFrom, line.m_dTo), voice.m_uiRate,
-                               kChannels, loudness::kIntegrated, level)) {
+        if (!loudness::Measure(Samples(voice, line.m_dFrom, line.m_dTo), voice.m_uiRate, kChannels,
+                               loudness::kIntegrated, level)) {
             return false;
         }
         line.m_dLoudness = level.m_dLoudness;
-        line.m_dUnder =
-            loudness::MeanLoudness(Samples(rest, line.m_dFrom, line.m_dTo), rest.m_uiRate, kChannels);
+        line.m_dUnder = loudness::MeanLoudness(Samples(rest, line.m_dFrom, line.m_dTo),
+                                               rest.m_uiRate, kChannels);
         lines.push_back(line);
     }
     return true;

@@ -9,8 +9,8 @@
 namespace mixlevels {
 
 struct Mix {
-    double m_dIntegrated = 0;       // LUFS
-    double m_dTruePeak = 0;         // dBTP
+    double m_dIntegrated = 0;         // LUFS
+    double m_dTruePeak = 0;           // dBTP
     std::uint64_t m_uiFullScale = 0;  // samples at 32767 or -32768
 };
 

@@ -221,7 +221,7 @@ TEST_F(PlaythroughRunTest, ThePlaythroughPlaysFromAFreshProfileAndTheNextStartKe
     std::vector<mixlevels::Line> lines;
     ASSERT_TRUE(mixlevels::MeasureLines(Path("playthrough/run-voice.wav"),
                                         Path("playthrough/run-rest.wav"), lines));
-    constexpr double kBedCovers = 0.75;  // of the line's length
+    constexpr double kBedCovers = 0.75;   // of the line's length
     constexpr double kLeastMargin = 6.0;  // LU
     std::size_t overMusic = 0;
     double lowest = HUGE_VAL;
@@ -232,19 +232,19 @@ TEST_F(PlaythroughRunTest, ThePlaythroughPlaysFromAFreshProfileAndTheNextStartKe
         ++overMusic;
         double const margin = line.m_dLoudness - line.m_dUnder;
         lowest = std::min(lowest, margin);
-        EXPECT_GE(margin, kLeastMargin) << "the line at " << line.m_dFrom << " to " << line.m_dTo
-                                        << " s: " << line.m_dLoudness << " LUFS over "
-                                        << line.m_dUnder << " LUFS";
+        EXPECT_GE(margin, kLeastMargin)
+            << "the line at " << line.m_dFrom << " to " << line.m_dTo << " s: " << line.m_dLoudness
+            << " LUFS over " << line.m_dUnder << " LUFS";
     }
     // The playthrough has well over a hundred lines over music: a check of a handful would say
     // little.
     EXPECT_GE(overMusic, 100u);
-    std::printf("playthrough levels: integrated %.1f LUFS, true peak %.1f dBTP, %llu samples at "
-                "full scale; %zu stretches of speech, %zu over music, the lowest %.1f LU above "
-                "it\n",
-                mix.m_dIntegrated, mix.m_dTruePeak,
-                static_cast<unsigned long long>(mix.m_uiFullScale), lines.size(), overMusic,
-                lowest);
+    std::printf(
+        "playthrough levels: integrated %.1f LUFS, true peak %.1f dBTP, %llu samples at "
+        "full scale; %zu stretches of speech, %zu over music, the lowest %.1f LU above "
+        "it\n",
+        mix.m_dIntegrated, mix.m_dTruePeak, static_cast<unsigned long long>(mix.m_uiFullScale),
+        lines.size(), overMusic, lowest);
 
     // The next start from the same profile: the front end after the opening, no story, no
     // headquarters choice, no compass-rose story; the globe and the journal as the first run left

@@ -162,8 +162,8 @@ TEST(LevelWavBring, ReachesTheLoudnessUnderTheCeiling) {
         SCOPED_TRACE(c.m_sName);
         std::vector<double> samples = c.m_aSamples;
         loudness::Level reached = {};
-        ASSERT_TRUE(loudness::Bring(samples, c.m_uiRate, 1, c.m_eMeasure, c.m_dTarget,
-                                    c.m_dCeiling, reached));
+        ASSERT_TRUE(loudness::Bring(samples, c.m_uiRate, 1, c.m_eMeasure, c.m_dTarget, c.m_dCeiling,
+                                    reached));
         loudness::Level measured = {};
         ASSERT_TRUE(loudness::Measure(samples, c.m_uiRate, 1, c.m_eMeasure, measured));
         EXPECT_NEAR(measured.m_dLoudness, c.m_dTarget, kToleranceLU);
@@ -178,6 +178,17 @@ TEST(LevelWavBring, ReachesTheLoudnessUnderTheCeiling) {
         }
         EXPECT_EQ(scaled, c.m_bScaledOnly);
     }
+
+    // A click is nearly all peak: no limiting brings it to -24 LUFS under -18 dBTP, and it ends
+    // as loud as plain scaling to the ceiling makes it, not quieter.
+    std::vector<double> const click = Sine(22050, 1, 0.05);
+    loudness::Level plain = {};
+    ASSERT_TRUE(loudness::Measure(click, 22050, 1, loudness::kMomentary, plain));
+    std::vector<double> samples = click;
+    loudness::Level clicked = {};
+    ASSERT_TRUE(loudness::Bring(samples, 22050, 1, loudness::kMomentary, -24, -18, clicked));
+    EXPECT_NEAR(clicked.m_dLoudness, plain.m_dLoudness - 18 - plain.m_dTruePeak, kToleranceLU);
+    EXPECT_LE(clicked.m_dTruePeak, -18 + 0.01);
 
     std::vector<double> silence(22050, 0.0);
     loudness::Level reached = {};
