@@ -236,9 +236,9 @@ TEST_F(PlaythroughRunTest, ThePlaythroughPlaysFromAFreshProfileAndTheNextStartKe
             << "the line at " << line.m_dFrom << " to " << line.m_dTo << " s: " << line.m_dLoudness
             << " LUFS over " << line.m_dUnder << " LUFS";
     }
-    // The playthrough has well over a hundred lines over music: a check of a handful would say
-    // little.
-    EXPECT_GE(overMusic, 100u);
+    // Lines queued one after another make one stretch; the playthrough has some ninety
+    // stretches over music: a check of a handful would say little.
+    EXPECT_GE(overMusic, 50u);
     std::printf(
         "playthrough levels: integrated %.1f LUFS, true peak %.1f dBTP, %llu samples at "
         "full scale; %zu stretches of speech, %zu over music, the lowest %.1f LU above "
