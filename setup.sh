@@ -9,7 +9,7 @@ packages=(
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libpng-dev
   libfreetype-dev fonts-dejavu-core libjpeg-dev xplanet-images
   libsdl2-dev libx11-dev xvfb
-  pkg-config libvorbis-dev vorbis-tools espeak-ng
+  pkg-config libvorbis-dev vorbis-tools espeak-ng libebur128-dev
 )
 
 missing=()

@@ -63,6 +63,14 @@ using MallocVector = std::vector<T, MallocAllocator<T>>;
 
 enum eDecode { kDecoding, kDecoded, kDecodeFailed };
 
+// The files of a capture: the mix, and with stems the plays of marked files and the others.
+enum eCaptureFile { kCaptureMix, kCaptureMarked, kCaptureOther, kCaptureFiles };
+
+struct CaptureFile {
+    FILE* m_pFile;
+    bool m_bOK;
+};
+
 // A file's samples, shared by the cache, every play of it and its decode while that runs; freed
 // when the last one lets go. The decode appends to m_audio: its frames are those decoded so far,
 // all of them once the decode has ended (a failed one keeps what came before the damage).
@@ -168,6 +176,18 @@ void WavHeader(unsigned char* header, std::uint32_t const dataBytes) {
     put16(header + 34, 16);
     std::memcpy(header + 36, "data", 4);
     put32(header + 40, dataBytes);
+}
+
+// Rounds the mix to 16-bit samples, cutting what lies beyond full scale; returns how many were
+// cut.
+unsigned Quantize(float const* mix, std::int16_t* out, unsigned const count) {
+    unsigned clipped = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        float const value = std::max(-32768.0f, std::min(32767.0f, mix[i]));
+        clipped += value != mix[i] ? 1 : 0;
+        out[i] = static_cast<std::int16_t>(value >= 0 ? value + 0.5f : value - 0.5f);
+    }
+    return clipped;
 }
 
 // The one output. Its thread mixes in blocks up to the clock's target frame and, between
@@ -299,19 +319,40 @@ public:
         return m_uiMixed;
     }
 
-    bool StartCapture(char const* path) {
+    bool StartCapture(char const* path, tAudioStems const* stems) {
         std::lock_guard<std::mutex> const lock(m_mutex);
         CloseCapture();
-        m_pCapture = path != nullptr ? std::fopen(path, "wb") : nullptr;
-        if (m_pCapture == nullptr) {
-            std::fprintf(stderr, "audio service: cannot write %s\n", path != nullptr ? path : "");
-            return false;
+        char const* const paths[kCaptureFiles] = {path,
+                                                  stems != nullptr ? stems->m_sMarkedPath : nullptr,
+                                                  stems != nullptr ? stems->m_sOtherPath : nullptr};
+        for (int file = 0; file < kCaptureFiles; ++file) {
+            if (file != kCaptureMix && stems == nullptr) {
+                continue;
+            }
+            CaptureFile& capture = m_aCapture[file];
+            capture.m_pFile = paths[file] != nullptr ? std::fopen(paths[file], "wb") : nullptr;
+            if (capture.m_pFile == nullptr) {
+                std::fprintf(stderr, "audio service: cannot write %s\n",
+                             paths[file] != nullptr ? paths[file] : "");
+                CloseCapture();
+                return false;
+            }
+            unsigned char header[44];
+            WavHeader(header, 0);
+            capture.m_bOK = std::fwrite(header, sizeof(header), 1, capture.m_pFile) == 1;
         }
-        unsigned char header[44];
-        WavHeader(header, 0);
-        m_bCaptureOK = std::fwrite(header, sizeof(header), 1, m_pCapture) == 1;
+        for (unsigned mark = 0; stems != nullptr && mark < stems->m_uiMarks; ++mark) {
+            char const* const text = stems->m_asMarks[mark];
+            m_aMarks.insert(m_aMarks.end(), text, text + std::strlen(text) + 1);
+        }
         m_uiCaptureFrames = 0;
+        m_uiCaptureClipped = 0;
         return true;
+    }
+
+    std::uint64_t CaptureClipped() {
+        std::lock_guard<std::mutex> const lock(m_mutex);
+        return m_uiCaptureClipped;
     }
 
     bool StopCapture() {
@@ -434,10 +475,12 @@ private:
     }
 
     void MixBlock(unsigned const frames) {
-        std::fill(m_afMix, m_afMix + frames * kAudioMixChannels, 0.0f);
+        unsigned const count = frames * kAudioMixChannels;
+        std::fill(m_afMix, m_afMix + count, 0.0f);
+        std::fill(m_afMarked, m_afMarked + count, 0.0f);
         for (Play& play : m_aPlays) {
             if (!play.m_bPaused) {
-                MixPlay(play, frames);
+                MixPlay(play, frames, IsMarked(*play.m_pClip) ? m_afMarked : m_afMix);
             }
         }
         // Finished plays leave in the order they started, so completions come in that order.
@@ -455,19 +498,46 @@ private:
         m_aPlays.erase(std::remove_if(m_aPlays.begin(), m_aPlays.end(),
                                       [](Play const& play) { return play.m_pClip == nullptr; }),
                        m_aPlays.end());
-        for (unsigned i = 0; i < frames * kAudioMixChannels; ++i) {
-            float const value = std::max(-32768.0f, std::min(32767.0f, m_afMix[i]));
-            m_aiOut[i] = static_cast<std::int16_t>(value >= 0 ? value + 0.5f : value - 0.5f);
+        bool const capturing = m_aCapture[kCaptureMix].m_pFile != nullptr;
+        if (capturing && m_aCapture[kCaptureMarked].m_pFile != nullptr) {
+            Quantize(m_afMix, m_aiOut, count);
+            WriteCapture(kCaptureOther, frames);
+            Quantize(m_afMarked, m_aiOut, count);
+            WriteCapture(kCaptureMarked, frames);
         }
+        // Without marks nothing is marked, and the mix is the plays' sum as it was added up.
+        for (unsigned i = 0; i < count; ++i) {
+            m_afMix[i] += m_afMarked[i];
+        }
+        unsigned const clipped = Quantize(m_afMix, m_aiOut, count);
         m_uiMixed += frames;
-        if (m_pCapture != nullptr && m_bCaptureOK) {
-            m_bCaptureOK =
-                std::fwrite(m_aiOut, kAudioMixChannels * 2, frames, m_pCapture) == frames;
-            m_uiCaptureFrames += frames;
+        if (capturing) {
+            m_uiCaptureClipped += clipped;
+            if (m_aCapture[kCaptureMix].m_bOK) {
+                m_uiCaptureFrames += frames;
+            }
+            WriteCapture(kCaptureMix, frames);
         }
         if (m_pSink != nullptr) {
             m_pSink(m_pSinkUser, m_aiOut, frames);
         }
+    }
+
+    void WriteCapture(eCaptureFile const file, unsigned const frames) {
+        CaptureFile& capture = m_aCapture[file];
+        if (capture.m_pFile != nullptr && capture.m_bOK) {
+            capture.m_bOK =
+                std::fwrite(m_aiOut, kAudioMixChannels * 2, frames, capture.m_pFile) == frames;
+        }
+    }
+
+    bool IsMarked(Clip const& clip) const {
+        for (std::size_t at = 0; at < m_aMarks.size(); at += std::strlen(&m_aMarks[at]) + 1) {
+            if (std::strstr(clip.m_sPath, &m_aMarks[at]) != nullptr) {
+                return true;
+            }
+        }
+        return false;
     }
 
     // Whether a block of frames would reach past the samples decoded so far of a play.
@@ -483,14 +553,14 @@ private:
     }
 
     // Up to the frames decoded so far; a loop starts over once its decode has ended.
-    void MixPlay(Play& play, unsigned const frames) {
+    void MixPlay(Play& play, unsigned const frames, float* const mix) {
         DecodedAudio const& audio = play.m_pClip->m_audio;
         bool const whole = play.m_pClip->m_eDecode != kDecoding;
         unsigned done = 0;
         while (done < frames && audio.m_uiFrames != 0 && play.m_uiPosition < audio.m_uiFrames) {
             unsigned const take = std::min(frames - done, audio.m_uiFrames - play.m_uiPosition);
             std::int16_t const* const in = audio.m_pSamples + play.m_uiPosition * 2;
-            float* const out = m_afMix + done * 2;
+            float* const out = mix + done * 2;
             for (unsigned i = 0; i < take; ++i) {
                 out[2 * i] += in[2 * i] * play.m_fLeft;
                 out[2 * i + 1] += in[2 * i + 1] * play.m_fRight;
@@ -503,18 +573,25 @@ private:
         }
     }
 
+    // The mix's file decides the result; the stems' headers are completed alike.
     bool CloseCapture() {
-        if (m_pCapture == nullptr) {
-            return false;
+        bool const capturing = m_aCapture[kCaptureMix].m_pFile != nullptr;
+        bool ok = m_aCapture[kCaptureMix].m_bOK;
+        for (CaptureFile& capture : m_aCapture) {
+            if (capture.m_pFile == nullptr) {
+                continue;
+            }
+            unsigned char header[44];
+            std::uint64_t const bytes = m_uiCaptureFrames * kAudioMixChannels * 2;
+            WavHeader(header,
+                      bytes < 0xFFFFFFD0u ? static_cast<std::uint32_t>(bytes) : 0xFFFFFFD0u);
+            bool const written = capture.m_bOK && std::fseek(capture.m_pFile, 0, SEEK_SET) == 0 &&
+                                 std::fwrite(header, sizeof(header), 1, capture.m_pFile) == 1;
+            ok = std::fclose(capture.m_pFile) == 0 && written && ok;
+            capture = {};
         }
-        unsigned char header[44];
-        std::uint64_t const bytes = m_uiCaptureFrames * kAudioMixChannels * 2;
-        WavHeader(header, bytes < 0xFFFFFFD0u ? static_cast<std::uint32_t>(bytes) : 0xFFFFFFD0u);
-        bool ok = m_bCaptureOK && std::fseek(m_pCapture, 0, SEEK_SET) == 0 &&
-                  std::fwrite(header, sizeof(header), 1, m_pCapture) == 1;
-        ok = std::fclose(m_pCapture) == 0 && ok;
-        m_pCapture = nullptr;
-        return ok;
+        m_aMarks.clear();
+        return capturing && ok;
     }
 
     Play* Find(tAudioID const id) {
@@ -717,9 +794,10 @@ private:
     MallocVector<Completion> m_aPending;
     Clip* m_apCache[kCacheSize] = {};
     tAudioID m_iNextID = 1;
-    FILE* m_pCapture = nullptr;
-    bool m_bCaptureOK = false;
+    CaptureFile m_aCapture[kCaptureFiles] = {};
+    MallocVector<char> m_aMarks;  // the stems' marks, each ending in its zero byte
     std::uint64_t m_uiCaptureFrames = 0;
+    std::uint64_t m_uiCaptureClipped = 0;
     tAudioSink m_pSink = nullptr;
     void* m_pSinkUser = nullptr;
     MallocVector<DecodeJob> m_aJobs;  // in turn, the first next
@@ -727,6 +805,7 @@ private:
     void* m_pDecodeHookUser = nullptr;
     bool m_bInHook = false;
     float m_afMix[kBlockFrames * kAudioMixChannels];
+    float m_afMarked[kBlockFrames * kAudioMixChannels];  // the plays of marked files
     std::int16_t m_aiOut[kBlockFrames * kAudioMixChannels];
 };
 
@@ -779,12 +858,16 @@ std::uint64_t HostGetAudioFrames() {
     return AudioDevice::Get().Frames();
 }
 
-bool HostStartAudioCapture(char const* path) {
-    return AudioDevice::Get().StartCapture(path);
+bool HostStartAudioCapture(char const* path, tAudioStems const* stems) {
+    return AudioDevice::Get().StartCapture(path, stems);
 }
 
 bool HostStopAudioCapture() {
     return AudioDevice::Get().StopCapture();
+}
+
+std::uint64_t HostGetAudioCaptureClipped() {
+    return AudioDevice::Get().CaptureClipped();
 }
 
 void HostSetAudioSink(tAudioSink const sink, void* const user) {

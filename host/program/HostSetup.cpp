@@ -151,4 +151,9 @@ bool ReadScript(std::string const& path, std::vector<script::FrameEvent>& events
     return true;
 }
 
+void ReportSound(std::string const& path) {
+    std::printf("globetrotter-host: wrote %s (%llu samples clipped)\n", path.c_str(),
+                static_cast<unsigned long long>(Halvorin::Vask::HostGetAudioCaptureClipped()));
+}
+
 }  // namespace host

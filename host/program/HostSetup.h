@@ -36,5 +36,8 @@ bool ReadTextFile(std::string const& path, std::string& text, std::string& error
 bool OpenWindowAndSpeaker(int scale, bool realTime, Window& window, Speaker& speaker);
 // The script's events; false, with the file and line on standard error, when it cannot be read.
 bool ReadScript(std::string const& path, std::vector<script::FrameEvent>& events);
+// The line that tells where a run's sound went and how many of its samples the mix clipped at
+// full scale, said once the capture has stopped.
+void ReportSound(std::string const& path);
 
 }  // namespace host

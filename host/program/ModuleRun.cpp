@@ -64,6 +64,8 @@ struct ModuleArguments {
     std::string profiles = "out/profiles";
     // What the command line overrides in the settings file, applied after it is read.
     std::vector<std::pair<std::string, std::string>> overrides;
+    // --voice-stem's texts: the plays of files whose path holds one go to the voice stem.
+    std::vector<std::string> voiceMarks;
 };
 
 bool Fail() {
@@ -126,6 +128,8 @@ bool ParseModuleArguments(int const argc, char** const argv, ModuleArguments& ar
             }
         } else if (argument == "--profiles" && hasValue) {
             arguments.profiles = argv[++i];
+        } else if (argument == "--voice-stem" && hasValue && argv[i + 1][0] != '\0') {
+            arguments.voiceMarks.emplace_back(argv[++i]);
         } else if (argument.compare(0, 1, "-") != 0 && !positional) {
             arguments.output = argument;
             positional = true;
@@ -269,8 +273,18 @@ int RunModule(int const argc, char** const argv) {
     Halvorin::Vask::HostSetKernelClock(arguments.window && arguments.script.empty()
                                            ? Halvorin::Vask::kKernelClockRealTime
                                            : Halvorin::Vask::kKernelClockVirtual);
+    // The stems lie beside the sound: run-voice.wav and run-rest.wav beside run.wav.
+    std::string const soundStem = sound.substr(0, sound.size() - 4);
+    std::string const voiceStem = soundStem + "-voice.wav";
+    std::string const restStem = soundStem + "-rest.wav";
+    std::vector<char const*> marks;
+    for (std::string const& mark : arguments.voiceMarks) {
+        marks.push_back(mark.c_str());
+    }
+    Halvorin::Vask::tAudioStems const stems = {voiceStem.c_str(), restStem.c_str(), marks.data(),
+                                               static_cast<unsigned>(marks.size())};
     if (!MakeDirectories(options.shotDirectory) ||
-        !Halvorin::Vask::HostStartAudioCapture(sound.c_str())) {
+        !Halvorin::Vask::HostStartAudioCapture(sound.c_str(), marks.empty() ? nullptr : &stems)) {
         return 1;
     }
     AppManager manager;
@@ -279,6 +293,10 @@ int RunModule(int const argc, char** const argv) {
         Halvorin::Vask::HostStopAudioCapture();
         // Nothing was played: no sound file is left behind.
         std::remove(sound.c_str());
+        if (!marks.empty()) {
+            std::remove(voiceStem.c_str());
+            std::remove(restStem.c_str());
+        }
         return 1;
     }
     Ending ending = Ending::kScript;
@@ -290,7 +308,11 @@ int RunModule(int const argc, char** const argv) {
     manager.Stop();
     bool const captured = Halvorin::Vask::HostStopAudioCapture();
     if (captured) {
-        std::printf("globetrotter-host: wrote %s\n", sound.c_str());
+        ReportSound(sound);
+        if (!marks.empty()) {
+            std::printf("globetrotter-host: wrote its stems %s and %s\n", voiceStem.c_str(),
+                        restStem.c_str());
+        }
     }
     if (ending == Ending::kSignal) {
         std::fprintf(stderr, "globetrotter-host: stopped by signal %d\n", GetStopSignal());

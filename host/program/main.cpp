@@ -450,7 +450,7 @@ bool PlayTitle(Game& game, host::PlayOptions const& options,
         // Nothing was played: no sound file is left behind.
         std::remove(sound.c_str());
     } else if (captured) {
-        std::printf("globetrotter-host: wrote %s\n", sound.c_str());
+        host::ReportSound(sound);
     }
     return played && captured;
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 
@@ -421,3 +422,68 @@ TEST_F(AudioServiceTest, VolumeAndPanShapeTheMix) {
 }
 
 }  // namespace
+
+// ---- Clipping and stems ----
+
+// Two loud plays at once: the mix is cut at full scale and the capture counts each sample cut;
+// the stems hold the marked file's play and the other's apart, and add up to the mix wherever it
+// was not cut. A new capture counts from zero.
+TEST_F(AudioServiceTest, CaptureCountsClippedSamplesAndWritesStems) {
+    std::string const line =
+        Title(Tone("voice/line.wav", 0.2, {audiotest::kRate, 1, 16}, 440, 0.7));
+    std::string const music = Title(Tone("music.wav", 0.4, {audiotest::kRate, 1, 16}, 660, 0.7));
+    std::string const mix = Title("mix.wav");
+    std::string const marked = Title("mix-voice.wav");
+    std::string const other = Title("mix-rest.wav");
+    char const* const marks[] = {"/elsewhere/", "/voice/"};
+    tAudioStems const stems = {marked.c_str(), other.c_str(), marks, 2};
+    ASSERT_TRUE(HostStartAudioCapture(mix.c_str(), &stems));
+    m_cAudio.StartAudio(line.c_str(), 100, 255, 0, nullptr, 0, 0);
+    m_cAudio.StartAudio(music.c_str(), 100, 255, 0, nullptr, 0, 0);
+    Advance(0.5);
+    ASSERT_TRUE(HostStopAudioCapture());
+
+    audiotest::Wav sum, voice, rest;
+    ASSERT_TRUE(audiotest::ReadWav(mix, sum));
+    ASSERT_TRUE(audiotest::ReadWav(marked, voice));
+    ASSERT_TRUE(audiotest::ReadWav(other, rest));
+    ASSERT_EQ(voice.m_aSamples.size(), sum.m_aSamples.size());
+    ASSERT_EQ(rest.m_aSamples.size(), sum.m_aSamples.size());
+    std::uint64_t atFullScale = 0;
+    for (std::size_t i = 0; i < sum.m_aSamples.size(); ++i) {
+        int const value = sum.m_aSamples[i];
+        if (value == 32767 || value == -32768) {
+            ++atFullScale;
+        } else {
+            ASSERT_NEAR(value, voice.m_aSamples[i] + rest.m_aSamples[i], 1) << i;
+        }
+    }
+    EXPECT_GT(atFullScale, 0u);
+    EXPECT_EQ(HostGetAudioCaptureClipped(), atFullScale);
+
+    int const loud = static_cast<int>(0.7 * 32767);
+    EXPECT_NEAR(audiotest::Peak(voice, 0, 0.2), loud, 400);
+    EXPECT_EQ(audiotest::Peak(voice, 0.21, 0.5), 0);
+    EXPECT_NEAR(audiotest::Peak(rest, 0, 0.4), loud, 400);
+    EXPECT_EQ(audiotest::Peak(rest, 0.41, 0.5), 0);
+
+    // A quiet capture without stems after it: nothing cut, no stems written.
+    ASSERT_EQ(std::remove(marked.c_str()), 0);
+    ASSERT_TRUE(HostStartAudioCapture(mix.c_str()));
+    m_cAudio.StartAudio(music.c_str(), 50, 255, 0, nullptr, 0, 0);
+    Advance(0.5);
+    ASSERT_TRUE(HostStopAudioCapture());
+    EXPECT_EQ(HostGetAudioCaptureClipped(), 0u);
+    EXPECT_NE(access(marked.c_str(), F_OK), 0);
+}
+
+// A stem that cannot be written fails the start: nothing is captured, not even the mix.
+TEST_F(AudioServiceTest, StemThatCannotBeWrittenFailsTheCapture) {
+    std::string const mix = Title("mix.wav");
+    std::string const other = Title("mix-rest.wav");
+    char const* const marks[] = {"/voice/"};
+    std::string const marked = Title("missing/folder/mix-voice.wav");
+    tAudioStems const stems = {marked.c_str(), other.c_str(), marks, 1};
+    EXPECT_FALSE(HostStartAudioCapture(mix.c_str(), &stems));
+    EXPECT_FALSE(HostStopAudioCapture());
+}

@@ -31,6 +31,14 @@ std::vector<unsigned char> WavBytes(WavFormat const& format, std::vector<double>
 // False, with a line on standard error, when the file cannot be written.
 bool WriteFile(std::string const& path, std::vector<unsigned char> const& bytes);
 
+// A PCM WAV file's layout and samples (-1 to 1, interleaved), the layouts WavBytes writes: any
+// rate, 1 or 2 channels, 8 or 16 bits. A data chunk longer than the file (a header written
+// before the length was known) ends with the file. False, with the reason, for anything else.
+bool ReadWav(std::vector<unsigned char> const& bytes, WavFormat& format,
+             std::vector<double>& samples, char const** reason);
+// The whole file; false, with a line on standard error, when it cannot be read.
+bool ReadFile(std::string const& path, std::vector<unsigned char>& bytes);
+
 // Duplicates each mono sample into a left and right sample scaled by the two gains.
 std::vector<double> Stereo(std::vector<double> const& mono, double left, double right);
 

@@ -32,12 +32,25 @@ void HostAdvanceAudioClock(std::uint64_t microseconds);
 // Frames mixed since the service first ran.
 std::uint64_t HostGetAudioFrames();
 
-// Writes everything mixed from now on into a WAV file (44.1 kHz, 16-bit, stereo), replacing
-// the capture running before. False, with a line on standard error, when the file cannot be
-// made.
-bool HostStartAudioCapture(char const* path);
-// Completes the file's header and closes it; false when no capture ran or writing failed.
+// Two more files of a capture, the stems of its mix: the plays of files whose path holds one of
+// the marks (such as a title's folder of spoken lines), and every other play. Each has the mix's
+// layout and length; the two add up to the mix, each cut to 16 bits on its own.
+struct tAudioStems {
+    char const* m_sMarkedPath;
+    char const* m_sOtherPath;
+    char const* const* m_asMarks;
+    unsigned m_uiMarks;
+};
+
+// Writes everything mixed from now on into a WAV file (44.1 kHz, 16-bit, stereo), and with
+// stems those two files beside it, replacing the capture running before. False, with a line on
+// standard error, when a file cannot be made (then nothing is captured).
+bool HostStartAudioCapture(char const* path, tAudioStems const* stems = nullptr);
+// Completes the files' headers and closes them; false when no capture ran or writing failed.
 bool HostStopAudioCapture();
+// Samples of the running capture's mix, or of the one stopped last, that were beyond full scale
+// and cut to it (each channel's sample counts): 0 for a mix that never clipped.
+std::uint64_t HostGetAudioCaptureClipped();
 
 // Receives each mixed block on the service's thread (frames are stereo pairs), e.g. to queue
 // it on a sound card. The sink must not call the service. Null removes it.

@@ -99,9 +99,10 @@ TEST_F(HostProgramTest, TheHeadlessRunWritesItsFramesAndItsSound) {
     EXPECT_EQ(wav.m_uiRate, 44100u);
     EXPECT_EQ(wav.m_uiChannels, 2u);
     EXPECT_NEAR(static_cast<double>(wav.Frames()), 5 * 44100, 44100 / 30);
-    // The music, the welcome and a chime start at once; the music still loops at the end.
-    EXPECT_GT(audiotest::Peak(wav, 0, 0.1), 4000);
-    EXPECT_GT(audiotest::Peak(wav, 4.5, 5), 1000);
+    // The music, the welcome and a chime start at once; the music still loops at the end, at
+    // half volume under where a line would be (data/audio-levels.md: some -35 dBFS).
+    EXPECT_GT(audiotest::Peak(wav, 0, 0.1), 1000);
+    EXPECT_GT(audiotest::Peak(wav, 4.5, 5), 300);
 }
 
 TEST_F(HostProgramTest, ABadScriptLineIsReportedWithItsNumber) {

@@ -2,18 +2,22 @@
 // a fresh profile with the moon garden theme installed, headless on the virtual clock: the frames
 // at the moments that show the child's way compared with golden/playthrough_*.png, the learning
 // log's outline (its records without their times) with golden/playthrough_outline.txt, the saves
-// read back, the voice in run.wav where a known line is spoken and silence where nothing plays.
+// read back, the voice in run.wav where a known line is spoken and silence where nothing plays,
+// and how loud it all is: the whole mix, and each line against the music under it.
 // Then the next start from the same profile (playthrough-again.txt): the opening skipped, the
 // front end at once, the globe and the journal as the first run left them and the saves as they
 // were. GT_REGENERATE_GOLDENS=1 writes the frames and the outline instead
 // (regenerate-goldens.sh); look at each before committing it.
 #include "HostProgramFixture.h"
+#include "MixLevels.h"
 #include "logview/LogView.h"
 #include "support/WavFile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -30,10 +34,11 @@ constexpr char kOutlineGolden[] = GT_OPENING_GOLDEN_DIR "/playthrough_outline.tx
 class PlaythroughRunTest : public HostProgramTest {
 protected:
     // A script of the scripts folder on the test's profiles with the moon garden theme
-    // installed, its shots and sound in out.
-    Outcome Play(char const* const script, std::string const& out) const {
+    // installed, its shots and sound in out (options: more of the host's).
+    Outcome Play(char const* const script, std::string const& out,
+                 std::string const& options = "") const {
         return Module(std::string("--download '" GT_THEME_MOON "' --script '") + GT_SCRIPTS_DIR +
-                      "/" + script + "' --out '" + Path(out) + "'");
+                      "/" + script + "' --out '" + Path(out) + "' " + options);
     }
 
     std::string Save(char const* const name) const {
@@ -77,7 +82,9 @@ protected:
 // The next start goes straight to the front end and finds the globe, the journal, the theme and
 // the saves as they were.
 TEST_F(PlaythroughRunTest, ThePlaythroughPlaysFromAFreshProfileAndTheNextStartKeepsIt) {
-    Outcome const run = Play("playthrough.txt", "playthrough");
+    // The spoken lines: the voice folder's, and the title's own line in the music's folder.
+    Outcome const run = Play("playthrough.txt", "playthrough",
+                             "--voice-stem /audio/voice/ --voice-stem /FE_GEN_TITLE_SCREEN_001.");
     ASSERT_EQ(run.status, 0) << run.err;
     std::string const& err = run.err;
     EXPECT_NE(err.find("Activator Found: EUR_Mission_01"), std::string::npos) << err;
@@ -199,6 +206,45 @@ TEST_F(PlaythroughRunTest, ThePlaythroughPlaysFromAFreshProfileAndTheNextStartKe
     EXPECT_GT(audiotest::Peak(wav, 61.25, 62.5), 5000);  // NIS_CR_LINE_001
     EXPECT_GT(audiotest::Peak(wav, 344.8, 349.0), audiotest::Peak(wav, 340.5, 344.3) + 5000);
     EXPECT_GT(audiotest::Peak(wav, 1060.0, 1061.0), audiotest::Peak(wav, 1057.0, 1059.5) + 5000);
+
+    // How loud the child hears it (EBU R128): the whole run at a level for a handheld's
+    // loudspeaker, nothing clipped, and every line that plays over music or a looped effect well
+    // above it, at the game's own volumes.
+    EXPECT_NE(run.out.find("playthrough/run.wav (0 samples clipped)"), std::string::npos)
+        << run.out;
+    mixlevels::Mix mix;
+    ASSERT_TRUE(mixlevels::MeasureMix(Path("playthrough/run.wav"), mix));
+    EXPECT_GE(mix.m_dIntegrated, -20.0);
+    EXPECT_LE(mix.m_dIntegrated, -14.0);
+    EXPECT_LE(mix.m_dTruePeak, -1.0);
+    EXPECT_EQ(mix.m_uiFullScale, 0u);
+    std::vector<mixlevels::Line> lines;
+    ASSERT_TRUE(mixlevels::MeasureLines(Path("playthrough/run-voice.wav"),
+                                        Path("playthrough/run-rest.wav"), lines));
+    constexpr double kBedCovers = 0.75;   // of the line's length
+    constexpr double kLeastMargin = 6.0;  // LU
+    std::size_t overMusic = 0;
+    double lowest = HUGE_VAL;
+    for (mixlevels::Line const& line : lines) {
+        if (line.m_dCovered < kBedCovers) {
+            continue;
+        }
+        ++overMusic;
+        double const margin = line.m_dLoudness - line.m_dUnder;
+        lowest = std::min(lowest, margin);
+        EXPECT_GE(margin, kLeastMargin)
+            << "the line at " << line.m_dFrom << " to " << line.m_dTo << " s: " << line.m_dLoudness
+            << " LUFS over " << line.m_dUnder << " LUFS";
+    }
+    // Lines queued one after another make one stretch; the playthrough has some ninety
+    // stretches over music: a check of a handful would say little.
+    EXPECT_GE(overMusic, 50u);
+    std::printf(
+        "playthrough levels: integrated %.1f LUFS, true peak %.1f dBTP, %llu samples at "
+        "full scale; %zu stretches of speech, %zu over music, the lowest %.1f LU above "
+        "it\n",
+        mix.m_dIntegrated, mix.m_dTruePeak, static_cast<unsigned long long>(mix.m_uiFullScale),
+        lines.size(), overMusic, lowest);
 
     // The next start from the same profile: the front end after the opening, no story, no
     // headquarters choice, no compass-rose story; the globe and the journal as the first run left
