@@ -1,17 +1,26 @@
 # Helpers shared by the test, fuzz and benchmark folders.
 
-# gt_add_test(<name> SOURCES <files...> LIBRARIES <targets...> [LABELS <labels...>])
-# One GoogleTest executable; its cases are discovered when ctest runs. The label tsan puts the
-# executable into the tsan_tests target, which the tsan preset builds and runs.
+# gt_add_test(<name> SOURCES <files...> LIBRARIES <targets...> [LABELS <labels...>] [EACH])
+# One GoogleTest executable, run whole as one test: a process for each of a thousand small cases
+# cost most of the test run's time. With EACH its cases are discovered when ctest runs and each
+# is a test of its own, for executables whose cases are long runs that ctest should spread over
+# the processors. The label tsan puts the executable into the tsan_tests target, which the tsan
+# preset builds and runs.
 function(gt_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "EACH" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main GTest::gmock)
   if(TARGET gt_test_pch)
     target_precompile_headers(${name} REUSE_FROM gt_test_pch)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "UBSAN_OPTIONS=print_stacktrace=1" LABELS "${ARG_LABELS}")
+  if(ARG_EACH)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "UBSAN_OPTIONS=print_stacktrace=1" LABELS "${ARG_LABELS}")
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "UBSAN_OPTIONS=print_stacktrace=1"
+      LABELS "${ARG_LABELS}")
+  endif()
   if("tsan" IN_LIST ARG_LABELS)
     set_property(GLOBAL APPEND PROPERTY GT_TSAN_TESTS ${name})
   endif()
