@@ -410,6 +410,8 @@ void Vehicle::Hit(int const kind) {
             break;
         case Hazard::kStormCloud:
             m_eCollisionState = kRecoverStorm;
+            // The colour the plane shows now is held a whole flash from the hit on.
+            m_fBlinkTime = 0;
             break;
         default:
             m_eState = kSpinning;
@@ -433,11 +435,15 @@ void Vehicle::UpdateCollisionState(Fixed const dt) {
         if (m_fBlinkTime < kStormFlashMs) {
             m_fBlinkTime += kMsPerSecond * dt;
         } else {
-            m_fBlinkTime = 0;
             gfx::Color4 const colour =
                 gfx::SpriteManager::m_pInstance->GetColor(m_pVehicleSprite->m_uiHandle);
             bool const white = colour.r == 1 && colour.g == 1 && colour.b == 1;
-            m_pVehicleSprite->SetColor(white ? kBlack : kWhite);
+            // The recovery's end turns the plane white: black only with a whole flash left
+            // before it, else white is held on to the end.
+            if (!white || kRecoveryMs - m_fRecoveryTime >= kStormFlashMs) {
+                m_fBlinkTime = 0;
+                m_pVehicleSprite->SetColor(white ? kBlack : kWhite);
+            }
         }
     } else if (m_eCollisionState == kCollisionNormal) {
         // The recovery just ended: whatever the flash left, the plane is white again.

@@ -474,9 +474,7 @@ void StartLandForMode(World& world, Zone& zone) {
                 delete[] world.m_szDerbyMission;
                 world.m_szDerbyMission = nullptr;
                 if (points != nullptr) {
-                    points->m_uiEventBaseline = points->m_uiTotalPoints;
-                    points->m_bDerbyCoinHintSpoken = false;
-                    points->m_bDerbyMultiHintSpoken = false;
+                    points->StartNewTally();
                 }
             }
         }

@@ -181,6 +181,19 @@ void FreeHotspot(GlobeHotspot* const hotspot) {
     delete hotspot;
 }
 
+// Takes the actors of a list of globe records (titles or hotspots) out of the active scene,
+// which deletes them.
+template <class Record>
+void RemoveRecordActors(Wug::LinkedList const& records) {
+    for (Wug::ListIterator it = records.First(); !it.IsEnd(); ++it) {
+        Record* const record = static_cast<Record*>(*it);
+        if (record->m_pActor != nullptr) {
+            scene::Scene3D::m_pActiveScene->RemoveActor(record->m_pActor);
+            record->m_pActor = nullptr;
+        }
+    }
+}
+
 // Camera pitch 0 at (0, 0, 10), the globe unturned; then the zone's turn and tilt.
 void AimAt(World& world, char const* const zone) {
     world.m_fPitch = 0;
@@ -373,7 +386,10 @@ void World::ShutdownGlobe() {
     if (MissionSystem::m_pInstance != nullptr) {
         MissionSystem::m_pInstance->RemoveMissionActors();
     }
-    // The records' actors stay in the scene, as the text has it: they are the scene's to delete.
+    // The next LoadZoneData adds the titles' and hotspots' actors afresh: these go with their
+    // records, models included.
+    RemoveRecordActors<GlobeHotspot>(m_lGlobeHotspots);
+    RemoveRecordActors<GlobeTitle>(m_lTitles);
     world::FreeGlobeRecords(*this);
     DebugPrintf("\n****Unloading Material****\n");
     world::UnloadGlobeMaterials(*this);

@@ -45,6 +45,19 @@ protected:
         ASSERT_TRUE(Enter("h.xml"));
     }
 
+    // The zone, the plane, the compass and the points gone again, for the next case's mission.
+    void EndMission() {
+        m_pPoints->ClearZoneInfo();
+        m_pZone.reset();
+        m_pVehicle->Shutdown();
+        m_pVehicle.reset();
+        m_pCompass->Shutdown();
+        m_pCompass.reset();
+        CompassRose::m_pInstance = nullptr;
+        m_pPoints.reset();
+        ExplorerPoints::m_pInstance = nullptr;
+    }
+
     void MakeBadges() {
         m_pBadges = std::make_unique<BadgeSystem>();
         BadgeSystem::m_pInstance = m_pBadges.get();
@@ -197,15 +210,75 @@ TEST_F(LandWorldTest, HazardHitsOfEveryKind) {
             EXPECT_EQ(changes >= 4, !cloud) << changes << " colour changes";
             EXPECT_EQ(PlaneColour(), (gfx::Color4{1, 1, 1, 1}));
         }
-        m_pPoints->ClearZoneInfo();
-        m_pZone.reset();
-        m_pVehicle->Shutdown();
-        m_pVehicle.reset();
-        m_pCompass->Shutdown();
-        m_pCompass.reset();
-        CompassRose::m_pInstance = nullptr;
-        m_pPoints.reset();
-        ExplorerPoints::m_pInstance = nullptr;
+        EndMission();
+    }
+}
+
+// A storm hit's black and white: every colour is held at least 167 ms (three flashes a second at
+// most), the white from the hit on and the black the recovery's end turns white included, also
+// when the plane meets the storm again the frame it is back in control or a few frames later,
+// at any frame rate.
+TEST_F(LandWorldTest, StormHitColoursAreEachHeldAtLeast167Ms) {
+    struct Case {
+        int hz;
+        int hits;
+        int gap;  // frames from a recovery's end to the next hit
+    };
+    Case const kCases[] = {{60, 1, 0}, {30, 1, 0}, {60, 2, 0}, {30, 3, 0},
+                           {30, 3, 4}, {25, 4, 1}, {60, 5, 7}, {50, 3, 0}};
+    gfx::Color4 const white = {1, 1, 1, 1};
+    for (Case const& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.hz << " Hz, " << c.hits << " hits, gap " << c.gap);
+        ScratchMission("<hazard type=\"storm_cloud\"><w parent_tile=\"Z_01\" offset=\"160,120,0\"/>"
+                       "</hazard>",
+                       {});
+        Vehicle& plane = *m_pVehicle;
+        gfx::Sprite& sprite = *plane.m_pVehicleSprite;
+        // Hovering: no heading moves it, so only the test takes it onto the storm and off.
+        plane.m_vHeading = Vec2D(0, 0);
+        Fixed const dt = Fixed::FromRaw(0x10000 / c.hz);
+        double const frameMs = dt.ToFloat() * 1000;
+        std::vector<double> runs;  // milliseconds each colour was shown, from the first hit
+        gfx::Color4 colour = PlaneColour();
+        ASSERT_EQ(colour, white);
+        double run = 0;
+        auto const frame = [&] {
+            Step(1, dt);
+            gfx::Color4 const now = PlaneColour();
+            if (now != colour) {
+                runs.push_back(run);
+                run = 0;
+                colour = now;
+            }
+            run += frameMs;
+        };
+        for (int hit = 0; hit < c.hits; ++hit) {
+            sprite.m_fX = 160;
+            frame();
+            ASSERT_EQ(plane.m_eCollisionState, Vehicle::kRecoverStorm) << "hit " << hit;
+            sprite.m_fX = 60;  // clear of the storm and its flash
+            for (int frames = 0; !plane.IsPlayerInControl(); ++frames) {
+                ASSERT_LT(frames, 4 * c.hz);
+                frame();
+            }
+            for (int i = 0; i < c.gap; ++i) {
+                frame();
+            }
+        }
+        for (int i = 0; i < c.hz; ++i) {
+            frame();
+        }
+        runs.push_back(run);
+        EXPECT_EQ(colour, white) << "white after the last recovery";
+        EXPECT_GE(runs.size(), 2u * c.hits) << "it does flash";
+        std::string held;
+        for (double const ms : runs) {
+            held += std::to_string(static_cast<int>(ms)) + " ";
+        }
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_GE(runs[i], 167) << "run " << i << " of " << held;
+        }
+        EndMission();
     }
 }
 

@@ -1,7 +1,8 @@
 // The sample title's globe as the world builds and draws it in mission mode: golden frames of the
 // globe with its zone titles and mission icons (open, locked, one complete), at rest after Init
 // and aimed at Europe; every zone the aiming table knows brings its own title nearest the
-// screen's centre; a tap on a mission icon's place on the screen presses that icon.
+// screen's centre; a tap on a mission icon's place on the screen presses that icon, and in every
+// aim a tap on any icon or title picks it where it is drawn.
 #include "support/WorldFixture.h"
 
 #include "capture/Image.h"
@@ -183,6 +184,64 @@ TEST_F(SampleGlobeTest, ATapOnAMissionIconPressesIt) {
     ASSERT_NE(m_pWorld->m_pCurrentZone, nullptr);
     EXPECT_STREQ(m_pWorld->m_pCurrentZone->GetName(), "Europe");
     EXPECT_TRUE(ZoomButton()->m_bVisible);
+}
+
+// Every aim of the table, in mission and in explorer mode: a tap where the camera shows an icon or
+// a title (shown, on the globe's side facing the camera, on the screen) picks that very object,
+// though titles and icons nearer the camera may overlap it. The taps follow each other as a
+// child's would: what the last one pressed stays pressed (grown) or pulsing.
+TEST_F(SampleGlobeTest, EveryIconAndTitleIsPickedWhereItIsDrawn) {
+    char const* const zones[] = {"Africa",       "Europe",       "Asia",
+                                 "Australia",    "NorthAmerica", "SouthAmerica",
+                                 "Antarctica",   "PacificOcean", "AtlanticOcean",
+                                 "ArcticOcean"};
+    std::string const mark = "Object has been selected: ";
+    for (int const mode : {kModeMission, kModeExplorer}) {
+        SCOPED_TRACE(mode == kModeMission ? "mission mode" : "explorer mode");
+        if (mode != kModeMission) {
+            DeleteWorld();
+            m_data.m_bFirstTimeExplorerMode = false;
+            BuildWorld(mode);
+            StepWorld();
+        }
+        int tapped = 0;
+        for (char const* const zone : zones) {
+            SCOPED_TRACE(zone);
+            m_pWorld->LookAtZone(zone);
+            std::vector<scene::Actor const*> shown;
+            for (GlobeHotspot const* const hotspot : GlobeHotspots()) {
+                shown.push_back(hotspot->m_pActor);
+            }
+            for (GlobeTitle const* const title : Titles()) {
+                shown.push_back(title->m_pActor);
+            }
+            Vec3D const camera = m_pWorld->m_pCamera->GetPos();
+            for (scene::Actor const* const actor : shown) {
+                Vec3D const q = m_pWorld->m_mGlobeRotation.TransformPoint(actor->GetPos());
+                Vec2D const at = ScreenOf(*actor);
+                if (!actor->m_bVisible || q.DotProduct(camera - q) <= 0 || at.x < 0 ||
+                    at.x >= 320 || at.y < 0 || at.y >= 240) {
+                    continue;
+                }
+                Debug();
+                Touch(at.x.ToInt(), at.y.ToInt());
+                StepWorld();
+                Lift(at.x.ToInt(), at.y.ToInt());
+                StepWorld();
+                std::string const lines = Debug();
+                std::size_t const start = lines.find(mark);
+                std::string const picked =
+                    start == std::string::npos
+                        ? "nothing"
+                        : lines.substr(start + mark.size(),
+                                       lines.find('\n', start) - start - mark.size());
+                EXPECT_EQ(picked, actor->GetName())
+                    << "tapped at (" << at.x.ToInt() << ", " << at.y.ToInt() << ")";
+                ++tapped;
+            }
+        }
+        EXPECT_GT(tapped, 20);
+    }
 }
 
 }  // namespace

@@ -67,7 +67,8 @@ TEST_F(VehicleTest, StartsLevelEastAtTheCentreAndSteersAtOnce) {
 
 // Each d-pad direction from each level heading: the state it starts and, holding the keys, the
 // plane ends facing them after as many 45-degree turns as lie between, a cardinal key straight
-// behind a cardinal heading flipping it round instead.
+// behind a cardinal heading flipping it round instead; a diagonal heading flies 1.2 times as fast
+// as a cardinal one.
 TEST_F(VehicleTest, EveryDirectionFromEveryHeading) {
     struct Keys {
         char const* name;
@@ -84,6 +85,8 @@ TEST_F(VehicleTest, EveryDirectionFromEveryHeading) {
         {"up", io::kButtonUp, 6},
         {"up+right", io::kButtonUp | io::kButtonRight, 7},
     };
+    Fixed const kUntouched = Fixed(0.75);
+    Fixed const kDiagonalSpeed = Fixed::FromRaw(0x13333);
     // The first state by heading (E, SE, S, SW, W, NW, N, NE) for each row of kKeys.
     int const kFirst[8][8] = {
         {0, 3, 4, 7, 12, 5, 4, 3},   // right
@@ -101,6 +104,7 @@ TEST_F(VehicleTest, EveryDirectionFromEveryHeading) {
             m_plane.m_vHeading = kHeadings[h];
             m_plane.m_pVehicleSprite->SetAnim(("Straight_0" + std::to_string(h + 1)).c_str());
             m_plane.m_bTurnLock = false;
+            m_plane.m_fDirectionSpeedFactor = kUntouched;
             std::string const where = std::string(kKeys[k].name) + " from " + kHeadingNames[h];
             Frame(kKeys[k].held);
             EXPECT_EQ(m_plane.m_eState, kFirst[k][h]) << where;
@@ -128,6 +132,10 @@ TEST_F(VehicleTest, EveryDirectionFromEveryHeading) {
             int const steps = apart > 4 ? 8 - apart : apart;
             bool const reversal = kFirst[k][h] >= Vehicle::kReverseEastToWest;
             EXPECT_EQ(turns, reversal ? 0 : steps) << where;
+            // The last turn sets the speed factor of the heading it ends on; a reversal keeps it.
+            bool const diagonal = kKeys[k].target % 2 != 0;
+            Fixed const factor = turns == 0 ? kUntouched : diagonal ? kDiagonalSpeed : Fixed(1);
+            EXPECT_EQ(m_plane.m_fDirectionSpeedFactor, factor) << where;
             EXPECT_EQ(Anim(), "Straight_0" + std::to_string(kKeys[k].target + 1)) << where;
         }
     }
@@ -246,10 +254,10 @@ TEST_F(VehicleTest, StormFlashesAtMostThreeTimesASecond) {
         ++run;
     }
     ASSERT_GE(changes, 4) << "it does flash";
-    // The first run starts at the hit and the last is cut short by the recovery, which leaves
-    // the plane white; the ones between are whole flashes.
+    // From the first run, which starts at the hit, to the last, which the recovery's end turns
+    // white.
     EXPECT_EQ(last, (gfx::Color4{1, 1, 1, 1}));
-    for (std::size_t i = 1; i + 1 < runs.size(); ++i) {
+    for (std::size_t i = 0; i < runs.size(); ++i) {
         EXPECT_GE(runs[i] * kFrame * 1000, 167) << "run " << i << ": " << runs[i] << " frames";
     }
 }

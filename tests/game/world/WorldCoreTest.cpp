@@ -3,6 +3,7 @@
 #include "support/WorldFixture.h"
 
 #include "base/Str.h"
+#include "gfx/3D/ModelManager.h"
 #include "shell/StateManager.h"
 
 namespace worldtest {
@@ -28,13 +29,27 @@ TEST_F(WorldTest, ReadyOnlyOnceTheFadeAndTheLoadingScreenAreDone) {
     }
     StepWorld();
     EXPECT_TRUE(world.m_bReady);
+    // The zoom press clears it; the loading screen of the switch holds input back with the fade
+    // long done, both ways.
+    world.SetCurrentZone("Europe");
+    for (char const* const way : {"to the land", "to the globe"}) {
+        SCOPED_TRACE(way);
+        world.Call("ZoomPressed", nullptr, 0);
+        ASSERT_TRUE(world.m_pLoadingScreen->m_bVisible);
+        StepWorld();
+        EXPECT_FALSE(world.m_bReady);
+        FinishSwitch();
+        StepWorld();
+        EXPECT_TRUE(world.m_bReady);
+    }
+    ASSERT_TRUE(world.m_bGlobeView);
     // A zoom press with the hud disabled clears ready and goes nowhere.
     world.SetCurrentZone("Europe");
     world.m_pHud->Disable();
     world.Call("ZoomPressed", nullptr, 0);
     EXPECT_FALSE(world.m_bReady);
     EXPECT_FALSE(world.m_pLoadingScreen->m_bVisible);
-    EXPECT_EQ(world.m_uiLandVisits, 0u);
+    EXPECT_EQ(world.m_uiLandVisits, 1u);
 }
 
 // A zone without tiles (a derby drawn in a zone the title has no land view for) leaves the globe
@@ -89,6 +104,59 @@ TEST_F(WorldTest, MissionModeOpensTheLandViewAndComesBack) {
     EXPECT_EQ(GlobeHotspotNames(), (Names{"EUR_Mission_01", "EUR_HQ"}));
     EXPECT_EQ(Titles().size(), 3u);
     StepWorld(3);
+}
+
+// Every return to the globe builds its titles and hotspots afresh: the ones of the visit before
+// leave the scene with their models, so neither the scene nor the models grow trip by trip.
+TEST_F(WorldTest, RoundTripsToTheLandLeaveTheSceneAndTheModelsAsTheyWere) {
+    BuildWorldServices(true);
+    World& world = BuildWorld(kModeMission, true);
+    StepWorld();
+    int const actors = world.m_pScene->m_lActors.GetCount();
+    int const models = gfx::ModelManager::m_pInstance->GetEntryCount();
+    ASSERT_EQ(actors, static_cast<int>(5 + GlobeHotspots().size() + Titles().size()));
+    for (int trip = 1; trip <= 5; ++trip) {
+        SCOPED_TRACE(trip);
+        EnterLand(*this, world, "Europe");
+        StepWorld();
+        world.GotoGlobe();
+        FinishSwitch();
+        StepWorld();
+        ASSERT_TRUE(world.m_bGlobeView);
+        EXPECT_EQ(world.m_pScene->m_lActors.GetCount(), actors);
+        EXPECT_EQ(gfx::ModelManager::m_pInstance->GetEntryCount(), models);
+    }
+}
+
+// The balloon derby starts in the land view: when its activator is found, a new tally (the event
+// total counts from now, the first coin and multiplier are announced again; the derby tutorial's
+// own lines keep their flags); when it is not, the mission is kept and nothing is reset.
+TEST_F(WorldTest, TheDerbysStartIsANewTally) {
+    for (bool const found : {true, false}) {
+        SCOPED_TRACE(found ? "found" : "not found");
+        m_events.m_bFindResult = found;
+        World& world = BuildWorld(kModeDerby);
+        ExplorerPoints& points = *m_pPoints;
+        points.m_uiTotalPoints = 70;
+        points.m_uiEventBaseline = 10;
+        points.m_bCoinHintSpoken = true;
+        points.m_bMultiHintSpoken = true;
+        points.m_bDerbyCoinHintSpoken = true;
+        points.m_bDerbyMultiHintSpoken = true;
+        m_events.m_aFound.clear();
+        world.SetCurrentZone("Europe");
+        world.GotoLand();
+        world.SetDerbyMission("Derby_Europe");
+        FinishSwitch();
+        EXPECT_EQ(m_events.m_aFound, (Names{"Derby_Europe/0"}));
+        EXPECT_EQ(world.m_szDerbyMission == nullptr, found);
+        EXPECT_EQ(points.m_uiEventBaseline, found ? 70u : 10u);
+        EXPECT_EQ(points.m_bCoinHintSpoken, !found);
+        EXPECT_EQ(points.m_bMultiHintSpoken, !found);
+        EXPECT_TRUE(points.m_bDerbyCoinHintSpoken);
+        EXPECT_TRUE(points.m_bDerbyMultiHintSpoken);
+        DeleteWorld();
+    }
 }
 
 TEST_F(WorldTest, LoadingPictureOfTheZone) {

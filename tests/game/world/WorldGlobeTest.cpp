@@ -4,6 +4,7 @@
 
 #include "base/Str.h"
 #include "math/Trig.h"
+#include "support/GlobeScreen.h"
 
 namespace worldtest {
 namespace {
@@ -52,6 +53,29 @@ TEST_F(WorldTest, TitlesOfNestedZonesStartHiddenAndKeepTheirLines) {
     m_pWorld->SetCurrentZone("France");
     ASSERT_NE(m_pWorld->m_pCurrentZone, nullptr);
     EXPECT_STREQ(m_pWorld->m_pCurrentZone->GetName(), "France");
+}
+
+// A title is picked within half its model's radius: a tap half a unit beside Europe's title
+// (inside the model's 0.71, outside its half) misses it, one 0.2 beside it presses it.
+TEST_F(WorldTest, ATitleIsPickedWithinHalfItsModelsRadius) {
+    World& world = BuildWorld(kModeExplorer);
+    GlobeTitle const* const europe = Titles()[0];
+    ASSERT_STREQ(europe->m_pActor->GetName(), "Europe");
+    struct Case {
+        float m_fBeside;
+        GlobeTitle const* m_pPressed;
+    };
+    for (Case const c : {Case{0.5f, nullptr}, Case{0.2f, europe}}) {
+        SCOPED_TRACE(c.m_fBeside);
+        math::Vec2D const at = support::GlobeScreenPoint(
+            world, europe->m_pActor->GetPos() + math::Vec3D(math::Fixed(c.m_fBeside), 0, 0));
+        Touch(at.x.ToInt(), at.y.ToInt());
+        StepWorld();
+        EXPECT_EQ(world.m_pPressedTitle, c.m_pPressed);
+        EXPECT_EQ(world.m_pPressedGlobeHotspot, nullptr);
+        Lift(at.x.ToInt(), at.y.ToInt());
+        StepWorld();
+    }
 }
 
 TEST_F(WorldTest, HeadquartersHotspotShowsOnlyInTheStoredZone) {

@@ -192,6 +192,30 @@ TEST_F(WorldInputTest, ATapPressesTheNearestObjectWithinReachAlongTheRay) {
     }
 }
 
+// Reach ends at distance 10 from the ray's origin: an object exactly there is out of reach, one
+// a hair nearer is picked.
+TEST_F(WorldInputTest, AnObjectExactlyTenAwayIsOutOfReach) {
+    m_data.m_iGameMode = kModeQuiz;
+    Vec2D const centre(160, 120);
+    TapGlobe(centre);
+    Vec3D const origin = m_pWorld->m_vRayOrigin;
+    GlobeTitle& title = AddTitle("Far", Vec3D(origin.x, origin.y, origin.z - 10));
+    struct Case {
+        int m_iNearer;  // 16.16 steps toward the camera from distance 10
+        char const* m_sPressed;
+    };
+    for (Case const c : {Case{0, ""}, Case{1, "Far"}}) {
+        SCOPED_TRACE(c.m_iNearer);
+        Place(title.m_pActor, Vec3D(origin.x, origin.y, origin.z - 10 + Fixed::FromRaw(c.m_iNearer)));
+        Press(centre);
+        GlobeFrame();
+        ASSERT_EQ(m_pWorld->m_vRayOrigin, origin);
+        EXPECT_EQ(Pressed(), c.m_sPressed);
+        Lift();
+        GlobeFrame();
+    }
+}
+
 TEST_F(WorldInputTest, PickingSeesTheTurnedGlobeAndSkipsHiddenObjects) {
     m_data.m_iGameMode = kModeQuiz;
     Vec3D const side(Fixed(1.5f), 0, Fixed(1));
@@ -246,6 +270,32 @@ TEST_F(WorldInputTest, AHorizontalDragTurnsTheGlobeAndLeavesASpinThatDecays) {
     }
     EXPECT_FALSE(m_pWorld->m_bDragging);
     EXPECT_EQ(m_pWorld->m_vTouchDown, Vec2D());
+}
+
+// The spin left by a drag loses 1.0 a frame and stops once it lies strictly between -1.0 and
+// 1.0: a spin of exactly 1.0 still turns the globe one more frame.
+TEST_F(WorldInputTest, ASpinOfExactlyOneStillTurnsOnce) {
+    struct Case {
+        Fixed m_fSpin;
+        std::vector<Fixed> m_aYaw;  // after each frame without a finger
+    };
+    Case const cases[] = {
+        {2, {Fixed(0.5f), Fixed(0.75f), Fixed(0.75f)}},
+        {-2, {Fixed(-0.5f), Fixed(-0.75f), Fixed(-0.75f)}},
+        {Fixed(1.5f), {Fixed(0.375f), Fixed(0.375f)}},
+        {1, {Fixed(0.25f), Fixed(0.25f)}},
+    };
+    m_data.m_iGameMode = kModeMission;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.m_fSpin.ToFloat());
+        m_pWorld->m_fYaw = 0;
+        m_pWorld->m_fSpin = c.m_fSpin;
+        for (Fixed const yaw : c.m_aYaw) {
+            GlobeFrame();
+            EXPECT_EQ(m_pWorld->m_fYaw, yaw);
+        }
+        EXPECT_EQ(m_pWorld->m_fSpin, 0);
+    }
 }
 
 TEST_F(WorldInputTest, ADiagonalDragTurnsNothingAndKeepsTheSpin) {
