@@ -109,7 +109,7 @@ gui::View* Minigame::Find(char const* const name) const {
 
 void Minigame::Enter() {
     Event::Enter();
-    DebugPrintf("%s", m_cNames.m_szEnterLine);
+    DebugPrintf("%s\n", m_cNames.m_szEnterLine);
     if (Log() != nullptr) {
         Log()->LogGameAreaStart(m_cNames.m_szArea);
     }
@@ -818,7 +818,7 @@ bool Minigame::SwitchTrainingGame(int const kind) {
 }
 
 void Minigame::Exit() {
-    DebugPrintf("%s", m_cNames.m_szExitLine);
+    DebugPrintf("%s\n", m_cNames.m_szExitLine);
     gui::View::Destroy(m_pView);
     m_pView = m_pTimerFluid = m_pStylus = nullptr;
     ClearContent();

@@ -1,6 +1,7 @@
 // The minigames' shared flow, through a scripted minigame: its hooks record what the flow asks and
 // its answers come from the test. Frames run on the audio stand-in's virtual clock, so a voice line
 // holds the flow for three frames.
+#include "support/DebugCaptureGuard.h"
 #include "StatsFixture.h"
 
 #include "events/Minigame.h"
@@ -179,6 +180,7 @@ TEST_F(MinigameTest, IntroThenPlayAndAFirstWrongAnswerReplaysTheIntro) {
 }
 
 TEST_F(MinigameTest, TheDebugLinesOfEnteringAndLeavingEndTheirLine) {
+    support::DebugCaptureGuard const capture;
     ScriptedGame game;
     game.Enter();
     game.Exit();

@@ -163,7 +163,7 @@ private:
         Key(start + 1500, kA);
         Key(start + 5300, kA);
         DragAt(start + 30250, "160 80 160 170", 500);
-        TapAt(start + 33250, 160, 105);
+        TapAt(start + 33250, 194, 126);
         TapAt(start + 37250, 288, 208);
         Key(start + 59050, kA);
         m_iNow = start + 95000;
