@@ -89,10 +89,12 @@ void SetModelMaterial(scene::Actor* const actor, char const* const name) {
 }
 
 // The zones file of the game mode, the active pack's copy while a pack is active (by full disk
-// path; no fallback to the title's). Null when it does not open.
-io::File* OpenZonesFile() {
+// path; no fallback to the title's). Null when it does not open. Names the file it reads in name,
+// for the reader's messages.
+io::File* OpenZonesFile(char const*& name) {
     bool const quiz = Data().m_iGameMode == kModeQuiz;
     if (PackActive()) {
+        name = quiz ? "the pack's xml/globe_zones_quizmode.xml" : "the pack's xml/globe_zones.xml";
         char* const path = world::FormatText(
             quiz ? "%s/xml/globe_zones_quizmode.xml" : "%s/xml/globe_zones.xml", Data().m_szPackDir);
         io::File* const file = io::File::OpenFullPath(path, io::File::kRead);
@@ -100,17 +102,18 @@ io::File* OpenZonesFile() {
         return file;
     }
     // Binary: the title's archive serves no other mode.
-    return io::File::Open(quiz ? "xml/design/globe_zones_quizmode.xml" : "xml/design/globe_zones.xml",
-                          io::File::kReadBinary, false);
+    name = quiz ? "xml/design/globe_zones_quizmode.xml" : "xml/design/globe_zones.xml";
+    return io::File::Open(name, io::File::kReadBinary, false);
 }
 
 // Reads the zones file's zones (reload: titles and hotspots only) and lends the lists.
 void ReadZonesFile(World& world, bool const reload) {
-    io::File* const file = OpenZonesFile();
+    char const* name = nullptr;
+    io::File* const file = OpenZonesFile(name);
     if (file == nullptr) {
         return;
     }
-    xml::Document const document(file, "globe zones");
+    xml::Document const document(file, name);
     xml::Element const* const top = world::TopElement(document);
     if (top == nullptr) {
         return;

@@ -127,6 +127,22 @@ TEST_F(WorldTest, ZonesWithoutNamesAndHotspotsWithoutLoadedMaterialsAreSkipped) 
     EXPECT_NE(lines.find("Gone has no material NoSuch"), std::string::npos) << lines;
 }
 
+TEST_F(WorldTest, AnUnreadableZonesFileIsNamedInItsMessage) {
+    struct Case {
+        int mode;
+        char const* path;
+    };
+    for (Case const& c : {Case{kModeExplorer, kZonesPath}, Case{kModeQuiz, kQuizZonesPath}}) {
+        SCOPED_TRACE(c.path);
+        WriteZones("<globe><zone name=\"Europe\"", c.path);
+        Debug();
+        BuildWorld(c.mode);
+        std::string const lines = Debug();
+        EXPECT_NE(lines.find(std::string("XML: ") + c.path + ": "), std::string::npos) << lines;
+        DeleteWorld();
+    }
+}
+
 class PackWorldTest : public WorldTest {
 protected:
     void SetUp() override {
