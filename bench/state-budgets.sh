@@ -110,11 +110,14 @@ play() {
   # One callgrind run, then our share of each frame's dump of the game thread (thread 1):
   # "frame STATE MODE VIEW N OURS" lines in RUN.frames; and of each change's dump ("change N
   # OURS") and of liblzma's pass over its entries ("lzma N INSTRUCTIONS") in RUN.changes.
+  # The driver draws in the game thread (LP_NUM_THREADS=0), inside our calls into it: with a
+  # drawing thread of its own, busy since the last frame's flush, callgrind wrote a change's dump
+  # for that thread alone and the game thread's costs were lost.
   callgrind() {
     local run=$1
     mkdir -p "$work/$run.cg"
     # shellcheck disable=SC2046
-    if ! LP_NUM_THREADS=1 valgrind --tool=callgrind --instr-atstart=no --separate-threads=yes \
+    if ! LP_NUM_THREADS=0 valgrind --tool=callgrind --instr-atstart=no --separate-threads=yes \
         --compress-strings=no --callgrind-out-file="$work/$run.cg/out" "$root/$bench" --script "$root/$scripts/$run.txt" \
         $(settings "$run") --windows >"$work/$run.cg.records" 2>"$work/$run.cg.log"; then
       echo "state-budgets: the $run run under callgrind failed; the end of its log:" >&2
