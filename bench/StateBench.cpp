@@ -22,6 +22,13 @@
 //       then the game thread's processor time in the change and in liblzma's passes (the
 //       median), which a busy machine disturbs less than the wall time.
 //
+// Under callgrind (any run: --instr-atstart=no), each change's updates are instrumented and
+// dumped with the label "change N FROM TO MODE" (N counts the run's changes from 1), then one
+// more pass of liblzma alone over the same entries with the label "lzma N": instruction counts
+// that a loaded machine does not move. The host's GL stand-in is flushed after every frame, as
+// the host program does: without it the driver keeps every frame's uploads and each change pays
+// for a heap that grows through the run.
+//
 // With --windows, for callgrind (--instr-atstart=no): windows of steady frames (no change of
 // state under way, the same state, mode and view before and after) are instrumented, the first
 // frames of each state, mode and view and then a window every so often, each frame's costs
@@ -50,6 +57,7 @@
 #include <boost/shared_ptr.hpp>
 #include <lzma.h>
 #include <valgrind/callgrind.h>
+#include <valgrind/valgrind.h>
 
 #include <algorithm>
 #include <chrono>
@@ -97,6 +105,8 @@ struct Change {
     double m_fThreadMicroseconds = 0;  // the game thread's processor time
 };
 Change l_cChange;
+// Changes reported so far: callgrind's dumps of the Nth change and its liblzma pass say N.
+int l_iChanges = 0;
 
 // Times a call into the GL driver while a change is recorded.
 template <typename Call>
@@ -233,7 +243,12 @@ void __wrap__ZN12StateManager6UpdateEN4math5FixedE(StateManager* const states,
     if (before == StateManager::kPhaseRunning) {
         __real__ZN12StateManager6UpdateEN4math5FixedE(states, dt);
     } else {
+        if (!l_cChange.m_bBegun) {
+            CALLGRIND_ZERO_STATS;
+        }
+        CALLGRIND_START_INSTRUMENTATION;
         bench_states_change(states, dt);
+        CALLGRIND_STOP_INSTRUMENTATION;
     }
     double const microseconds =
         std::chrono::duration<double, std::micro>(Clock::now() - start).count();
@@ -313,7 +328,12 @@ struct Times {
 
 Times TimeEntriesAlone(std::FILE* const archive) {
     std::vector<unsigned char> packed(kPackedBlock);
-    std::vector<unsigned char> content;
+    // One buffer for every entry, sized once: its pages are not the decoder's work.
+    unsigned largest = 0;
+    for (unsigned i = 0; i < l_uiEntries; ++i) {
+        largest = std::max(largest, l_aEntries[i].m_uiBytes);
+    }
+    std::vector<unsigned char> content(largest);
     Clock::time_point const start = Clock::now();
     double const startThread = ThreadMicroseconds();
     for (unsigned i = 0; i < l_uiEntries; ++i) {
@@ -325,7 +345,6 @@ Times TimeEntriesAlone(std::FILE* const archive) {
         if (wanted == 0) {
             continue;
         }
-        content.resize(wanted);
         if (std::fseek(archive, static_cast<long>(words[io::kFilePosition]), SEEK_SET) != 0) {
             return Times{-1, -1};
         }
@@ -367,6 +386,10 @@ Times TimeEntriesAlone(std::FILE* const archive) {
             result = lzma_code(&stream, LZMA_RUN);
         }
         lzma_end(&stream);
+        // A pass that stops short of what the change read measures less than it should.
+        if (stream.avail_out != 0) {
+            return Times{-1, -1};
+        }
     }
     return Times{std::chrono::duration<double, std::micro>(Clock::now() - start).count(),
                  ThreadMicroseconds() - startThread};
@@ -391,6 +414,25 @@ Times MedianTimeAlone() {
     std::sort(walls, walls + kTimingPasses);
     std::sort(threads, threads + kTimingPasses);
     return Times{walls[kTimingPasses / 2], threads[kTimingPasses / 2]};
+}
+
+// One pass of liblzma alone over the change's entries, instrumented and dumped as "lzma N".
+void CountEntriesAlone(int const change) {
+    std::string const path =
+        std::string(CSystemData::Instance()->GetCurrentTitlePath()) + "data.arc";
+    std::FILE* const archive = std::fopen(path.c_str(), "rb");
+    if (archive == nullptr) {
+        return;
+    }
+    CALLGRIND_ZERO_STATS;
+    CALLGRIND_START_INSTRUMENTATION;
+    Times const times = TimeEntriesAlone(archive);
+    CALLGRIND_STOP_INSTRUMENTATION;
+    char label[32];
+    std::snprintf(label, sizeof(label), "%s %d", times.m_fWall < 0 ? "lzma-failed" : "lzma",
+                  change);
+    CALLGRIND_DUMP_STATS_AT(label);
+    std::fclose(archive);
 }
 
 class StateRunner final : public host::FrameRunner {
@@ -420,6 +462,7 @@ public:
             }
             m_app.Update();
         });
+        glFlush();
         Segment const after = Classify();
         bool const steady = running && before == after &&
                             StateManager::s_pInstance->GetPhase() == StateManager::kPhaseRunning;
@@ -479,7 +522,16 @@ private:
         for (unsigned i = 0; i < l_uiEntries; ++i) {
             bytes += l_aEntries[i].m_uiBytes;
         }
+        ++l_iChanges;
+        char label[96];
+        std::snprintf(label, sizeof(label), "change %d %s %s %d", l_iChanges,
+                      StateName(l_cChange.m_eFrom), StateName(to),
+                      to == kStateGame ? CurrentGameMode() : -1);
+        CALLGRIND_DUMP_STATS_AT(label);
         Times const alone = MedianTimeAlone();
+        if (RUNNING_ON_VALGRIND) {
+            CountEntriesAlone(l_iChanges);
+        }
         std::printf("change %s %s %d %.0f %u %u %.0f %.0f %.0f %.0f\n",
                     StateName(l_cChange.m_eFrom), StateName(to),
                     to == kStateGame ? CurrentGameMode() : -1, l_cChange.m_fMicroseconds,

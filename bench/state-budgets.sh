@@ -16,11 +16,13 @@
 #   loads the loading picture, and the one that builds the new state and runs its first update;
 #   the loading picture's frames between are left out) against reading and decoding the same
 #   bytes of the archive entries the change read with liblzma alone; the worst ratio, against
-#   1.3. The changes are listed one by one after the table.
+#   1.3, by wall time, by processor time and, from the callgrind runs, by instructions: ours
+#   in the change's updates, Mesa's taken off, against liblzma's alone (a figure a loaded
+#   machine does not move). The changes are listed one by one after the table.
 #
 #   bench/state-budgets.sh [--no-frames] [--keep DIR] [--frames-of "RUN..."] [run...]
 #   bench/state-budgets.sh --report DIR
-#   --no-frames  skips the callgrind runs (minutes each): heap and changes only
+#   --no-frames  skips the callgrind runs (minutes each): heap and the changes' times only
 #   --keep DIR   leaves the raw records, the logs and callgrind's dumps in DIR
 #   --report DIR prints the table again from what a run with --keep DIR left there
 #   --frames-of "RUN..."  the runs played under callgrind (default: every run played)
@@ -106,12 +108,16 @@ play() {
   }
 
   # One callgrind run, then our share of each frame's dump of the game thread (thread 1):
-  # "frame STATE MODE VIEW N OURS" lines in RUN.frames.
+  # "frame STATE MODE VIEW N OURS" lines in RUN.frames; and of each change's dump ("change N
+  # OURS") and of liblzma's pass over its entries ("lzma N INSTRUCTIONS") in RUN.changes.
+  # The driver draws in the game thread (LP_NUM_THREADS=0), inside our calls into it: with a
+  # drawing thread of its own, busy since the last frame's flush, callgrind wrote a change's dump
+  # for that thread alone and the game thread's costs were lost.
   callgrind() {
     local run=$1
     mkdir -p "$work/$run.cg"
     # shellcheck disable=SC2046
-    if ! LP_NUM_THREADS=1 valgrind --tool=callgrind --instr-atstart=no --separate-threads=yes \
+    if ! LP_NUM_THREADS=0 valgrind --tool=callgrind --instr-atstart=no --separate-threads=yes \
         --compress-strings=no --callgrind-out-file="$work/$run.cg/out" "$root/$bench" --script "$root/$scripts/$run.txt" \
         $(settings "$run") --windows >"$work/$run.cg.records" 2>"$work/$run.cg.log"; then
       echo "state-budgets: the $run run under callgrind failed; the end of its log:" >&2
@@ -119,11 +125,15 @@ play() {
       return 1
     fi
     : >"$work/$run.frames"
+    : >"$work/$run.changes"
     local dump
     for dump in "$work/$run.cg"/out.*-01; do
       [[ -e $dump ]] || continue
-      awk -f "$root/bench/ours.awk" "$dump" |
-        awk '$3 == "frame" { print "frame", $4, $5, $6, $7, $1 - $2 }' >>"$work/$run.frames"
+      awk -f "$root/bench/ours.awk" "$dump" | awk -v frames="$work/$run.frames" \
+        -v changes="$work/$run.changes" '
+        $3 == "frame" { print "frame", $4, $5, $6, $7, $1 - $2 >>frames }
+        $3 == "change" { print "change", $4, $1 - $2 >>changes }
+        $3 == "lzma" { print "lzma", $4, $1 >>changes }'
     done
     if [[ -z $keep ]]; then
       rm -rf "$work/$run.cg"
@@ -164,12 +174,25 @@ fi
     sed -n 's/^StateManager: heap after \(.*\) (mode \(-\{0,1\}[0-9]*\)): peak \([0-9]*\) of.*/\1|\2|\3/p' \
       "$work/$run.log.1" | awk -F'|' '{ name = $1; gsub(/ /, "-", name); print "heap", name, $2, $3 }'
     grep '^view ' "$work/$run.records.1" || true
-    # The Ith change of every pass: the pass whose ratio is the median.
+    # The Ith change of every pass: the pass whose ratio is the median; then the Ith change's
+    # instructions under callgrind and liblzma's on its entries, when there are both.
     for records in "$work/$run".records.*; do
       awk '$1 == "change" { i++; print i, ($8 > 0 ? $5 / $8 : 0), $0 }' "$records"
-    done | sort -k1,1n -k2,2g | awk '
+    done | sort -k1,1n -k2,2g | awk -v changes="$work/$run.changes" '
+      BEGIN {
+        while ((getline line <changes) > 0) {
+          split(line, field, " ")
+          if (field[1] == "change") ours[field[2]] = field[3]
+          if (field[1] == "lzma") lzma[field[2]] = field[3]
+        }
+      }
       { i = $1; line = $0; sub(/^[^ ]+ [^ ]+ /, "", line); lines[i, ++count[i]] = line }
-      END { for (i = 1; i in count; i++) print lines[i, int((count[i] + 1) / 2)] }'
+      END {
+        for (i = 1; i in count; i++) {
+          counted = (i in ours && lzma[i] > 0) ? " " ours[i] " " lzma[i] : ""
+          print lines[i, int((count[i] + 1) / 2)] counted
+        }
+      }'
     if [[ -f $work/$run.frames ]]; then
       cat "$work/$run.frames"
     fi
@@ -214,6 +237,15 @@ cat "$work/instructions" "$work/all" | awk -v date="$(date -u +%Y-%m-%d)" '
       pairLine[pair] = sprintf("%-34s %7.1f %7.1f %5d %9d %7.1f %6.2f %6.2f", pair, $5 / 1000, \
         $9 / 1000, $6, $7, $8 / 1000, ratio, cpu)
     }
+    # By instructions, the worst of each kind apart: the figure holds from pass to pass.
+    if ($13 > 0) {
+      instr = $12 / $13
+      if (!(to in changeInstr) || instr > changeInstr[to]) changeInstr[to] = instr
+      if (!(pair in pairInstr) || instr > pairInstr[pair]) {
+        pairInstr[pair] = instr
+        pairCounts[pair] = sprintf(" %7.1f %7.1f %6.2f", $12 / 1e6, $13 / 1e6, instr)
+      }
+    }
     if (!(pair in seenPair)) { seenPair[pair] = 1; pairs[++pairCount] = pair }
   }
   function cell(value, budget) {
@@ -221,6 +253,7 @@ cat "$work/instructions" "$work/all" | awk -v date="$(date -u +%Y-%m-%d)" '
   }
   function row(label, key,    ratio) {
     ratio = (key in changeRatio) ? sprintf("%5.2f (%5.2f)", changeRatio[key], changeCpu[key]) : "    -"
+    if (key in changeInstr) ratio = ratio sprintf(" %5.2f", changeInstr[key])
     printf "%-22s %s %s %s  %s\n", label, cell(heap[key], heapBudget), cell(worst[key], instrBudget), \
       cell(median[key], instrBudget), ratio
   }
@@ -228,7 +261,8 @@ cat "$work/instructions" "$work/all" | awk -v date="$(date -u +%Y-%m-%d)" '
     printf "Budgets per state, measured %s on the release build\n", date
     printf "heap: peak bytes of the 7 MiB master heap (%% of the budget, 80%% of it); frames: our\n"
     printf "instructions a frame, Mesa apart (%% of 1.5 million); change: the worst change into the\n"
-    printf "state against liblzma alone on its entries, wall time (processor time), budget 1.3\n\n"
+    printf "state against liblzma alone on its entries, wall time (processor time) and our\n"
+    printf "instructions, Mesa apart, under callgrind; budget 1.3\n\n"
     printf "%-22s %17s %17s %17s  %s\n", "state / mode / view", "peak heap", "worst frame", \
       "median frame", "change"
     row("splash", "splash" SUBSEP "-1" SUBSEP "-")
@@ -246,9 +280,10 @@ cat "$work/instructions" "$work/all" | awk -v date="$(date -u +%Y-%m-%d)" '
     }
     row("pause (over the game)", "pause" SUBSEP "-1" SUBSEP "-")
     printf "\nEach kind of change, its worst (ms; GL: of it in the GL driver'"'"'s uploads; the ratios:\n"
-    printf "wall time, processor time)\n"
-    printf "%-34s %7s %7s %5s %9s %7s %6s %6s\n", "change", "ms", "GL ms", "files", "bytes", \
-      "lzma ms", "ratio", "cpu"
-    for (i = 1; i <= pairCount; i++) print pairLine[pairs[i]]
+    printf "wall time, processor time; then, under callgrind, the worst by instructions: ours\n"
+    printf "and liblzma'"'"'s alone in millions, and their ratio)\n"
+    printf "%-34s %7s %7s %5s %9s %7s %6s %6s %7s %7s %6s\n", "change", "ms", "GL ms", "files", \
+      "bytes", "lzma ms", "ratio", "cpu", "Minstr", "lzma Mi", "instr"
+    for (i = 1; i <= pairCount; i++) print pairLine[pairs[i]] pairCounts[pairs[i]]
   }
 '

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -35,6 +36,18 @@ protected:
         }
         status = pclose(pipe);
         return out;
+    }
+
+    // The table state-budgets.sh makes from the scratch directory, as from a run's --keep DIR,
+    // checked for every line given.
+    void ExpectTableHolds(std::initializer_list<char const*> const lines) const {
+        int status = 0;
+        std::string const out =
+            Run("'" GT_BENCH_DIR "/state-budgets.sh' --report '" + m_scratch.Root() + "'", status);
+        EXPECT_EQ(status, 0) << out;
+        for (char const* const line : lines) {
+            EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+        }
     }
 
     support::ScratchDir const m_scratch{"bench_scripts"};
@@ -119,29 +132,49 @@ TEST_F(BenchScriptsTest, TheTableTakesTheMedianPassAndEachRowsWorstAndMedianFram
           "frame front-end -1 - 10 900000\nframe front-end -1 - 11 300000\n"
           "frame front-end -1 - 12 600000\nframe game 0 globe 20 1000000\n"
           "frame game 0 land 30 2000000\nframe game 0 land 31 500000\n");
-    int status = 0;
-    std::string const out =
-        Run("'" GT_BENCH_DIR "/state-budgets.sh' --report '" + m_scratch.Root() + "'", status);
-    EXPECT_EQ(status, 0) << out;
-    struct Row {
-        char const* m_sLine;
-    };
     // The heap against 80% of 7 MiB (5872025 bytes), the frames against 1.5 million.
-    Row const rows[] = {
-        {"front end                 2936012 ( 50%)     900000 ( 60%)     600000 ( 40%)   2.00 "
-         "( 1.50)"},
-        {"game: mission (0)         4000000 ( 68%)    2000000 (133%)    1000000 ( 67%)   2.00 "
-         "( 1.10)"},
-        {"  on the globe            3000000 ( 51%)    1000000 ( 67%)    1000000 ( 67%)      -"},
-        {"  in the land view        4000000 ( 68%)    2000000 (133%)     500000 ( 33%)      -"},
-        {"none -> front-end                     20.0     0.0    10      1000    10.0   2.00   "
-         "1.50"},
-        {"front-end -> game (mission)           20.0     0.5    12      2000    10.0   2.00   "
-         "1.10"},
-    };
-    for (Row const& row : rows) {
-        EXPECT_NE(out.find(row.m_sLine), std::string::npos) << row.m_sLine << "\n" << out;
-    }
+    ExpectTableHolds({
+        "front end                 2936012 ( 50%)     900000 ( 60%)     600000 ( 40%)   2.00 "
+        "( 1.50)",
+        "game: mission (0)         4000000 ( 68%)    2000000 (133%)    1000000 ( 67%)   2.00 "
+        "( 1.10)",
+        "  on the globe            3000000 ( 51%)    1000000 ( 67%)    1000000 ( 67%)      -",
+        "  in the land view        4000000 ( 68%)    2000000 (133%)     500000 ( 33%)      -",
+        "none -> front-end                     20.0     0.0    10      1000    10.0   2.00   1.50",
+        "front-end -> game (mission)           20.0     0.5    12      2000    10.0   2.00   1.10",
+    });
+}
+
+// Instructions under callgrind: the Ith change's dump against liblzma's pass over its entries,
+// whatever pass of the native runs gave the change's times; each state's and each kind's worst
+// ratio, and none where the callgrind run counted nothing.
+TEST_F(BenchScriptsTest, TheChangesInstructionsAreTheirsAgainstLiblzmasWorstOfEachKind) {
+    Write("runs", "module \n");
+    Write("module.log.1", "");
+    Write("module.records.1",
+          "change none front-end -1 30000 10 1000 10000 0 30000 10000\n"
+          "change front-end game 0 20000 12 2000 10000 500 11000 10000\n"
+          "change game front-end -1 20000 12 2000 10000 500 11000 10000\n"
+          "change front-end game 0 20000 12 2000 10000 500 11000 10000\n"
+          "change game front-end -1 20000 12 2000 10000 500 11000 10000\n");
+    // The 1st change's liblzma pass is missing; the 3rd and 5th differ (1.10, 1.40), as do the
+    // 2nd and 4th (1.25, 1.05).
+    Write("module.changes",
+          "change 1 50000000\n"
+          "change 2 25000000\nlzma 2 20000000\nlzma 3 100000000\nchange 3 110000000\n"
+          "change 4 21000000\nlzma 4 20000000\nchange 5 140000000\nlzma 5 100000000\n");
+    ExpectTableHolds({
+        "game: mission (0)                      -                 -                 -   2.00 "
+        "( 1.10)  1.25\n",
+        "front end                              -                 -                 -   3.00 "
+        "( 3.00)  1.40\n",
+        "none -> front-end                     30.0     0.0    10      1000    10.0   3.00   "
+        "3.00\n",
+        "front-end -> game (mission)           20.0     0.5    12      2000    10.0   2.00   1.10 "
+        "   25.0    20.0   1.25\n",
+        "game -> front-end                     20.0     0.5    12      2000    10.0   2.00   1.10 "
+        "  140.0   100.0   1.40\n",
+    });
 }
 
 }  // namespace
