@@ -20,9 +20,10 @@
 #   in the change's updates, Mesa's taken off, against liblzma's alone (a figure a loaded
 #   machine does not move). The changes are listed one by one after the table.
 #
-#   bench/state-budgets.sh [--no-frames] [--keep DIR] [--frames-of "RUN..."] [run...]
+#   bench/state-budgets.sh [--no-frames|--changes-only] [--keep DIR] [--frames-of "RUN..."] [run...]
 #   bench/state-budgets.sh --report DIR
 #   --no-frames  skips the callgrind runs (minutes each): heap and the changes' times only
+#   --changes-only  the callgrind runs count the changes alone, no frames (several times faster)
 #   --keep DIR   leaves the raw records, the logs and callgrind's dumps in DIR
 #   --report DIR prints the table again from what a run with --keep DIR left there
 #   --frames-of "RUN..."  the runs played under callgrind (default: every run played)
@@ -39,6 +40,7 @@ root=$PWD
 bench=build/release/bench/bench_states
 scripts=host/program/scripts
 frames=1
+windows=--windows
 keep=
 report=
 runs=()
@@ -46,6 +48,7 @@ frameRuns=()
 while (($#)); do
   case $1 in
     --no-frames) frames=0 ;;
+    --changes-only) windows= ;;
     --keep) keep=$2; shift ;;
     --report) report=$2; shift ;;
     --frames-of) read -r -a frameRuns <<<"$2"; shift ;;
@@ -119,7 +122,7 @@ play() {
     # shellcheck disable=SC2046
     if ! LP_NUM_THREADS=0 valgrind --tool=callgrind --instr-atstart=no --separate-threads=yes \
         --compress-strings=no --callgrind-out-file="$work/$run.cg/out" "$root/$bench" --script "$root/$scripts/$run.txt" \
-        $(settings "$run") --windows >"$work/$run.cg.records" 2>"$work/$run.cg.log"; then
+        $(settings "$run") $windows >"$work/$run.cg.records" 2>"$work/$run.cg.log"; then
       echo "state-budgets: the $run run under callgrind failed; the end of its log:" >&2
       tail -n 20 "$work/$run.cg.log" >&2
       return 1
@@ -140,7 +143,7 @@ play() {
     fi
   }
   export -f settings native callgrind
-  export root bench scripts work keep
+  export root bench scripts work keep windows
   for run in "${runs[@]}"; do
     echo "$run ${options[$run]}"
   done >"$work/runs"
