@@ -59,7 +59,9 @@ Material::Material()
       m_uiStencilRef(0),
       m_uiStencilFuncMask(0),
       m_uiStencilMask(15),
-      m_fLodBias(0) {
+      m_fLodBias(0),
+      m_pManagerList(nullptr),
+      m_pManagerNode(nullptr) {
     str::cpy(m_sName, kNameSize, "Unnamed");
     for (int i = 0; i < kMaxTextures; ++i) {
         m_aTextures[i] = nullptr;

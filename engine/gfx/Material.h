@@ -90,6 +90,10 @@ public:
     unsigned m_uiStencilFuncMask;
     unsigned m_uiStencilMask;
     math::Fixed m_fLodBias;
+    // The manager's created or automatic list that holds it, and its node there (both null on
+    // neither list): a dying material leaves its list without a search.
+    Wug::LinkedList* m_pManagerList;
+    Wug::ListNode* m_pManagerNode;
 
     // The GL texture matrix holds a scroll offset.
     static bool m_bTextureMatrixChanged;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 namespace gfx {
 
@@ -376,7 +377,8 @@ Wug::sptr<Material> MaterialManager::GetMaterial(char const* const name) {
     }
     Material* const material = new Material;
     material->SetName(wanted);
-    m_plCreatedMaterials->PushBack(material);
+    material->m_pManagerList = m_plCreatedMaterials;
+    material->m_pManagerNode = m_plCreatedMaterials->PushBack(material).m_pNode;
     return Wug::sptr<Material>(material);
 }
 
@@ -384,7 +386,8 @@ Wug::sptr<Material> MaterialManager::CreateAutoMaterial() {
     MakeList(m_plAutoMaterials);
     Material* const material = new Material;
     material->SetName(m_strAutoMaterialName);
-    m_plAutoMaterials->PushBack(material);
+    material->m_pManagerList = m_plAutoMaterials;
+    material->m_pManagerNode = m_plAutoMaterials->PushBack(material).m_pNode;
     return Wug::sptr<Material>(material);
 }
 
@@ -406,11 +409,10 @@ void MaterialManager::UnloadMaterials(char const* const file) {
 }
 
 void MaterialManager::MaterialDeleted(Material* const material) {
-    if (m_plCreatedMaterials != nullptr) {
-        m_plCreatedMaterials->Remove(static_cast<void const*>(material));
-    }
-    if (m_plAutoMaterials != nullptr) {
-        m_plAutoMaterials->Remove(static_cast<void const*>(material));
+    if (material->m_pManagerNode != nullptr) {
+        material->m_pManagerList->Remove(Wug::ListIterator(material->m_pManagerNode));
+        material->m_pManagerList = nullptr;
+        material->m_pManagerNode = nullptr;
     }
     if (m_plLoadedMaterials == nullptr) {
         return;
@@ -426,6 +428,15 @@ void MaterialManager::MaterialDeleted(Material* const material) {
 }
 
 void MaterialManager::Cleanup() {
+    // The materials still held outlive their nodes.
+    for (Wug::LinkedList* const list : {m_plCreatedMaterials, m_plAutoMaterials}) {
+        for (Wug::ListIterator it = list != nullptr ? list->First() : Wug::ListIterator();
+             !it.IsEnd(); ++it) {
+            auto* const material = static_cast<Material*>(*it);
+            material->m_pManagerList = nullptr;
+            material->m_pManagerNode = nullptr;
+        }
+    }
     delete m_plCreatedMaterials;
     m_plCreatedMaterials = nullptr;
     delete m_plAutoMaterials;

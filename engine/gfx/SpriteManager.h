@@ -130,12 +130,21 @@ public:
         bool m_bRotated;
     };
 
+    // The names of a loading pack's frames read so far, to their frame numbers: open addressing,
+    // doubled when half full, so that a frame's source is found without a search of every frame.
+    struct tFrameNames {
+        unsigned* m_pSlots;  // frame number + 1; 0 is free
+        unsigned m_uiSize;   // a power of two
+        unsigned m_uiCount;
+    };
+
     // The map records and anchor entries of a loading pack, with their counts.
     struct tPackData {
         tMap const* m_pMaps;
         unsigned m_uiMapCount;
         math::Vec2D const* m_pAnchors;
         unsigned m_uiAnchorCount;
+        tFrameNames* m_pNames;
     };
 
     // One part of an instance.

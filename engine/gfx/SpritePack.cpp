@@ -190,14 +190,60 @@ void ReadScripts(SpriteManager::tFrame* const frame, xml::Element const* const e
     }
 }
 
-int FindFrame(SpriteManager::tXML const* const pack, char const* const name) {
-    for (unsigned i = 0; i < pack->m_lFrames.m_uiCount; ++i) {
-        char const* const frameName = pack->m_lFrames[i]->m_sName;
-        if (frameName != nullptr && str::cmp(frameName, name) == 0) {
-            return static_cast<int>(i);
+unsigned HashName(char const* name) {
+    unsigned hash = 2166136261u;
+    for (; *name != '\0'; ++name) {
+        hash = (hash ^ static_cast<unsigned char>(*name)) * 16777619u;
+    }
+    return hash;
+}
+
+// The slot that holds NAME's frame, or the free slot where it would go.
+unsigned* FrameSlot(SpriteManager::tXML const* const pack,
+                    SpriteManager::tFrameNames const& names, char const* const name) {
+    unsigned const mask = names.m_uiSize - 1;
+    for (unsigned slot = HashName(name) & mask;; slot = (slot + 1) & mask) {
+        unsigned* const entry = &names.m_pSlots[slot];
+        if (*entry == 0 || str::cmp(pack->m_lFrames[*entry - 1]->m_sName, name) == 0) {
+            return entry;
         }
     }
-    return -1;
+}
+
+void ResizeFrameNames(SpriteManager::tXML const* const pack, SpriteManager::tFrameNames& names,
+                      unsigned const size) {
+    unsigned* const old = names.m_pSlots;
+    unsigned const oldSize = names.m_uiSize;
+    names.m_pSlots = new unsigned[size]();
+    names.m_uiSize = size;
+    for (unsigned i = 0; i < oldSize; ++i) {
+        if (old[i] != 0) {
+            *FrameSlot(pack, names, pack->m_lFrames[old[i] - 1]->m_sName) = old[i];
+        }
+    }
+    delete[] old;
+}
+
+int FindFrame(SpriteManager::tXML const* const pack, SpriteManager::tFrameNames const& names,
+              char const* const name) {
+    if (names.m_uiCount == 0) {
+        return -1;
+    }
+    unsigned const entry = *FrameSlot(pack, names, name);
+    return static_cast<int>(entry) - 1;
+}
+
+// Frame FRAME of the pack, just read, has a name no earlier frame has.
+void AddFrameName(SpriteManager::tXML const* const pack, SpriteManager::tFrameNames& names,
+                  unsigned const frame) {
+    if (pack->m_lFrames[frame]->m_sName == nullptr) {
+        return;
+    }
+    if (2 * (names.m_uiCount + 1) > names.m_uiSize) {
+        ResizeFrameNames(pack, names, names.m_uiSize == 0 ? 64 : 2 * names.m_uiSize);
+    }
+    *FrameSlot(pack, names, pack->m_lFrames[frame]->m_sName) = frame + 1;
+    ++names.m_uiCount;
 }
 
 void AddPage(SpriteManager::tXML* const pack, char const* const path) {
@@ -311,6 +357,8 @@ void SpriteManager::LoadPack(char const* const name, xml::Document const& docume
     Vec2D* const offsets = DecodeAnchors(anchors, anchorSize, data.m_uiAnchorCount);
     data.m_pMaps = maps;
     data.m_pAnchors = offsets;
+    tFrameNames names{nullptr, 0, 0};
+    data.m_pNames = &names;
 
     tXML* const pack = new tXML;
     pack->m_sName = str::dup(name);
@@ -322,6 +370,7 @@ void SpriteManager::LoadPack(char const* const name, xml::Document const& docume
     }
     ResolveDefaults(pack, defaultName);
     delete[] defaultName;
+    delete[] names.m_pSlots;
     delete[] maps;
     delete[] offsets;
     FinishPages(pack, highestPage);
@@ -440,7 +489,7 @@ void SpriteManager::ReadSourceFrame(tXML* const pack, tAnim* const anim,
     if (source == nullptr) {
         return;
     }
-    int const shared = FindFrame(pack, source);
+    int const shared = FindFrame(pack, *data.m_pNames, source);
     if (shared >= 0) {
         anim->m_lFrames.Add(static_cast<unsigned>(shared));
         return;
@@ -483,6 +532,7 @@ void SpriteManager::ReadSourceFrame(tXML* const pack, tAnim* const anim,
     }
     anim->m_lFrames.Add(number);
     pack->m_lFrames.Add(frame);
+    AddFrameName(pack, *data.m_pNames, number);
     ReadScripts(frame, element);
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -318,6 +319,35 @@ TEST_F(MaterialTest, GetMaterialMakesDefaultsAndSharesThem) {
     EXPECT_STREQ(land->m_sName, "Land");
     EXPECT_EQ(land->GetRefCount(), 2);
     (void)created;
+}
+
+TEST_F(MaterialTest, MaterialsLeaveTheirListsInAnyOrder) {
+    // Named and automatic materials, released in a scrambled order: after each release both
+    // lists hold the others in the order they were made.
+    std::vector<Wug::sptr<Material>> held;
+    for (int i = 0; i < 40; ++i) {
+        held.push_back(i % 3 == 0 ? MaterialManager::GetMaterial(("m" + std::to_string(i)).c_str())
+                                  : MaterialManager::CreateAutoMaterial());
+    }
+    auto const listed = [](Wug::LinkedList const* const list) {
+        std::vector<Material*> out;
+        for (Wug::ListIterator it = list->First(); !it.IsEnd(); ++it) {
+            out.push_back(static_cast<Material*>(*it));
+        }
+        return out;
+    };
+    for (int step = 0; step < 40; ++step) {
+        held[(step * 17) % 40] = Wug::sptr<Material>();
+        std::vector<Material*> named;
+        std::vector<Material*> automatic;
+        for (int i = 0; i < 40; ++i) {
+            if (held[i].Get() != nullptr) {
+                (i % 3 == 0 ? named : automatic).push_back(held[i].Get());
+            }
+        }
+        ASSERT_EQ(listed(MaterialManager::m_plCreatedMaterials), named) << step;
+        ASSERT_EQ(listed(MaterialManager::m_plAutoMaterials), automatic) << step;
+    }
 }
 
 TEST_F(MaterialTest, UnloadIgnoresCaseAndKeepsMaterialsStillHeld) {

@@ -148,6 +148,35 @@ TEST_F(SpritePackTest, SharedFramesAnchorsAndScripts) {
     EXPECT_EQ(FrameOf(1).m_lEnter.m_uiCount, 0u) << "a shared frame's second element adds none";
 }
 
+TEST_F(SpritePackTest, ManyFramesAreSharedByTheirExactSource) {
+    // 300 sources, each used by two anims in reverse order; names that differ in case only are
+    // different frames.
+    unsigned const kNames = 300;
+    std::string anim = "<anim name=\"forward\">";
+    std::vector<MapRecord> records;
+    for (unsigned i = 0; i < kNames; ++i) {
+        anim += "<frame src=\"" + std::string(i % 2 != 0 ? "F" : "f") + std::to_string(i / 2) +
+                ".png\"/>";
+        records.push_back({i, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    }
+    anim += "</anim><anim name=\"back\">";
+    for (unsigned i = kNames; i-- > 0;) {
+        anim += "<frame src=\"" + std::string(i % 2 != 0 ? "F" : "f") + std::to_string(i / 2) +
+                ".png\"/>";
+    }
+    anim += "</anim>";
+    WritePack("p/many.anim", anim, MapBytes(records), AnchorBytes({}));
+    Manager().Load("p/many.anim");
+    SM::tXML const& pack = Pack();
+    ASSERT_EQ(pack.m_lFrames.m_uiCount, kNames);
+    std::vector<unsigned> back = Frames(AnimOf(0, 1));
+    ASSERT_EQ(back.size(), kNames);
+    for (unsigned i = 0; i < kNames; ++i) {
+        EXPECT_EQ(FrameOf(i).m_iX, static_cast<int>(i));
+        EXPECT_EQ(back[i], kNames - 1 - i) << i;
+    }
+}
+
 TEST_F(SpritePackTest, PagesUpToTheHighestUsed) {
     WritePack("p/pages.anim",
               "<anim name=\"a\"><frame src=\"a.png\"/><frame src=\"b.png\"/></anim>",
