@@ -331,12 +331,13 @@ void TextBox::Serialize(PropertyStream* const stream) {
     char font[kTextSize];
     str::cpy(font, sizeof(font), m_aFont);
     stream->Serialize(kPropertyFile, "Font", m_aFont, nullptr);
+    // The glyphs built with the previous font keep its page textures until the geometry is built
+    // again below: that font goes back only then.
+    gfx::Font* previous = nullptr;
     if (str::cmp(font, m_aFont) != 0) {
         gfx::Font* const loaded = gfx::FontManager::CreateFont(m_aFont);
         if (m_pTextBox != nullptr) {
-            if (m_pTextBox->m_pFont != nullptr) {
-                gfx::FontManager::ReleaseFont(m_pTextBox->m_pFont);
-            }
+            previous = m_pTextBox->m_pFont;
         } else {
             m_pTextBox = new gfx::TextBox;
         }
@@ -357,6 +358,9 @@ void TextBox::Serialize(PropertyStream* const stream) {
     m_pTextBox->SetColor(m_cColor);
     m_pTextBox->SetBox(Box{0, 0, m_vBoxSize.x, m_vBoxSize.y});
     m_pTextBox->BuildGeometry();
+    if (previous != nullptr) {
+        gfx::FontManager::ReleaseFont(previous);
+    }
 }
 
 Box TextBox::GetObjectBox() {
