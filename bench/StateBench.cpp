@@ -417,6 +417,16 @@ Times MedianTimeAlone() {
 }
 
 // One pass of liblzma alone over the change's entries, instrumented and dumped as "lzma N".
+// Callgrind's dump writes the costs of the thread it last saw running instrumented code, which
+// need not be the one that asks: with instrumentation off it does not follow the switches, and
+// another thread (the sound's) may have run instrumented code last. So the dump is asked for
+// with instrumentation on, where this thread's first instrumented block makes it the current one;
+// instrumentation ends after it.
+void DumpThisThread(char const* const label) {
+    CALLGRIND_DUMP_STATS_AT(label);
+    CALLGRIND_STOP_INSTRUMENTATION;
+}
+
 void CountEntriesAlone(int const change) {
     std::string const path =
         std::string(CSystemData::Instance()->GetCurrentTitlePath()) + "data.arc";
@@ -427,11 +437,10 @@ void CountEntriesAlone(int const change) {
     CALLGRIND_ZERO_STATS;
     CALLGRIND_START_INSTRUMENTATION;
     Times const times = TimeEntriesAlone(archive);
-    CALLGRIND_STOP_INSTRUMENTATION;
     char label[32];
     std::snprintf(label, sizeof(label), "%s %d", times.m_fWall < 0 ? "lzma-failed" : "lzma",
                   change);
-    CALLGRIND_DUMP_STATS_AT(label);
+    DumpThisThread(label);
     std::fclose(archive);
 }
 
@@ -527,7 +536,8 @@ private:
         std::snprintf(label, sizeof(label), "change %d %s %s %d", l_iChanges,
                       StateName(l_cChange.m_eFrom), StateName(to),
                       to == kStateGame ? CurrentGameMode() : -1);
-        CALLGRIND_DUMP_STATS_AT(label);
+        CALLGRIND_START_INSTRUMENTATION;
+        DumpThisThread(label);
         Times const alone = MedianTimeAlone();
         if (RUNNING_ON_VALGRIND) {
             CountEntriesAlone(l_iChanges);
