@@ -39,6 +39,9 @@
 #include <cstring>
 #include <string>
 
+#ifdef __clang__
+#pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
+#endif
 extern "C" boost::shared_ptr<CAppInterface> CreateApp(void*);
 
 namespace {

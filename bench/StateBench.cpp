@@ -68,6 +68,9 @@
 #include <string>
 #include <vector>
 
+#ifdef __clang__
+#pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
+#endif
 extern "C" boost::shared_ptr<CAppInterface> CreateApp(void*);
 
 namespace {
@@ -277,7 +280,6 @@ void __wrap__ZN12StateManager6UpdateEN4math5FixedE(StateManager* const states,
 
 namespace {
 
-constexpr std::uint64_t kFrameMicroseconds = 16667;
 // Callgrind's windows: so many frames at the start of each state, mode and view, then so many
 // every so often while it lasts.
 constexpr int kWindowFrames = 10;
