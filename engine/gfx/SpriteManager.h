@@ -130,8 +130,9 @@ public:
         bool m_bRotated;
     };
 
-    // The names of a loading pack's frames read so far, to their frame numbers: open addressing,
-    // doubled when half full, so that a frame's source is found without a search of every frame.
+    // The names of a loading pack's frames read so far, to their frame numbers: open addressing on
+    // the registries' string hash, doubled when half full, so that a frame's source is found
+    // without a search of every frame.
     struct tFrameNames {
         unsigned* m_pSlots;  // frame number + 1; 0 is free
         unsigned m_uiSize;   // a power of two

@@ -4,6 +4,7 @@
 
 #include "base/Debug.h"
 #include "base/Str.h"
+#include "core/Hash.h"
 #include "gfx/Texture.h"
 #include "gfx/TextureManager.h"
 #include "gfx/Walk.h"
@@ -190,19 +191,11 @@ void ReadScripts(SpriteManager::tFrame* const frame, xml::Element const* const e
     }
 }
 
-unsigned HashName(char const* name) {
-    unsigned hash = 2166136261u;
-    for (; *name != '\0'; ++name) {
-        hash = (hash ^ static_cast<unsigned char>(*name)) * 16777619u;
-    }
-    return hash;
-}
-
 // The slot that holds NAME's frame, or the free slot where it would go.
 unsigned* FrameSlot(SpriteManager::tXML const* const pack,
                     SpriteManager::tFrameNames const& names, char const* const name) {
     unsigned const mask = names.m_uiSize - 1;
-    for (unsigned slot = HashName(name) & mask;; slot = (slot + 1) & mask) {
+    for (unsigned slot = Wug::StringToHash(name, 0) & mask;; slot = (slot + 1) & mask) {
         unsigned* const entry = &names.m_pSlots[slot];
         if (*entry == 0 || str::cmp(pack->m_lFrames[*entry - 1]->m_sName, name) == 0) {
             return entry;
