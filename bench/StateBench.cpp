@@ -418,17 +418,18 @@ Times MedianTimeAlone() {
     return Times{walls[kTimingPasses / 2], threads[kTimingPasses / 2]};
 }
 
-// One pass of liblzma alone over the change's entries, instrumented and dumped as "lzma N".
 // Callgrind's dump writes the costs of the thread it last saw running instrumented code, which
 // need not be the one that asks: with instrumentation off it does not follow the switches, and
 // another thread (the sound's) may have run instrumented code last. So the dump is asked for
-// with instrumentation on, where this thread's first instrumented block makes it the current one;
-// instrumentation ends after it.
+// with instrumentation on (turning it on when it is already on changes nothing), where this
+// thread's first instrumented block makes it the current one; instrumentation ends after it.
 void DumpThisThread(char const* const label) {
+    CALLGRIND_START_INSTRUMENTATION;
     CALLGRIND_DUMP_STATS_AT(label);
     CALLGRIND_STOP_INSTRUMENTATION;
 }
 
+// One pass of liblzma alone over the change's entries, instrumented and dumped as "lzma N".
 void CountEntriesAlone(int const change) {
     std::string const path =
         std::string(CSystemData::Instance()->GetCurrentTitlePath()) + "data.arc";
@@ -538,7 +539,6 @@ private:
         std::snprintf(label, sizeof(label), "change %d %s %s %d", l_iChanges,
                       StateName(l_cChange.m_eFrom), StateName(to),
                       to == kStateGame ? CurrentGameMode() : -1);
-        CALLGRIND_START_INSTRUMENTATION;
         DumpThisThread(label);
         Times const alone = MedianTimeAlone();
         if (RUNNING_ON_VALGRIND) {
