@@ -476,11 +476,15 @@ private:
 
     void MixBlock(unsigned const frames) {
         unsigned const count = frames * kAudioMixChannels;
+        // Only a capture with stems mixes the marked files' plays apart.
+        bool const stems = m_aCapture[kCaptureMarked].m_pFile != nullptr;
         std::fill(m_afMix, m_afMix + count, 0.0f);
-        std::fill(m_afMarked, m_afMarked + count, 0.0f);
+        if (stems) {
+            std::fill(m_afMarked, m_afMarked + count, 0.0f);
+        }
         for (Play& play : m_aPlays) {
             if (!play.m_bPaused) {
-                MixPlay(play, frames, IsMarked(*play.m_pClip) ? m_afMarked : m_afMix);
+                MixPlay(play, frames, stems && IsMarked(*play.m_pClip) ? m_afMarked : m_afMix);
             }
         }
         // Finished plays leave in the order they started, so completions come in that order.
@@ -499,15 +503,14 @@ private:
                                       [](Play const& play) { return play.m_pClip == nullptr; }),
                        m_aPlays.end());
         bool const capturing = m_aCapture[kCaptureMix].m_pFile != nullptr;
-        if (capturing && m_aCapture[kCaptureMarked].m_pFile != nullptr) {
+        if (stems) {
             Quantize(m_afMix, m_aiOut, count);
             WriteCapture(kCaptureOther, frames);
             Quantize(m_afMarked, m_aiOut, count);
             WriteCapture(kCaptureMarked, frames);
-        }
-        // Without marks nothing is marked, and the mix is the plays' sum as it was added up.
-        for (unsigned i = 0; i < count; ++i) {
-            m_afMix[i] += m_afMarked[i];
+            for (unsigned i = 0; i < count; ++i) {
+                m_afMix[i] += m_afMarked[i];
+            }
         }
         unsigned const clipped = Quantize(m_afMix, m_aiOut, count);
         m_uiMixed += frames;
