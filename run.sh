@@ -73,9 +73,12 @@ count() {
 
 # The module, the host program, the learning log's viewer and the sample title's data; no tests.
 started=$SECONDS
-logged configure cmake --preset dev
-logged build cmake --build --preset dev -j "$(nproc)" --target globetrotter globetrotter-host \
-  sample_data sample_sounds logview
+# Both under the dev tree's lock, which a test tree bringing this tree's sample title up to date
+# (./test.sh) also takes: one ninja at a time in the tree.
+locked=(cmake -DTREE="$PWD/build/dev" -P cmake/TreeLock.cmake)
+logged configure "${locked[@]}" cmake --preset dev
+logged build "${locked[@]}" cmake --build --preset dev -j "$(nproc)" --target globetrotter \
+  globetrotter-host sample_data sample_sounds logview
 steps=$(grep -cE '^\[[1-9][0-9]*/[0-9]+\]' out/build.log || true)
 echo "Built in $((SECONDS - started)) s ($steps build steps; logs out/configure.log, out/build.log):"
 echo "  the module build/dev/game/libglobetrotter.so (its one export: $(nm -D --defined-only \

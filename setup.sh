@@ -20,9 +20,18 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "setup: installing ${missing[*]}"
+  # The package manager's own output is long; it goes to a log, shown only when it fails.
+  cd "$(dirname "$0")"
+  mkdir -p out
+  log=out/setup.log
+  echo "setup: installing the ${#missing[@]} Debian package(s) the build needs (${missing[*]}); apt's output: $log"
   sudo_cmd=""
   [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-  $sudo_cmd apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  if ! { $sudo_cmd apt-get update -qq &&
+    DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends \
+      "${missing[@]}"; } >"$log" 2>&1; then
+    echo "setup: installing the packages failed; the end of $log:" >&2
+    tail -n 25 "$log" >&2
+    exit 1
+  fi
 fi

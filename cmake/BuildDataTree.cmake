@@ -1,6 +1,7 @@
 # cmake -DSOURCE=<source> -DTREE=<build tree> -DPRESET=<preset> -P BuildDataTree.cmake
 # Configures TREE from PRESET when it has never been, then builds its sample title. A lock in the
-# tree keeps two trees that share it from running its build at once.
+# tree keeps two trees that share it, and ./run.sh building the tree itself (TreeLock.cmake), from
+# running its build at once.
 file(MAKE_DIRECTORY ${TREE})
 file(LOCK ${TREE}/sample_title.lock GUARD PROCESS TIMEOUT 3600 RESULT_VARIABLE locked)
 if(NOT locked EQUAL 0)
