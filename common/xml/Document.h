@@ -42,6 +42,10 @@ public:
     // value that is not its element's last.
     bool Format(Wug::List<char>& out) const;
 
+    // Whether the parse met text it cannot read and stopped there (the debug line above): the
+    // tree then holds only what came before that text.
+    bool HasStopped() const { return m_bStopped; }
+
     static bool IsWhitespace(char ch);
     // Whether size bytes of text end whole: the last closing tag of the element name (in any
     // case, as the reader matches closing tags) is followed by no more markup; text, white space,

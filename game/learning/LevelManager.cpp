@@ -34,6 +34,12 @@ char const* const kCountNames[] = {"m_iQuestionsThisEval", "m_iCAsThisEval", "m_
                                    "m_iWAsInARow"};
 constexpr int kCountCount = 4;
 
+// The children of a track element that every save of the track holds; the session id is left
+// out, as a copy of the save is written without it.
+constexpr int kValueCount = 5;
+char const* const kValueNames[kValueCount] = {"AssessmentState", "m_iSublevel", "m_iSavedJUBLevel",
+                                              "m_iGradeOnProfile", "m_piAchieveArray"};
+
 void Counts(tAssesmentState const& state, char (&texts)[kCountCount][kNumberSize]) {
     int const counts[kCountCount] = {state.m_iQuestionsThisEval, state.m_iCAsThisEval,
                                      state.m_iCAsInARow, state.m_iWAsInARow};
@@ -67,7 +73,8 @@ void ReplaceFirstValue(xml::Element* const element, char const* const value, Xml
 
 // The curriculum save as read from the player's save location. Only a whole file is read: one
 // that does not end with its top element's closing tag (cut off while it was written, or damaged
-// since) counts as damaged, and nothing is taken from it.
+// since), or whose text stops the parse before that tag, counts as damaged, and nothing is taken
+// from it.
 class CurricSave {
 public:
     CurricSave() : m_pText(nullptr), m_pDocument(nullptr) {
@@ -85,9 +92,14 @@ public:
         xml::Element const* const top = m_pDocument->m_pRoot->m_pChild;
         if (top == nullptr || !xml::Document::EndsWithClosingTag(m_pText, size, top->m_pName)) {
             DebugPrintf("%s is damaged or cut off; it is not read\n", LevelManager::kSaveName);
-            delete m_pDocument;
-            m_pDocument = nullptr;
+        } else if (m_pDocument->HasStopped()) {
+            DebugPrintf("%s is damaged (its parse stopped); it is not read\n",
+                        LevelManager::kSaveName);
+        } else {
+            return;
         }
+        delete m_pDocument;
+        m_pDocument = nullptr;
     }
     ~CurricSave() {
         delete m_pDocument;
@@ -209,7 +221,34 @@ xml::Element* LevelManager::FindVersion(xml::Document const& save, bool* const o
         *otherVersion = true;
         return nullptr;
     }
-    return version;
+    return HoldsTrackWhole(*version) ? version : nullptr;
+}
+
+// Saving brings up to date only the values a track element holds: one that lost any of them
+// would never get them back, so such a save is not read and is written anew whole.
+bool LevelManager::HoldsTrackWhole(xml::Element const& version) const {
+    // The achievements, last, are written only for a ladder that keeps a list of them.
+    int const needed =
+        m_cSublevelSet.m_cLevel.GetAchievements() != nullptr ? kValueCount : kValueCount - 1;
+    char name[32];
+    TrackName(name);
+    xml::Element const* const first = version.IterateChildren(nullptr, name);
+    if (first == nullptr) {
+        return true;  // the track was never saved here; saving adds it
+    }
+    for (int i = 0; i < needed; ++i) {
+        bool found = false;
+        for (xml::Element const* set = first; set != nullptr && !found;
+             set = version.IterateChildren(set, name)) {
+            found = set->FindChild(kValueNames[i]) != nullptr;
+        }
+        if (!found) {
+            DebugPrintf("%s is damaged (%s lacks %s); it is not read\n", kSaveName, name,
+                        kValueNames[i]);
+            return false;
+        }
+    }
+    return true;
 }
 
 void LevelManager::GetGradeToCheck() {

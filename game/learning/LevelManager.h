@@ -59,9 +59,11 @@ public:
     char m_sVersion[64];
 
 private:
-    // The save's m_sVersion element when the save's top element opens with it and its value is
-    // this version; null otherwise. otherVersion: the element is there with another version.
+    // The save's m_sVersion element when the save's top element opens with it, its value is
+    // this version and the track's elements in it hold every value; null otherwise.
+    // otherVersion: the element is there with another version.
     xml::Element* FindVersion(xml::Document const& save, bool* otherVersion) const;
+    bool HoldsTrackWhole(xml::Element const& version) const;
     bool WriteSave(char const* name, bool session);
     void TrackName(char (&out)[32]) const;
 };

@@ -138,7 +138,8 @@ TEST_F(LevelManagerTest, TheGuestReadsTheSaveButNeverWritesIt) {
     EXPECT_TRUE(support::ReadText(m_title.Local("Curric.save")).empty());
 
     std::string const save = R"(<CurriculumStatusSaveFile><m_sVersion value="Here Be Dragons">
-        <m_iSublevelSet0><m_iSublevel value="4" /><m_iGradeOnProfile value="2" />
+        <m_iSublevelSet0><AssessmentState /><m_piAchieveArray /><m_iSublevel value="4" />
+        <m_iSavedJUBLevel value="-1" /><m_iGradeOnProfile value="2" />
         </m_iSublevelSet0></m_sVersion></CurriculumStatusSaveFile>)";
     ASSERT_TRUE(support::WriteFile(m_title.Local("Curric.save"), save));
     Run(0, [](LevelManager& manager) { EXPECT_EQ(manager.GetLevel().GetSublevelNum(), 4); });
@@ -154,14 +155,15 @@ TEST_F(LevelManagerTest, TheSessionIDSkipsTheMilestoneStartWithinARun) {
         EXPECT_FALSE(manager.CheckSessionID());
     }
     std::string const save = R"(<CurriculumStatusSaveFile><m_sVersion value="Here Be Dragons">
-        <m_iSublevelSet0><m_iSublevel value="1" /></m_iSublevelSet0>
+        <m_iSublevelSet0><AssessmentState /><m_piAchieveArray /><m_iSublevel value="3" />
+        <m_iSavedJUBLevel value="-1" /><m_iGradeOnProfile value="2" /></m_iSublevelSet0>
         </m_sVersion></CurriculumStatusSaveFile>)";
     ASSERT_TRUE(support::WriteFile(m_title.Profile("Curric.save"), save));
     // Only the children the track has are brought up to date: without a session id the
     // milestone start runs at every construction.
     LevelManager manager(0);
     EXPECT_FALSE(manager.CheckSessionID());
-    EXPECT_EQ(Saved(0, "m_iSublevel"), "1");
+    EXPECT_EQ(Saved(0, "m_iSublevel"), "3");
 }
 
 // A save cut off anywhere reads as no save: the next start places the child by the grade and
@@ -200,6 +202,57 @@ TEST_F(LevelManagerTest, ACutSaveIsWrittenAnewAndThePlaceIsKeptFromThen) {
         });
         EXPECT_EQ(Saved(0, "m_iGradeOnProfile"), "2") << c.m_sWhat;
         EXPECT_EQ(Saved(0, "m_iSessionID"), std::to_string(session - 1)) << c.m_sWhat;
+    }
+}
+
+// A save damaged in its middle, whose parse stops or whose track lost values, is not read: the
+// start places the child by the grade and writes the save anew whole, so the place the child
+// climbs to is kept at every later start.
+TEST_F(LevelManagerTest, ASaveDamagedInItsMiddleIsWrittenAnewAndThePlaceIsKept) {
+    Run(0, [](LevelManager& manager) { manager.ForceSublevel(3); });
+    std::string const whole = SaveText();
+    std::string const counts = "m_iWAsInARow=\"0\"/>";
+    std::size_t const values = whole.find("<AssessmentState");
+    std::size_t const session = whole.find("<m_iSessionID");
+    ASSERT_NE(whole.find(counts), std::string::npos) << whole;
+    ASSERT_NE(values, std::string::npos) << whole;
+    ASSERT_NE(session, std::string::npos) << whole;
+    std::string unreadable = whole;
+    unreadable[whole.find(counts) + counts.size() - 1] = '~';
+    std::string nuls = whole;
+    nuls.replace(values, session - values, session - values, '\0');
+    std::string removed = whole;
+    removed.erase(values, session - values);
+    struct Case {
+        char const* m_sWhat;
+        std::string m_sText;
+        char const* m_sWhy;
+    };
+    Case const cases[] = {
+        {"one byte of the counts", unreadable, "Curric.save is damaged (its parse stopped)"},
+        {"the values turned to NUL", nuls, "Curric.save is damaged (m_iSublevelSet0 lacks "},
+        {"the values removed", removed, "Curric.save is damaged (m_iSublevelSet0 lacks "},
+    };
+    int id = 2000;
+    for (Case const& c : cases) {
+        ASSERT_TRUE(support::WriteFile(m_title.Profile("Curric.save"), c.m_sText));
+        support::ClearCaptured();
+        m_logger.CreateSessionID(id++);
+        Run(0, [&c](LevelManager& manager) {
+            EXPECT_EQ(manager.GetLevel().GetSublevelNum(), 1) << c.m_sWhat;
+            Climb(manager, 1);
+        });
+        std::string const said = support::Captured();
+        EXPECT_NE(said.find(c.m_sWhy), std::string::npos) << c.m_sWhat << said;
+        for (int start = 0; start < 2; ++start) {
+            m_logger.CreateSessionID(id++);
+            Run(0, [&c](LevelManager& manager) {
+                EXPECT_EQ(manager.GetLevel().GetSublevelNum(), 2) << c.m_sWhat;
+            });
+        }
+        EXPECT_EQ(Saved(0, "m_iSublevel"), "2") << c.m_sWhat;
+        EXPECT_EQ(Saved(0, "m_iGradeOnProfile"), "2") << c.m_sWhat;
+        EXPECT_EQ(Saved(0, "AssessmentState", "m_iWAsInARow"), "0") << c.m_sWhat;
     }
 }
 
