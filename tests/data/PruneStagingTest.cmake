@@ -1,9 +1,11 @@
 # cmake -DWORK=<scratch folder> -DSOURCE=<source tree> -P PruneStagingTest.cmake
 # A source removed from the title leaves the staging folder (and so the archive packed from it):
-# the prune keeps exactly the listed files, nested ones and names with spaces included.
+# the prune keeps exactly the listed files, nested ones and names with spaces or letters beyond
+# ASCII included.
 file(REMOVE_RECURSE ${WORK})
-set(listed ${WORK}/staging/a.oot ${WORK}/staging/xml/design/b.xml "${WORK}/staging/c d.txt")
-set(stale ${WORK}/staging/old.oot ${WORK}/staging/xml/gone.xml)
+set(listed ${WORK}/staging/a.oot ${WORK}/staging/xml/design/b.xml "${WORK}/staging/c d.txt"
+  "${WORK}/staging/Zürich.oot" "${WORK}/staging/xml/São Paulo.xml")
+set(stale ${WORK}/staging/old.oot ${WORK}/staging/xml/gone.xml ${WORK}/staging/Genève.oot)
 foreach(file IN LISTS listed stale)
   file(WRITE "${file}" "x")
 endforeach()

@@ -28,7 +28,12 @@ public:
             ebur128_set_channel(m_pState, 0, EBUR128_DUAL_MONO);
         }
     }
-    ~Ebur128() { ebur128_destroy(&m_pState); }
+    // ebur128_destroy reads the state it frees: a layout the library refused left none.
+    ~Ebur128() {
+        if (m_pState != nullptr) {
+            ebur128_destroy(&m_pState);
+        }
+    }
     Ebur128(Ebur128 const&) = delete;
     Ebur128& operator=(Ebur128 const&) = delete;
 

@@ -27,7 +27,7 @@ struct Level {
 
 // Samples run from -1 to 1, interleaved when there are two channels. A mono sound is measured
 // as the device plays it, on both sides of the mix (dual mono, 3 dB above one side alone).
-// False when libebur128 refuses the layout (it takes 1 or 2 channels here).
+// False when libebur128 refuses the layout (it takes 1 or 2 channels here, at 16 Hz or more).
 bool Measure(std::vector<double> const& samples, unsigned rate, unsigned channels, eMeasure measure,
              Level& level);
 

@@ -4,6 +4,8 @@
 // Peaks that the ceiling would cut are turned down by a limiter (loudness::Bring). The sample
 // title's sounds go through it at build time (data/audio-levels.md has the levels). A sound that
 // still falls short of the loudness is written as loud as it gets, with a line on standard error.
+// A silent sound, or one that cannot be measured (libebur128 takes rates from 16 Hz), is refused
+// with a line naming it and exit status 1, and nothing is written.
 #include "Loudness.h"
 #include "Tone.h"
 
@@ -102,6 +104,13 @@ int main(int argc, char** argv) {
     if (!loudness::Bring(samples, format.m_uiRate, format.m_uiChannels, arguments.m_eMeasure,
                          arguments.m_dLoudness, arguments.m_dCeiling, reached)) {
         std::fprintf(stderr, "levelwav: %s: cannot be measured\n", arguments.m_sInput.c_str());
+        return 1;
+    }
+    // Silence has no loudness to scale from; written as it is, it would stand in the title where
+    // a sound was meant to be heard.
+    if (!std::isfinite(reached.m_dLoudness)) {
+        std::fprintf(stderr, "levelwav: %s: silent, nothing to bring to %.1f LUFS\n",
+                     arguments.m_sInput.c_str(), arguments.m_dLoudness);
         return 1;
     }
     if (std::isfinite(reached.m_dLoudness) &&

@@ -177,6 +177,22 @@ TEST_F(SpritePackTest, ManyFramesAreSharedByTheirExactSource) {
     }
 }
 
+TEST_F(SpritePackTest, NamesThatShareAHomeSlotButDifferInCaseAreDifferentFrames) {
+    // "ab.png" and "AB.png" differ by 32 in two adjacent letters: their string hashes differ by a
+    // multiple of 2^11, so in the index's 64 slots the second name's search starts at the first's
+    // slot, and only the names' compare tells them apart.
+    WritePack("p/case.anim",
+              "<anim name=\"a\"><frame src=\"ab.png\"/><frame src=\"AB.png\"/></anim>"
+              "<anim name=\"b\"><frame src=\"AB.png\"/><frame src=\"ab.png\"/></anim>",
+              MapBytes({{1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {2, 0, 0, 0, 0, 0, 0, 0, 0, 0}}),
+              AnchorBytes({{}, {}}));
+    Manager().Load("p/case.anim");
+    ASSERT_EQ(Pack().m_lFrames.m_uiCount, 2u);
+    EXPECT_STREQ(FrameOf(1).m_sName, "AB.png");
+    EXPECT_EQ(FrameOf(1).m_iX, 2);
+    EXPECT_EQ(Frames(AnimOf(0, 1)), std::vector<unsigned>({1, 0}));
+}
+
 TEST_F(SpritePackTest, PagesUpToTheHighestUsed) {
     WritePack("p/pages.anim",
               "<anim name=\"a\"><frame src=\"a.png\"/><frame src=\"b.png\"/></anim>",

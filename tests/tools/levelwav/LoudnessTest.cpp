@@ -1,11 +1,17 @@
 // levelwav's parts: PCM WAV files read back in every layout the title uses, loudness measured
-// as EBU R128 defines it, and sounds brought to a loudness under a true-peak ceiling.
+// as EBU R128 defines it, and sounds brought to a loudness under a true-peak ceiling; and the
+// command refusing the files it cannot level.
 #include "Loudness.h"
 #include "Tone.h"
+#include "support/ScratchDir.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -140,6 +146,15 @@ TEST(LevelWavMeasure, ShortSoundsAndLoops) {
     EXPECT_NEAR(looped.m_dLoudness - single.m_dLoudness, 10 * std::log10(5.0), 0.5);
 }
 
+// libebur128 takes rates from 16 Hz: below, every measure is refused, with no state to free.
+TEST(LevelWavMeasure, ARateTheLibraryRefusesIsRefused) {
+    std::vector<double> const samples(16, 0.5);
+    loudness::Level level = {};
+    EXPECT_FALSE(loudness::Measure(samples, 8, 1, loudness::kIntegrated, level));
+    EXPECT_EQ(loudness::MeanLoudness(samples, 8, 1), -HUGE_VAL);
+    EXPECT_FALSE(loudness::Meter(8, 1).IsValid());
+}
+
 // ---- Bringing to a level ----
 
 // A sound whose peaks allow it is only scaled; one whose peaks would pass the ceiling reaches
@@ -195,6 +210,52 @@ TEST(LevelWavBring, ReachesTheLoudnessUnderTheCeiling) {
     ASSERT_TRUE(loudness::Bring(silence, 22050, 1, loudness::kIntegrated, -17, -1, reached));
     EXPECT_EQ(reached.m_dLoudness, -HUGE_VAL);
     EXPECT_EQ(silence, std::vector<double>(22050, 0.0));
+}
+
+// ---- The command ----
+
+// What levelwav cannot level it refuses, naming the file, and writes nothing: a rate libebur128
+// refuses (below 16 Hz) and silence, which has no loudness to bring anywhere. A quiet sound is
+// levelled without a word.
+TEST(LevelWavCommand, RefusesWhatItCannotLevelNamingTheFile) {
+    struct Case {
+        char const* m_sName;
+        tone::WavFormat m_format;
+        std::vector<double> m_aSamples;
+        char const* m_sMessage;  // after "levelwav: <input>: ", or null for none and exit 0
+    } const cases[] = {
+        {"eight-hertz.wav", {8, 1, 16}, std::vector<double>(16, 0.5), "cannot be measured"},
+        {"silent.wav", {22050, 1, 16}, std::vector<double>(22050, 0.0),
+         "silent, nothing to bring to -20.0 LUFS"},
+        {"quiet.wav", {22050, 1, 16}, Sine(22050, 1, 1.0, 0.01), nullptr},
+    };
+    support::ScratchDir const scratch("levelwav");
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.m_sName);
+        std::string const input = scratch.Path(c.m_sName);
+        std::string const output = scratch.Path(std::string("levelled-") + c.m_sName);
+        ASSERT_TRUE(tone::WriteFile(input, tone::WavBytes(c.m_format, c.m_aSamples)));
+        std::string const command =
+            "'" GT_LEVELWAV "' --loudness -20 '" + input + "' '" + output + "' 2>&1";
+        FILE* const pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string said;
+        char buffer[4096];
+        std::size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) {
+            said.append(buffer, got);
+        }
+        int const status = pclose(pipe);
+        ASSERT_TRUE(WIFEXITED(status)) << said;
+        if (c.m_sMessage == nullptr) {
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            EXPECT_EQ(said, "");
+        } else {
+            EXPECT_NE(WEXITSTATUS(status), 0);
+            EXPECT_EQ(said, "levelwav: " + input + ": " + c.m_sMessage + "\n");
+        }
+        EXPECT_EQ(access(output.c_str(), F_OK) == 0, c.m_sMessage == nullptr) << "written";
+    }
 }
 
 }  // namespace
