@@ -220,4 +220,7 @@ public:
     // WorldGlobe.cpp: the world's load of the materials file is in force (InitGlobe loads it,
     // the first of ShutdownGlobe and Shutdown unloads it).
     bool m_bMaterialsLoaded = false;
+    // WorldGlobe.cpp: the name the zones file being read was opened by, for the element
+    // readers' debug lines; null outside a read.
+    char const* m_sZonesFile = nullptr;
 };

@@ -89,46 +89,56 @@ void SetModelMaterial(scene::Actor* const actor, char const* const name) {
 }
 
 // The zones file of the game mode, the active pack's copy while a pack is active (by full disk
-// path; no fallback to the title's). Null when it does not open. Names the file it reads in name,
-// for the reader's messages.
-io::File* OpenZonesFile(char const*& name) {
-    bool const quiz = Data().m_iGameMode == kModeQuiz;
+// path; no fallback to the title's). Null when it does not open. path receives the name the file
+// is opened by (the caller delete[]s it), for the reader's messages.
+io::File* OpenZonesFile(char*& path) {
+    char const* const file =
+        Data().m_iGameMode == kModeQuiz ? "globe_zones_quizmode.xml" : "globe_zones.xml";
     if (PackActive()) {
-        name = quiz ? "the pack's xml/globe_zones_quizmode.xml" : "the pack's xml/globe_zones.xml";
-        char* const path = world::FormatText(
-            quiz ? "%s/xml/globe_zones_quizmode.xml" : "%s/xml/globe_zones.xml", Data().m_szPackDir);
-        io::File* const file = io::File::OpenFullPath(path, io::File::kRead);
-        delete[] path;
-        return file;
+        path = world::FormatText("%s/xml/%s", Data().m_szPackDir, file);
+        return io::File::OpenFullPath(path, io::File::kRead);
     }
     // Binary: the title's archive serves no other mode.
-    name = quiz ? "xml/design/globe_zones_quizmode.xml" : "xml/design/globe_zones.xml";
-    return io::File::Open(name, io::File::kReadBinary, false);
+    path = world::FormatText("xml/design/%s", file);
+    return io::File::Open(path, io::File::kReadBinary, false);
 }
 
-// Reads the zones file's zones (reload: titles and hotspots only) and lends the lists.
-void ReadZonesFile(World& world, bool const reload) {
-    char const* name = nullptr;
-    io::File* const file = OpenZonesFile(name);
-    if (file == nullptr) {
-        return;
-    }
-    xml::Document const document(file, name);
+// Reads the zones of the open zones file (reload: titles and hotspots only) and lends the lists.
+// path is what the file was opened by, for the messages.
+void ReadZones(World& world, io::File* const file, char const* const path, bool const reload) {
+    xml::Document const document(file, path);
     xml::Element const* const top = world::TopElement(document);
-    if (top == nullptr) {
+    if (top == nullptr || top->IterateChildren(nullptr) == nullptr) {
+        DebugPrintf("World: %s: empty, no zones read\n", path);
         return;
     }
+    world.m_sZonesFile = path;
     for (xml::Element const* zone = top->IterateChildren(nullptr); zone != nullptr;
          zone = top->IterateChildren(zone)) {
         if (Same(zone->m_pName, "zone")) {
             world.ParseZoneFromXml(zone, nullptr, reload);
         }
     }
+    world.m_sZonesFile = nullptr;
     EventManagerBase* const events = EventManagerBase::s_pInstance;
-    if (top->IterateChildren(nullptr) != nullptr && events != nullptr) {
+    if (events != nullptr) {
         events->m_plGlobeHotspots = &world.m_lGlobeHotspots;
         events->m_plGlobeTitles = &world.m_lTitles;
     }
+}
+
+void ReadZonesFile(World& world, bool const reload) {
+    char* path = nullptr;
+    io::File* const file = OpenZonesFile(path);
+    if (file != nullptr) {
+        ReadZones(world, file, path, reload);
+    }
+    delete[] path;
+}
+
+// The zones file being read, for the element readers' messages.
+char const* ZonesFileName(World const& world) {
+    return world.m_sZonesFile != nullptr ? world.m_sZonesFile : "the zones file";
 }
 
 // Which hotspot types the game mode shows on the globe.
@@ -274,7 +284,7 @@ void World::ParseZoneFromXml(xml::Element const* const zone, char const* const p
                              bool const reload) {
     char const* const name = zone->GetAttribute("name");
     if (name == nullptr) {
-        DebugPrintf("World: a zone without a name is skipped\n");
+        DebugPrintf("World: %s: a zone without a name is skipped\n", ZonesFileName(*this));
         return;
     }
     if (!reload) {
@@ -349,8 +359,8 @@ void World::ParseHotspotFromXml(xml::Element const* const element, char const* c
     }
     // A default material would draw the plane as a white square over the globe.
     if (!IsLoadedMaterial(material)) {
-        DebugPrintf("World: the hotspot %s has no material %s; skipped\n", name != nullptr ? name : "",
-                    material != nullptr ? material : "");
+        DebugPrintf("World: %s: the hotspot %s has no material %s; skipped\n", ZonesFileName(*this),
+                    name != nullptr ? name : "", material != nullptr ? material : "");
         return;
     }
     GlobeHotspot* const hotspot = new GlobeHotspot;

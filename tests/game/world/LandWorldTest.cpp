@@ -217,7 +217,8 @@ TEST_F(LandWorldTest, HazardHitsOfEveryKind) {
 // A storm hit's black and white: every colour is held at least 167 ms (three flashes a second at
 // most), the white from the hit on and the black the recovery's end turns white included, also
 // when the plane meets the storm again the frame it is back in control or a few frames later,
-// at any frame rate.
+// at any frame rate. A later hit's white is held 167 ms from that hit, though the white before
+// it ran on from the last recovery.
 TEST_F(LandWorldTest, StormHitColoursAreEachHeldAtLeast167Ms) {
     struct Case {
         int hz;
@@ -242,6 +243,9 @@ TEST_F(LandWorldTest, StormHitColoursAreEachHeldAtLeast167Ms) {
         gfx::Color4 colour = PlaneColour();
         ASSERT_EQ(colour, white);
         double run = 0;
+        // Milliseconds from each hit to its first black, the white before it not counted.
+        std::vector<double> toBlack;
+        double sinceHit = -1;  // while that black is awaited
         auto const frame = [&] {
             Step(1, dt);
             gfx::Color4 const now = PlaneColour();
@@ -249,11 +253,17 @@ TEST_F(LandWorldTest, StormHitColoursAreEachHeldAtLeast167Ms) {
                 runs.push_back(run);
                 run = 0;
                 colour = now;
+                if (sinceHit >= 0) {
+                    toBlack.push_back(sinceHit);
+                    sinceHit = -1;
+                }
             }
             run += frameMs;
+            sinceHit += sinceHit >= 0 ? frameMs : 0;
         };
         for (int hit = 0; hit < c.hits; ++hit) {
             sprite.m_fX = 160;
+            sinceHit = 0;
             frame();
             ASSERT_EQ(plane.m_eCollisionState, Vehicle::kRecoverStorm) << "hit " << hit;
             sprite.m_fX = 60;  // clear of the storm and its flash
@@ -277,6 +287,10 @@ TEST_F(LandWorldTest, StormHitColoursAreEachHeldAtLeast167Ms) {
         }
         for (std::size_t i = 0; i < runs.size(); ++i) {
             EXPECT_GE(runs[i], 167) << "run " << i << " of " << held;
+        }
+        EXPECT_EQ(toBlack.size(), static_cast<std::size_t>(c.hits));
+        for (std::size_t hit = 0; hit < toBlack.size(); ++hit) {
+            EXPECT_GE(toBlack[hit], 167) << "hit " << hit << " of " << held;
         }
         EndMission();
     }

@@ -156,6 +156,63 @@ protected:
     std::string m_sPack;
 };
 
+// A zones file that gives nothing, or skipped elements, is named in one debug line each: the
+// title's copy or, while a pack is active, the pack's, as it was opened.
+TEST_F(PackWorldTest, DamagedZonesFilesAreNamedInTheirMessages) {
+    struct Case {
+        bool pack;
+        int mode;
+        char const* text;
+        char const* says;  // the line: "World: <file>: " and this, or the XML reader's
+    };
+    Case const cases[] = {
+        {false, kModeExplorer, "", "empty"},
+        {false, kModeQuiz, " \n", "empty"},
+        {true, kModeExplorer, "", "empty"},
+        {true, kModeQuiz, "<globe></globe>", "empty"},
+        {false, kModeExplorer, "<globe><zone num_tiles=\"1\"/></globe>", "a zone without a name"},
+        {true, kModeQuiz, "<globe><zone num_tiles=\"1\"/></globe>", "a zone without a name"},
+        {true, kModeQuiz,
+         "<globe><zone name=\"Europe\"><hotspot name=\"Gone\" type=\"country\" "
+         "material=\"NoSuch\"/></zone></globe>",
+         "the hotspot Gone has no material NoSuch"},
+        {true, kModeExplorer, "<globe><zone name=\"Europe\"", nullptr},
+    };
+    for (Case const& c : cases) {
+        std::string const file =
+            c.mode == kModeQuiz ? "globe_zones_quizmode.xml" : "globe_zones.xml";
+        std::string const path = c.pack ? m_sPack + "/xml/" + file : "xml/design/" + file;
+        SCOPED_TRACE(path + " holding " + c.text);
+        delete[] m_data.m_szPackDir;
+        m_data.m_szPackDir = c.pack ? str::dup(m_sPack.c_str()) : nullptr;
+        if (c.pack) {
+            WritePack("xml/" + file, c.text);
+        } else {
+            WriteZones(c.text, path.c_str());
+        }
+        Debug();
+        BuildWorld(c.mode);
+        std::string const lines = Debug();
+        // The ended lines that name the file, beside the file layer's trace of a full path's
+        // open; nothing after the last line feed names it.
+        std::vector<std::string> naming;
+        std::size_t at = 0;
+        for (std::size_t end = lines.find('\n'); end != std::string::npos;
+             at = end + 1, end = lines.find('\n', at)) {
+            std::string const line = lines.substr(at, end - at);
+            if (line.find(path) != std::string::npos && line.rfind("IO_File::", 0) != 0) {
+                naming.push_back(line);
+            }
+        }
+        EXPECT_EQ(lines.find(path, at), std::string::npos) << lines;
+        std::string const expected =
+            c.says != nullptr ? "World: " + path + ": " + c.says : "XML: " + path + ": ";
+        EXPECT_EQ(naming.size(), 1u) << lines;
+        EXPECT_EQ(naming.empty() ? "" : naming[0].substr(0, expected.size()), expected) << lines;
+        DeleteWorld();
+    }
+}
+
 TEST_F(PackWorldTest, QuizModeReadsThePacksZonesAtEveryReturnToTheGlobe) {
     WritePack("xml/globe_zones_quizmode.xml",
               "<globe><zone name=\"Europe\" num_tiles=\"2\">"
