@@ -10,11 +10,13 @@
 #include "gui/View.h"
 #include "io/IO_File.h"
 #include "progress/AdventureCards.h"
+#include "progress/DesignFile.h"
 #include "progress/ExplorerPointsBase.h"
 #include "progress/FunFacts.h"
 #include "progress/QuizSystem.h"
 #include "shell/GameData.h"
 #include "shell/SaveFile.h"
+#include "shell/SoundIDs.h"
 #include "xml/Document.h"
 #include "xml/Element.h"
 
@@ -160,6 +162,12 @@ bool ReadBadgeNumber(char const* const text, int& number) {
     return true;
 }
 
+// A voice id that is empty, or longer than the sound-id table keeps an id, names no line.
+bool IsPlayableVoiceId(char const* const id) {
+    int const length = str::len(id);
+    return length != 0 && static_cast<unsigned>(length) < SoundIDRecord::kTextSize;
+}
+
 }  // namespace
 
 BadgeSystem::BadgeSystem() {
@@ -192,13 +200,14 @@ BadgeSystem::~BadgeSystem() {
 void BadgeSystem::ParseBadgesFromXml() {
     xml::Document const document(kDesignFile, false);
     xml::Element const* const top = document.m_pRoot->m_pChild;
-    if (top == nullptr) {
-        return;
-    }
-    for (xml::Element const* child = top->IterateChildren(nullptr); child != nullptr;
-         child = top->IterateChildren(child)) {
+    unsigned const before = m_lBadges.m_uiCount;
+    unsigned others = 0;
+    unsigned voiceless = 0;
+    for (xml::Element const* child = top != nullptr ? top->IterateChildren(nullptr) : nullptr;
+         child != nullptr; child = top->IterateChildren(child)) {
         if (str::cmp(child->m_pName, "badge") != 0) {
             DebugPrintf("Invalid node name %s in badges.xml. Expected 'badge'.\n", child->m_pName);
+            ++others;
             continue;
         }
         char const* const name = child->GetAttribute("name");
@@ -211,11 +220,19 @@ void BadgeSystem::ParseBadgesFromXml() {
                 name != nullptr ? name : "", kDesignFile, logid != nullptr ? logid : "");
             continue;
         }
-        m_lBadges.Add(new Badge{str::dup(name), str::dup(child->GetAttribute("image")), number,
-                                false, str::dup(child->GetAttribute("vo_name")),
-                                str::dup(child->GetAttribute("vo_locked")),
-                                str::dup(child->GetAttribute("vo_open"))});
+        Badge* const badge =
+            new Badge{str::dup(name), str::dup(child->GetAttribute("image")), number, false,
+                      str::dup(child->GetAttribute("vo_name")),
+                      str::dup(child->GetAttribute("vo_locked")),
+                      str::dup(child->GetAttribute("vo_open"))};
+        if (!IsPlayableVoiceId(badge->m_szVoName) || !IsPlayableVoiceId(badge->m_szVoLocked) ||
+            !IsPlayableVoiceId(badge->m_szVoOpen)) {
+            ++voiceless;
+        }
+        m_lBadges.Add(badge);
     }
+    progress::ReportDamage("BadgeSystem", kDesignFile, "badge", m_lBadges.m_uiCount - before,
+                           others, "with an empty or overlong voice id", voiceless);
 }
 
 bool BadgeSystem::CountName(eCounter const counter, char const* const name, bool const save) {

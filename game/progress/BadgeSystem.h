@@ -108,6 +108,8 @@ public:
     bool Save() const;
     void Load();
     static void ClearSaveData();
+    // A file that gives no badge, or holds other elements or badges with a voice id that names
+    // no line, gets one debug line naming it.
     void ParseBadgesFromXml();
 
     // gui::ViewController: the pop-up's touch and the end of its animations.

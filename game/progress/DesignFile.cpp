@@ -1,5 +1,6 @@
 #include "progress/DesignFile.h"
 
+#include "base/Debug.h"
 #include "base/Str.h"
 #include "io/IO_File.h"
 #include "shell/GameData.h"
@@ -17,6 +18,17 @@ io::File* OpenDesignFile(char const* const titleFile, char const* const packFile
     }
     str::cpy(path, size, titleFile);
     return io::File::Open(titleFile, io::File::kReadBinary, false);
+}
+
+void ReportDamage(char const* const reader, char const* const file, char const* const item,
+                  unsigned const read, unsigned const others, char const* const problem,
+                  unsigned const unusable) {
+    if (read == 0) {
+        DebugPrintf("%s: %s gives no %ss\n", reader, file, item);
+    } else if (others != 0 || unusable != 0) {
+        DebugPrintf("%s: %s is damaged: elements other than %s: %u, %ss %s: %u\n", reader, file,
+                    item, others, item, problem, unusable);
+    }
 }
 
 }  // namespace progress

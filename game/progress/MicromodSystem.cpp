@@ -4,6 +4,7 @@
 
 #include "base/Debug.h"
 #include "base/Str.h"
+#include "progress/DesignFile.h"
 #include "shell/Downloads.h"
 #include "shell/GameData.h"
 #include "xml/Document.h"
@@ -134,17 +135,18 @@ void MicromodSystem::ParseMicromodsFromXml() {
     xml::Document const document(kMicromodsFile, false);
     xml::Element const* const top =
         document.m_pRoot != nullptr ? document.m_pRoot->IterateChildren(nullptr) : nullptr;
-    if (top == nullptr) {
-        return;
-    }
     GameData const* const data = GameData::s_pData;
+    unsigned const before = m_lMicromods.m_uiCount;
+    unsigned others = 0;
+    unsigned untyped = 0;
     int vehicles = 0;
     int themes = 0;
-    for (xml::Element const* entry = top->IterateChildren(nullptr); entry != nullptr;
-         entry = top->IterateChildren(entry)) {
+    for (xml::Element const* entry = top != nullptr ? top->IterateChildren(nullptr) : nullptr;
+         entry != nullptr; entry = top->IterateChildren(entry)) {
         if (!Is(entry->m_pName, "micromod")) {
             DebugPrintf("Error: Invalid node name %s in micromods.xml. Expected 'micromod'.\n",
                         entry->m_pName);
+            ++others;
             continue;
         }
         Micromod* const micromod = new Micromod;
@@ -164,10 +166,14 @@ void MicromodSystem::ParseMicromodsFromXml() {
                 micromod->m_bUnlocked = data->m_abThemeOwned[themes];
             }
             ++themes;
+        } else {
+            ++untyped;
         }
         micromod->m_bActive = false;
         m_lMicromods.Add(micromod);
     }
+    progress::ReportDamage("MicromodSystem", kMicromodsFile, "micromod",
+                           m_lMicromods.m_uiCount - before, others, "of neither kind", untyped);
 }
 
 void MicromodSystem::ParseVehicleFromXml(xml::Element const* const element,

@@ -97,6 +97,8 @@ public:
     static MicromodSystem* m_pInstance;
 
 private:
+    // A file that gives no micromod, or holds other elements or micromods of neither kind, gets
+    // one debug line naming it.
     void ParseMicromodsFromXml();
     static void ParseVehicleFromXml(xml::Element const* element, Micromod* micromod);
     static void ParseThemeFromXml(xml::Element const* element, Micromod* micromod);

@@ -322,7 +322,9 @@ void QuizSystem::Load() {
 }
 
 // An entry is its name line and the value lines that follow it; each value it holds goes to the
-// quiz of that name, one it lacks leaves the quiz as it is.
+// quiz of that name, one it lacks leaves the quiz as it is. A time of 0 or less (a damaged file's,
+// or whole seconds wrapped past the 16.16 range) reads as a missing one: kept as the best time,
+// no later time would be lower and replace it.
 void QuizSystem::ReadQuizEntries(xml::Element const& root) {
     for (xml::Element const* entry = root.IterateChildren(nullptr, kQuizName); entry != nullptr;
          entry = root.IterateChildren(entry, kQuizName)) {
@@ -350,12 +352,16 @@ void QuizSystem::ReadQuizEntries(xml::Element const& root) {
             } else if (IsKey(*value, kClicked)) {
                 quiz->m_bClicked = value->GetAttributeInt("value") != 0;
             } else if (IsKey(*value, kTime)) {
-                if (!exactTime) {
-                    m_afBestTime[slot] = math::Fixed(value->GetAttributeInt("value"));
+                math::Fixed const time(value->GetAttributeInt("value"));
+                if (!exactTime && time > 0) {
+                    m_afBestTime[slot] = time;
                 }
             } else if (IsKey(*value, kTimeRaw)) {
-                m_afBestTime[slot] = math::Fixed::FromRaw(value->GetAttributeInt("value"));
-                exactTime = true;
+                math::Fixed const time = math::Fixed::FromRaw(value->GetAttributeInt("value"));
+                if (time > 0) {
+                    m_afBestTime[slot] = time;
+                    exactTime = true;
+                }
             } else {
                 break;
             }

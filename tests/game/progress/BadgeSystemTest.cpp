@@ -1,7 +1,8 @@
-// The badge system on a scratch title without view types (so without its pop-up): the name
-// counters at their thresholds, the missions by zone, the minigame and quiz rules, the frame
-// rules on explorer points, quizzes and cards, the fun facts, the awards with the player's
-// profile, and the save written in its order and read back by key, damaged saves included.
+// The badge system on a scratch title without view types (so without its pop-up): the badge list
+// (a damaged one named in a line), the name counters at their thresholds, the missions by zone,
+// the minigame and quiz rules, the frame rules on explorer points, quizzes and cards, the fun
+// facts, the awards with the player's profile, and the save written in its order and read back
+// by key, damaged saves included.
 #include "HostSettings.h"
 #include "Qorv/CSystem.h"
 #include "ProgressFixture.h"
@@ -9,6 +10,7 @@
 #include "progress/BadgeSystem.h"
 #include "progress/FunFacts.h"
 #include "progress/QuizSystem.h"
+#include "shell/SoundIDs.h"
 #include "support/FakeExplorerPoints.h"
 
 #include <functional>
@@ -147,6 +149,49 @@ TEST_F(BadgeSystemTest, ABadgeWithoutAUsableNumberIsLeftOut) {
         bool const named = Captured().find("\"Odd\" in xml/design/badges.xml") != std::string::npos;
         EXPECT_EQ(named, !kept) << Captured();
     }
+}
+
+// A file that gives no badge, or holds an element other than a badge or a badge whose voice id
+// names no line (empty, missing, or longer than the sound-id table keeps an id), is named in one
+// line; a file that is fine, with ids as long as the table keeps, adds no line naming it.
+TEST_F(BadgeSystemTest, ADamagedFileIsNamedInOneLine) {
+    std::string const fits(SoundIDRecord::kTextSize - 1, 'V');
+    auto const file = [](std::string const& voices, std::string const& more = "") {
+        return "<badges><badge name=\"Star\" logid=\"28\" " + voices + "/>" + more + "</badges>";
+    };
+    std::string const none = "BadgeSystem: xml/design/badges.xml gives no badges\n";
+    auto const damaged = [](int const others, int const voices) {
+        return "BadgeSystem: xml/design/badges.xml is damaged: elements other than badge: " +
+               std::to_string(others) +
+               ", badges with an empty or overlong voice id: " + std::to_string(voices) + "\n";
+    };
+    std::vector<progress_test::DamagedFile> const cases = {
+        {"empty", "", 0, none},
+        {"nothing under the top", "<badges/>", 0, none},
+        {"no badge element", "<badges><Badge name=\"Star\" logid=\"28\"/></badges>", 0, none},
+        {"cut short", "<badges><badge name=\"Star\" logid=\"2", 0, none},
+        {"an empty voice id", file("vo_name=\"\" vo_locked=\"L\" vo_open=\"O\""), 1,
+         damaged(0, 1)},
+        {"a missing voice id", file("vo_name=\"N\" vo_locked=\"L\""), 1, damaged(0, 1)},
+        {"an overflowing voice id",
+         file("vo_name=\"N\" vo_locked=\"L\" vo_open=\"" + fits + "V\"",
+              "<badge name=\"Moon\" logid=\"29\" vo_name=\"\"/>"),
+         2, damaged(0, 2)},
+        {"another element", file("vo_name=\"N\" vo_locked=\"L\" vo_open=\"O\"", "<list/>"), 1,
+         damaged(1, 0)},
+    };
+    for (progress_test::DamagedFile const& c : cases) {
+        SCOPED_TRACE(c.m_sWhat);
+        WriteTitle("xml/design/badges.xml", c.m_sText);
+        support::ClearCaptured();
+        EXPECT_EQ(BadgeSystem().m_lBadges.m_uiCount, c.m_uiRead);
+        EXPECT_TRUE(progress_test::HoldsOnce(Captured(), c.m_sLine));
+    }
+    WriteTitle("xml/design/badges.xml",
+               file("vo_name=\"N\" vo_locked=\"L\" vo_open=\"" + fits + "\""));
+    support::ClearCaptured();
+    EXPECT_EQ(BadgeSystem().m_lBadges.m_uiCount, 1u);
+    EXPECT_EQ(Captured().find("xml/design/badges.xml"), std::string::npos) << Captured();
 }
 
 // Each counter: the names below its threshold award nothing, a repeated name changes nothing

@@ -1,8 +1,10 @@
 // The micromod catalogue on a scratch title: what a vehicle and a theme read from
 // "micromods.xml", the owned flags of the first three of each kind, the list indexes the game
-// data store keeps, switching micromods on and off, and the files with nothing to read.
+// data store keeps, switching micromods on and off, the files with nothing to read, and damaged
+// files named in a line.
 #include "progress/MicromodSystem.h"
 
+#include "ProgressFixture.h"
 #include "shell/GameData.h"
 #include "support/DebugCaptureGuard.h"
 #include "support/ScratchTitle.h"
@@ -268,6 +270,49 @@ TEST_F(MicromodSystemTest, NothingToReadGivesAnEmptyCatalogue) {
     MicromodSystem const missing;
     EXPECT_EQ(missing.m_lMicromods.m_uiCount, 0u);
     EXPECT_NE(support::Captured().find("micromods.xml"), std::string::npos);
+}
+
+// A file the reader gets nothing or not everything from is named in one line, its own or the XML
+// reader's for text it cannot read; the sample title's file adds no line to the parse's.
+TEST_F(MicromodSystemTest, ADamagedFileIsNamedInALine) {
+    support::Bytes const bytes =
+        support::ReadFile(std::string(GT_DATA_SOURCE_DIR) + "xml/design/micromods.xml");
+    std::string const sample(bytes.begin(), bytes.end());
+    ASSERT_NE(sample.find("\n<micromods>"), std::string::npos);
+    // The sample with one byte XORed with bits: the one offset bytes into the first "at".
+    auto const flipped = [&sample](std::string const& at, std::size_t const offset,
+                                   char const bits) {
+        std::string text = sample;
+        text[text.find(at) + offset] ^= bits;
+        return text;
+    };
+    std::string const none = "MicromodSystem: xml/design/micromods.xml gives no micromods\n";
+    std::vector<progress_test::DamagedFile> const cases = {
+        {"empty", "", 0, none},
+        {"white space", " \n\t\n", 0, none},
+        {"nothing under the top", "<micromods/>", 0, none},
+        {"cut short after its opening comment", sample.substr(0, sample.find("\n<micromods>")), 0,
+         none},
+        {"cut short in its first micromod", sample.substr(0, sample.find("<audio")), 1,
+         "XML: xml/design/micromods.xml: text ends inside element micromod\n"},
+        {"the top's '<' flipped", flipped("\n<micromods>", 1, 0x40), 0, none},
+        {"a type's byte flipped", flipped("type=\"Vehicle", 12, 0x08), 7,
+         "MicromodSystem: xml/design/micromods.xml is damaged: elements other than micromod: "
+         "0, micromods of neither kind: 1\n"},
+        {"an element's byte flipped", flipped("<micromod name=\"Seaplane", 1, 0x20), 6,
+         "MicromodSystem: xml/design/micromods.xml is damaged: elements other than micromod: "
+         "1, micromods of neither kind: 0\n"},
+        {"huge, with no markup", std::string(1 << 22, 'm'), 0, none},
+    };
+    for (progress_test::DamagedFile const& c : cases) {
+        SCOPED_TRACE(c.m_sWhat);
+        support::ClearCaptured();
+        EXPECT_EQ(Read(c.m_sText).m_lMicromods.m_uiCount, c.m_uiRead);
+        EXPECT_TRUE(progress_test::HoldsOnce(support::Captured(), c.m_sLine));
+    }
+    support::ClearCaptured();
+    EXPECT_EQ(Read(sample).m_lMicromods.m_uiCount, 7u);
+    EXPECT_EQ(support::Captured(), "MicromodSystem: parsing micromods from xml\n");
 }
 
 // The sample title's file: three vehicles and three themes that can be owned and a fourth theme

@@ -16,6 +16,24 @@
 
 namespace progress_test {
 
+// A design file's text, how many items its reader keeps from it, and the debug line that names
+// it.
+struct DamagedFile {
+    char const* m_sWhat;
+    std::string m_sText;
+    unsigned m_uiRead;
+    std::string m_sLine;
+};
+
+// Whether text (a capture of debug lines) holds line exactly once.
+inline ::testing::AssertionResult HoldsOnce(std::string const& text, std::string const& line) {
+    std::size_t const at = text.find(line);
+    if (at != std::string::npos && text.find(line, at + 1) == std::string::npos) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "not once: " << line << "in:\n" << text;
+}
+
 class ProgressTest : public ::testing::Test {
 protected:
     ~ProgressTest() override { m_data.CleanUp(); }

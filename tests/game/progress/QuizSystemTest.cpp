@@ -429,6 +429,43 @@ TEST_F(QuizSystemTest, AFractionOfASecondReadsBackExactly) {
     EXPECT_EQ(quizzes.GetPlayerTimeInCurrQuiz().Raw(), time.Raw());
 }
 
+// A damaged save's time of 0 or less is no time, as a missing one: the next win is kept as the
+// quiz's time and written back.
+TEST_F(QuizSystemTest, ASavedTimeOfZeroOrLessIsNoTime) {
+    struct Case {
+        char const* m_sWhat;
+        std::string m_sTime;
+    };
+    Case const cases[] = {
+        {"0 s", Line("iTimeTakeByUser", "0")},
+        {"-3 s", Line("iTimeTakeByUser", "-3")},
+        {"-3 s exact", Line("iTimeTakeByUser", "-3") + Line("iTimeTakeByUserRaw", "-196608")},
+        {"0 exact", Line("iTimeTakeByUser", "0") + Line("iTimeTakeByUserRaw", "0")},
+        {"whole seconds that wrap below 0", Line("iTimeTakeByUser", "40000")},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.m_sWhat);
+        WriteProfile(kSave, Save("savegame", Line("strQuizName", "Capitals") +
+                                                 Line("uiQuizState", "1") + c.m_sTime));
+        {
+            QuizSystem quizzes;
+            quizzes.StartQuiz("Capitals");
+            EXPECT_EQ(quizzes.GetPlayerTimeInCurrQuiz(), 0);
+            quizzes.SetPlayerTimeInCurrQuiz(30);
+            EXPECT_EQ(quizzes.GetPlayerTimeInCurrQuiz(), 30);
+        }
+        EXPECT_NE(ReadProfile(kSave).find(Line("strQuizName", "Capitals") +
+                                          Line("uiQuizState", "1") +
+                                          Line("bHasBeenClicked", "0") +
+                                          Line("iTimeTakeByUser", "30")),
+                  std::string::npos)
+            << ReadProfile(kSave);
+        QuizSystem again;
+        again.StartQuiz("Capitals");
+        EXPECT_EQ(again.GetPlayerTimeInCurrQuiz(), 30);
+    }
+}
+
 TEST_F(QuizSystemTest, TheGradeSetsTheLevelOncePerPlayerButNotForTheGuest) {
     struct Case {
         unsigned m_uiGrade;
