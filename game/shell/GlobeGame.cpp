@@ -71,6 +71,15 @@ void GlobeGame::Update(math::Fixed const frameTime) {
     audio::SoundManager::UpdateNoFadeOrPan(dt);
 }
 
+void GlobeGame::Render(math::Fixed const dt) {
+    // Neither cleared nor presented: what the display shows until the loading picture is the
+    // state's last frame, not whatever it left behind (the world under an event just ended).
+    if (StateManager::s_pInstance->IsStateEnding()) {
+        return;
+    }
+    tobb::TobbGame::Render(dt);
+}
+
 void GlobeGame::Render3D(math::Fixed) {
     gfx::State::SetClearColor(0, 0, 0, 1);
     gfx::State::ClearFramebuffer(true);

@@ -15,6 +15,8 @@ public:
     ~GlobeGame() override;
 
     void Update(math::Fixed dt) override;
+    // The base's frame, but none while the current state is ending (the screen keeps the last).
+    void Render(math::Fixed dt) override;
     void Cleanup() override;
     void Suspend() override;
     void Resume() override;

@@ -57,6 +57,12 @@ public:
     BaseState* GetLayeredState() const { return m_pLayered; }
     EGameState GetCurrentStateType() const { return m_eCurrent; }
     ePhase GetPhase() const { return m_ePhase; }
+    // From a running state's request for the next current state until the update that ends it.
+    // The state may have let go of what it showed in the very update that asked (its last event
+    // over, its dialogue closed), so it has no frame left that is its own.
+    bool IsStateEnding() const {
+        return m_pCurrent != nullptr && m_ePhase == kPhaseRequested && m_eRequested != kStateNone;
+    }
     EGameState GetRequestedState() const { return m_eRequested; }
     gui::View* GetLoadingPicture() const { return m_pLoadingPicture; }
     bool IsPassingInput() const { return m_bPassInput; }
