@@ -137,8 +137,12 @@ void DragMatch::TakeHomePositions() {
     }
 }
 
+char const* DragMatch::ContentFile(bool const quiz) const {
+    return quiz ? kQuizFile : kMissionFile;
+}
+
 bool DragMatch::LoadContent(bool const quiz) {
-    char const* const path = quiz ? kQuizFile : kMissionFile;
+    char const* const path = ContentFile(quiz);
     xml::Document const document(path, false);
     xml::Element const* const game = FindGame(document.m_pRoot->m_pChild);
     if (game == nullptr) {

@@ -169,7 +169,7 @@ void Minigame::Enter() {
         }
     }
     if (!LoadContent(quiz) || QuestionCount() == 0) {
-        DebugPrintf("\nMinigame: no questions for %s", m_aGameID);
+        DebugPrintf("\nMinigame: no questions for %s in %s\n", m_aGameID, ContentFile(quiz));
         m_eState = MG_DONE;
         events::SetEventDone();
         return;

@@ -195,6 +195,10 @@ bool& ScratchMatch::FirstTimeFlag() {
     return GameData::s_pData != nullptr ? GameData::s_pData->m_bSMFirstTime : m_bNoDataFirstTime;
 }
 
+char const* ScratchMatch::ContentFile(bool const quiz) const {
+    return quiz ? kQuizFile : kMissionFile;
+}
+
 bool ScratchMatch::LoadContent(bool const quiz) {
     return quiz ? ReadQuiz() : ReadMission();
 }
@@ -561,7 +565,7 @@ Wug::List<char*> const* ScratchMatch::IntroLines(int const step) const {
 
 void ScratchMatch::StartContent(bool const quiz) {
     if (!LoadContent(quiz) || QuestionCount() == 0) {
-        DebugPrintf("\nScratchMatch: no questions for %s", m_aGameID);
+        DebugPrintf("\nScratchMatch: no questions for %s in %s\n", m_aGameID, ContentFile(quiz));
         return;
     }
     if (quiz) {

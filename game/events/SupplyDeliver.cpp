@@ -169,6 +169,10 @@ void SupplyDeliver::LogAnswer(bool const right) const {
 
 // ---- Content ----
 
+char const* SupplyDeliver::ContentFile(bool) const {
+    return kContentFile;
+}
+
 bool SupplyDeliver::LoadContent(bool) {
     GameData* const data = Data();
     int const mode = events::GameMode();
@@ -775,7 +779,7 @@ void SupplyDeliver::CheatWin() {
 
 void SupplyDeliver::StartContent() {
     if (!LoadContent(false) || QuestionCount() == 0) {
-        DebugPrintf("\nSupplyDeliver: no puzzle for %s", m_aGameID);
+        DebugPrintf("\nSupplyDeliver: no puzzle for %s in %s\n", m_aGameID, ContentFile(false));
         return;
     }
     InitRound();

@@ -178,7 +178,11 @@ bool TimeQandA::LoadContent(bool const quiz) {
         BuildGridQuiz();
         return true;
     }
-    return ReadContent(quiz ? kQuizFile : kMissionFile, quiz);
+    return ReadContent(ContentFile(quiz), quiz);
+}
+
+char const* TimeQandA::ContentFile(bool const quiz) const {
+    return quiz ? kQuizFile : kMissionFile;
 }
 
 int TimeQandA::QuizIntroNumber() const {
