@@ -137,12 +137,16 @@ void DragMatch::TakeHomePositions() {
     }
 }
 
+char const* DragMatch::ContentFile(bool const quiz) const {
+    return quiz ? kQuizFile : kMissionFile;
+}
+
 bool DragMatch::LoadContent(bool const quiz) {
-    char const* const path = quiz ? kQuizFile : kMissionFile;
+    char const* const path = ContentFile(quiz);
     xml::Document const document(path, false);
     xml::Element const* const game = FindGame(document.m_pRoot->m_pChild);
     if (game == nullptr) {
-        DebugPrintf("\nDragMatch: no game %s in %s", m_aGameID, path);
+        DebugPrintf("\nDragMatch: no game %s in %s\n", m_aGameID, path);
         return false;
     }
     TakeHomePositions();
@@ -215,13 +219,13 @@ void DragMatch::ReadGame(xml::Element const* const game, bool const quiz) {
         } else if (str::cmp(child->m_pName, "question") == 0) {
             char const* const bg = pool.Background(child);
             if (bg == nullptr) {
-                DebugPrintf("\nDragMatch: a question with no background of its game is skipped");
+                DebugPrintf("\nDragMatch: a question with no background of its game is skipped\n");
                 continue;
             }
             if (pool.m_lIcons.m_uiCount < kPairs) {
                 // The quiz draws from what the earlier questions left; the mission's icons
                 // are the same for every question.
-                DebugPrintf("\nDragMatch: too few icons for another question of %s", m_aGameID);
+                DebugPrintf("\nDragMatch: too few icons for another question of %s\n", m_aGameID);
                 break;
             }
             char const* const vo =
@@ -329,9 +333,9 @@ void DragMatch::WriteRoundLines() const {
         char const* m_sView;
         char const* m_sText;
     };
-    static Line const s_aLines[] = {{"src_icon%d", "\nIcon%d = [%d, %d]"},
-                                    {"dst_icon%d", "\nCA Icon%d = [%d, %d]"}};
-    DebugPrintf("\nNumber of Icons: %d", kPairs);
+    static Line const s_aLines[] = {{"src_icon%d", "\nIcon%d = [%d, %d]\n"},
+                                    {"dst_icon%d", "\nCA Icon%d = [%d, %d]\n"}};
+    DebugPrintf("\nNumber of Icons: %d\n", kPairs);
     for (int i = 1; i <= kPairs; ++i) {
         for (Line const& line : s_aLines) {
             char name[32];

@@ -395,6 +395,11 @@ TreasureHunt* EventManager::FrontHunt() const {
     return IsTreasureHunt(front) ? static_cast<TreasureHunt*>(front) : nullptr;
 }
 
+TreasureHunt* EventManager::RunningHunt() const {
+    return IsTreasureHunt(m_pLayeredEvent) ? static_cast<TreasureHunt*>(m_pLayeredEvent)
+                                           : FrontHunt();
+}
+
 void EventManager::SelectedHotspot(char const* const name) {
     if (TreasureHunt* const hunt = FrontHunt()) {
         hunt->SelectedHotspot(name);
@@ -402,17 +407,17 @@ void EventManager::SelectedHotspot(char const* const name) {
 }
 
 unsigned EventManager::GetTreasureHuntWACount() const {
-    TreasureHunt const* const hunt = FrontHunt();
+    TreasureHunt const* const hunt = RunningHunt();
     return hunt != nullptr ? static_cast<unsigned>(hunt->m_iWrong) : 0;
 }
 
 int EventManager::GetTreasureHuntHintCount() const {
-    TreasureHunt const* const hunt = FrontHunt();
+    TreasureHunt const* const hunt = RunningHunt();
     return hunt != nullptr ? hunt->m_iHints : 0;
 }
 
 char const* EventManager::GetTreasureHuntTarget() const {
-    TreasureHunt const* const hunt = FrontHunt();
+    TreasureHunt const* const hunt = RunningHunt();
     return hunt != nullptr ? hunt->GetTargetName() : nullptr;
 }
 

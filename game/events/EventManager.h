@@ -138,6 +138,8 @@ private:
     Event* Front() const;
     // The front event when it is a treasure hunt, else null.
     TreasureHunt* FrontHunt() const;
+    // The layered event when it is a treasure hunt, else the front one when it is; null for none.
+    TreasureHunt* RunningHunt() const;
     // The layered event when set, else the front one; null when neither exists.
     Event* Current() const;
     template <class Kind>

@@ -142,11 +142,11 @@ void StartTraining(GameData& data, EventManager& events) {
     char const* gameID = nullptr;
     int logID = -1;
     if (!GameState::PickTrainingGame(kind, static_cast<unsigned>(std::rand()), gameID, logID)) {
-        DebugPrintf("\n TrainingMode: no training kind %d", kind);
+        DebugPrintf("\n TrainingMode: no training kind %d\n", kind);
         return;
     }
     TrainingKind const& training = kTrainingKinds[kind];
-    DebugPrintf("\n TrainingMode: %s - %s", training.m_szShort, gameID);
+    DebugPrintf("\n TrainingMode: %s - %s\n", training.m_szShort, gameID);
     Event* const event = events.NewMinigame(training.m_szType, gameID, logID);
     if (event == nullptr) {
         DebugPrintf("\nCant Build Event for training - returning to menu\n");

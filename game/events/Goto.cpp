@@ -160,17 +160,17 @@ Goto::Goto(char const* const target, Wug::LinkedList const* const hotspots,
            char const* const nearbyDialog, char const* const withinRangeDialog,
            char const* const completeDialog, char const* const image, char const* const imageVo)
     : m_plHotspots(hotspots), m_pVehicle(vehicle) {
-    DebugPrintf("\nEnter in Goto constructor");
+    DebugPrintf("\nEnter in Goto constructor\n");
     m_sObjectiveDialog = CopyLine(objectiveDialog);
     m_sNearbyDialog = CopyLine(nearbyDialog);
     m_sWithinRangeDialog = CopyLine(withinRangeDialog);
     m_sCompleteDialog = CopyLine(completeDialog);
-    DebugPrintf("\nCreating String for TargetHotspot");
+    DebugPrintf("\nCreating String for TargetHotspot\n");
     m_sTarget = str::dup(target != nullptr ? target : "");
-    DebugPrintf("\nCreating String for ObjectiveName");
+    DebugPrintf("\nCreating String for ObjectiveName\n");
     m_sObjective = str::dup(objective != nullptr ? objective : "");
     if (image != nullptr) {
-        DebugPrintf("\nParsing FactScreen.xml");
+        DebugPrintf("\nParsing FactScreen.xml\n");
         m_pFactScreen = gui::View::LoadFromXml(kLayout);
     }
     if (m_pFactScreen != nullptr) {

@@ -142,7 +142,7 @@ void Minigame::Enter() {
     m_pView = gui::View::LoadFromXml(m_cNames.m_szLayout);
     if (m_pView == nullptr) {
         // Nothing to show or answer: back to the event manager at once.
-        DebugPrintf("\nMinigame: no layout %s", m_cNames.m_szLayout);
+        DebugPrintf("\nMinigame: no layout %s\n", m_cNames.m_szLayout);
         m_eState = MG_DONE;
         events::SetEventDone();
         return;
@@ -169,7 +169,7 @@ void Minigame::Enter() {
         }
     }
     if (!LoadContent(quiz) || QuestionCount() == 0) {
-        DebugPrintf("\nMinigame: no questions for %s", m_aGameID);
+        DebugPrintf("\nMinigame: no questions for %s in %s\n", m_aGameID, ContentFile(quiz));
         m_eState = MG_DONE;
         events::SetEventDone();
         return;
@@ -239,7 +239,7 @@ void Minigame::InitRound() {
             m_bSparkle = SetupSparklePos();
         }
     }
-    DebugPrintf("\nCurrent SubLevel = %d", m_iSublevel + 1);
+    DebugPrintf("\nCurrent SubLevel = %d\n", m_iSublevel + 1);
     WriteRoundLines();
 }
 
@@ -690,7 +690,7 @@ bool Minigame::Call(char const* const function, gui::Param const* const params, 
     if (count > 0 && params != nullptr && params[0].m_iType == gui::Param::kString) {
         view = Find(params[0].m_sText);
         if (view == nullptr) {
-            DebugPrintf("\nMinigame: %s names no view", function != nullptr ? function : "");
+            DebugPrintf("\nMinigame: %s names no view\n", function != nullptr ? function : "");
             return false;
         }
     }

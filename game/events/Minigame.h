@@ -149,6 +149,9 @@ protected:
     // Reads the content of the game id for the mode into the dialog lists and the questions;
     // false when the file or the game id is missing.
     virtual bool LoadContent(bool quiz) = 0;
+    // The file LoadContent opens for the mode, as it opens it, for the debug line of a game
+    // without questions.
+    virtual char const* ContentFile(bool quiz) const = 0;
     virtual unsigned QuestionCount() const = 0;
     virtual void ReleaseContent() = 0;
     // The number the quiz intro speaks (the questions of the quiz); negative for no quiz intro.

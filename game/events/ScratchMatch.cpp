@@ -195,6 +195,10 @@ bool& ScratchMatch::FirstTimeFlag() {
     return GameData::s_pData != nullptr ? GameData::s_pData->m_bSMFirstTime : m_bNoDataFirstTime;
 }
 
+char const* ScratchMatch::ContentFile(bool const quiz) const {
+    return quiz ? kQuizFile : kMissionFile;
+}
+
 bool ScratchMatch::LoadContent(bool const quiz) {
     return quiz ? ReadQuiz() : ReadMission();
 }
@@ -218,7 +222,7 @@ bool ScratchMatch::ReadQuiz() {
             SM_QuizStruct* const record = new SM_QuizStruct;
             if (right == nullptr || wrong1 == nullptr || wrong2 == nullptr ||
                 !ReadPictures(*record, elements, child)) {
-                DebugPrintf("\nScratchMatch: a question of %s names no such picture or icon",
+                DebugPrintf("\nScratchMatch: a question of %s names no such picture or icon\n",
                             m_aGameID);
                 delete record;
                 continue;
@@ -242,7 +246,8 @@ bool ScratchMatch::ReadQuiz() {
         m_lQuestions.Add(TakeOut(pool, static_cast<unsigned>(std::rand()) % pool.m_uiCount));
     }
     if (m_lQuestions.m_uiCount < kQuizQuestions) {
-        DebugPrintf("\nScratchMatch: %s has only %u questions", m_aGameID, m_lQuestions.m_uiCount);
+        DebugPrintf("\nScratchMatch: %s has only %u questions\n", m_aGameID,
+                    m_lQuestions.m_uiCount);
     }
     unsigned const drawn = m_lQuestions.m_uiCount;
     for (unsigned i = 0; i < drawn; ++i) {
@@ -274,7 +279,7 @@ bool ScratchMatch::ReadMission() {
             SM_QuizStruct* const record = new SM_QuizStruct;
             if (elements.m_lIcons.m_uiCount < kIconCount || answer < 1 ||
                 answer > static_cast<int>(kIconCount) || !ReadPictures(*record, elements, child)) {
-                DebugPrintf("\nScratchMatch: a question of %s names no such picture or icon",
+                DebugPrintf("\nScratchMatch: a question of %s names no such picture or icon\n",
                             m_aGameID);
                 delete record;
                 continue;
@@ -349,8 +354,8 @@ char const* ScratchMatch::SetupQuestion(unsigned const index) {
     if (FadeScreen::m_pInstance != nullptr) {
         FadeScreen::m_pInstance->SetFadeIn(false, Fixed(1.2));
     }
-    DebugPrintf("\nActualTime = %d", m_fBaseTimeLimit.ToInt());
-    DebugPrintf("\nCurr Time = %d", m_fElapsed.ToInt());
+    DebugPrintf("\nActualTime = %d\n", m_fBaseTimeLimit.ToInt());
+    DebugPrintf("\nCurr Time = %d\n", m_fElapsed.ToInt());
     // A quiz's clock runs on over its questions: the fluid keeps showing the time left.
     if (m_pTimerFluid != nullptr && m_fElapsed > 0 && m_fTimeLimit > m_fElapsed) {
         m_pTimerFluid->m_vScale.x = (m_fTimeLimit - m_fElapsed) / m_fTimeLimit;
@@ -374,10 +379,10 @@ char const* ScratchMatch::SetupQuestion(unsigned const index) {
     }
     if (gui::View const* const right = index < m_lAnswers.m_uiCount ? Find(m_lAnswers[index])
                                                                     : nullptr) {
-        DebugPrintf("\nLocation of CA Icon = [%d, %d]", right->m_vPos.x.ToInt(),
+        DebugPrintf("\nLocation of CA Icon = [%d, %d]\n", right->m_vPos.x.ToInt(),
                     right->m_vPos.y.ToInt());
     }
-    DebugPrintf("\nTime = %d ms", m_fTimeLimit.ToInt() * 1000);
+    DebugPrintf("\nTime = %d ms\n", m_fTimeLimit.ToInt() * 1000);
     return record.m_sVO;
 }
 
@@ -411,7 +416,7 @@ void ScratchMatch::CheckGLErr(unsigned int const code) {
     };
     for (Name const& name : s_aNames) {
         if (name.m_uiCode == code) {
-            DebugPrintf("%s", name.m_sLine);
+            DebugPrintf("%s\n", name.m_sLine);
             return;
         }
     }
@@ -561,7 +566,7 @@ Wug::List<char*> const* ScratchMatch::IntroLines(int const step) const {
 
 void ScratchMatch::StartContent(bool const quiz) {
     if (!LoadContent(quiz) || QuestionCount() == 0) {
-        DebugPrintf("\nScratchMatch: no questions for %s", m_aGameID);
+        DebugPrintf("\nScratchMatch: no questions for %s in %s\n", m_aGameID, ContentFile(quiz));
         return;
     }
     if (quiz) {
@@ -615,7 +620,7 @@ bool ScratchMatch::PlayAgainInPlace() {
 }
 
 Fixed ScratchMatch::PassedQuizTime() {
-    DebugPrintf("\nTime Taken by user = %d", m_fQuizTime.ToInt());
+    DebugPrintf("\nTime Taken by user = %d\n", m_fQuizTime.ToInt());
     return m_fQuizTime;
 }
 

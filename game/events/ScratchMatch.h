@@ -97,6 +97,7 @@ public:
 
 protected:
     bool LoadContent(bool quiz) override;
+    char const* ContentFile(bool quiz) const override;
     unsigned QuestionCount() const override { return m_lQuestions.m_uiCount; }
     void ReleaseContent() override;
     int AnswersNeeded() const override { return static_cast<int>(m_lAnswers.m_uiCount); }

@@ -115,6 +115,49 @@ void ChangeQuizLevel(bool const up) {
     }
 }
 
+namespace {
+
+// The view a name finds under root, or for "a/b" the view b under the view a.
+gui::View const* FindPath(gui::View const* const root, char const* const path) {
+    char const* const slash = str::sub(path, "/");
+    if (slash == nullptr) {
+        return root->GetSubview(path);
+    }
+    char first[64];
+    str::mid(first, path, 0, static_cast<int>(slash - path));
+    gui::View const* const parent = root->GetSubview(first);
+    return parent != nullptr ? FindPath(parent, slash + 1) : nullptr;
+}
+
+}  // namespace
+
+void ReportMissingViews(gui::View const* const root, char const* const who,
+                        char const* const layout, std::initializer_list<LayoutView> const needs) {
+    char missing[256] = "";
+    for (LayoutView const& need : needs) {
+        gui::View const* const view =
+            need.m_iTag != 0 ? root->GetSubviewWithTag(need.m_iTag) : FindPath(root, need.m_sName);
+        if (view != nullptr &&
+            (need.m_sType == nullptr || str::cmp(view->GetTypeName(), need.m_sType) == 0)) {
+            continue;
+        }
+        char item[64];
+        if (need.m_iTag != 0) {
+            str::print(item, sizeof item, "%stag %d", missing[0] != '\0' ? ", " : "", need.m_iTag);
+        } else {
+            str::print(item, sizeof item, "%s%s", missing[0] != '\0' ? ", " : "", need.m_sName);
+        }
+        str::cat(missing, sizeof missing, item);
+        if (need.m_sType != nullptr) {
+            str::print(item, sizeof item, " (%s)", need.m_sType);
+            str::cat(missing, sizeof missing, item);
+        }
+    }
+    if (missing[0] != '\0') {
+        DebugPrintf("%s: %s lacks %s\n", who, layout, missing);
+    }
+}
+
 // ---- The screen ----
 
 StatsScreen::~StatsScreen() {
@@ -128,6 +171,21 @@ bool StatsScreen::Load(gui::ViewController* const controller) {
         DebugPrintf("StatsScreen: no view in %s\n", kLayout);
         return false;
     }
+    ReportMissingViews(m_pRoot, "StatsScreen", kLayout,
+                       {{"Splat", 0, "image"},
+                        {"Coins", 0, nullptr},
+                        {"Balloons", 0, nullptr},
+                        {"PointsText", 0, "textbox"},
+                        {"Badge", 0, "image"},
+                        {"Rank", 0, "textbox"},
+                        {"Card", 0, "image"},
+                        {"PlayText", 0, nullptr},
+                        {"Yes/Select", 0, nullptr},
+                        {"Yes/Normal", 0, nullptr},
+                        {"Yes/BG", 0, nullptr},
+                        {"No/Select", 0, nullptr},
+                        {"No/Normal", 0, nullptr},
+                        {"No/BG", 0, nullptr}});
     m_pRoot->m_pController = controller;
     return true;
 }

@@ -7,6 +7,8 @@
 
 #include "math/Fixed.h"
 
+#include <initializer_list>
+
 namespace gui {
 class View;
 class ViewController;
@@ -134,5 +136,18 @@ bool Pressed(unsigned mask);
 // A quiz's level one up or down (as the quiz system allows), written to the learning log as the
 // new level plus 1; nothing without a quiz system.
 void ChangeQuizLevel(bool up);
+
+// A view that an event's code finds in its layout: by name, or by tag when m_iTag is not 0; of
+// the type (null for any).
+struct LayoutView {
+    char const* m_sName;
+    int m_iTag;
+    char const* m_sType;
+};
+// One debug line naming the layout file as opened and every view of needs that the loaded root
+// lacks or has of another type; nothing when it has them all. The events run on without those
+// views, so the damaged file is named once here rather than at each use.
+void ReportMissingViews(gui::View const* root, char const* who, char const* layout,
+                        std::initializer_list<LayoutView> needs);
 
 }  // namespace events

@@ -169,6 +169,10 @@ void SupplyDeliver::LogAnswer(bool const right) const {
 
 // ---- Content ----
 
+char const* SupplyDeliver::ContentFile(bool) const {
+    return kContentFile;
+}
+
 bool SupplyDeliver::LoadContent(bool) {
     GameData* const data = Data();
     int const mode = events::GameMode();
@@ -187,7 +191,7 @@ bool SupplyDeliver::LoadContent(bool) {
     }
     xml::Element const* const game = FindNamed(document, "game", m_aGameID);
     if (game == nullptr) {
-        DebugPrintf("\nSupplyDeliver: no game %s in %s", m_aGameID, kContentFile);
+        DebugPrintf("\nSupplyDeliver: no game %s in %s\n", m_aGameID, kContentFile);
         return false;
     }
     Wug::List<xml::Element const*> backgrounds{8};
@@ -213,7 +217,7 @@ bool SupplyDeliver::LoadContent(bool) {
             int const bg = child->GetAttributeInt("bg_id");
             if (bg < 1 || static_cast<unsigned>(bg) > backgrounds.m_uiCount ||
                 icons.m_uiCount < static_cast<unsigned>(kTiles)) {
-                DebugPrintf("\nSupplyDeliver: the question of %s needs a background and %d tiles",
+                DebugPrintf("\nSupplyDeliver: the question of %s needs a background and %d tiles\n",
                             m_aGameID, kTiles);
                 continue;
             }
@@ -273,7 +277,7 @@ void SupplyDeliver::LoadVehiclePath() {
             }
         }
     } else {
-        DebugPrintf("\nSupplyDeliver: no path %s in %s", m_aGameID, kPathFile);
+        DebugPrintf("\nSupplyDeliver: no path %s in %s\n", m_aGameID, kPathFile);
     }
     if (m_lPath.m_uiCount > 0) {
         PlaceVehicle(m_lPath[0]);
@@ -375,16 +379,17 @@ char const* SupplyDeliver::SetupQuestion(unsigned) {
         }
     }
     if (!tutorial) {
-        DebugPrintf("\nCurrent SubLevel = %d", m_iSublevel + 1);
-        DebugPrintf("\nNumber of Tiles: %d", kTiles);
+        DebugPrintf("\nCurrent SubLevel = %d\n", m_iSublevel + 1);
+        DebugPrintf("\nNumber of Tiles: %d\n", kTiles);
         for (int k = 0; k < kTiles; ++k) {
             math::Vec3D const at = Position(m_aTiles[k].m_pView);
-            DebugPrintf("\nTile%d = [%d, %d]", k + 1, at.x.ToInt(), at.y.ToInt());
+            DebugPrintf("\nTile%d = [%d, %d]\n", k + 1, at.x.ToInt(), at.y.ToInt());
         }
         for (int k = 0; k < kTiles; ++k) {
             math::Vec3D const at = Position(m_aCells[k].m_pView);
-            DebugPrintf("\nCA Tile%d = [%d, %d], Rotation = %d, means Tap or Rotate %d times", k + 1,
-                        at.x.ToInt(), at.y.ToInt(), m_aTiles[k].m_iTurns, m_aTiles[k].m_iTurns);
+            DebugPrintf("\nCA Tile%d = [%d, %d], Rotation = %d, means Tap or Rotate %d times\n",
+                        k + 1, at.x.ToInt(), at.y.ToInt(), m_aTiles[k].m_iTurns,
+                        m_aTiles[k].m_iTurns);
         }
     }
     return q.m_sVO;
@@ -775,7 +780,7 @@ void SupplyDeliver::CheatWin() {
 
 void SupplyDeliver::StartContent() {
     if (!LoadContent(false) || QuestionCount() == 0) {
-        DebugPrintf("\nSupplyDeliver: no puzzle for %s", m_aGameID);
+        DebugPrintf("\nSupplyDeliver: no puzzle for %s in %s\n", m_aGameID, ContentFile(false));
         return;
     }
     InitRound();

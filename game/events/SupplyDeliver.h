@@ -122,6 +122,7 @@ public:
 
 protected:
     bool LoadContent(bool quiz) override;
+    char const* ContentFile(bool quiz) const override;
     unsigned QuestionCount() const override { return m_pQuestion != nullptr ? 1 : 0; }
     void ReleaseContent() override { ResetGame(); }
     int AnswersNeeded() const override { return kTiles; }

@@ -178,7 +178,11 @@ bool TimeQandA::LoadContent(bool const quiz) {
         BuildGridQuiz();
         return true;
     }
-    return ReadContent(quiz ? kQuizFile : kMissionFile, quiz);
+    return ReadContent(ContentFile(quiz), quiz);
+}
+
+char const* TimeQandA::ContentFile(bool const quiz) const {
+    return quiz ? kQuizFile : kMissionFile;
 }
 
 int TimeQandA::QuizIntroNumber() const {
@@ -237,7 +241,7 @@ bool TimeQandA::ReadContent(char const* const path, bool const quiz) {
             }
             if (bg < 1 || bg > static_cast<int>(backgrounds.m_uiCount) || !any ||
                 (quiz ? count < kIcons : count != kIcons)) {
-                DebugPrintf("\nTime Q&A: question %s skipped", Attribute(child, "vo"));
+                DebugPrintf("\nTime Q&A: question %s skipped\n", Attribute(child, "vo"));
                 continue;
             }
             TQA_QuizStruct* const q = new TQA_QuizStruct;
@@ -386,8 +390,8 @@ char const* TimeQandA::SetupQuestion(unsigned const index) {
     QuizCleanUp();
     m_iExpected = m_iGiven = 0;
     m_bLocked = false;
-    DebugPrintf("\nActual Time = %d", m_fBaseTimeLimit.ToInt());
-    DebugPrintf("\nCurr Time = %d", m_fElapsed.ToInt());
+    DebugPrintf("\nActual Time = %d\n", m_fBaseTimeLimit.ToInt());
+    DebugPrintf("\nCurr Time = %d\n", m_fElapsed.ToInt());
     // The clock runs on over a quiz's questions: the fluid keeps showing the time left.
     if (m_fElapsed > 0 && m_pTimerFluid != nullptr && m_fTimeLimit > m_fElapsed) {
         m_pTimerFluid->m_vScale.x = (m_fTimeLimit - m_fElapsed) / m_fTimeLimit;
@@ -431,10 +435,10 @@ char const* TimeQandA::SetupQuestion(unsigned const index) {
         m_lQuestionVO.Add(str::dup(q->m_sBody1VO));
         m_lQuestionVO.Add(str::dup(q->m_sBody2VO));
     }
-    DebugPrintf("\nNumber of CA Icons: %u", m_lAnswers.m_uiCount);
+    DebugPrintf("\nNumber of CA Icons: %u\n", m_lAnswers.m_uiCount);
     for (unsigned i = 0; i < m_lAnswers.m_uiCount; ++i) {
         if (gui::View const* const icon = Find(m_lAnswers[i])) {
-            DebugPrintf("\nLocation of CA Icon%u = [%d, %d]", i + 1, icon->m_vPos.x.ToInt(),
+            DebugPrintf("\nLocation of CA Icon%u = [%d, %d]\n", i + 1, icon->m_vPos.x.ToInt(),
                         icon->m_vPos.y.ToInt());
         }
     }
@@ -769,7 +773,7 @@ void TimeQandA::QuizScore(int& right, int& total) const {
 }
 
 void TimeQandA::QuizTimeStored() {
-    DebugPrintf("\nTime Taken by Player = %d", m_fQuizTime.ToInt());
+    DebugPrintf("\nTime Taken by Player = %d\n", m_fQuizTime.ToInt());
 }
 
 void TimeQandA::AnimFinished(gui::View* const, char const* const name) {

@@ -250,6 +250,12 @@ void TreasureHunt::Enter() {
         Log()->LogGameAreaStart("TH");
     }
     m_pHud = gui::View::LoadFromXml(kLayout);
+    if (m_pHud != nullptr) {
+        events::ReportMissingViews(m_pHud, "TreasureHunt", kLayout,
+                                   {{nullptr, kTagFound, "textbox"},
+                                    {nullptr, kTagExtra, nullptr},
+                                    {nullptr, kTagQuestions, "textbox"}});
+    }
 
     char text[15];
     if (m_eType == TH_FIRST_FIND) {

@@ -43,7 +43,8 @@ struct LayoutNeeds {
     // Animations no view of the layout may declare: the code acts on their end.
     std::vector<std::string> m_absentAnims = {};
     // Pairs of views shown together whose pictures must not cover each other, each at the full
-    // size its animations bring it to.
+    // size its animations bring it to. A second name "name#3" stands for the frame drawn along
+    // the edges of that view's picture, 3 pixels wide: the first view lies inside it or apart.
     std::vector<std::pair<std::string, std::string>> m_apart = {};
 };
 
@@ -444,6 +445,7 @@ std::vector<LayoutNeeds> const kLayouts = {
      {{"CurrentCount", "textbox", {"flash"}, {}}, {"BalloonTotal", "textbox", {}, {}}}},
     // The treasure hunt counts the places found up in tag 1 and writes the places asked into
     // tag 3; a timed hunt hides tags 2 and 3. The radar's sweep turns from the layout's start.
+    // The word "Found" sits on the plate above the count, inside the plate's frame.
     {"xml/game/thunt_hud.xml",
      "TreasureHunt",
      {{"Found", "textbox", {}, {}, 1},
@@ -451,7 +453,7 @@ std::vector<LayoutNeeds> const kLayouts = {
       {"Questions", "textbox", {}, {}, 3},
       {"Sweep", "image", {"sweep"}, {"add_anim(sweep)"}}},
      {},
-     {{"Plate", "Radar"}}},
+     {{"Plate", "Radar"}, {"FoundWord", "Found"}, {"FoundWord", "Plate#3"}}},
     // A flight's picture screen is the fact screen's layout: the card's texture replaced by the
     // picture, the caption hidden, the idle and disappear animations started from the card on the
     // card and its shadow, the end of a disappear ending the flight; the leave button dismisses it.
@@ -574,6 +576,13 @@ bool Overlap(Rect const& a, Rect const& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+// Whether a covers the band width pixels wide inside the edges of frame.
+bool CoversFrame(Rect const& a, Rect const& frame, math::Fixed const width) {
+    bool const inside = a.left >= frame.left + width && a.top >= frame.top + width &&
+                        a.right <= frame.right - width && a.bottom <= frame.bottom - width;
+    return Overlap(a, frame) && !inside;
+}
+
 // The view a name finds under root, or for "a/b" the view b under the view a.
 gui::View const* FindPath(gui::View const& root, std::string const& path) {
     std::size_t const slash = path.find('/');
@@ -618,16 +627,20 @@ TEST_F(LayoutNeedsTest, EveryLayoutHasWhatItsCodeNeeds) {
             }
         }
         for (auto const& [first, second] : layout.m_apart) {
+            std::size_t const frame = second.find('#');
             gui::View const* const a = FindPath(*root, first);
-            gui::View const* const b = FindPath(*root, second);
+            gui::View const* const b = FindPath(*root, second.substr(0, frame));
             if (a == nullptr || b == nullptr) {
                 ADD_FAILURE() << layout.m_sLayout << ": " << first << " or " << second
                               << " is missing";
                 continue;
             }
-            EXPECT_FALSE(Overlap(FullSize(*a), FullSize(*b)))
-                << layout.m_sLayout << " (" << layout.m_sUser << "): \"" << first
-                << "\" covers \"" << second << "\"";
+            bool const covers =
+                frame == std::string::npos
+                    ? Overlap(FullSize(*a), FullSize(*b))
+                    : CoversFrame(FullSize(*a), FullSize(*b), std::stoi(second.substr(frame + 1)));
+            EXPECT_FALSE(covers) << layout.m_sLayout << " (" << layout.m_sUser << "): \"" << first
+                                 << "\" covers \"" << second << "\"";
         }
         for (std::string const& anim : layout.m_absentAnims) {
             gui::View const* const view = Declaring(*root, anim);

@@ -147,7 +147,8 @@ TEST_F(DragMatchTest, QuizQuestionsDrawTheirIconsWithoutReplacement) {
     game.Exit();
 }
 
-// Content outside the limits: questions are skipped or stop, never read past what is there.
+// Content outside the limits: questions are skipped or stop, never read past what is there; a
+// game left without questions names its content file.
 TEST_F(DragMatchTest, ContentOutsideTheLimitsIsSkipped) {
     struct Case {
         char const* what;
@@ -186,10 +187,14 @@ TEST_F(DragMatchTest, ContentOutsideTheLimitsIsSkipped) {
             WriteMission(c.game);
         }
         DragMatch game("dm", 5);
+        Debug();
         game.Enter();
         EXPECT_EQ(game.m_lQuestions.m_uiCount, c.questions);
-        // No question: the event ends at once.
+        // No question: the event ends at once, naming the file it read.
         EXPECT_EQ(game.m_eState == Minigame::MG_DONE, c.questions == 0);
+        std::string const said = std::string("no questions for dm in ") +
+                                 (c.quiz ? DragMatch::kQuizFile : DragMatch::kMissionFile) + "\n";
+        EXPECT_EQ(Debug().find(said) != std::string::npos, c.questions == 0) << said;
         m_fake.m_bEventDone = false;
         game.Exit();
     }

@@ -266,6 +266,45 @@ TEST_F(ProcessTest, WorldUpdateAndDrawByTheCurrentEvents) {
     }
 }
 
+// The world's prompts read the running hunt: a layered one before the front one.
+TEST_F(ProcessTest, TheHuntsCountsAreTheRunningHunts) {
+    struct Case {
+        char const* what;
+        Kind front, layered;
+        char const* target;
+        unsigned wrong;
+        int hints;
+    };
+    Case const kCases[] = {
+        {"a hunt layered over a plain event", Kind::kPlain, Kind::kHunt, "Rome", 2, 3},
+        {"a hunt layered over a hunt", Kind::kHunt, Kind::kHunt, "Rome", 2, 3},
+        {"a hunt at the front under a fact screen", Kind::kHunt, Kind::kFact, "Paris", 1, 2},
+        {"a hunt at the front alone", Kind::kHunt, Kind::kNone, "Paris", 1, 2},
+        {"no hunt", Kind::kPlain, Kind::kFact, nullptr, 0, 0},
+    };
+    // Gives a hunt a current target with wrong answers and hints of its own.
+    auto const arm = [](Event* const event, char const* const target, int const wrong,
+                        int const hints) {
+        if (event == nullptr || event->GetKind() != TreasureHunt::kKind) {
+            return;
+        }
+        auto* const hunt = static_cast<TreasureHunt*>(event);
+        hunt->AddTargetToList(target, false, nullptr, nullptr, nullptr, nullptr);
+        hunt->m_pTarget = static_cast<TreasureHunt::tTarget*>(*hunt->m_lTargets.First());
+        hunt->m_iWrong = wrong;
+        hunt->m_iHints = hints;
+    };
+    for (Case const& c : kCases) {
+        SCOPED_TRACE(c.what);
+        Queue(c.front, Kind::kNone, c.layered);
+        arm(static_cast<Event*>(*m_pManager->m_lEventQueue.First()), "Paris", 1, 2);
+        arm(m_pManager->m_pLayeredEvent, "Rome", 2, 3);
+        EXPECT_STREQ(m_pManager->GetTreasureHuntTarget(), c.target);
+        EXPECT_EQ(m_pManager->GetTreasureHuntWACount(), c.wrong);
+        EXPECT_EQ(m_pManager->GetTreasureHuntHintCount(), c.hints);
+    }
+}
+
 // The mission cheat ends the mission as its debriefing would, once: the frame ends there and the
 // emptied queue adds nothing in the frames after.
 TEST_F(ProcessTest, MissionCheatAwardsOnce) {

@@ -44,6 +44,7 @@ public:
         m_lEndVO.Add(str::dup("VO_END"));
         return true;
     }
+    char const* ContentFile(bool) const override { return "xml/scripted_game.xml"; }
     unsigned QuestionCount() const override { return m_uiQuestions; }
     void ReleaseContent() override { ++m_iReleased; }
     char const* SetupQuestion(unsigned const index) override {

@@ -8,6 +8,7 @@
 #include "shell/GameData.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace statstest {
 namespace {
@@ -260,6 +261,39 @@ TEST_F(QuizOutroTest, AMissingLayoutEndsAtOnce) {
     Frame(outro, io::kButtonA);
     outro.Render();
     outro.Exit();
+}
+
+// A stats screen whose layout lacks a picture the screen shows names the file as opened in one
+// line, with what it lacks, however often the screen reaches for the view.
+TEST_F(QuizOutroTest, ALayoutLackingAPictureIsNamedOnce) {
+    struct Case {
+        // The dropped element runs from its start to the first end after it.
+        char const* start;
+        char const* end;
+        char const* said;
+    };
+    for (Case const& c : {Case{"<image name=\"Splat\"", "</image>", "Splat (image)"},
+                          Case{"<image name=\"Coins\"", "/>", "Coins"},
+                          Case{"<view name=\"BG\"", "/>", "Yes/BG"}}) {
+        SCOPED_TRACE(c.start);
+        std::string layout = kStatsLayout;
+        std::size_t const start = layout.find(c.start);
+        ASSERT_NE(start, std::string::npos);
+        layout.erase(start, layout.find(c.end, start) + std::strlen(c.end) - start);
+        WriteText("xml/game/statsscreen.xml", layout);
+        EarnPoints(3);
+        QuizOutro outro(true, true);
+        Debug();
+        outro.Enter();
+        RunToEnd(outro, 120);
+        std::string const lines = Debug();
+        std::string const named =
+            std::string("StatsScreen: ") + events::StatsScreen::kLayout + " lacks ";
+        EXPECT_NE(lines.find(named + c.said + "\n"), std::string::npos) << lines;
+        std::size_t const first = lines.find(events::StatsScreen::kLayout);
+        EXPECT_EQ(lines.find(events::StatsScreen::kLayout, first + 1), std::string::npos) << lines;
+        outro.Exit();
+    }
 }
 
 // A trunk whose "appear" leaves it at another scale than 1.0 still counts: the count starts at

@@ -759,7 +759,7 @@ TEST_F(ScratchMatchTest, SecondWrongTapSparklesTheRightIconWithOneBurst) {
     }
 }
 
-// Each GL error code has its line; any other code writes nothing.
+// Each GL error code has its line, ended; any other code writes nothing.
 TEST(ScratchMatchGlErrorTest, EachErrorCodeWritesItsName) {
     support::DebugCaptureGuard const capture;
     struct Case {
@@ -767,11 +767,16 @@ TEST(ScratchMatchGlErrorTest, EachErrorCodeWritesItsName) {
         char const* m_sLine;
     };
     Case const cases[] = {
-        {0, "\nNo error in GL Function "},   {0x500, "\nGL_INVALID_ENUM"},
-        {0x501, "\nGL_INVALID_VALUE"},      {0x502, "\nGL_INVALID_OPERATION"},
-        {0x503, "\nGL_STACK_OVERFLOW"},     {0x504, "\nGL_STACK_UNDERFLOW"},
-        {0x505, "\nGL_OUT_OF_MEMORY"},      {0x506, ""},
-        {0x4ff, ""},                        {1, ""},
+        {0, "\nNo error in GL Function \n"},
+        {0x500, "\nGL_INVALID_ENUM\n"},
+        {0x501, "\nGL_INVALID_VALUE\n"},
+        {0x502, "\nGL_INVALID_OPERATION\n"},
+        {0x503, "\nGL_STACK_OVERFLOW\n"},
+        {0x504, "\nGL_STACK_UNDERFLOW\n"},
+        {0x505, "\nGL_OUT_OF_MEMORY\n"},
+        {0x506, ""},
+        {0x4ff, ""},
+        {1, ""},
     };
     for (Case const& c : cases) {
         support::ClearCaptured();

@@ -545,6 +545,44 @@ TEST_F(TreasureHuntTest, OtherModesEndAsExplorerMode) {
     }
 }
 
+// A hud that lacks the views the hunt writes names the file as opened in one line, with what it
+// lacks; the hunt plays on without them.
+TEST_F(TreasureHuntTest, AHudLackingItsCountsIsNamedOnce) {
+    struct Case {
+        char const* what;
+        char const* hud;
+        char const* said;
+    };
+    Case const kCases[] = {
+        {"the plate dropped with the counts on it",
+         R"(<view name="thunt" size="full"><image name="Radar" image="Icons/icon.png"/></view>)",
+         "tag 1 (textbox), tag 2, tag 3 (textbox)"},
+        {"the count of places found a picture",
+         R"(<view name="thunt" size="full"><image name="Found" tag="1" image="Icons/icon.png"/>
+           <view name="Slash" tag="2"/><textbox name="Questions" tag="3" font="Font/Sans"/></view>)",
+         "tag 1 (textbox)"},
+    };
+    m_data.m_iGameMode = kModeExplorer;
+    AddLand("Rome", "city");
+    for (Case const& c : kCases) {
+        SCOPED_TRACE(c.what);
+        WriteText(TreasureHunt::kLayout, c.hud);
+        Hunt(TreasureHunt::TH_FIND_ALL, {{"Rome"}});
+        Debug();
+        m_pHunt->Enter();
+        ASSERT_TRUE(Until([this] { return m_pHunt->m_iState == TreasureHunt::kStateSearch; }));
+        TapTarget();
+        EXPECT_TRUE(RunToDone());
+        m_pHunt->Exit();
+        m_pHunt.reset();
+        std::string const lines = Debug();
+        std::string const named = std::string("TreasureHunt: ") + TreasureHunt::kLayout + " lacks ";
+        EXPECT_NE(lines.find(named + c.said + "\n"), std::string::npos) << lines;
+        std::size_t const first = lines.find(TreasureHunt::kLayout);
+        EXPECT_EQ(lines.find(TreasureHunt::kLayout, first + 1), std::string::npos) << lines;
+    }
+}
+
 // ---- Through the events file and the manager ----
 
 // The events file builds the hunt with its targets; the manager hands it the taps and reports its
