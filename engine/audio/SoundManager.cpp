@@ -165,10 +165,10 @@ void BeginPlay(tSoundInfo& info, SoundManager::eVolumePreset const preset, bool 
 // A start the device refused: the channel keeps its number and becomes free, so handles and
 // posted requests that name other channels stay right. Under the play lock.
 void ReleaseFailedChannel(tSoundInfo& info) {
-    DebugPrintf("\nStartAudio return  - kNoAudioID");
+    DebugPrintf("\nStartAudio return  - kNoAudioID\n");
     SoundManager::FreeQueuedSound(info.m_pNextLoop);
     info.m_pNextLoop = nullptr;
-    DebugPrintf("\nDeleted info->nextLoop");
+    DebugPrintf("\nDeleted info->nextLoop\n");
     SoundManager::FreeQueue(info.m_plQueue);
     info.m_plQueue = nullptr;
     if (info.m_pOwner != nullptr) {

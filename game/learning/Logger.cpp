@@ -132,7 +132,7 @@ void CLogger::LogTitleStop() {
     if (!m_bTitleOpen) {
         return;
     }
-    DebugPrintf("\nChecking LogOut Reason");
+    DebugPrintf("\nChecking LogOut Reason\n");
     CheckLogoutReason();
     if (m_bGameOpen || m_bTMGameOpen || m_bNavAreaOpen) {
         Backlog(0);
