@@ -434,7 +434,7 @@ bool CreateMasterHeap(int const size) {
     void* const storage = object != nullptr ? std::malloc(static_cast<std::size_t>(size)) : nullptr;
     if (storage == nullptr) {
         std::free(object);
-        DebugPrintf("Not enough mem to allocate master heap!");
+        DebugPrintf("Not enough mem to allocate master heap!\n");
         return false;
     }
     l_pMasterHeapObject = object;

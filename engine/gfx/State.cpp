@@ -417,7 +417,7 @@ void State::SetShadingModel(eShadingModel const model) {
             glShadeModel(GL_FLAT);
             break;
         case kShadingPhong:
-            DebugPrintf("Warning, Phong is not supported on this platform. Using Gouraud instead");
+            DebugPrintf("Warning, Phong is not supported on this platform. Using Gouraud instead\n");
             glShadeModel(GL_SMOOTH);
             break;
         case kShadingGouraud:

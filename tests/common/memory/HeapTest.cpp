@@ -459,7 +459,7 @@ TEST(MasterHeap, MissingStorageIsReported) {
     Halvorin::Vask::CopyDebugCapture(text, sizeof(text));
     EXPECT_FALSE(created);
     EXPECT_EQ(mem::g_pMasterHeap, nullptr);
-    EXPECT_STREQ(text, "Not enough mem to allocate master heap!");
+    EXPECT_STREQ(text, "Not enough mem to allocate master heap!\n");
 }
 
 }  // namespace

@@ -288,7 +288,7 @@ TEST_F(StateTest, PhongFallsBackToGouraudWithAWarning) {
               std::vector<Call>{MakeCall("glShadeModel", {GL_SMOOTH})});
     char text[256];
     Halvorin::Vask::CopyDebugCapture(text, sizeof(text));
-    EXPECT_STREQ(text, "Warning, Phong is not supported on this platform. Using Gouraud instead");
+    EXPECT_STREQ(text, "Warning, Phong is not supported on this platform. Using Gouraud instead\n");
 }
 
 TEST_F(StateTest, MirroredRepeatOnlyPrintsItsMessage) {
