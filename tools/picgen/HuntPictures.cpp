@@ -81,12 +81,12 @@ AlphaCanvas Sweep() {
     return c;
 }
 
-// 96 x 36: the plate behind the count.
+// 96 x 44: the plate behind the word "Found" and the count below it.
 AlphaCanvas WhitePlate() {
-    AlphaCanvas c(96, 36);
-    Draw(c, {0, 0, 0}, RoundRect(1, 3, 96, 36, 10));
-    Draw(c, kGold, RoundRect(0, 0, 95, 33, 10));
-    Draw(c, kWhite, RoundRect(2.5, 2.5, 92.5, 30.5, 8));
+    AlphaCanvas c(96, 44);
+    Draw(c, {0, 0, 0}, RoundRect(1, 3, 96, 44, 10));
+    Draw(c, kGold, RoundRect(0, 0, 95, 41, 10));
+    Draw(c, kWhite, RoundRect(2.5, 2.5, 92.5, 38.5, 8));
     return c;
 }
 
