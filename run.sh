@@ -75,7 +75,7 @@ count() {
 started=$SECONDS
 # Both under the dev tree's lock, which a test tree bringing this tree's sample title up to date
 # (./test.sh) also takes: one ninja at a time in the tree.
-locked=(cmake -DTREE="$PWD/build/dev" -P cmake/TreeLock.cmake)
+locked=(cmake -DTREE="$PWD/build/dev" -P cmake/TreeLock.cmake --)
 logged configure "${locked[@]}" cmake --preset dev
 logged build "${locked[@]}" cmake --build --preset dev -j "$(nproc)" --target globetrotter \
   globetrotter-host sample_data sample_sounds logview
