@@ -113,8 +113,7 @@ int main(int argc, char** argv) {
                      arguments.m_sInput.c_str(), arguments.m_dLoudness);
         return 1;
     }
-    if (std::isfinite(reached.m_dLoudness) &&
-        reached.m_dLoudness < arguments.m_dLoudness - kReportedShortfall) {
+    if (reached.m_dLoudness < arguments.m_dLoudness - kReportedShortfall) {
         std::fprintf(stderr, "levelwav: %s: %.1f LUFS, not %.1f, under %.1f dBTP\n",
                      arguments.m_sInput.c_str(), reached.m_dLoudness, arguments.m_dLoudness,
                      arguments.m_dCeiling);
