@@ -2,6 +2,7 @@
 // stream, archive and title directory, existence tests and the file list.
 #include "HostSettings.h"
 #include "IoTestSupport.h"
+#include "io/IO_KeptFile.h"
 
 #include <cstring>
 
@@ -221,6 +222,42 @@ TEST_F(FileTest, CloseReportsAWriteThatCouldNotBeCommitted) {
     ASSERT_TRUE(support::WriteFile(Profile("slot.save/keep"), ToBytes("k")));
     EXPECT_FALSE(File::Close(file));
     EXPECT_EQ(ReadFile(Profile("slot.save/keep")), ToBytes("k"));
+}
+
+// A kept file's copy holds the same whole text; a copy that cannot be written leaves the file
+// written and says so; a file that cannot be written is reported; deleting takes both.
+TEST_F(FileTest, AKeptFileIsWrittenWithItsCopy) {
+    HostSetPlayerID(1);
+    EXPECT_TRUE(io::KeptFile::Write("slot.save", "first", 5));
+    EXPECT_EQ(ReadFile(Profile("slot.save")), ToBytes("first"));
+    EXPECT_EQ(ReadFile(Profile("slot.save.bak")), ToBytes("first"));
+
+    // The copy's place is taken by a non-empty directory.
+    ASSERT_EQ(std::remove(Profile("slot.save.bak").c_str()), 0);
+    ASSERT_EQ(mkdir(Profile("slot.save.bak").c_str(), 0755), 0);
+    ASSERT_TRUE(support::WriteFile(Profile("slot.save.bak/keep"), ToBytes("k")));
+    support::ClearCaptured();
+    EXPECT_TRUE(io::KeptFile::Write("slot.save", "second", 6));
+    EXPECT_EQ(ReadFile(Profile("slot.save")), ToBytes("second"));
+    EXPECT_NE(support::Captured().find("the copy of slot.save could not be written"),
+              std::string::npos);
+    ASSERT_EQ(std::remove(Profile("slot.save.bak/keep").c_str()), 0);
+    ASSERT_EQ(rmdir(Profile("slot.save.bak").c_str()), 0);
+
+    // Now the file's own place: the copy is written, the file is not, and that is reported.
+    ASSERT_EQ(std::remove(Profile("slot.save").c_str()), 0);
+    ASSERT_EQ(mkdir(Profile("slot.save").c_str(), 0755), 0);
+    ASSERT_TRUE(support::WriteFile(Profile("slot.save/keep"), ToBytes("k")));
+    EXPECT_FALSE(io::KeptFile::Write("slot.save", "third", 5));
+    EXPECT_EQ(ReadFile(Profile("slot.save.bak")), ToBytes("third"));
+    ASSERT_EQ(std::remove(Profile("slot.save/keep").c_str()), 0);
+    ASSERT_EQ(rmdir(Profile("slot.save").c_str()), 0);
+
+    ASSERT_TRUE(io::KeptFile::Write("slot.save", "fourth", 6));
+    io::KeptFile::Delete("slot.save");
+    EXPECT_FALSE(File::ExistsOnDisk("slot.save", true, false));
+    EXPECT_FALSE(File::ExistsOnDisk("slot.save.bak", true, false));
+    io::KeptFile::Delete("slot.save");  // nothing left: no error
 }
 
 TEST_F(FileTest, FileListRecordsReadsOutsideProfileAndStream) {
