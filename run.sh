@@ -111,8 +111,8 @@ $(grep -o 'm_uiNumExplorerPoints value="[0-9]*"' $saves/gamesave.save | cut -d'"
 echo "To play it in a window (the mouse is the touch screen, the arrows the d-pad, Z = A, X = B,"
 echo "H = Hint, Escape = Home; close the window to stop):"
 echo "  rm -rf out/window && $host --window \\"
-echo "    --script host/program/scripts/playthrough.txt --download $theme --profiles out/window"
-echo "  or without a script, to play yourself: $host --window"
+echo "    --script host/program/scripts/playthrough.txt --download $theme --out out/window --profiles out/window"
+echo "  or without a script, to play yourself: $host --window --out out/play --profiles out/play"
 if [ "$all" -eq 0 ]; then
   echo "Every other script: ./run.sh --all; every option: $host --help"
   exit 0
@@ -355,7 +355,8 @@ outline out/learning
 echo "Its curriculum save (out/learning/player1/Curric.save):"
 sed 's/^/  /' out/learning/player1/Curric.save
 echo
-echo "To try the title in a window: $host --window"
-echo "(the engine's demo: --engine-demo --window; the land view: --land-demo Europe --window;"
-echo "the curriculum: --learning-demo --window);"
+echo "To try the title in a window: $host --window --out out/play --profiles out/play"
+echo "(the engine's demo: --engine-demo --window --out out/window-demo; the land view: --land-demo"
+echo "Europe --window --out out/window-land; the curriculum: --learning-demo --window --out"
+echo "out/window-learning --profiles out/window-learning);"
 echo "every option: $host --help"
