@@ -95,7 +95,7 @@ logged playthrough-again "$host" --script host/program/scripts/playthrough-again
   --download "$theme" --profiles out/playthrough --out out/playthrough/again
 echo "Played the title through headless in $((SECONDS - started)) s (the title's debug lines:"
 echo "out/playthrough.log, out/playthrough-again.log):"
-echo "  frames     out/playthrough/*.png ($(ls out/playthrough/*.png | wc -l) pictures, in the order of the README's tour),"
+echo "  frames     out/playthrough/*.png ($(ls out/playthrough/*.png | wc -l) pictures named by their moment; 29 of them are the README's tour),"
 echo "             out/playthrough/again/*.png ($(ls out/playthrough/again/*.png | wc -l), the next start)"
 echo "  sound      out/playthrough/run.wav, out/playthrough/again/run.wav"
 echo "  saves      out/playthrough/player1/*.save ($(ls out/playthrough/player1/*.save | wc -l) files)"
@@ -111,8 +111,8 @@ $(grep -o 'm_uiNumExplorerPoints value="[0-9]*"' $saves/gamesave.save | cut -d'"
 echo "To play it in a window (the mouse is the touch screen, the arrows the d-pad, Z = A, X = B,"
 echo "H = Hint, Escape = Home; close the window to stop):"
 echo "  rm -rf out/window && $host --window \\"
-echo "    --script host/program/scripts/playthrough.txt --download $theme --profiles out/window"
-echo "  or without a script, to play yourself: $host --window"
+echo "    --script host/program/scripts/playthrough.txt --download $theme --out out/window --profiles out/window"
+echo "  or without a script, to play yourself: $host --window --out out/play --profiles out/play"
 if [ "$all" -eq 0 ]; then
   echo "Every other script: ./run.sh --all; every option: $host --help"
   exit 0
@@ -183,11 +183,12 @@ echo "pack), main.png, game.png (the game menu, which the pack leaves as it is);
 run expansions --download "$PWD/build/dev/data/downloads/pack-islands" \
   --script host/program/scripts/expansions.txt --profiles out/expansions --out out/expansions
 grep -o 'm_iPackMdlActive value="[^"]*"' out/expansions/player1/gamesave.save | sed 's/^/  /'
+echo
 # The journal from the main menu on a fresh profile, in profiles of its own: the ranking page
 # during the first visit's introduction, a card's page, and B back to the main menu.
 rm -rf out/journal
-echo "The journal (out/journal.log): ranking.png (the ranking page: no points, every rank locked),"
-echo "card.png (the first card's page, not yet found), menu.png (back on the main menu)."
+echo "The journal (out/journal.log): main-menu.png, ranking.png (the ranking page: no points, every"
+echo "rank locked), card.png (the first card's page, not yet found), menu.png (back on the main menu)."
 run journal --script host/program/scripts/journal.txt --profiles out/journal --out out/journal
 echo
 # A mission from the menu on a fresh profile, in profiles of its own: the globe's tutorial, a drag
@@ -228,7 +229,7 @@ echo "dm-stats.png (the quiz outro), tqa-tutorial.png, tqa-question.png, tqa-won
 echo "tqa-stats.png, menu-after-tqa.png (the quiz menu), sm-tutorial.png, sm-question.png,"
 echo "sm-scratched.png, sm-stats.png, menu.png (the quiz menu)."
 run quiz --script host/program/scripts/quiz.txt --profiles out/quiz --out out/quiz
-echo "The quizzes in the save (2 complete):"
+echo "The quizzes in the save (0 locked, 1 open, 2 complete):"
 saved_states out/quiz/player1/quizsave.save strQuizName uiQuizState
 echo "The learning log of the quiz run, its answers and hint:"
 outline out/quiz
@@ -246,7 +247,8 @@ outline out/hunt-quiz | grep -E 'TH|answer'
 echo
 # An explorer's hunt on the land: the explorer tutorial's treasure marker on a fresh profile.
 rm -rf out/hunt-explorer
-echo "An explorer's treasure hunt (out/hunt-explorer.log): fact.png (the globe's Eiffel Tower),"
+echo "An explorer's treasure hunt (out/hunt-explorer.log): tutorial.png (the explorer tutorial's"
+echo "pen on the globe), globe-europe.png (tilted to Europe), fact.png (the globe's Eiffel Tower),"
 echo "land.png (Europe's land view), marker.png (the treasure beside Poland), hunt.png (the timer"
 echo "bar, the radar and its found plate), found.png, time-low.png, time-out.png, points.png (the"
 echo "points box), end.png (the tutorial's end, the zoom button):"
@@ -355,7 +357,8 @@ outline out/learning
 echo "Its curriculum save (out/learning/player1/Curric.save):"
 sed 's/^/  /' out/learning/player1/Curric.save
 echo
-echo "To try the title in a window: $host --window"
-echo "(the engine's demo: --engine-demo --window; the land view: --land-demo Europe --window;"
-echo "the curriculum: --learning-demo --window);"
+echo "To try the title in a window: $host --window --out out/play --profiles out/play"
+echo "(the engine's demo: --engine-demo --window --out out/window-demo; the land view: --land-demo"
+echo "Europe --window --out out/window-land; the curriculum: --learning-demo --window --out"
+echo "out/window-learning --profiles out/window-learning);"
 echo "every option: $host --help"
