@@ -188,9 +188,12 @@ void Minigame::BuildQuizIntro() {
     if (number < 0) {
         return;
     }
+    m_uiQuizIntroCount = static_cast<unsigned>(number);
     m_lQuizIntro.Add(str::dup("QM_GEN_QUIZ_INTRO_001"));
-    char id[kVoiceIDSize];
-    FormatNumberedSoundID(id, sizeof id, "GG_GEN_NUM_DATA_", static_cast<unsigned>(number));
+    char id[kVoiceIDSize] = "";
+    if (m_uiQuizIntroCount <= kQuizCountLines) {
+        FormatNumberedSoundID(id, sizeof id, "GG_GEN_NUM_DATA_", m_uiQuizIntroCount);
+    }
     m_lQuizIntro.Add(str::dup(id));
     m_lQuizIntro.Add(str::dup("QM_GEN_QUIZ_INTRO_002"));
     m_bQuizIntro = true;
@@ -328,12 +331,27 @@ bool Minigame::PlayNext(Wug::List<char*> const& list) {
     return true;
 }
 
+bool Minigame::PlayNextQuizIntro() {
+    unsigned const entry = static_cast<unsigned>(m_iVoice);
+    if (entry >= m_lQuizIntro.m_uiCount || m_lQuizIntro[entry][0] != '\0') {
+        return PlayNext(m_lQuizIntro);
+    }
+    // The lines past twenty name the tens and the hundred ("GG_GEN_NUM_DATA_021" is thirty):
+    // the number lines put them together.
+    ++m_iVoice;
+    events::StopVoice();
+    if (Data() != nullptr) {
+        Data()->QueueNumberSetVo(m_uiQuizIntroCount);
+    }
+    return true;
+}
+
 void Minigame::UpdateIntro(Fixed const dt) {
     m_fStepTimer -= dt;
     if (m_fStepTimer <= 0 && !events::IsVoicePlaying()) {
         switch (m_iStep) {
         case 0:
-            if (!m_bQuizIntro || !PlayNext(m_lQuizIntro)) {
+            if (!m_bQuizIntro || !PlayNextQuizIntro()) {
                 m_iStep = 1;
                 m_fStepTimer = Fixed(0.5);
                 m_iVoice = 0;

@@ -46,6 +46,10 @@ public:
     static constexpr unsigned kGameIDSize = 100;
     // Voice ids built from a stem and a number.
     static constexpr unsigned kVoiceIDSize = 64;
+    // The quiz intro's counts that have a line of their own, "GG_GEN_NUM_DATA_001" to
+    // "GG_GEN_NUM_DATA_020"; the game's number lines (GameData::QueueNumberSetVo) speak a larger
+    // one.
+    static constexpr unsigned kQuizCountLines = 20;
     // Seconds.
     static constexpr int kDefaultTimeLimit = 30;
     static constexpr int kTimeoutGrowth = 20;
@@ -101,7 +105,8 @@ public:
     gui::Image* m_pHint = nullptr;
     // Built in Enter: a looping quarter-second fade out, then 2 s, then back to opaque.
     Wug::sptr<gui::Animation> m_pBlinkAnim;
-    // Owned voice ids.
+    // Owned voice ids. The quiz intro's count is its second entry, an empty one when the count
+    // has no line of its own (m_uiQuizIntroCount).
     Wug::List<char*> m_lQuizIntro{64};
     Wug::List<char*> m_lQuestionVO{64};
     Wug::List<char*> m_lIntroVO{64};
@@ -122,6 +127,8 @@ public:
     int m_iTimeouts = 0;
     int m_iVoice = 0;
     unsigned m_uiQuestion = 0;
+    // The count the quiz intro speaks.
+    unsigned m_uiQuizIntroCount = 0;
     // Seconds.
     math::Fixed m_fStepTimer = 0;
     math::Fixed m_fTimeLimit = 0;
@@ -223,7 +230,8 @@ protected:
     void HintToTimer();
     void FinishTutorial();
     void InitRound();
-    // The quiz intro's voice ids for the content just read; none when QuizIntroNumber is negative.
+    // The quiz intro's voice ids for the content just read, around its count (QuizIntroNumber);
+    // none when that is negative.
     void BuildQuizIntro();
     bool SetupSparklePos();
     gui::View* Find(char const* name) const;
@@ -243,6 +251,8 @@ private:
     void PlayThirdWrongVoice(int r);
     // Plays the entry m_iVoice of the list and advances it; false once the list is played.
     bool PlayNext(Wug::List<char*> const& list);
+    // PlayNext over the quiz intro: its empty entry queues the count's number lines instead.
+    bool PlayNextQuizIntro();
     void ClearContent();
     // SparkleBursts within the game data's bursts.
     int Bursts() const;

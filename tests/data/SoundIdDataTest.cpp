@@ -5,6 +5,7 @@
 // among the platform's stock sounds for a "PESK" id), and its "sound_id_uk" record, where it has
 // one, needs its file too: otherwise the child hears the missing-audio beep.
 #include "core/LinkedList.h"
+#include "events/Minigame.h"
 #include "shell/SoundIDs.h"
 #include "support/Files.h"
 #include "xml/Document.h"
@@ -34,9 +35,10 @@ constexpr Numbered kNumbered[] = {
     {"MG_GEN_WRONG_ANS2_", 1, 2},
     {"MG_GEN_WRONG_ANS3_", 1, 2},
     {"TM_GEN_WRONG_ANS3_", 1, 2},
-    // A quiz's start around its number of questions (Minigame::BuildQuizIntro): the sample
-    // title's quizzes ask fewer than twenty.
-    {"GG_GEN_NUM_DATA_", 1, 20},
+    // A quiz's start around its number of questions (Minigame::BuildQuizIntro), for the counts
+    // that have a line of their own; the number lines speak a larger one (GameSound.cpp, whose
+    // ids are literals).
+    {"GG_GEN_NUM_DATA_", 1, Minigame::kQuizCountLines},
     // The rank (FEQuizMenu, FEJournal, QuizOutro): its index + 1 over the six of
     // xml/design/ranks.xml, which the journal's layout also names.
     {"FE_GEN_QUIZ_RANK_", 1, 6},

@@ -8,6 +8,7 @@
 #include "events/QuizOutro.h"
 #include "gui/Event.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -200,18 +201,58 @@ TEST_F(MinigameTest, FirstTimeRunsTheTutorialThenTheIntro) {
     EXPECT_FALSE(game.m_bFirstTime);
 }
 
-TEST_F(MinigameTest, QuizIntroPlaysOnceAndSpeaksTheQuestionCountInThreeDigits) {
+// The count's own line up to twenty; past it the lines of the tens and the hundred, as every
+// number is spoken ("GG_GEN_NUM_DATA_021" is thirty, "GG_GEN_NUM_DATA_028" hundred).
+TEST_F(MinigameTest, QuizIntroPlaysOnceAndSpeaksTheQuestionCount) {
+    struct Case {
+        unsigned questions;
+        Lines count;
+    };
+    Case const cases[] = {
+        {5, {"GG_GEN_NUM_DATA_005"}},
+        {12, {"GG_GEN_NUM_DATA_012"}},
+        {20, {"GG_GEN_NUM_DATA_020"}},
+        {21, {"GG_GEN_NUM_DATA_020", "GG_GEN_NUM_DATA_001"}},
+        {29, {"GG_GEN_NUM_DATA_020", "GG_GEN_NUM_DATA_009"}},
+        {30, {"GG_GEN_NUM_DATA_021"}},
+        {100, {"GG_GEN_NUM_DATA_001", "GG_GEN_NUM_DATA_028"}},
+    };
     BuildQuiz(2);
     m_data.m_iGameMode = kModeQuiz;
-    ScriptedGame game;
-    game.m_uiQuestions = 12;
-    StartPlay(game);
-    std::vector<std::string> const heard = Voices(Sounds());
-    Lines const start(heard.begin(), heard.begin() + 3);
-    EXPECT_EQ(start, (Lines{"QM_GEN_QUIZ_INTRO_001", "GG_GEN_NUM_DATA_012", "QM_GEN_QUIZ_INTRO_002"}));
-    game.WrongAnswer();
-    ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
-    EXPECT_FALSE(Contains(Sounds(), "QM_GEN_QUIZ_INTRO"));
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.questions);
+        ScriptedGame game;
+        game.m_uiQuestions = c.questions;
+        // Into play frame by frame: the voices, each with the frame that asked for it.
+        Lines heard;
+        std::vector<int> frames;
+        game.Enter();
+        for (int frame = 0; frame < 600 && game.m_eState != Minigame::MG_PLAY; ++frame) {
+            for (std::string const& id : Voices(Sounds())) {
+                heard.push_back(id);
+                frames.push_back(frame);
+            }
+            Frame(game);
+        }
+        ASSERT_EQ(game.m_eState, Minigame::MG_PLAY);
+        Lines expected = {"QM_GEN_QUIZ_INTRO_001"};
+        expected.insert(expected.end(), c.count.begin(), c.count.end());
+        expected.push_back("QM_GEN_QUIZ_INTRO_002");
+        std::size_t const start = std::min(heard.size(), expected.size());
+        EXPECT_EQ(Lines(heard.begin(), heard.begin() + start), expected);
+        if (start == expected.size()) {
+            // The closing line waits for the whole count: each of its lines is as long as the
+            // intro's first, so the count lasts longer than all its lines but one.
+            int const line = frames[1] - frames[0];
+            int const count = frames[expected.size() - 1] - frames[1];
+            EXPECT_GT(count, line * static_cast<int>(c.count.size() - 1))
+                << "frames: the first line " << line << ", the count " << count;
+        }
+        game.WrongAnswer();
+        ASSERT_TRUE(UntilState(game, Minigame::MG_PLAY));
+        EXPECT_FALSE(Contains(Sounds(), "QM_GEN_QUIZ_INTRO"));
+        game.Exit();
+    }
 }
 
 TEST_F(MinigameTest, MissionTimeOutsRestartTheQuestionWithGrowingLimits) {

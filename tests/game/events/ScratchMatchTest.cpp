@@ -145,11 +145,13 @@ protected:
     }
 };
 
-TEST_F(ScratchMatchTest, MissionContentKeepsOnlyQuestionsWithinTheirElements) {
+// A game left without questions ends at once, naming the content file of its mode.
+TEST_F(ScratchMatchTest, ContentKeepsOnlyQuestionsWithinTheirElements) {
     struct Case {
         char const* what;
         char const* question;
         unsigned questions;
+        bool quiz = false;
     };
     Case const cases[] = {
         {"good", "<question bg_id=\"2\" fg_id=\"1\" ans_icon_id=\"3\" vo=\"VO_Q\"/>", 1},
@@ -162,14 +164,27 @@ TEST_F(ScratchMatchTest, MissionContentKeepsOnlyQuestionsWithinTheirElements) {
          "<question bg_id=\"1\" fg_id=\"9\" ans_icon_id=\"1\" vo=\"VO_Q\"/>"
          "<question bg_id=\"1\" fg_id=\"1\" ans_icon_id=\"2\" vo=\"VO_Q\"/>",
          1},
+        {"quiz wrong icon 5",
+         "<question bg_id=\"1\" fg_id=\"1\" ans_icon_id=\"4\" wa1_icon_id=\"5\" "
+         "wa2_icon_id=\"2\" vo=\"VO_Q\" ans_name=\"VO_A\"/>",
+         0, true},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteMission(c.question);
+        m_data.m_iGameMode = c.quiz ? kModeQuiz : kModeMission;
+        if (c.quiz) {
+            WriteText(kQuizPath, Content(kElements + std::string(c.question)));
+        } else {
+            WriteMission(c.question);
+        }
+        support::ClearCaptured();
         ScratchMatch game("g1", 105);
         game.Enter();
         ASSERT_EQ(game.m_lQuestions.m_uiCount, c.questions);
         ASSERT_EQ(game.m_lAnswers.m_uiCount, c.questions);
+        std::string const said =
+            std::string("no questions for g1 in ") + (c.quiz ? kQuizPath : kMissionPath) + "\n";
+        EXPECT_EQ(support::Captured().find(said) != std::string::npos, c.questions == 0) << said;
         if (c.questions == 0) {
             // Nothing to play: the event ends at once.
             EXPECT_EQ(game.m_eState, Minigame::MG_DONE);
