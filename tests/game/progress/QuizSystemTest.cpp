@@ -436,19 +436,22 @@ TEST_F(QuizSystemTest, AFractionOfASecondReadsBackExactly) {
     EXPECT_EQ(quizzes.GetPlayerTimeInCurrQuiz().Raw(), time.Raw());
 }
 
-// A damaged save's time of 0 or less is no time, as a missing one: the next win is kept as the
-// quiz's time and written back.
+// A saved time of 0 or less is no time, as a missing one: the next win is kept as the quiz's time
+// and written back. A whole time stays when the exact one beside it is no time.
 TEST_F(QuizSystemTest, ASavedTimeOfZeroOrLessIsNoTime) {
     struct Case {
         char const* m_sWhat;
         std::string m_sTime;
+        int m_iRead;
     };
     Case const cases[] = {
-        {"0 s", Line("iTimeTakeByUser", "0")},
-        {"-3 s", Line("iTimeTakeByUser", "-3")},
-        {"-3 s exact", Line("iTimeTakeByUser", "-3") + Line("iTimeTakeByUserRaw", "-196608")},
-        {"0 exact", Line("iTimeTakeByUser", "0") + Line("iTimeTakeByUserRaw", "0")},
-        {"whole seconds that wrap below 0", Line("iTimeTakeByUser", "40000")},
+        {"0 s", Line("iTimeTakeByUser", "0"), 0},
+        {"-3 s", Line("iTimeTakeByUser", "-3"), 0},
+        {"-3 s exact", Line("iTimeTakeByUser", "-3") + Line("iTimeTakeByUserRaw", "-196608"), 0},
+        {"0 exact", Line("iTimeTakeByUser", "0") + Line("iTimeTakeByUserRaw", "0"), 0},
+        {"whole seconds that wrap below 0", Line("iTimeTakeByUser", "40000"), 0},
+        {"30 s whole, 0 exact", Line("iTimeTakeByUser", "30") + Line("iTimeTakeByUserRaw", "0"),
+         30},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.m_sWhat);
@@ -458,7 +461,7 @@ TEST_F(QuizSystemTest, ASavedTimeOfZeroOrLessIsNoTime) {
         {
             QuizSystem quizzes;
             quizzes.StartQuiz("Capitals");
-            EXPECT_EQ(quizzes.GetPlayerTimeInCurrQuiz(), 0);
+            EXPECT_EQ(quizzes.GetPlayerTimeInCurrQuiz(), c.m_iRead);
             quizzes.SetPlayerTimeInCurrQuiz(30);
             EXPECT_EQ(quizzes.GetPlayerTimeInCurrQuiz(), 30);
         }
