@@ -37,8 +37,8 @@ public:
 
     void ParseCardsFromXml();
     // A save that checks out sets the new-card flag and unlocks every card of each name it holds
-    // as owned; a card it does not name keeps its flag. A damaged save changes nothing and only
-    // that file is deleted.
+    // as owned; a card it does not name keeps its flag. Of a damaged save nothing is taken: its
+    // whole copy is read instead, or else nothing changes (SaveReader).
     void Load();
     // False when the file could not be written (the old one stays).
     bool Save() const;

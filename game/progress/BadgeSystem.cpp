@@ -539,7 +539,7 @@ void BadgeSystem::Load() {
     if (char const* const value = reader.Find("m_uiNumNewBadgesEarned")) {
         m_uiNumNewBadgesEarned = static_cast<std::uint8_t>(str::toUInt(value));
     }
-    // Each badge pair wherever it stands: a damaged pair costs only its own badge.
+    // Each badge pair wherever it stands.
     for (xml::Element const* entry = root->IterateChildren(nullptr, "strBadgeName");
          entry != nullptr; entry = root->IterateChildren(entry, "strBadgeName")) {
         xml::Element const* const flag = root->IterateChildren(entry);

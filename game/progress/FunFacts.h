@@ -21,8 +21,8 @@ public:
 
     void ParseFunFactsXml();
     // A save that checks out unlocks every entry of each name it holds as found; entries it
-    // does not name keep their flags. A damaged save changes nothing and only that file is
-    // deleted.
+    // does not name keep their flags. Of a damaged save nothing is taken: its whole copy is read
+    // instead, or else nothing changes (SaveReader).
     void Load();
     // False when the file could not be written (the old one stays).
     bool Save() const;

@@ -577,7 +577,7 @@ bool MissionSystem::Save() const {
 
 // Read by name, not by place: a design change that adds, removes or reorders missions or
 // groups keeps every state the save holds. Nothing is taken from a file that does not check
-// out whole; such a file is deleted, and only that one.
+// out whole: its whole copy is read instead, or else nothing changes (SaveReader).
 void MissionSystem::Load() {
     DebugPrintf("MissionSystem: Loading save file\n");
     char name[SaveFile::kNameSize];
@@ -585,7 +585,7 @@ void MissionSystem::Load() {
     SaveReader const reader(SaveFile::kMission, name);
     xml::Element const* const root = reader.GetRoot();
     if (root == nullptr) {
-        if (reader.GetResult() == SaveReader::kBadMagic) {
+        if (reader.GetResult() == SaveReader::kDamaged) {
             DebugPrintf("MissionSystem: Done Loading\n");
         }
         return;

@@ -322,9 +322,9 @@ void QuizSystem::Load() {
 }
 
 // An entry is its name line and the value lines that follow it; each value it holds goes to the
-// quiz of that name, one it lacks leaves the quiz as it is. A time of 0 or less (a damaged file's,
-// or whole seconds wrapped past the 16.16 range) reads as a missing one: kept as the best time,
-// no later time would be lower and replace it.
+// quiz of that name, one it lacks leaves the quiz as it is. A time of 0 or less (a quiz never
+// timed, or whole seconds wrapped past the 16.16 range) reads as a missing one: kept as the best
+// time, no later time would be lower and replace it.
 void QuizSystem::ReadQuizEntries(xml::Element const& root) {
     for (xml::Element const* entry = root.IterateChildren(nullptr, kQuizName); entry != nullptr;
          entry = root.IterateChildren(entry, kQuizName)) {

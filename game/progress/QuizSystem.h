@@ -78,7 +78,8 @@ public:
     bool Save() const;
     // A save that checks out gives each value it holds to what its key names: the leading values,
     // the rewards and the quizzes by their names, in any order; what it does not hold keeps its
-    // state. A damaged save changes nothing and only that file is deleted.
+    // state. Of a damaged save nothing is taken: its whole copy is read instead, or else nothing
+    // changes (SaveReader).
     void Load();
     // Deletes the save and its four expansion variants; the state in memory stays.
     static void ClearSaveData();

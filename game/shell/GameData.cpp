@@ -307,7 +307,7 @@ void GameData::CheckActiveContent() {
 }
 
 bool GameData::SaveExists() const {
-    return io::File::ExistsOnDisk(SaveFile::kGame.m_sFile, true, false);
+    return SaveReader::IsWhole(SaveFile::kGame, SaveFile::kGame.m_sFile);
 }
 
 char const* GameData::GetSaveFilename() const {

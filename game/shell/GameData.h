@@ -61,11 +61,13 @@ public:
     // Writes the game save (its keys in their order; the headquarters only when chosen).
     // False when nothing was written (the old save then stays).
     bool Save();
-    // Reads the game save. A missing, damaged or foreign file leaves every field as it is (a
-    // file failing its magic check is deleted, that file alone); a good one sets each field
-    // whose key it holds, whatever the order. Then an active pack, vehicle or theme that is no
-    // longer installed is dropped, and an installed active pack's directory is taken.
+    // Reads the game save, or its copy when the save is not whole (SaveReader). When neither is
+    // whole every field stays as it is (a damaged file is deleted, that file alone); a whole one
+    // sets each field whose key it holds, whatever the order. Then an active pack, vehicle or
+    // theme that is no longer installed is dropped, and an installed active pack's directory is
+    // taken.
     void Load();
+    // Whether there is a game save to go on from: the file, or else its copy, whole.
     bool SaveExists() const;
     char const* GetSaveFilename() const;
     // Deletes every save file of the player: the game save and the five progress saves with

@@ -7,11 +7,171 @@
 #include "base/Debug.h"
 #include "base/Str.h"
 #include "io/IO_File.h"
+#include "io/IO_KeptFile.h"
 #include "shell/GameData.h"
 #include "xml/Document.h"
 #include "xml/Element.h"
 
 #include <cstdlib>
+#include <initializer_list>
+
+namespace {
+
+// The shapes of the six owners' files, as their writers write them (SaveKey).
+constexpr SaveKey Value(char const* const key, SaveKey::eValue const value) {
+    return {key, value, SaveKey::kOnce, SaveKey::kAlone};
+}
+// A line written only when there is something to write.
+constexpr SaveKey Maybe(char const* const key, SaveKey::eValue const value) {
+    return {key, value, SaveKey::kMaybe, SaveKey::kAlone};
+}
+// A line written any number of times: a record's name, or a line standing alone.
+constexpr SaveKey Repeated(char const* const key, SaveKey::eValue const value) {
+    return {key, value, SaveKey::kAny, SaveKey::kAlone};
+}
+constexpr SaveKey Field(char const* const key, SaveKey::eValue const value,
+                        SaveKey::eCount const count = SaveKey::kOnce) {
+    return {key, value, count, SaveKey::kField};
+}
+constexpr SaveKey Item(char const* const key) {
+    return {key, SaveKey::kText, SaveKey::kAny, SaveKey::kItem};
+}
+
+constexpr SaveKey::eValue kInt = SaveKey::kInt;
+constexpr SaveKey::eValue kUInt = SaveKey::kUInt;
+constexpr SaveKey::eValue kText = SaveKey::kText;
+
+// GameData::GetKeys, in its order; the headquarters only once chosen.
+constexpr SaveKey kGameKeys[] = {
+    Value("m_bFirstTimeMissionGlobeView", kInt),
+    Value("m_bFirstTimeExplorerMode", kInt),
+    Value("m_bFirstTimeGoto", kInt),
+    Value("m_bFirstTimeDerby", kInt),
+    Value("m_bFirstTimeQuizMode", kInt),
+    Maybe("strHQLocation", kText),
+    Value("m_bSDFirstTime", kInt),
+    Value("m_bDMFirstTime", kInt),
+    Value("m_bSMFirstTime", kInt),
+    Value("m_bTQAGridFirstTime", kInt),
+    Value("m_bTQANormalFirstTime", kInt),
+    Value("m_iCurrLevel", kInt),
+    Value("m_iSDNumSuccess", kInt),
+    Value("m_uiNumExplorerPoints", kUInt),
+    Value("m_iNumClickFE", kInt),
+    Value("m_iNumButtonFE", kInt),
+    Value("m_bHasPlayedCompassRose", kInt),
+    Value("m_bHasPlayedFrontendNis", kInt),
+    Value("m_bHasSeenMainMenu", kInt),
+    Value("m_bHasSeenQuizMenu", kInt),
+    Value("m_bHasSeenTrainingMenu", kInt),
+    Value("m_bHasSeenMicromodMenu", kInt),
+    Value("m_bHasSeenJournalMenu", kInt),
+    Value("m_bGetPlayerGrade", kInt),
+    Value("m_iVehicleMdlActive", kInt),
+    Value("m_iThemeMdlActive", kInt),
+    Value("m_iPackMdlActive", kInt),
+    Value("m_bFirstTimeCloud", kInt),
+    Value("m_bFirstTimeStorm", kInt),
+    Value("m_bFirstTimeTornado", kInt),
+    Value("m_uiRankIndex", kUInt),
+};
+
+// A group's state heads its missions' records; the balloon missions' records follow the last
+// group's.
+constexpr SaveKey kMissionKeys[] = {
+    Repeated("bGroupState", kInt),
+    Repeated("strMissionName", kText),
+    Field("uiMissionState", kInt),
+    Value("m_uiBalloonMissionCounter", kUInt),
+};
+
+// A quiz's exact time came after its whole seconds; a record of an earlier writer ends before
+// it.
+constexpr SaveKey kQuizKeys[] = {
+    Value("m_iQuizLevel", kInt),
+    Value("m_bNewQuizUnlocked", kInt),
+    Value("m_bHasCompletedFirstQuiz", kInt),
+    Value("m_bAwardedFinalRank", kInt),
+    Value("m_iQuizCntOnLevel2", kInt),
+    Repeated("strAchievementName", kText),
+    Field("bAchievementUnlocked", kInt),
+    Repeated("strQuizName", kText),
+    Field("uiQuizState", kInt),
+    Field("bHasBeenClicked", kInt),
+    Field("iTimeTakeByUser", kInt),
+    Field("iTimeTakeByUserRaw", kInt, SaveKey::kMaybe),
+};
+
+constexpr SaveKey kCardsKeys[] = {
+    Value("m_bHasUnlockedNewCard", kInt),
+    Repeated("strCardName", kText),
+    Field("bUnlocked", kUInt),
+};
+
+constexpr SaveKey kFunFactsKeys[] = {
+    Value("uiFunFactsCount", kUInt),
+    Repeated("strName", kText),
+    Field("bUnlocked", kInt),
+};
+
+// Each name counter heads the list of its names; the two counters of wins in a row sit among
+// them.
+constexpr SaveKey kBadgeKeys[] = {
+    Value("m_uiNumMinigamesPlayed", kUInt),
+    Item("strMGPlayed"),
+    Value("m_uiNumMinigamesWon", kUInt),
+    Item("strMGWon"),
+    Value("m_uiMiniGameWonInRow", kUInt),
+    Value("m_uiNumContinentsDiscovered", kUInt),
+    Item("strContDiscovered"),
+    Value("m_uiQuizzesWonInRow", kUInt),
+    Value("m_uiNumAnimalsAfr", kUInt),
+    Item("strAnimalFoundAfr"),
+    Value("m_uiNumLandmarksNam", kUInt),
+    Item("strLandmarkFoundNam"),
+    Value("m_uiNumAnimalsSam", kUInt),
+    Item("strAnimalFoundSam"),
+    Value("m_uiNumLandmarksAsi", kUInt),
+    Item("strLandmarkFoundAsi"),
+    Value("m_uiNumAnimalsAnt", kUInt),
+    Item("strAnimalFoundAnt"),
+    Value("m_uiNumAnimalsAus", kUInt),
+    Item("strAnimalFoundAus"),
+    Value("m_uiNumLandmarksEur", kUInt),
+    Item("strLandmarkFoundEur"),
+    Value("m_uiNumOceansDiscovered", kUInt),
+    Item("strOceanName"),
+    Value("m_uiNumKidsDiscovered", kUInt),
+    Item("strKidName"),
+    Value("m_uiNumMissionsCompleteAfr", kUInt),
+    Item("strMissionCompleteAfr"),
+    Value("m_uiNumMissionsCompleteNam", kUInt),
+    Item("strMissionCompleteNam"),
+    Value("m_uiNumMissionsCompleteSam", kUInt),
+    Item("strMissionCompleteSam"),
+    Value("m_uiNumMissionsCompleteEur", kUInt),
+    Item("strMissionCompleteEur"),
+    Value("m_uiNumMissionsCompleteAsi", kUInt),
+    Item("strMissionCompleteAsi"),
+    Value("m_uiNumMissionsCompleteAus", kUInt),
+    Item("strMissionCompleteAus"),
+    Value("m_uiNumMissionsCompleteAnt", kUInt),
+    Item("strMissionCompleteAnt"),
+    Repeated("strBadgeName", kText),
+    Field("bUnlocked", kUInt),
+    Value("m_uiNumNewBadgesEarned", kUInt),
+};
+
+// The most keys an owner's file has, for the check's counts.
+constexpr int kMaxKeys = 64;
+
+template <int kCount>
+constexpr int KeyCount(SaveKey const (&)[kCount]) {
+    static_assert(kCount <= kMaxKeys, "more keys than the check counts");
+    return kCount;
+}
+
+}  // namespace
 
 SaveOwner const SaveFile::kGame = {
     "gamesave.save",
@@ -22,6 +182,8 @@ SaveOwner const SaveFile::kGame = {
     "GameData::Load() GAME SAVE DATA CORRUPT - this isn't a problem, I'm just letting you know\n",
     "GameData::Load",
     "GameData: Clearing Save Data: %s\n",
+    kGameKeys,
+    KeyCount(kGameKeys),
 };
 SaveOwner const SaveFile::kMission = {
     "missionsave.save",
@@ -33,6 +195,8 @@ SaveOwner const SaveFile::kMission = {
     "know\n",
     "MissionSystem::Load",
     "MissionSystem:: Save data wiped: %s\n",
+    kMissionKeys,
+    KeyCount(kMissionKeys),
 };
 SaveOwner const SaveFile::kQuiz = {
     "quizsave.save",
@@ -42,6 +206,8 @@ SaveOwner const SaveFile::kQuiz = {
     "QuizSystem::Load() quizsave CORRUPT - this isn't a problem, I'm just letting you know\n",
     "QuizSystem::Load",
     "QuizSystem: Save data wiped: %s\n",
+    kQuizKeys,
+    KeyCount(kQuizKeys),
 };
 SaveOwner const SaveFile::kCards = {
     "cardssave.save",
@@ -52,6 +218,8 @@ SaveOwner const SaveFile::kCards = {
     "AdventureCards::Load() cardssave CORRUPT - this isn't a problem, I'm just letting you know\n",
     "AdventureCards::Load",
     "AdventureCards: Save data wiped: %s\n",
+    kCardsKeys,
+    KeyCount(kCardsKeys),
 };
 SaveOwner const SaveFile::kFunFacts = {
     "funfactssave.save",
@@ -61,6 +229,8 @@ SaveOwner const SaveFile::kFunFacts = {
     "FunFacts::Load() FunFactsSave CORRUPT - this isn't a problem, I'm just letting you know\n",
     "FunFacts::Load",
     "FunFacts: Save data wiped: %s\n",
+    kFunFactsKeys,
+    KeyCount(kFunFactsKeys),
 };
 SaveOwner const SaveFile::kBadge = {
     "badgesave.save",
@@ -70,6 +240,8 @@ SaveOwner const SaveFile::kBadge = {
     "BadgeSystem::Load() badge save CORRUPT - this isn't a problem, I'm just letting you know\n",
     "BadgeSystem::Load",
     "BadgeSystem: Save data wiped: %s\n",
+    kBadgeKeys,
+    KeyCount(kBadgeKeys),
 };
 SaveOwner const* const SaveFile::kOwners[kOwnerCount] = {&kGame,  &kMission,  &kQuiz,
                                                          &kCards, &kFunFacts, &kBadge};
@@ -83,13 +255,22 @@ void VariantName(SaveOwner const& owner, int const pack, char (&out)[SaveFile::k
     str::print(out, sizeof(out), "%s_expan_%d", owner.m_sFile, pack);
 }
 
+// A byte no save holds: a control byte other than tab, line feed and carriage return.
+bool IsForeignByte(unsigned char const byte) {
+    return (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7f;
+}
+
+bool IsKey(xml::Element const& element, char const* const key) {
+    return str::icmp(element.m_pName, key) == 0;
+}
+
 // The value of the last entry of the key (ignoring case) that has one; null when none has.
 char const* FindValue(xml::Element const* const root, char const* const key) {
     char const* found = nullptr;
     for (xml::Element const* entry = root->IterateChildren(nullptr); entry != nullptr;
          entry = root->IterateChildren(entry)) {
         char const* const value = entry->GetAttribute("value");
-        if (value != nullptr && str::icmp(entry->m_pName, key) == 0) {
+        if (value != nullptr && IsKey(*entry, key)) {
             found = value;
         }
     }
@@ -101,6 +282,195 @@ int MagicNumber(xml::Element const* const root, char const* const key) {
     char const* const value = FindValue(root, key);
     return value != nullptr ? str::toInt(value) : 0;
 }
+
+// Where the last closing tag of the root ends ("</", white space, the name in any case, then
+// white space, '>' or '/', up to its '>'), as the reader's whole-file check finds it; size when
+// there is none.
+int ClosingTagEnd(char const* const text, int const size, char const* const root) {
+    int const length = str::len(root);
+    for (int at = size - 2; at >= 0; --at) {
+        if (text[at] != '<' || text[at + 1] != '/') {
+            continue;
+        }
+        int pos = at + 2;
+        while (pos < size && xml::Document::IsWhitespace(text[pos])) {
+            ++pos;
+        }
+        if (size - pos <= length) {
+            continue;
+        }
+        bool matches = true;
+        for (int i = 0; i < length && matches; ++i) {
+            matches = str::toupper(text[pos + i]) == str::toupper(root[i]);
+        }
+        char const next = text[pos + length];
+        if (!matches || (!xml::Document::IsWhitespace(next) && next != '>' && next != '/')) {
+            continue;
+        }
+        for (pos += length; pos < size && text[pos] != '>'; ++pos) {
+        }
+        if (pos < size) {
+            return pos + 1;
+        }
+    }
+    return size;
+}
+
+// Whether the value reads whole as its kind: a number as the writer writes it, within its range.
+bool ReadsWhole(char const* value, SaveKey::eValue const kind) {
+    if (kind == SaveKey::kText) {
+        return true;
+    }
+    bool const negative = kind == SaveKey::kInt && *value == '-';
+    if (negative) {
+        ++value;
+    }
+    unsigned long long const limit = kind == SaveKey::kUInt ? 0xffffffffull
+                                     : negative             ? 0x80000000ull
+                                                            : 0x7fffffffull;
+    unsigned long long number = 0;
+    char const* const digits = value;
+    for (; *value >= '0' && *value <= '9'; ++value) {
+        number = number * 10 + static_cast<unsigned>(*value - '0');
+        if (number > limit) {
+            return false;
+        }
+    }
+    return value != digits && *value == '\0';
+}
+
+// The value of an element written as a value line (one attribute, "value", and no children);
+// null for any other element.
+char const* LineValue(xml::Element const& element) {
+    xml::Attribute const* const attribute = element.m_pAttribute;
+    if (element.m_pChild != nullptr || attribute == nullptr || attribute->m_pNext != attribute ||
+        str::icmp(attribute->m_pName, "value") != 0) {
+        return nullptr;
+    }
+    return attribute->m_pValue;
+}
+
+// The owner's table index of the key, -1 when the owner never writes it.
+int KeyIndex(SaveOwner const& owner, char const* const name) {
+    for (int k = 0; k < owner.m_iKeyCount; ++k) {
+        if (str::icmp(owner.m_pKeys[k].m_sKey, name) == 0) {
+            return k;
+        }
+    }
+    return -1;
+}
+
+// The kAlone key a record's value line or a list's name belongs to.
+int HeadOf(SaveOwner const& owner, int k) {
+    while (k > 0 && owner.m_pKeys[k].m_eFollows != SaveKey::kAlone) {
+        --k;
+    }
+    return k;
+}
+
+// Whether the values between the magic numbers have the owner's shape; why not, in why.
+class ShapeCheck {
+public:
+    ShapeCheck(SaveOwner const& owner, char* const why, unsigned const size)
+        : m_rOwner(owner), m_pWhy(why), m_uiSize(size), m_iOpen(-1), m_iLast(-1), m_aSeen() {}
+
+    bool Run(xml::Element const& root) {
+        xml::Element const* const first = root.IterateChildren(nullptr);
+        xml::Element const* const last = first->m_pPrev;
+        if (first == last || !IsKey(*first, "iMagicNumber") || !IsKey(*last, "iOtherMagicNumber")) {
+            return Fail("its magic numbers are not its first and last values", "");
+        }
+        for (xml::Element const* const magic : {first, last}) {
+            char const* const value = LineValue(*magic);
+            if (value == nullptr || !ReadsWhole(value, SaveKey::kInt)) {
+                return Fail("the value of %s does not read whole", magic->m_pName);
+            }
+        }
+        for (xml::Element const* element = root.IterateChildren(first); element != last;
+             element = root.IterateChildren(element)) {
+            if (!Take(*element)) {
+                return false;
+            }
+        }
+        if (!Closes()) {
+            return false;
+        }
+        for (int k = 0; k < m_rOwner.m_iKeyCount; ++k) {
+            SaveKey const& key = m_rOwner.m_pKeys[k];
+            if (key.m_eFollows == SaveKey::kAlone && key.m_eCount == SaveKey::kOnce &&
+                m_aSeen[k] == 0) {
+                return Fail("it lacks %s", key.m_sKey);
+            }
+        }
+        return true;
+    }
+
+private:
+    bool Fail(char const* const format, char const* const key) {
+        str::print(m_pWhy, m_uiSize, format, key);
+        return false;
+    }
+
+    // Whether the open record may end after the last line: no value line it must hold is
+    // still to come.
+    bool Closes() {
+        int const next = m_iLast + 1;
+        if (m_iLast < 0 || next >= m_rOwner.m_iKeyCount) {
+            return true;
+        }
+        SaveKey const& key = m_rOwner.m_pKeys[next];
+        if (key.m_eFollows == SaveKey::kField && key.m_eCount == SaveKey::kOnce &&
+            HeadOf(m_rOwner, next) == m_iOpen) {
+            return Fail("a record ends without its %s", key.m_sKey);
+        }
+        return true;
+    }
+
+    bool Take(xml::Element const& element) {
+        int const k = KeyIndex(m_rOwner, element.m_pName);
+        if (k < 0) {
+            return Fail("it holds %s, a key its writer never writes", element.m_pName);
+        }
+        SaveKey const& key = m_rOwner.m_pKeys[k];
+        char const* const value = LineValue(element);
+        if (value == nullptr || !ReadsWhole(value, key.m_eValue)) {
+            return Fail("a value of %s does not read whole", key.m_sKey);
+        }
+        switch (key.m_eFollows) {
+            case SaveKey::kAlone:
+                if (!Closes()) {
+                    return false;
+                }
+                if (key.m_eCount != SaveKey::kAny && ++m_aSeen[k] > 1) {
+                    return Fail("it holds %s more than once", key.m_sKey);
+                }
+                m_iOpen = k;
+                break;
+            case SaveKey::kField:
+                if (HeadOf(m_rOwner, k) != m_iOpen || m_iLast != k - 1) {
+                    return Fail("a value of %s follows no record of its own", key.m_sKey);
+                }
+                break;
+            case SaveKey::kItem:
+                if (HeadOf(m_rOwner, k) != m_iOpen || (m_iLast != m_iOpen && m_iLast != k)) {
+                    return Fail("a name of %s follows no counter of its own", key.m_sKey);
+                }
+                break;
+        }
+        m_iLast = k;
+        return true;
+    }
+
+    SaveOwner const& m_rOwner;
+    char* const m_pWhy;
+    unsigned const m_uiSize;
+    // The key whose record or list the last line is in, and the last line's key; -1 before the
+    // first.
+    int m_iOpen;
+    int m_iLast;
+    // How often each key standing alone was met.
+    int m_aSeen[kMaxKeys];
+};
 
 }  // namespace
 
@@ -115,14 +485,14 @@ void SaveFile::GetName(SaveOwner const& owner, char (&out)[kNameSize]) {
 
 void SaveFile::Wipe(SaveOwner const& owner) {
     DebugPrintf(owner.m_sWiped, owner.m_sFile);
-    io::File::Delete(owner.m_sFile, true);
+    io::KeptFile::Delete(owner.m_sFile);
     if (!owner.m_bExpansionVariants) {
         return;
     }
     for (int pack = 0; pack < kVariantCount; ++pack) {
         char name[kNameSize];
         VariantName(owner, pack, name);
-        io::File::Delete(name, true);
+        io::KeptFile::Delete(name);
     }
 }
 
@@ -168,8 +538,13 @@ void SaveWriter::WriteUInt(char const* const key, unsigned const value) {
 
 bool SaveWriter::WriteText(char const* const key, char const* const value) {
     // The reader takes a value up to the next double quote, and nothing else in a text changes
-    // on the way back; a line longer than its buffer would be cut.
-    if (str::sub(value, "\"") != nullptr ||
+    // on the way back; a line longer than its buffer would be cut, and a byte no save holds
+    // would make the whole file read as damaged.
+    bool foreign = false;
+    for (char const* byte = value; byte != nullptr && *byte != '\0' && !foreign; ++byte) {
+        foreign = IsForeignByte(static_cast<unsigned char>(*byte));
+    }
+    if (foreign || str::sub(value, "\"") != nullptr ||
         str::len(key) + str::len(value) + kLineOverhead >= static_cast<int>(kLineSize) - 1) {
         DebugPrintf("Save: %s cannot be written so that it reads back; left out\n", key);
         return false;
@@ -192,76 +567,151 @@ bool SaveWriter::Finish() {
             BaseUtils::Instance()->CreateDirectory(directory);
         }
     }
-    io::File* const file = io::File::Open(m_sName, io::File::kWrite, true);
-    if (file == nullptr) {
-        DebugPrintf("Save: %s cannot be opened for writing\n", m_sName);
+    // The copy first, then the file, each put in place only once written and closed whole.
+    if (!io::KeptFile::Write(m_sName, m_lText.m_pData, static_cast<int>(m_lText.m_uiCount))) {
+        DebugPrintf("Save: %s could not be written whole; the old file stays\n", m_sName);
         return false;
     }
-    int const length = static_cast<int>(m_lText.m_uiCount);
-    // A short write leaves the stream's error flag, which keeps the close from putting the
-    // file in place.
-    bool const written = file->Write(m_lText.m_pData, length) == length;
-    bool const closed = io::File::Close(file);
-    if (!written || !closed) {
-        DebugPrintf("Save: %s could not be written whole; the old file stays\n", m_sName);
-    }
-    return written && closed;
+    return true;
 }
 
-SaveReader::SaveReader(SaveOwner const& owner, char const* const name)
-    : m_pText(nullptr), m_pDocument(nullptr), m_eResult(kMissing) {
-    Check(owner, name);
-}
+struct SaveReader::Damage {
+    enum eWhy { kMagic, kCut, kOther };
+    eWhy m_eWhy = kOther;
+    int m_iFirst = 0;
+    int m_iLast = 0;
+    char m_sWhy[160] = {};
+};
 
-SaveReader::~SaveReader() {
+SaveReader::Read::~Read() {
     delete m_pDocument;
     delete[] m_pText;
 }
 
-void SaveReader::Check(SaveOwner const& owner, char const* const name) {
+SaveReader::SaveReader(SaveOwner const& owner, char const* const name)
+    : m_pTaken(nullptr), m_eResult(kMissing) {
+    Check(owner, name);
+}
+
+SaveReader::~SaveReader() = default;
+
+SaveReader::eResult SaveReader::Examine(SaveOwner const& owner, char const* const name, Read& read,
+                                        Damage& damage) {
     io::File* const file = io::File::ExistsOnDisk(name, true, false)
                                ? io::File::Open(name, io::File::kReadBinary, true)
                                : nullptr;
     if (file == nullptr) {
-        DebugPrintf("%s", owner.m_sNotFound);
-        return;
+        return kMissing;
     }
     int size = 0;
-    m_pText = file->ReadWholeFile(&size);
+    read.m_pText = file->ReadWholeFile(&size);
     io::File::Close(file);
-    m_pDocument = new xml::Document(m_pText, size, name);
-    xml::Element const* const root = m_pDocument->m_pRoot->m_pChild;
+    // A whole file is read up to the end of its root, so that what may follow that (text, NUL
+    // bytes, comments, a comment never closed) does not count as unreadable.
+    bool const whole = xml::Document::EndsWithClosingTag(read.m_pText, size, owner.m_sRoot);
+    int const end = whole ? ClosingTagEnd(read.m_pText, size, owner.m_sRoot) : size;
+    read.m_pDocument = new xml::Document(read.m_pText, end, name);
+    xml::Element const* const root = read.m_pDocument->m_pRoot->m_pChild;
     if (root == nullptr) {
-        DebugPrintf("%s", owner.m_sCorrupt);
-        m_eResult = kCorrupt;
-        return;
+        return kCorrupt;
     }
     // Under another root no value counts, the magic numbers included.
-    bool const rootMatches = str::icmp(root->m_pName, owner.m_sRoot) == 0;
-    int const first = rootMatches ? MagicNumber(root, "iMagicNumber") : 0;
-    int const last = rootMatches ? MagicNumber(root, "iOtherMagicNumber") : 0;
-    bool const magic = first != 0 && first == last;
-    bool const whole = xml::Document::EndsWithClosingTag(m_pText, size, owner.m_sRoot);
-    if (magic && whole) {
-        m_eResult = kGood;
+    bool const rootMatches = IsKey(*root, owner.m_sRoot);
+    damage.m_iFirst = rootMatches ? MagicNumber(root, "iMagicNumber") : 0;
+    damage.m_iLast = rootMatches ? MagicNumber(root, "iOtherMagicNumber") : 0;
+    if (damage.m_iFirst == 0 || damage.m_iFirst != damage.m_iLast) {
+        damage.m_eWhy = Damage::kMagic;
+        return kDamaged;
+    }
+    if (!whole) {
+        damage.m_eWhy = Damage::kCut;
+        return kDamaged;
+    }
+    for (int at = 0; at < end; ++at) {
+        if (IsForeignByte(static_cast<unsigned char>(read.m_pText[at]))) {
+            str::print(damage.m_sWhy, sizeof(damage.m_sWhy), "byte %d is one no save holds", at);
+            return kDamaged;
+        }
+    }
+    if (read.m_pDocument->HasStopped()) {
+        str::cpy(damage.m_sWhy, sizeof(damage.m_sWhy), "its reading stopped at unreadable text");
+        return kDamaged;
+    }
+    ShapeCheck shape(owner, damage.m_sWhy, sizeof(damage.m_sWhy));
+    return shape.Run(*root) ? kGood : kDamaged;
+}
+
+void SaveReader::Report(SaveOwner const& owner, char const* const name, bool const copy,
+                        eResult const result, Damage const& damage) {
+    if (result == kCorrupt) {
+        if (copy) {
+            DebugPrintf("%s: %s holds no element\n", owner.m_sPrefix, name);
+        } else {
+            DebugPrintf("%s", owner.m_sCorrupt);
+        }
         return;
     }
-    m_eResult = kBadMagic;
-    if (!magic) {
-        DebugPrintf("%s: Magic numbers not as magic as you might like: %d %d\n", owner.m_sPrefix,
-                    first, last);
-    } else {
-        DebugPrintf("%s: %s is cut off before its closing tag\n", owner.m_sPrefix, name);
+    if (result != kDamaged) {
+        return;
+    }
+    switch (damage.m_eWhy) {
+        case Damage::kMagic:
+            DebugPrintf("%s: Magic numbers not as magic as you might like: %d %d\n",
+                        owner.m_sPrefix, damage.m_iFirst, damage.m_iLast);
+            break;
+        case Damage::kCut:
+            DebugPrintf("%s: %s is cut off before its closing tag\n", owner.m_sPrefix, name);
+            break;
+        case Damage::kOther:
+            DebugPrintf("%s: %s is damaged: %s\n", owner.m_sPrefix, name, damage.m_sWhy);
+            break;
     }
     DebugPrintf("%s: load failed: deleting %s; the other save files stay\n", owner.m_sPrefix, name);
     io::File::Delete(name, true);
 }
 
-xml::Element const* SaveReader::GetRoot() const {
-    return m_eResult == kGood ? m_pDocument->m_pRoot->m_pChild : nullptr;
+void SaveReader::Check(SaveOwner const& owner, char const* const name) {
+    Damage damage;
+    m_eResult = Examine(owner, name, m_cFile, damage);
+    if (m_eResult == kGood) {
+        m_pTaken = m_cFile.m_pDocument->m_pRoot->m_pChild;
+        return;
+    }
+    char copy[io::File::MAX_FILENAME_LENGTH];
+    bool const copyThere = io::KeptFile::GetCopyName(name, copy, sizeof(copy)) &&
+                           io::File::ExistsOnDisk(copy, true, false);
+    if (m_eResult == kMissing && !copyThere) {
+        DebugPrintf("%s", owner.m_sNotFound);
+        return;
+    }
+    Report(owner, name, false, m_eResult, damage);
+    if (copyThere) {
+        Damage copyDamage;
+        eResult const result = Examine(owner, copy, m_cCopy, copyDamage);
+        if (result == kGood) {
+            m_pTaken = m_cCopy.m_pDocument->m_pRoot->m_pChild;
+            DebugPrintf("%s: %s is %s; its copy %s is read instead\n", owner.m_sPrefix, name,
+                        m_eResult == kMissing ? "missing" : "not whole", copy);
+            return;
+        }
+        Report(owner, copy, true, result, copyDamage);
+    }
+    DebugPrintf("%s: neither %s nor a copy of it is whole; nothing is read from them\n",
+                owner.m_sPrefix, name);
+}
+
+bool SaveReader::IsWhole(SaveOwner const& owner, char const* const name) {
+    Read file;
+    Damage damage;
+    if (Examine(owner, name, file, damage) == kGood) {
+        return true;
+    }
+    char copy[io::File::MAX_FILENAME_LENGTH];
+    Read kept;
+    return io::KeptFile::GetCopyName(name, copy, sizeof(copy)) &&
+           Examine(owner, copy, kept, damage) == kGood;
 }
 
 char const* SaveReader::Find(char const* const key) const {
-    xml::Element const* const root = GetRoot();
-    return root != nullptr ? FindValue(root, key) : nullptr;
+    return m_pTaken != nullptr ? FindValue(m_pTaken, key) : nullptr;
 }

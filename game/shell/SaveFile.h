@@ -1,7 +1,8 @@
 // The form every save file shares: where it lives (the player's save location, through the file
 // layer's profile lookup), its name while an expansion pack is active, the lines it is written
-// in, the matching magic numbers first and last, how it is read back and checked, and what a
-// damaged file costs. Each owner keeps its own keys and calls these.
+// in, the matching magic numbers first and last, the whole copy kept beside it, how it is read
+// back and checked, and what a damaged file costs. Each owner keeps its own keys and calls these;
+// the keys its writer writes are listed beside its SaveOwner, for the check.
 #pragma once
 
 #include "core/List.h"
@@ -11,8 +12,40 @@ class Document;
 struct Element;
 }  // namespace xml
 
+// One key of a save, as the owner's writer writes it: the kind of its value, how often it stands
+// in a file, and what it follows. A file holding a key its owner never writes, a key more or
+// less often than the writer writes it, a value that does not read whole, or a line that does
+// not follow what it must follow, is damaged.
+struct SaveKey {
+    enum eValue : unsigned char {
+        kInt,   // "%d": an optional '-' and digits, within the signed 32-bit range
+        kUInt,  // "%u": digits within the unsigned 32-bit range
+        kText,  // any text; the bytes no save holds are refused for the whole file
+    };
+    enum eCount : unsigned char {
+        kOnce,  // exactly once (a record's value line: once in each record)
+        // At most once: written only when set (a record's value line: a record of an earlier
+        // writer may end before it, and then before every value line after it)
+        kMaybe,
+        kAny,  // any number of times
+    };
+    enum eFollows : unsigned char {
+        kAlone,  // anywhere among the values; it heads the record or list of the keys below it
+        // A value line of the record of the nearest kAlone key above it in the table: right
+        // after that record's name, or after the value line above it in the table
+        kField,
+        // One of the list that the nearest kAlone key above it heads: right after that key, or
+        // after another of the list
+        kItem,
+    };
+    char const* m_sKey;
+    eValue m_eValue;
+    eCount m_eCount;
+    eFollows m_eFollows;
+};
+
 // One owner's file: its base name, root element, whether an active expansion pack gives it a
-// file of its own, and the owner's debug lines.
+// file of its own, the owner's debug lines, and the keys its writer writes, in writing order.
 struct SaveOwner {
     char const* m_sFile;
     char const* m_sRoot;
@@ -23,6 +56,9 @@ struct SaveOwner {
     char const* m_sPrefix;
     // Written with the base name when the owner's files are wiped.
     char const* m_sWiped;
+    // The keys between the two magic numbers.
+    SaveKey const* m_pKeys;
+    int m_iKeyCount;
 };
 
 class SaveFile {
@@ -48,16 +84,18 @@ public:
     // name and the pack's number.
     static void GetName(SaveOwner const& owner, char (&out)[kNameSize]);
     // Writes the owner's wipe line and deletes its base file and, for an owner with variants,
-    // the four variants, whichever pack is active. A missing file is no error.
+    // the four variants, whichever pack is active, each with its copy, so that nothing is left
+    // to come back from. A missing file is no error.
     static void Wipe(SaveOwner const& owner);
-    // Deletes the files of all six owners (the guest's exit).
+    // Deletes the files of all six owners and their copies (the guest's exit).
     static void WipeAll();
 };
 
 // Writes one save file: the opening line, the first magic number, the owner's values, the last
 // magic number and the closing line, each formatted as one line. The lines are kept until Finish,
-// which writes them through the platform's atomic writing, so the old file is only ever replaced
-// by a whole new one.
+// which writes them whole to the file's copy and then to the file (io::KeptFile), each through
+// the platform's atomic writing, so the old file is only ever replaced by a whole new one, and a
+// whole copy stands beside it.
 class SaveWriter {
 public:
     // Draws the magic number (s_pRandom; 0 becomes 1). guest: the player is the guest, whose save
@@ -70,13 +108,15 @@ public:
     // "\t\t<key value=\"%d\"/>\n" and "...%u...".
     void WriteInt(char const* key, int value);
     void WriteUInt(char const* key, unsigned value);
-    // Only a text that reads back unchanged is written: one holding a double quote, or too long
-    // for its line, is left out, with a debug line, and false returned; its key then keeps its
+    // Only a text that reads back unchanged is written: one holding a double quote or a byte no
+    // save holds (a control byte other than tab, line feed and carriage return), or too long for
+    // its line, is left out, with a debug line, and false returned; its key then keeps its
     // default when read.
     bool WriteText(char const* key, char const* value);
     // Adds the last magic line and the closing line, makes sure the player's save location
-    // exists (unless guest) and writes the file. False, the old file staying as it was, when a
-    // line did not fit its buffer, or the file could not be opened, written whole or closed.
+    // exists (unless guest) and writes the copy and the file. False, the old file staying as it
+    // was, when a line did not fit its buffer, or the file could not be opened, written whole or
+    // closed.
     bool Finish();
 
     int GetMagicNumber() const { return m_iMagic; }
@@ -99,19 +139,29 @@ private:
     Wug::ExpList<char> m_lText{1024};
 };
 
-// Reads one save file and checks it whole before any value is taken from it: present, parsed,
-// its root named as the owner's, both magic numbers non-zero and equal, and the root's closing
-// tag followed by no more markup (text, white space, NUL bytes, comments and declarations may
-// follow it). Root and closing tag match the owner's root in any case. A file that fails the
-// magic check is deleted (that file only: the owner's other files and every other owner's stay)
-// and its owner keeps the values it had.
+// Reads one save file and checks it whole before any value is taken from it. A file is whole
+// when it is present and parsed to its end, its root is named as the owner's, its first value is
+// "iMagicNumber" and its last "iOtherMagicNumber", both non-zero and equal, the root's closing
+// tag is followed by no more markup (text, white space, NUL bytes, comments and declarations may
+// follow it), no byte before that tag is one no save holds (a control byte other than tab, line
+// feed and carriage return), and its values have the owner's shape (SaveKey): every element
+// under the root a key the owner writes, with one attribute, "value", read whole; each key as
+// often as the writer writes it; every value line after its own record's name, in writing order.
+// Root, closing tag and keys match in any case.
+//
+// A file that is not whole is never taken in part: its copy ("<name>.bak", io::KeptFile) is
+// checked the same way and read when whole, with a debug line naming both; a copy is also read
+// when the file is missing. When neither is whole, the owner keeps the values it had, with a
+// debug line naming the file. A damaged file (not one without elements) is deleted, that file
+// only: its copy, the owner's other files and every other owner's stay; a whole one never is.
 class SaveReader {
 public:
     enum eResult {
-        kMissing,  // the owner's NOT FOUND line
+        kMissing,  // the owner's NOT FOUND line (not written when a copy is there)
         kCorrupt,  // no element at all: the owner's CORRUPT line
-        // Wrong root, magic numbers missing, zero or unequal, or cut off: two lines, deleted.
-        kBadMagic,
+        // Parsed but not whole: wrong root, magic numbers missing, zero or unequal, cut off, a
+        // byte no save holds, or values not of the owner's shape; its lines, deleted.
+        kDamaged,
         kGood,
     };
 
@@ -121,19 +171,45 @@ public:
     SaveReader(SaveReader const&) = delete;
     SaveReader& operator=(SaveReader const&) = delete;
 
+    // What the check found of the file itself.
     eResult GetResult() const { return m_eResult; }
-    bool IsGood() const { return m_eResult == kGood; }
-    // The checked file's root, whose children are the values in file order; null unless kGood.
-    xml::Element const* GetRoot() const;
+    // Whether there are values to take: the file's, or its copy's.
+    bool IsGood() const { return m_pTaken != nullptr; }
+    // The root of the file read (or of its copy), whose children are the values in file order;
+    // null unless IsGood.
+    xml::Element const* GetRoot() const { return m_pTaken; }
     // The value text of the last entry of that key (ignoring ASCII case), as a walk over the
     // entries leaves it; null when the file has no such entry with a value, or is not good.
     char const* Find(char const* key) const;
 
-private:
-    void Check(SaveOwner const& owner, char const* name);
+    // Whether the owner's file of that name, or else its copy, is whole; nothing is deleted and
+    // no line of the owner's is written.
+    static bool IsWhole(SaveOwner const& owner, char const* name);
 
-    // The file's bytes, kept for the document's life.
-    char* m_pText;
-    xml::Document* m_pDocument;
+private:
+    // One file's bytes and document, kept for the values' life.
+    struct Read {
+        Read() = default;
+        ~Read();
+        Read(Read const&) = delete;
+        Read& operator=(Read const&) = delete;
+
+        char* m_pText = nullptr;
+        xml::Document* m_pDocument = nullptr;
+    };
+    // Why a file is not whole, for its lines.
+    struct Damage;
+
+    void Check(SaveOwner const& owner, char const* name);
+    // Reads and checks one file (the file or its copy) into read; writes none of the owner's
+    // lines and deletes nothing.
+    static eResult Examine(SaveOwner const& owner, char const* name, Read& read, Damage& damage);
+    // The lines of a file that is not whole; a damaged one is deleted.
+    static void Report(SaveOwner const& owner, char const* name, bool copy, eResult result,
+                       Damage const& damage);
+
+    Read m_cFile;
+    Read m_cCopy;
+    xml::Element const* m_pTaken;
     eResult m_eResult;
 };

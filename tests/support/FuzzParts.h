@@ -26,6 +26,23 @@ inline std::string FuzzPart(std::string const& input, int const index) {
     return input.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+// Whether a save's text line holds the name as it is: no double quote, no control byte but tab,
+// line feed and carriage return, and short enough for the line. The writer leaves any other name
+// out, with what goes with it, so that does not come back.
+inline bool SaveLineHolds(char const* const name) {
+    constexpr std::size_t kLongName = 900;
+    if (name == nullptr) {
+        return true;  // written as an empty text
+    }
+    for (char const* byte = name; *byte != '\0'; ++byte) {
+        unsigned char const c = static_cast<unsigned char>(*byte);
+        if (c == '"' || c == 0x7f || (c < 0x20 && c != '\t' && c != '\n' && c != '\r')) {
+            return false;
+        }
+    }
+    return std::strlen(name) < kLongName;
+}
+
 // Ends the process when the file cannot be written: nothing after it would test anything.
 inline void WriteFuzzPart(std::string const& path, std::string const& text) {
     if (!WriteFile(path, text)) {

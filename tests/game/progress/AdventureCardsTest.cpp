@@ -159,7 +159,6 @@ TEST_F(AdventureCardsTest, SavedPairsAreMatchedByName) {
         {"extra names", unknown + unknown + unknown + cairo, "011"},
         {"a locked pair", Line("strCardName", "Paris") + Line("bUnlocked", "0") + cairo, "011"},
         {"a name in another case", Line("strCardName", "PARIS") + Line("bUnlocked", "1"), "000"},
-        {"a name without its flag", Line("strCardName", "Paris") + cairo, "000"},
     };
     for (Case const& c : cases) {
         WriteProfile("cardssave.save",
@@ -168,12 +167,18 @@ TEST_F(AdventureCardsTest, SavedPairsAreMatchedByName) {
     }
 }
 
-// A damaged save gives no flag at all and costs its own file only.
+// A damaged save gives no flag at all and costs its own file only: bad magic numbers, a cut, a
+// name without its flag, a flag without its name, no new-card flag.
 TEST_F(AdventureCardsTest, DamagedSaveChangesNothingAndDeletesOnlyItself) {
-    std::string const lines =
-        Line("m_bHasUnlockedNewCard", "1") + Line("strCardName", "Paris") + Line("bUnlocked", "1");
-    for (std::string const& text : {Save("savecards", lines, 7, 8), Save("savecards", lines, 0, 0),
-                                    Save("savecards", lines).substr(0, 90)}) {
+    std::string const paris = Line("strCardName", "Paris") + Line("bUnlocked", "1");
+    std::string const lines = Line("m_bHasUnlockedNewCard", "1") + paris;
+    for (std::string const& text :
+         {Save("savecards", lines, 7, 8), Save("savecards", lines, 0, 0),
+          Save("savecards", lines).substr(0, 90),
+          Save("savecards", lines + Line("strCardName", "Cairo")),
+          Save("savecards",
+               Line("m_bHasUnlockedNewCard", "1") + Line("strCardName", "Cairo") + paris),
+          Save("savecards", lines + Line("bUnlocked", "1")), Save("savecards", paris)}) {
         WriteProfile("cardssave.save", text);
         WriteProfile("cardssave.save_expan_0", Save("savecards", ""));
         WriteProfile("funfactssave.save", Save("savegame", ""));

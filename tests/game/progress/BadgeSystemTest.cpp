@@ -515,10 +515,11 @@ TEST_F(BadgeSystemTest, SaveWritesItsOrderAndReadsBack) {
     EXPECT_NE(Captured().find("BadgeSystem: Save data wiped: badgesave.save"), std::string::npos);
 }
 
-// Damaged saves: each counter's names are the entries of its key right after it (no more than
+// Saves read by key: each counter's names are the entries of its key right after it (no more than
 // it says, never past the file's end), each badge pair is found by name; a file that fails its
-// check gives nothing and costs only itself.
-TEST_F(BadgeSystemTest, DamagedSavesAreReadByKey) {
+// check (a line it never holds, a name or flag without its own counter or badge among them)
+// gives nothing and costs only itself.
+TEST_F(BadgeSystemTest, SavesAreReadByKeyAndDamagedOnesGiveNothing) {
     WriteTitle("xml/design/badges.xml",
                "<b><badge name=\"Kids\" logid=\"21\"/><badge name=\"Ocean\" logid=\"20\"/>"
                "<badge name=\"Star\" logid=\"28\"/></b>");
@@ -540,22 +541,16 @@ TEST_F(BadgeSystemTest, DamagedSavesAreReadByKey) {
         {"more names than the counter says",
          Line("m_uiNumKidsDiscovered", "1") + Line("strKidName", "Ana") + Line("strKidName", "Bo"),
          1, "Ana,", "000"},
-        {"a misnamed name entry",
-         Line("m_uiNumKidsDiscovered", "3") + Line("strKidName", "Ana") + Line("strKidNam", "Bo") +
-             Line("strKidName", "Cy") + pair("Star", "1"),
-         3, "Ana,", "001"},
         {"keys in another case and another order",
          pair("Star", "1") + Line("M_UINUMKIDSDISCOVERED", "2") + Line("STRKIDNAME", "Ana") +
              Line("strkidname", "Bo") + pair("Kids", "1"),
          2, "Ana,Bo,", "101"},
-        {"reordered badges and a broken pair",
-         pair("Star", "1") + Line("strBadgeName", "Kids") + Line("bUnlock", "1") +
-             pair("Ocean", "1") + pair("Gone", "1"),
-         0, "", "011"},
+        {"reordered badges", pair("Star", "1") + pair("Ocean", "1") + pair("Gone", "1"), 0, "",
+         "011"},
         {"a counter at the file's end", Line("m_uiNumKidsDiscovered", "2"), 2, "", "000"},
     };
     for (Case const& c : cases) {
-        WriteProfile("badgesave.save", Save("savebadges", c.m_sLines));
+        WriteProfile("badgesave.save", Save("savebadges", Whole(SaveFile::kBadge, c.m_sLines)));
         BadgeSystem badges;
         EXPECT_EQ(badges.GetCount(BadgeSystem::kKidsDiscovered), c.m_uiKids) << c.m_sWhat;
         EXPECT_EQ(Flags(badges), c.m_sFlags) << c.m_sWhat;
@@ -569,10 +564,20 @@ TEST_F(BadgeSystemTest, DamagedSavesAreReadByKey) {
         EXPECT_EQ(names, c.m_sKidNames) << c.m_sWhat;
     }
     // A file that fails its check: nothing taken, only badgesave.save deleted.
-    std::string const lines = Line("m_uiQuizzesWonInRow", "4") + pair("Kids", "1");
+    std::string const lines =
+        Whole(SaveFile::kBadge, Line("m_uiQuizzesWonInRow", "4") + pair("Kids", "1"));
+    std::string const kids = Line("m_uiNumKidsDiscovered", "3") + Line("strKidName", "Ana");
     for (std::string const& text :
          {Save("savebadges", lines, 7, 8), Save("savebadges", lines, 0, 0), Save("savegame", lines),
-          Save("savebadges", lines).substr(0, 100)}) {
+          Save("savebadges", lines).substr(0, 100),
+          Save("savebadges",
+               Whole(SaveFile::kBadge, kids + Line("strKidNam", "Bo") +
+                                           Line("m_uiQuizzesWonInRow", "4") + pair("Kids", "1"))),
+          Save("savebadges",
+               Whole(SaveFile::kBadge, Line("m_uiQuizzesWonInRow", "4") +
+                                           Line("strBadgeName", "Kids") + Line("bUnlock", "1"))),
+          Save("savebadges", lines + Line("strKidName", "Bo")),
+          Save("savebadges", lines + Line("bUnlocked", "1"))}) {
         WriteProfile("badgesave.save", text);
         WriteProfile("cardssave.save", Save("savecards", ""));
         support::ClearCaptured();

@@ -109,7 +109,7 @@ TEST_F(FunFactsTest, SaveFollowsTheActivePack) {
 }
 
 // The saved entries are matched by name; the count bounds how many are read, and so does the
-// file itself: the first element that is not an entry ends the reading.
+// file itself.
 TEST_F(FunFactsTest, SavedEntriesAreReadByNameWithinTheCount) {
     struct Case {
         char const* m_sWhat;
@@ -123,17 +123,11 @@ TEST_F(FunFactsTest, SavedEntriesAreReadByNameWithinTheCount) {
         {"more than the count",
          Line("uiFunFactsCount", "1") + Pair("nile", "1") + Pair("alps", "1"), "1000"},
         {"a huge count", Line("uiFunFactsCount", "4294967295") + Pair("alps", "1"), "0110"},
-        {"no count", Pair("alps", "1"), "0000"},
         {"an unknown name", Line("uiFunFactsCount", "2") + Pair("rome", "1") + Pair("", "1"),
          "0001"},
         // Saved before both entries of a name were unlocked together.
         {"one name found once of twice",
          Line("uiFunFactsCount", "2") + Pair("alps", "1") + Pair("alps", "0"), "0110"},
-        {"a stray element",
-         Line("uiFunFactsCount", "3") + Pair("nile", "1") + Line("junk", "1") + Pair("alps", "1"),
-         "1000"},
-        {"a name without its flag",
-         Line("uiFunFactsCount", "2") + Line("strName", "nile") + Pair("alps", "1"), "0000"},
     };
     for (Case const& c : cases) {
         WriteProfile("funfactssave.save", Save("savegame", c.m_sLines));
@@ -141,10 +135,16 @@ TEST_F(FunFactsTest, SavedEntriesAreReadByNameWithinTheCount) {
     }
 }
 
+// A damage anywhere costs the whole file: bad magic numbers, another root, a cut, no count, a
+// stray element, a name without its flag.
 TEST_F(FunFactsTest, DamagedSaveChangesNothingAndDeletesOnlyItself) {
     std::string const lines = Line("uiFunFactsCount", "1") + Pair("nile", "1");
-    for (std::string const& text : {Save("savegame", lines, 3, 4), Save("savecards", lines),
-                                    Save("savegame", lines).substr(0, 100)}) {
+    for (std::string const& text :
+         {Save("savegame", lines, 3, 4), Save("savecards", lines),
+          Save("savegame", lines).substr(0, 100), Save("savegame", Pair("nile", "1")),
+          Save("savegame", lines + Line("junk", "1") + Pair("alps", "1")),
+          Save("savegame",
+               Line("uiFunFactsCount", "2") + Line("strName", "alps") + Pair("nile", "1"))}) {
         WriteProfile("funfactssave.save", text);
         WriteProfile("funfactssave.save_expan_2", Save("savegame", ""));
         WriteProfile("cardssave.save", Save("savecards", ""));

@@ -224,9 +224,10 @@ TEST_F(MissionTest, GroupsOpenByTheirPredecessorsCompletions) {
 // A group whose predecessor already qualifies (here from a save of an earlier design that had
 // no second group) opens with the next completion, in every set, in one call.
 TEST_F(MissionTest, OneCompletionOpensEveryQualifyingGroup) {
-    WriteProfile("missionsave.save",
-                 Save("savegame", Line("bGroupState", "1") + Line("strMissionName", "S2G1M1") +
-                                      Line("uiMissionState", "2")));
+    WriteProfile(
+        "missionsave.save",
+        Save("savegame", Line("bGroupState", "1") + Line("strMissionName", "S2G1M1") +
+                             Line("uiMissionState", "2") + Line("m_uiBalloonMissionCounter", "0")));
     WriteDesign({{1, 1}, {1, 1}}, 0);
     MissionSystem missions;
     EXPECT_EQ(States(missions), "1|0;2|0/");
@@ -287,10 +288,11 @@ TEST_F(MissionTest, CompletingACompleteMissionOnlyClearsTheCurrentMission) {
 
 TEST_F(MissionTest, TheAllOpenCheatOpensEveryMissionAndNeitherSavesNorNotifies) {
     m_data.m_bAllMissionsOpen = true;
-    WriteProfile("missionsave.save",
-                 Save("savegame", Line("bGroupState", "1") + Line("strMissionName", "G1M1") +
-                                      Line("uiMissionState", "0") + Line("strMissionName", "B1") +
-                                      Line("uiMissionState", "0")));
+    WriteProfile(
+        "missionsave.save",
+        Save("savegame", Line("bGroupState", "1") + Line("strMissionName", "G1M1") +
+                             Line("uiMissionState", "0") + Line("strMissionName", "B1") +
+                             Line("uiMissionState", "0") + Line("m_uiBalloonMissionCounter", "0")));
     WriteDesign({{1, 2}}, 1);
     MissionSystem missions;
     EXPECT_EQ(States(missions), "1|11/1") << "a saved 0 reads as open";
@@ -388,7 +390,8 @@ TEST_F(MissionTest, AnActivePackHasASaveOfItsOwn) {
 }
 
 // Saves are matched to the design by mission name: reordered entries, missions added to or
-// removed from the design, and missing entries keep every state the file holds.
+// removed from the design, and missing entries keep every state the file holds. (Each save ends
+// with the balloon counter, as the writer writes it, where the case does not place it.)
 TEST_F(MissionTest, SavedStatesAreFoundByNameWhateverTheDesignOrder) {
     auto const pair = [](std::string const& name, char const* state) {
         return Line("strMissionName", name) + Line("uiMissionState", state);
@@ -445,18 +448,6 @@ TEST_F(MissionTest, SavedStatesAreFoundByNameWhateverTheDesignOrder) {
          "1|11/0",
          "1|1"},
         {"missing entries", {2, 1}, Line("bGroupState", "1") + pair("G1M2", "2"), "12|0/0", "1|0"},
-        {"a name without its state",
-         {1, 1},
-         Line("bGroupState", "1") + pair("G1M1", "2") + Line("bGroupState", "1") +
-             Line("strMissionName", "G2M1") + Line("m_uiBalloonMissionCounter", "2"),
-         "2|0/0",
-         "1|0"},
-        {"a state without a value",
-         {1, 1},
-         Line("bGroupState", "1") + pair("G1M1", "2") + Line("bGroupState", "1") +
-             "\t\t<strMissionName value=\"G2M1\"/>\n\t\t<uiMissionState/>\n",
-         "2|1/0",
-         "1|1"},
         {"keys in another case",
          {1},
          "\t\t<STRMISSIONNAME value=\"G1M1\"/>\n\t\t<uimissionstate value=\"2\"/>\n",
@@ -465,9 +456,12 @@ TEST_F(MissionTest, SavedStatesAreFoundByNameWhateverTheDesignOrder) {
         // A name saved twice: its first entry counts.
         {"a name saved twice", {1}, pair("G1M1", "2") + pair("G1M1", "1"), "2/0", "1"},
     };
+    std::string const counter = "m_uiBalloonMissionCounter";
     for (Case const& c : cases) {
         WriteDesign({c.m_aSizes}, 1);
-        WriteProfile("missionsave.save", Save("savegame", c.m_sLines));
+        bool const counted = c.m_sLines.find(counter) != std::string::npos;
+        WriteProfile("missionsave.save",
+                     Save("savegame", c.m_sLines + (counted ? "" : Line(counter, "0"))));
         MissionSystem const missions;
         EXPECT_EQ(States(missions), c.m_sStates) << c.m_sWhat;
         EXPECT_EQ(Unlocks(missions), c.m_sUnlocks) << c.m_sWhat;
@@ -486,9 +480,19 @@ TEST_F(MissionTest, ADamagedSaveChangesNothingAndDeletesOnlyItself) {
                               Line("uiMissionState", "2") + Line("bGroupState", "1") +
                               Line("strMissionName", "G2M1") + Line("uiMissionState", "1") +
                               Line("m_uiBalloonMissionCounter", "2");
+    std::string const pair = Line("bGroupState", "1") + Line("strMissionName", "G1M1") +
+                             Line("uiMissionState", "2") + Line("bGroupState", "1");
+    std::string const counter = Line("m_uiBalloonMissionCounter", "2");
     for (std::string const& text :
          {Save("savegame", lines, 3, 4), Save("savecards", lines), Save("savegame", lines, 0, 0),
-          Save("savegame", lines).substr(0, 150)}) {
+          Save("savegame", lines).substr(0, 150),
+          // A name without its state, a state without its value, a state without its name.
+          Save("savegame", pair + Line("strMissionName", "G2M1") + counter),
+          Save("savegame",
+               pair + Line("strMissionName", "G2M1") + "\t\t<uiMissionState/>\n" + counter),
+          Save("savegame", pair + Line("uiMissionState", "1") + counter),
+          // No balloon counter, or two.
+          Save("savegame", pair), Save("savegame", lines + counter)}) {
         WriteProfile("missionsave.save_expan_1", text);
         WriteProfile("missionsave.save_expan_2", Save("savegame", lines));
         WriteProfile("missionsave.save", Save("savegame", lines));

@@ -16,19 +16,15 @@
 
 namespace {
 
-
-constexpr std::size_t kLongName = 900;
-
 // Every mission's state in lookup order, then the counter; clears writable when two missions
-// share a name or a name cannot be saved (too long for the save's line, or holding a quote).
+// share a name or a name cannot be saved (support::SaveLineHolds).
 std::string States(MissionSystem const& missions, bool& writable) {
     std::string text;
     std::set<std::string> names;
     auto const add = [&](MissionSystem::Mission const* const mission) {
         text += std::to_string(mission->m_eState) + ",";
         writable = writable && names.insert(mission->m_szName).second &&
-                   std::strlen(mission->m_szName) < kLongName &&
-                   std::strchr(mission->m_szName, '"') == nullptr;
+                   support::SaveLineHolds(mission->m_szName);
         if (missions.FindMission(mission->m_szName) == nullptr) {
             std::abort();
         }

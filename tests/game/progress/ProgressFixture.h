@@ -5,6 +5,7 @@
 
 #include "base/Str.h"
 #include "shell/GameData.h"
+#include "shell/SaveFile.h"
 #include "support/DebugCaptureGuard.h"
 #include "support/ScratchTitle.h"
 
@@ -60,6 +61,26 @@ protected:
     }
     static std::string Line(std::string const& key, std::string const& value) {
         return "\t\t<" + key + " value=\"" + value + "\"/>\n";
+    }
+    // The lines after the values the owner's writer writes once each that they lack (in any
+    // case), each as 0: lines a whole save can hold.
+    static std::string Whole(SaveOwner const& owner, std::string const& lines) {
+        std::string const lower = Lower(lines);
+        std::string lead;
+        for (int k = 0; k < owner.m_iKeyCount; ++k) {
+            SaveKey const& key = owner.m_pKeys[k];
+            if (key.m_eFollows == SaveKey::kAlone && key.m_eCount == SaveKey::kOnce &&
+                lower.find("<" + Lower(key.m_sKey) + " ") == std::string::npos) {
+                lead += Line(key.m_sKey, "0");
+            }
+        }
+        return lead + lines;
+    }
+    static std::string Lower(std::string text) {
+        for (char& c : text) {
+            c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+        return text;
     }
     // Pack 1 active, its directory "<root>/pack1".
     std::string ActivatePack() {

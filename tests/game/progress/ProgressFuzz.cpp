@@ -16,14 +16,11 @@
 
 namespace {
 
-// Names the save's line form cannot hold leave their pairs out, so their flags do not return.
-constexpr std::size_t kLongName = 900;
-
 std::string CardFlags(AdventureCards const& cards, bool& writable) {
     std::string flags(cards.m_bHasUnlockedNewCard ? "N" : "-");
     for (unsigned i = 0; i < cards.cards.m_uiCount; ++i) {
         flags += cards.cards[i]->unlocked ? '1' : '0';
-        writable = writable && std::strlen(cards.cards[i]->name) < kLongName;
+        writable = writable && support::SaveLineHolds(cards.cards[i]->name);
     }
     if (cards.GetNumCardsUnlocked() > cards.cards.m_uiCount) {
         std::abort();
@@ -35,7 +32,7 @@ std::string FactFlags(FunFacts const& facts, bool& writable) {
     std::string flags;
     for (unsigned i = 0; i < facts.m_lFunFacts.m_uiCount; ++i) {
         flags += facts.m_lFunFacts[i]->unlocked ? '1' : '0';
-        writable = writable && std::strlen(facts.m_lFunFacts[i]->name) < kLongName;
+        writable = writable && support::SaveLineHolds(facts.m_lFunFacts[i]->name);
     }
     return flags;
 }

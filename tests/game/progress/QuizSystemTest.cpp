@@ -99,6 +99,13 @@ protected:
         return states;
     }
 
+    // The values a save holds once each, before its entries.
+    static std::string Lead() {
+        return Line("m_iQuizLevel", "2") + Line("m_bNewQuizUnlocked", "0") +
+               Line("m_bHasCompletedFirstQuiz", "1") + Line("m_bAwardedFinalRank", "0") +
+               Line("m_iQuizCntOnLevel2", "0");
+    }
+
     static std::string Bare(std::string states) {
         states.erase(std::remove(states.begin(), states.end(), '*'), states.end());
         return states;
@@ -429,28 +436,32 @@ TEST_F(QuizSystemTest, AFractionOfASecondReadsBackExactly) {
     EXPECT_EQ(quizzes.GetPlayerTimeInCurrQuiz().Raw(), time.Raw());
 }
 
-// A damaged save's time of 0 or less is no time, as a missing one: the next win is kept as the
-// quiz's time and written back.
+// A saved time of 0 or less is no time, as a missing one: the next win is kept as the quiz's time
+// and written back. A whole time stays when the exact one beside it is no time.
 TEST_F(QuizSystemTest, ASavedTimeOfZeroOrLessIsNoTime) {
     struct Case {
         char const* m_sWhat;
         std::string m_sTime;
+        int m_iRead;
     };
     Case const cases[] = {
-        {"0 s", Line("iTimeTakeByUser", "0")},
-        {"-3 s", Line("iTimeTakeByUser", "-3")},
-        {"-3 s exact", Line("iTimeTakeByUser", "-3") + Line("iTimeTakeByUserRaw", "-196608")},
-        {"0 exact", Line("iTimeTakeByUser", "0") + Line("iTimeTakeByUserRaw", "0")},
-        {"whole seconds that wrap below 0", Line("iTimeTakeByUser", "40000")},
+        {"0 s", Line("iTimeTakeByUser", "0"), 0},
+        {"-3 s", Line("iTimeTakeByUser", "-3"), 0},
+        {"-3 s exact", Line("iTimeTakeByUser", "-3") + Line("iTimeTakeByUserRaw", "-196608"), 0},
+        {"0 exact", Line("iTimeTakeByUser", "0") + Line("iTimeTakeByUserRaw", "0"), 0},
+        {"whole seconds that wrap below 0", Line("iTimeTakeByUser", "40000"), 0},
+        {"30 s whole, 0 exact", Line("iTimeTakeByUser", "30") + Line("iTimeTakeByUserRaw", "0"),
+         30},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.m_sWhat);
-        WriteProfile(kSave, Save("savegame", Line("strQuizName", "Capitals") +
-                                                 Line("uiQuizState", "1") + c.m_sTime));
+        WriteProfile(kSave, Save("savegame", Lead() + Line("strQuizName", "Capitals") +
+                                                 Line("uiQuizState", "1") +
+                                                 Line("bHasBeenClicked", "0") + c.m_sTime));
         {
             QuizSystem quizzes;
             quizzes.StartQuiz("Capitals");
-            EXPECT_EQ(quizzes.GetPlayerTimeInCurrQuiz(), 0);
+            EXPECT_EQ(quizzes.GetPlayerTimeInCurrQuiz(), c.m_iRead);
             quizzes.SetPlayerTimeInCurrQuiz(30);
             EXPECT_EQ(quizzes.GetPlayerTimeInCurrQuiz(), 30);
         }
@@ -597,9 +608,7 @@ TEST_F(QuizSystemTest, SavedEntriesAreMatchedByName) {
                Line("bHasBeenClicked", std::to_string(clicked)) +
                Line("iTimeTakeByUser", std::to_string(seconds));
     };
-    std::string const lead = Line("m_iQuizLevel", "2") + Line("m_bNewQuizUnlocked", "0") +
-                             Line("m_bHasCompletedFirstQuiz", "1") +
-                             Line("m_bAwardedFinalRank", "0") + Line("m_iQuizCntOnLevel2", "0");
+    std::string const lead = Lead();
     struct Case {
         char const* m_sWhat;
         std::string m_sLines;
@@ -636,21 +645,15 @@ TEST_F(QuizSystemTest, SavedEntriesAreMatchedByName) {
          "000000",
          {0, 4, 0},
          2},
-        {"leading values in another order, exact time first",
-         Line("m_iQuizCntOnLevel2", "1") + Line("m_iQuizLevel", "1") +
-             Line("strQuizName", "Capitals") + Line("iTimeTakeByUserRaw", "98304") +
-             Line("iTimeTakeByUser", "7") + Line("uiQuizState", "2"),
+        {"leading values in another order, the exact time beside the whole seconds",
+         Line("m_iQuizCntOnLevel2", "1") + Line("m_bAwardedFinalRank", "0") +
+             Line("m_iQuizLevel", "1") + Line("m_bHasCompletedFirstQuiz", "1") +
+             Line("m_bNewQuizUnlocked", "0") + entry("Capitals", 2, 0, 7) +
+             Line("iTimeTakeByUserRaw", "98304"),
          "*120|00|0",
          "000000",
          {0, 1, 0},
          1},
-        {"an entry cut short keeps what it lacks",
-         lead + Line("strQuizName", "Capitals") + Line("uiQuizState", "1") +
-             Line("strQuizName", "Rivers") + Line("bHasBeenClicked", "1"),
-         "*110|00|0",
-         "000100",
-         {0, 0, 0},
-         2},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.m_sWhat);
@@ -668,10 +671,15 @@ TEST_F(QuizSystemTest, SavedEntriesAreMatchedByName) {
     }
 }
 
-// A save that fails its check gives nothing and costs that file alone.
+// A save that fails its check gives nothing and costs that file alone: a damage anywhere in it,
+// an entry among them, costs all of it.
 TEST_F(QuizSystemTest, DamagedSaveChangesNothingAndDeletesOnlyItself) {
-    std::string const lines =
-        Line("m_iQuizLevel", "2") + Line("strQuizName", "Capitals") + Line("uiQuizState", "2");
+    auto const entry = [](char const* name, char const* state) {
+        return Line("strQuizName", name) + Line("uiQuizState", state) +
+               Line("bHasBeenClicked", "1") + Line("iTimeTakeByUser", "40") +
+               Line("iTimeTakeByUserRaw", "2621440");
+    };
+    std::string const lines = Lead() + entry("Capitals", "2");
     struct Case {
         char const* m_sWhat;
         std::string m_sText;
@@ -683,6 +691,24 @@ TEST_F(QuizSystemTest, DamagedSaveChangesNothingAndDeletesOnlyItself) {
         {"cut off", Save("savegame", lines).substr(0, 100), false},
         {"another root", Save("savecards", lines), false},
         {"bad magic in the pack's file", Save("savegame", lines, 7, 8), true},
+        {"a leading value missing", Save("savegame", lines.substr(lines.find('\n') + 1)), false},
+        {"an entry cut short",
+         Save("savegame", lines + Line("strQuizName", "Rivers") + Line("uiQuizState", "1")), false},
+        {"an entry's values in another order",
+         Save("savegame", Lead() + Line("strQuizName", "Capitals") + Line("bHasBeenClicked", "1") +
+                              Line("uiQuizState", "2") + Line("iTimeTakeByUser", "40")),
+         false},
+        // As a name line gone leaves them: on the quiz before.
+        {"values that follow no name of their own",
+         Save("savegame", lines + Line("uiQuizState", "2") + Line("bHasBeenClicked", "1") +
+                              Line("iTimeTakeByUser", "9")),
+         false},
+        {"an exact time twice", Save("savegame", lines + Line("iTimeTakeByUserRaw", "65536")),
+         false},
+        {"a name line turned to NUL bytes",
+         Save("savegame", lines + std::string(30, '\0') + "\n" + Line("uiQuizState", "2") +
+                              Line("bHasBeenClicked", "1") + Line("iTimeTakeByUser", "9")),
+         false},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.m_sWhat);

@@ -16,9 +16,6 @@
 
 namespace {
 
-// Names the save's line form cannot hold leave their entries out, so their values do not return.
-constexpr std::size_t kLongName = 900;
-
 void Require(bool const holds, char const* const what) {
     if (!holds) {
         std::fprintf(stderr, "%s\n", what);
@@ -47,8 +44,7 @@ std::string Kept(QuizSystem& quizzes, bool& writable) {
             for (unsigned q = 0; q < set.m_lGroups[g]->m_lQuizzes.m_uiCount; ++q) {
                 QuizSystem::Quiz const& quiz = *set.m_lGroups[g]->m_lQuizzes[q];
                 kept += "," + std::to_string(quiz.m_eState) + (quiz.m_bClicked ? "c" : "");
-                writable = writable && std::strlen(quiz.m_szName) < kLongName &&
-                           std::strchr(quiz.m_szName, '"') == nullptr &&
+                writable = writable && support::SaveLineHolds(quiz.m_szName) &&
                            names.insert(quiz.m_szName).second;
             }
         }

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,17 @@ protected:
     std::string SaveText() const { return support::ReadText(m_title.Profile("gamesave.save")); }
     bool WriteSave(std::string const& text) const {
         return support::WriteFile(m_title.Profile("gamesave.save"), text);
+    }
+    // A whole save of the store as it is, with the magic number 77, and no copy beside it: the
+    // file that cases change.
+    std::string Written() {
+        int (*const random)() = SaveWriter::s_pRandom;
+        SaveWriter::s_pRandom = [] { return 77; };
+        bool const saved = m_data.Save();
+        SaveWriter::s_pRandom = random;
+        std::remove(m_title.Profile("gamesave.save.bak").c_str());
+        EXPECT_TRUE(saved);
+        return SaveText();
     }
     // Files of the other owners that a damaged game save must leave alone.
     std::vector<std::string> const m_aOthers = {"missionsave.save", "missionsave.save_expan_1",
@@ -160,12 +173,27 @@ TEST_F(GameDataTest, TheGameSaveReadsBackEveryValue) {
 }
 
 // Each damaged file gives the values the store had (here: a new game's), costs that file alone,
-// and says why. The file of each case is the good save below, changed.
+// and says why. The file of each case is the good save below, changed: a damage anywhere in it
+// costs all of it, never only the values it touched.
 TEST_F(GameDataTest, ADamagedGameSaveCostsItsOwnFileAndNothingElse) {
-    std::string const good =
-        "<savegame>\n\t\t<iMagicNumber value=\"77\"/>\n\t\t<m_iCurrLevel value=\"2\"/>\n"
-        "\t\t<strHQLocation value=\"asia\"/>\n\t\t<iOtherMagicNumber value=\"77\"/>\n"
-        "</savegame>\n";
+    m_data.m_iCurrLevel = 2;
+    m_data.m_szHQLocation = str::dup("asia");
+    std::string const good = Written();
+    m_data.CleanUp();
+    m_data.m_iCurrLevel = 0;
+    // The good save with one line changed.
+    auto const changed = [&good](std::string const& line, std::string const& into) {
+        std::size_t const at = good.find(line);
+        EXPECT_NE(at, std::string::npos) << line;
+        return good.substr(0, at) + into + good.substr(at + line.size());
+    };
+    std::string const points = "\t\t<m_uiNumExplorerPoints value=\"0\"/>\n";
+    std::string const level = "\t\t<m_iCurrLevel value=\"2\"/>\n";
+    // The first magic number and the line after it swapped: "<savegame>\n" is 11 bytes.
+    std::size_t const magicEnd = good.find('\n', 11) + 1;
+    std::size_t const nextEnd = good.find('\n', magicEnd) + 1;
+    std::string const swapped = good.substr(0, 11) + good.substr(magicEnd, nextEnd - magicEnd) +
+                                good.substr(11, magicEnd - 11) + good.substr(nextEnd);
     struct Case {
         char const* m_sWhat;
         std::string m_sText;
@@ -190,6 +218,43 @@ TEST_F(GameDataTest, ADamagedGameSaveCostsItsOwnFileAndNothingElse) {
          "<savecards><iMagicNumber value=\"77\"/><m_iCurrLevel "
          "value=\"2\"/><iOtherMagicNumber value=\"77\"/></savecards>",
          true, "Magic numbers not as magic as you might like: 0 0\n"},
+        {"a line of NUL bytes", changed(points, std::string(points.size() - 1, '\0') + "\n"), true,
+         "gamesave.save is damaged: byte "},
+        {"a control byte in a text", changed("asia", "as\x01ia"), true,
+         "gamesave.save is damaged: byte "},
+        // The reading stops there, before the last magic number.
+        {"a byte that stops the reading",
+         changed(points, "\t\t<m_uiNumExplorerPoints value=\"0\"/~\n"), true,
+         "Magic numbers not as magic as you might like: 77 0\n"},
+        {"unreadable text after the last value", changed("</savegame>", "\t\t<>\n</savegame>"),
+         true, "gamesave.save is damaged: its reading stopped at unreadable text"},
+        {"a misnamed attribute", changed(points, "\t\t<m_uiNumExplorerPoints valeu=\"0\"/>\n"),
+         true, "gamesave.save is damaged: a value of m_uiNumExplorerPoints does not read whole"},
+        {"a value without an attribute", changed(points, "\t\t<m_uiNumExplorerPoints/>\n"), true,
+         "a value of m_uiNumExplorerPoints does not read whole"},
+        {"a second attribute",
+         changed(points, "\t\t<m_uiNumExplorerPoints value=\"0\" value=\"9\"/>\n"), true,
+         "a value of m_uiNumExplorerPoints does not read whole"},
+        {"a number with more after it", changed(level, "\t\t<m_iCurrLevel value=\"2x\"/>\n"), true,
+         "a value of m_iCurrLevel does not read whole"},
+        {"a number out of its range",
+         changed(points, "\t\t<m_uiNumExplorerPoints value=\"4294967296\"/>\n"), true,
+         "a value of m_uiNumExplorerPoints does not read whole"},
+        {"a negative unsigned number",
+         changed(points, "\t\t<m_uiNumExplorerPoints value=\"-1\"/>\n"), true,
+         "a value of m_uiNumExplorerPoints does not read whole"},
+        {"a misnamed key", changed(points, "\t\t<m_uiNumExplorerPoinus value=\"0\"/>\n"), true,
+         "it holds m_uiNumExplorerPoinus, a key its writer never writes"},
+        {"a key gone", changed(points, ""), true, "it lacks m_uiNumExplorerPoints"},
+        {"a key twice", changed(points, points + "\t\t<M_UINUMEXPLORERPOINTS value=\"300\"/>\n"),
+         true, "it holds m_uiNumExplorerPoints more than once"},
+        {"the headquarters twice",
+         changed(level, level + "\t\t<strhqlocation value=\"europe\"/>\n"), true,
+         "it holds strHQLocation more than once"},
+        {"a magic number twice", changed(level, level + "\t\t<iMagicNumber value=\"77\"/>\n"), true,
+         "it holds iMagicNumber, a key its writer never writes"},
+        {"the magic numbers not first and last", swapped, true,
+         "its magic numbers are not its first and last values"},
         {"empty", "", false, "GAME SAVE DATA CORRUPT"},
         {"no element", "not a save at all", false, "GAME SAVE DATA CORRUPT"},
         {"unreadable text", "<?>", false, "gamesave.save: unreadable text at byte 1 of 3"},
@@ -207,10 +272,16 @@ TEST_F(GameDataTest, ADamagedGameSaveCostsItsOwnFileAndNothingElse) {
             EXPECT_TRUE(Exists(m_title.Profile(other))) << c.m_sWhat << ": " << other;
         }
         EXPECT_NE(Captured().find(c.m_sLine), std::string::npos) << c.m_sWhat << "\n" << Captured();
+        EXPECT_NE(Captured().find("GameData::Load: neither gamesave.save nor a copy of it is "
+                                  "whole; nothing is read from them\n"),
+                  std::string::npos)
+            << c.m_sWhat;
+        EXPECT_FALSE(loaded.SaveExists()) << c.m_sWhat;
         loaded.CleanUp();
     }
     // The good file itself, and then a missing one.
     ASSERT_TRUE(WriteSave(good));
+    EXPECT_TRUE(m_data.SaveExists());
     m_data.Load();
     EXPECT_EQ(m_data.m_iCurrLevel, 2);
     std::remove(m_title.Profile("gamesave.save").c_str());
@@ -226,9 +297,11 @@ TEST_F(GameDataTest, ADamagedGameSaveCostsItsOwnFileAndNothingElse) {
 // the root itself, and after it no more markup; text, white space, NUL bytes, comments and
 // declarations after it are passed over.
 TEST_F(GameDataTest, AFileIsWholeWhenNoMarkupFollowsTheRootsClosingTag) {
+    m_data.m_iCurrLevel = 2;
+    std::string const written = Written();
+    m_data.m_iCurrLevel = 0;
     std::string const values =
-        "<SaveGame>\n\t\t<iMagicNumber value=\"77\"/>\n\t\t<m_iCurrLevel value=\"2\"/>\n"
-        "\t\t<iOtherMagicNumber value=\"77\"/>\n";
+        "<SaveGame>" + written.substr(10, written.size() - 10 - std::strlen("</savegame>\n"));
     struct Case {
         std::string m_sTail;
         bool m_bWhole;
@@ -298,39 +371,35 @@ TEST_F(GameDataTest, ASaveRemovesTheTemporariesThatKilledSavesOfItsFileLeft) {
     EXPECT_EQ(SaveText(), "<savegame/>");
 }
 
-// A design change that adds, drops or moves entries costs nothing: each value is found by its
-// key (in any case), a missing one keeps its value, an unknown one is passed over.
-TEST_F(GameDataTest, EntriesAreFoundByNameInAnyOrder) {
-    ASSERT_TRUE(
-        WriteSave("<savegame>\n<iMagicNumber value=\"9\"/>\n"
-                  "<m_uiNumExplorerPoints value=\"250\"/>\n<a_new_entry value=\"1\"/>\n"
-                  "<M_BFIRSTTIMEGOTO value=\"0\"/>\n<m_iCurrLevel/>\n"
-                  "<m_iNumButtonFE value=\"259\"/>\n<iOtherMagicNumber value=\"9\"/>\n"
-                  "</savegame>\n"));
-    m_data.m_iCurrLevel = 1;
+// Entries are found by name, in any order and any case; an 8-bit counter keeps the low 8 bits.
+TEST_F(GameDataTest, EntriesAreFoundByNameInAnyOrderAndCase) {
+    m_data.m_uiNumExplorerPoints = 250;
+    m_data.m_bFirstTimeGoto = false;
+    std::string const written = Written();
+    m_data.m_uiNumExplorerPoints = 0;
+    m_data.m_bFirstTimeGoto = true;
+    // The value lines in reverse order between the magic numbers.
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < written.size();) {
+        std::size_t const next = written.find('\n', start) + 1;
+        lines.push_back(written.substr(start, next - start));
+        start = next;
+    }
+    std::reverse(lines.begin() + 2, lines.end() - 2);
+    std::string text;
+    for (std::string const& line : lines) {
+        text += line;
+    }
+    std::string const buttons = "<m_iNumButtonFE value=\"0\"/>";
+    text.replace(text.find(buttons), buttons.size(), "<M_INUMBUTTONFE value=\"259\"/>");
+    std::string const go = "<m_bFirstTimeGoto ";
+    text.replace(text.find(go), go.size(), "<M_BFIRSTTIMEGOTO ");
+    ASSERT_TRUE(WriteSave(text));
     m_data.Load();
     EXPECT_EQ(m_data.m_uiNumExplorerPoints, 250u);
     EXPECT_FALSE(m_data.m_bFirstTimeGoto);
-    EXPECT_EQ(m_data.m_iCurrLevel, 1);
-    // An 8-bit counter keeps the low 8 bits.
     EXPECT_EQ(m_data.m_iNumButtonFE, 3);
     EXPECT_TRUE(m_data.m_bFirstTimeDerby);
-}
-
-// A value whose key appears twice (in any case) is the last one's, the magic numbers' too.
-TEST_F(GameDataTest, AKeyThatAppearsTwiceTakesTheLastValue) {
-    ASSERT_TRUE(
-        WriteSave("<savegame>\n<iMagicNumber value=\"5\"/>\n"
-                  "<m_uiNumExplorerPoints value=\"250\"/>\n<strHQLocation value=\"asia\"/>\n"
-                  "<M_UINUMEXPLORERPOINTS value=\"300\"/>\n<strhqlocation value=\"europe\"/>\n"
-                  "<iMagicNumber value=\"9\"/>\n<iOtherMagicNumber value=\"9\"/>\n"
-                  "</savegame>\n"));
-    m_data.Load();
-    EXPECT_EQ(m_data.m_uiNumExplorerPoints, 300u);
-    ASSERT_NE(m_data.m_szHQLocation, nullptr);
-    EXPECT_STREQ(m_data.m_szHQLocation, "europe");
-    EXPECT_TRUE(Exists(m_title.Profile("gamesave.save")));
-    m_data.CleanUp();
 }
 
 // The magic number is the random source's draw, except that a draw of 0, which no check passes,

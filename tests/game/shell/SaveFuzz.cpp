@@ -1,8 +1,10 @@
 // Fuzz target: any bytes as the player's game save, loaded into the game data store, saved, and
 // loaded again into a second store, whose save must then be the first one's byte for byte (the
 // magic numbers aside): what one load made of the file reads back unchanged. The same bytes are
-// then every other owner's file, checked and searched as the owners do, wiped one by one and
-// all at once, after which no owner finds a file.
+// then every other owner's file, checked and searched as the owners do, then the copy beside a
+// missing file and beside a damaged one, wiped one by one and all at once, after which no owner
+// finds a file or a copy.
+#include "io/IO_KeptFile.h"
 #include "shell/GameData.h"
 #include "shell/SaveFile.h"
 #include "support/ScratchTitle.h"
@@ -33,23 +35,45 @@ std::string WithoutMagic(std::string const& path) {
 // Keys of the owners' files, one of each kind of line, and one no owner writes.
 constexpr char const* kKeys[] = {"iMagicNumber", "strHQLocation", "m_iCurrLevel", "nothing"};
 
+void Write(std::string const& path, void const* const data, std::size_t const size) {
+    if (!support::WriteFile(path, data, size)) {
+        std::abort();
+    }
+}
+
+// Reads the owner's file as the owner does; what the quiet check said of it beforehand must be
+// what the reading found.
+void Read(SaveOwner const& owner, char const* const name) {
+    bool const whole = SaveReader::IsWhole(owner, name);
+    SaveReader const reader(owner, name);
+    for (char const* const key : kKeys) {
+        reader.Find(key);
+    }
+    // A file that checked out has the magic number it was checked by.
+    if (reader.GetRoot() != nullptr && reader.Find("iMagicNumber") == nullptr) {
+        std::fprintf(stderr, "%s checked out without its magic number\n", name);
+        std::abort();
+    }
+    if (reader.IsGood() != whole) {
+        std::fprintf(stderr, "%s: the quiet check and the reading disagree\n", name);
+        std::abort();
+    }
+}
+
 void ReadAsEveryOwner(support::ScratchTitle const& title, std::uint8_t const* const data,
                       std::size_t const size) {
     for (SaveOwner const* const owner : SaveFile::kOwners) {
         char name[SaveFile::kNameSize];
         SaveFile::GetName(*owner, name);
-        if (!support::WriteFile(title.Profile(name), data, size)) {
-            std::abort();
-        }
-        SaveReader const reader(*owner, name);
-        for (char const* const key : kKeys) {
-            reader.Find(key);
-        }
-        // A file that checked out has the magic number it was checked by.
-        if (reader.GetRoot() != nullptr && reader.Find("iMagicNumber") == nullptr) {
-            std::fprintf(stderr, "%s checked out without its magic number\n", name);
-            std::abort();
-        }
+        std::string const copy = std::string(name) + io::KeptFile::kCopySuffix;
+        Write(title.Profile(name), data, size);
+        Read(*owner, name);
+        // The bytes as the copy of a missing file, then of a file cut short.
+        std::remove(title.Profile(name).c_str());
+        Write(title.Profile(copy), data, size);
+        Read(*owner, name);
+        Write(title.Profile(name), "<savegame>", 10);
+        Read(*owner, name);
         SaveFile::Wipe(*owner);
         if (SaveReader(*owner, name).GetRoot() != nullptr) {
             std::fprintf(stderr, "%s was wiped but still reads\n", name);

@@ -1,0 +1,483 @@
+// The six progress saves damaged as flash and power cuts damage them: the child plays, the save is
+// written with its copy, the file is damaged, and the next start and the save after it keep what
+// the child had; with the copy damaged too, the defaults and a line naming the file; one owner's
+// damage costs the others nothing; the guest leaves no file behind.
+#include "HostSettings.h"
+#include "ProgressFixture.h"
+#include "base/Str.h"
+#include "progress/AdventureCards.h"
+#include "progress/BadgeSystem.h"
+#include "progress/FunFacts.h"
+#include "progress/MissionSystem.h"
+#include "progress/QuizSystem.h"
+#include "shell/SaveFile.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using progress_test::ProgressTest;
+using support::Captured;
+using support::ClearCaptured;
+
+constexpr char kMissions[] = R"(<mission_group>
+  <group1><M1/><M2/></group1>
+  <group2><M3/></group2>
+</mission_group>
+<balloon_missions><B1/></balloon_missions>
+)";
+
+constexpr char kQuizzes[] = R"(<quizzes><quiz_group>
+  <group name="Explorer" award="Compass"><quiz name="Q1"/><quiz name="Q2"/><quiz name="Q3"/></group>
+  <group name="Navigator" award="Sextant"><quiz name="Q4"/><quiz name="Q5"/></group>
+</quiz_group></quizzes>
+)";
+
+constexpr char kCards[] = R"(<cards>
+  <card region="Europe" name="Paris"/><card region="Asia" name="Tokyo"/>
+  <card region="Africa" name="Cairo"/>
+</cards>
+)";
+
+constexpr char kEvents[] = R"(<events>
+  <activator name="nile"><event type="fact"/></activator>
+  <activator name="alps"><event type="fact"/></activator>
+  <activator name="rome"><event type="fact"/></activator>
+</events>
+)";
+
+constexpr char kBadges[] = R"(<badges>
+  <badge name="Kids" logid="21"/><badge name="Oceans" logid="20"/><badge name="Stars" logid="28"/>
+</badges>
+)";
+
+// One owner of a save: its file, the line of a value the child won and the name line of one of
+// its records (for the game save, the headquarters), how the child plays it, and what a start
+// reads from its save, as text (saving again after reading when asked).
+struct Owner {
+    char const* m_sWhat;
+    SaveOwner const* m_pOwner;
+    char const* m_sValueLine;
+    char const* m_sNameLine;
+    void (*m_pPlay)(GameData& data);
+    std::string (*m_pStart)(GameData& data, bool save);
+};
+
+std::string Bit(bool const flag) {
+    return flag ? "1" : "0";
+}
+
+void PlayGame(GameData& data) {
+    data.m_uiNumExplorerPoints = 1180;
+    data.m_szHQLocation = str::dup("Europe");
+    data.m_bFirstTimeGoto = false;
+    data.m_bFirstTimeMissionGlobeView = false;
+    data.m_bHasSeenQuizMenu = true;
+    data.m_iThemeMdlActive = 1;
+    ASSERT_TRUE(data.Save());
+}
+
+// A start of the game: the store as a new run has it, then the save read.
+std::string StartGame(GameData& data, bool const save) {
+    data.CleanUp();
+    data.m_uiNumExplorerPoints = 0;
+    data.m_bFirstTimeGoto = true;
+    data.m_bFirstTimeMissionGlobeView = true;
+    data.m_bHasSeenQuizMenu = false;
+    data.m_iThemeMdlActive = -1;
+    data.Load();
+    std::string const text = std::to_string(data.m_uiNumExplorerPoints) + " " +
+                             (data.m_szHQLocation != nullptr ? data.m_szHQLocation : "-") + " " +
+                             Bit(data.m_bFirstTimeGoto) + Bit(data.m_bFirstTimeMissionGlobeView) +
+                             Bit(data.m_bHasSeenQuizMenu) + " " +
+                             std::to_string(data.m_iThemeMdlActive);
+    if (save) {
+        data.Save();
+    }
+    return text;
+}
+
+void PlayMissions(GameData&) {
+    MissionSystem missions;
+    for (char const* const name : {"M1", "M2"}) {
+        missions.StartMission(name);
+        missions.MissionComplete();
+    }
+}
+
+std::string StartMissions(GameData&, bool const save) {
+    MissionSystem const missions;
+    std::string text;
+    for (char const* const name : {"M1", "M2", "M3", "B1"}) {
+        text += std::to_string(missions.FindMission(name)->m_eState);
+    }
+    text += " " + std::to_string(missions.m_uiBalloonMissionCounter);
+    if (save) {
+        missions.Save();
+    }
+    return text;
+}
+
+void PlayQuizzes(GameData&) {
+    QuizSystem quizzes;
+    quizzes.m_iQuizLevel = 2;
+    quizzes.m_bHasCompletedFirstQuiz = true;
+    quizzes.m_lRewards[4]->m_bUnlocked = true;
+    quizzes.GetQuiz(0, 1)->m_eState = QuizSystem::kComplete;
+    quizzes.GetQuiz(1, 1)->m_eState = QuizSystem::kComplete;
+    quizzes.GetQuiz(1, 1)->m_bClicked = true;
+    quizzes.GetQuiz(2, 1)->m_eState = QuizSystem::kOpen;
+    quizzes.m_afBestTime[1] = math::Fixed::FromRaw(30 * 65536 + 32768);
+    ASSERT_TRUE(quizzes.Save());
+}
+
+std::string StartQuizzes(GameData&, bool const save) {
+    QuizSystem quizzes;
+    std::string text =
+        std::to_string(quizzes.m_iQuizLevel) + Bit(quizzes.m_bHasCompletedFirstQuiz) + " ";
+    for (unsigned i = 0; i < quizzes.m_lRewards.m_uiCount; ++i) {
+        text += Bit(quizzes.m_lRewards[i]->m_bUnlocked);
+    }
+    for (int group = 1; group <= 2; ++group) {
+        text += " ";
+        for (int index = 0; quizzes.GetQuiz(index, group) != nullptr; ++index) {
+            QuizSystem::Quiz const& quiz = *quizzes.GetQuiz(index, group);
+            text += std::to_string(quiz.m_eState) + (quiz.m_bClicked ? "c" : "");
+        }
+    }
+    for (unsigned slot = 0; slot < quizzes.m_uiNumBestTimes; ++slot) {
+        text += " " + std::to_string(quizzes.m_afBestTime[slot].Raw());
+    }
+    if (save) {
+        quizzes.Save();
+    }
+    return text;
+}
+
+void PlayCards(GameData&) {
+    AdventureCards cards;
+    cards.GetCard("Tokyo")->unlocked = true;
+    cards.GetCard("Cairo")->unlocked = true;
+    cards.m_bHasUnlockedNewCard = true;
+    ASSERT_TRUE(cards.Save());
+}
+
+std::string StartCards(GameData&, bool const save) {
+    AdventureCards const cards;
+    std::string text;
+    for (unsigned i = 0; i < cards.cards.m_uiCount; ++i) {
+        text += Bit(cards.cards[i]->unlocked);
+    }
+    text += " " + Bit(cards.m_bHasUnlockedNewCard);
+    if (save) {
+        cards.Save();
+    }
+    return text;
+}
+
+void PlayFunFacts(GameData&) {
+    FunFacts facts;
+    facts.UnlockFunFact("alps");
+    facts.UnlockFunFact("rome");
+}
+
+std::string StartFunFacts(GameData&, bool const save) {
+    FunFacts const facts;
+    std::string text;
+    for (unsigned i = 0; i < facts.m_lFunFacts.m_uiCount; ++i) {
+        text += Bit(facts.m_lFunFacts[i]->unlocked);
+    }
+    if (save) {
+        facts.Save();
+    }
+    return text;
+}
+
+void PlayBadges(GameData&) {
+    BadgeSystem badges;
+    badges.KidFound("Ana");
+    badges.KidFound("Bo");
+    badges.OceanFound("Pacific");
+    badges.m_lBadges[1]->m_bUnlocked = true;
+    badges.m_uiQuizzesWonInRow = 3;
+    ASSERT_TRUE(badges.Save());
+}
+
+std::string StartBadges(GameData&, bool const save) {
+    BadgeSystem const badges;
+    std::string text = std::to_string(badges.GetCount(BadgeSystem::kKidsDiscovered)) +
+                       std::to_string(badges.GetCount(BadgeSystem::kOceansDiscovered)) + " ";
+    for (unsigned i = 0; i < badges.m_lBadges.m_uiCount; ++i) {
+        text += Bit(badges.m_lBadges[i]->m_bUnlocked);
+    }
+    text += " " + std::to_string(badges.m_uiQuizzesWonInRow) + " " +
+            std::to_string(badges.m_uiNumNewBadgesEarned);
+    if (save) {
+        badges.Save();
+    }
+    return text;
+}
+
+Owner const kOwners[] = {
+    {"game", &SaveFile::kGame, "<m_uiNumExplorerPoints ", "<strHQLocation ", PlayGame, StartGame},
+    {"missions", &SaveFile::kMission, "<strMissionName value=\"M2\"",
+     "<strMissionName value=\"M2\"", PlayMissions, StartMissions},
+    {"quizzes", &SaveFile::kQuiz, "<strQuizName value=\"Q2\"", "<strQuizName value=\"Q2\"",
+     PlayQuizzes, StartQuizzes},
+    {"cards", &SaveFile::kCards, "<strCardName value=\"Cairo\"", "<strCardName value=\"Cairo\"",
+     PlayCards, StartCards},
+    {"fun facts", &SaveFile::kFunFacts, "<strName value=\"alps\"", "<strName value=\"alps\"",
+     PlayFunFacts, StartFunFacts},
+    {"badges", &SaveFile::kBadge, "<strBadgeName value=\"Oceans\"",
+     "<strBadgeName value=\"Oceans\"", PlayBadges, StartBadges},
+};
+
+// Where the line holding marker begins and ends (before its line feed); the value line of a
+// record's name is the line after it.
+struct Span {
+    std::size_t m_uiBegin;
+    std::size_t m_uiEnd;
+};
+
+Span LineOf(std::string const& text, std::string const& marker, bool const after) {
+    std::size_t at = text.find(marker);
+    if (at == std::string::npos) {
+        return {0, 0};
+    }
+    if (after) {
+        at = text.find('\n', at) + 1;
+    }
+    std::size_t const begin = text.rfind('\n', at) + 1;
+    return {begin, text.find('\n', at)};
+}
+
+// The value line: a record's first value line, or the game save's own value line.
+Span ValueLine(std::string const& text, Owner const& owner) {
+    std::string const marker = owner.m_sValueLine;
+    return LineOf(text, marker, marker == owner.m_sNameLine);
+}
+
+std::string ToNul(std::string text, Span const span) {
+    for (std::size_t at = span.m_uiBegin; at < span.m_uiEnd; ++at) {
+        text[at] = '\0';
+    }
+    return text;
+}
+
+// The damages a save meets, each made on the text of a whole one.
+struct Damage {
+    char const* m_sWhat;
+    std::string (*m_pMake)(std::string const& text, Owner const& owner);
+};
+
+Damage const kDamages[] = {
+    {"one byte that stops the reading",
+     [](std::string const& text, Owner const& owner) {
+         std::string damaged = text;
+         damaged[ValueLine(text, owner).m_uiEnd - 1] = '~';
+         return damaged;
+     }},
+    {"a value line turned to NUL bytes",
+     [](std::string const& text, Owner const& owner) {
+         return ToNul(text, ValueLine(text, owner));
+     }},
+    {"a misnamed attribute",
+     [](std::string const& text, Owner const& owner) {
+         std::string damaged = text;
+         damaged.replace(damaged.find("value=", ValueLine(text, owner).m_uiBegin), 6, "valeu=");
+         return damaged;
+     }},
+    {"a record's name line turned to NUL bytes",
+     [](std::string const& text, Owner const& owner) {
+         return ToNul(text, LineOf(text, owner.m_sNameLine, false));
+     }},
+    {"the first magic number gone",
+     [](std::string const& text, Owner const&) {
+         Span const line = LineOf(text, "<iMagicNumber ", false);
+         return text.substr(0, line.m_uiBegin) + text.substr(line.m_uiEnd + 1);
+     }},
+    {"cut in the middle",
+     [](std::string const& text, Owner const&) { return text.substr(0, text.size() / 2); }},
+};
+
+// The save's lines without the two magic numbers, which every save draws anew.
+std::string WithoutMagic(std::string const& text) {
+    std::string kept;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t const end = text.find('\n', start);
+        std::size_t const next = end == std::string::npos ? text.size() : end + 1;
+        std::string const line = text.substr(start, next - start);
+        if (line.find("MagicNumber value=") == std::string::npos) {
+            kept += line;
+        }
+        start = next;
+    }
+    return kept;
+}
+
+bool Exists(std::string const& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+class SaveDamageTest : public ProgressTest {
+protected:
+    SaveDamageTest() {
+        WriteTitle("xml/design/mission_structure.xml", kMissions);
+        WriteTitle("xml/design/quiz_structure.xml", kQuizzes);
+        WriteTitle("xml/design/ranks.xml", "<ranks><r name=\"Cadet\"/><r name=\"Pilot\"/></ranks>");
+        WriteTitle("xml/design/adventurecards.xml", kCards);
+        WriteTitle("xml/design/events.xml", kEvents);
+        WriteTitle("xml/design/badges.xml", kBadges);
+        m_data.m_bGetPlayerGrade = false;
+        m_data.m_iGameMode = kModeMission;
+        m_data.m_bAllMissionsOpen = false;
+    }
+    ~SaveDamageTest() override { SaveFile::WipeAll(); }
+
+    static std::string Copy(Owner const& owner) {
+        return std::string(owner.m_pOwner->m_sFile) + ".bak";
+    }
+
+    // What a start of each owner reads, as a new player has none of it.
+    std::vector<std::string> Defaults() {
+        SaveFile::WipeAll();
+        std::vector<std::string> texts;
+        for (Owner const& owner : kOwners) {
+            texts.push_back(owner.m_pStart(m_data, false));
+        }
+        return texts;
+    }
+};
+
+// Each damage of each save: the start reads the copy, says so, and keeps all the child had; the
+// save written after it is the one the child made (magic numbers aside), and reads back the same.
+TEST_F(SaveDamageTest, ADamagedSaveIsReadFromItsCopyAndSavedWhole) {
+    for (Owner const& owner : kOwners) {
+        std::string const file = owner.m_pOwner->m_sFile;
+        for (Damage const& damage : kDamages) {
+            SCOPED_TRACE(std::string(owner.m_sWhat) + ": " + damage.m_sWhat);
+            SaveFile::WipeAll();
+            owner.m_pPlay(m_data);
+            std::string const played = owner.m_pStart(m_data, false);
+            std::string const saved = ReadProfile(file);
+            EXPECT_EQ(ReadProfile(Copy(owner)), saved);
+            std::string const damaged = damage.m_pMake(saved, owner);
+            ASSERT_NE(damaged, saved);
+            WriteProfile(file, damaged);
+            ClearCaptured();
+            EXPECT_EQ(owner.m_pStart(m_data, true), played);
+            EXPECT_NE(Captured().find(file + " is not whole; its copy " + Copy(owner) +
+                                      " is read instead\n"),
+                      std::string::npos)
+                << Captured();
+            EXPECT_EQ(WithoutMagic(ReadProfile(file)), WithoutMagic(saved));
+            EXPECT_EQ(ReadProfile(Copy(owner)), ReadProfile(file));
+            EXPECT_EQ(owner.m_pStart(m_data, false), played);
+        }
+    }
+}
+
+// A missing file with a whole copy beside it (a first save cut between the two writes) is read
+// from the copy; a whole file is read whatever its copy holds.
+TEST_F(SaveDamageTest, TheCopyStandsInForAMissingFileOnly) {
+    for (Owner const& owner : kOwners) {
+        SCOPED_TRACE(owner.m_sWhat);
+        std::string const file = owner.m_pOwner->m_sFile;
+        SaveFile::WipeAll();
+        owner.m_pPlay(m_data);
+        std::string const played = owner.m_pStart(m_data, false);
+        std::remove(m_title.Profile(file).c_str());
+        EXPECT_EQ(owner.m_pStart(m_data, false), played);
+        EXPECT_NE(Captured().find(file + " is missing; its copy"), std::string::npos);
+        WriteProfile(file, ReadProfile(Copy(owner)));
+        WriteProfile(Copy(owner), "");
+        EXPECT_EQ(owner.m_pStart(m_data, false), played);
+        EXPECT_EQ(ReadProfile(Copy(owner)), "");
+    }
+}
+
+// With the copy damaged too, nothing is taken from either: the start has what a new player has,
+// a line names the file, and both damaged files are gone.
+TEST_F(SaveDamageTest, AFileAndCopyBothDamagedGiveTheDefaultsAndNameTheFile) {
+    std::vector<std::string> const defaults = Defaults();
+    for (std::size_t i = 0; i < std::size(kOwners); ++i) {
+        Owner const& owner = kOwners[i];
+        SCOPED_TRACE(owner.m_sWhat);
+        std::string const file = owner.m_pOwner->m_sFile;
+        SaveFile::WipeAll();
+        owner.m_pPlay(m_data);
+        std::string const saved = ReadProfile(file);
+        WriteProfile(file, ToNul(saved, ValueLine(saved, owner)));
+        WriteProfile(Copy(owner), saved.substr(0, saved.size() - 20));
+        ClearCaptured();
+        EXPECT_EQ(owner.m_pStart(m_data, false), defaults[i]);
+        EXPECT_NE(Captured().find(std::string(owner.m_pOwner->m_sPrefix) + ": neither " + file +
+                                  " nor a copy of it is whole"),
+                  std::string::npos)
+            << Captured();
+        EXPECT_FALSE(InProfile(file));
+        EXPECT_FALSE(InProfile(Copy(owner)));
+    }
+}
+
+// One owner's file and copy damaged: every other owner reads all the child had, and keeps its
+// files.
+TEST_F(SaveDamageTest, ADamagedSaveCostsNoOtherOwnerAnything) {
+    std::vector<std::string> const defaults = Defaults();
+    for (std::size_t damaged = 0; damaged < std::size(kOwners); ++damaged) {
+        SCOPED_TRACE(kOwners[damaged].m_sWhat);
+        SaveFile::WipeAll();
+        std::vector<std::string> played;
+        for (Owner const& owner : kOwners) {
+            owner.m_pPlay(m_data);
+            played.push_back(owner.m_pStart(m_data, false));
+        }
+        Owner const& owner = kOwners[damaged];
+        std::string const saved = ReadProfile(owner.m_pOwner->m_sFile);
+        std::string const nul = ToNul(saved, LineOf(saved, owner.m_sNameLine, false));
+        WriteProfile(owner.m_pOwner->m_sFile, nul);
+        WriteProfile(Copy(owner), nul);
+        for (std::size_t i = 0; i < std::size(kOwners); ++i) {
+            EXPECT_EQ(kOwners[i].m_pStart(m_data, false), i == damaged ? defaults[i] : played[i])
+                << kOwners[i].m_sWhat;
+            if (i != damaged) {
+                EXPECT_TRUE(InProfile(kOwners[i].m_pOwner->m_sFile)) << kOwners[i].m_sWhat;
+                EXPECT_TRUE(InProfile(Copy(kOwners[i]))) << kOwners[i].m_sWhat;
+            }
+        }
+    }
+}
+
+// The guest's saves and their copies are made in the platform's place for the guest and are all
+// gone when the guest leaves.
+TEST_F(SaveDamageTest, TheGuestLeavesNoSaveAndNoCopy) {
+    HostSetPlayerID(3);
+    m_data.Reset();
+    m_data.m_bGetPlayerGrade = false;
+    ASSERT_TRUE(m_data.m_bGuest);
+    for (Owner const& owner : kOwners) {
+        owner.m_pPlay(m_data);
+        EXPECT_TRUE(Exists(m_title.Local(owner.m_pOwner->m_sFile))) << owner.m_sWhat;
+        EXPECT_TRUE(Exists(m_title.Local(Copy(owner)))) << owner.m_sWhat;
+    }
+    m_data.ClearSaveData();
+    std::vector<std::string> left;
+    if (DIR* const directory = opendir(m_title.Local("").c_str())) {
+        while (dirent const* const entry = readdir(directory)) {
+            if (std::string(entry->d_name).find(".save") != std::string::npos) {
+                left.push_back(entry->d_name);
+            }
+        }
+        closedir(directory);
+    }
+    EXPECT_TRUE(left.empty()) << ::testing::PrintToString(left);
+    HostResetSettings();
+}
+
+}  // namespace
