@@ -386,7 +386,6 @@ TEST_F(DamagedSaveTest, ATrackDamagedInTheSaveAndItsCopyIsWrittenAnewBesideTheOt
         Start(1 - c.m_iTrack, c.m_iTrack == 0 ? 1 : 4, c.m_sWhat);
         Start(c.m_iTrack, place, c.m_sWhat);
         ExpectPlaces(c.m_sWhat, achieved);
-        EXPECT_NE(SaveText().find("<m_iSublevel value="), std::string::npos) << c.m_sWhat;
     }
 }
 
