@@ -8,7 +8,9 @@
 //         <m_piAchieveArray 12="1" 40="0" />    (an attribute per achievement, by its number)
 //         <m_iSublevel value= />  <m_iSavedJUBLevel value="-1" />
 //         <m_iGradeOnProfile value= />  <m_iSessionID value= />
-// A save of another version text is not read, and the next save replaces it whole.
+// A save of another version text is not read, and the next save replaces it whole. Each save
+// is written whole to "Curric.save.bak" and then to "Curric.save"; a damaged file is read from
+// that copy, and so is a track damaged in the file but whole in the copy.
 #include "learning/LevelManager.h"
 
 #include "BaseUtils.h"
@@ -18,6 +20,7 @@
 #include "base/Debug.h"
 #include "base/Str.h"
 #include "io/IO_File.h"
+#include "io/IO_KeptFile.h"
 #include "learning/Logger.h"
 #include "learning/XmlEdit.h"
 #include "xml/Document.h"
@@ -33,12 +36,6 @@ char const kOtherVersion[] = "Invalid or Old version number - not a valid save f
 char const* const kCountNames[] = {"m_iQuestionsThisEval", "m_iCAsThisEval", "m_iCAsInARow",
                                    "m_iWAsInARow"};
 constexpr int kCountCount = 4;
-
-// The children of a track element that every save of the track holds; the session id is left
-// out, as a copy of the save is written without it.
-constexpr int kValueCount = 5;
-char const* const kValueNames[kValueCount] = {"AssessmentState", "m_iSublevel", "m_iSavedJUBLevel",
-                                              "m_iGradeOnProfile", "m_piAchieveArray"};
 
 void Counts(tAssesmentState const& state, char (&texts)[kCountCount][kNumberSize]) {
     int const counts[kCountCount] = {state.m_iQuestionsThisEval, state.m_iCAsThisEval,
@@ -56,6 +53,14 @@ bool IsGuest() {
     return Qorv::CSystem().GetCurrentPlayerID() == Qorv::kGuestPlayerID;
 }
 
+// Writes the whole text through the platform's atomic writing: an old file is replaced by a
+// whole new one or not at all.
+bool WriteWhole(char const* const name, void const* const text, int const size) {
+    io::File* const file = io::File::Open(name, io::File::kWriteBinary, true);
+    bool const written = file != nullptr && file->Write(text, size) == size;
+    return file != nullptr && io::File::Close(file) && written;
+}
+
 // One "value" element of the track, self-closing, on a line of its own.
 void WriteValue(xml::Writer& writer, char const* const name, int const value) {
     char text[kNumberSize];
@@ -71,49 +76,380 @@ void ReplaceFirstValue(xml::Element* const element, char const* const value, Xml
     }
 }
 
-// The curriculum save as read from the player's save location. Only a whole file is read: one
-// that does not end with its top element's closing tag (cut off while it was written, or damaged
-// since), or whose text stops the parse before that tag, counts as damaged, and nothing is taken
-// from it.
-class CurricSave {
+// The track element's name in the save.
+void TrackName(int const track, char (&out)[32]) {
+    str::print(out, sizeof(out), "m_iSublevelSet%d", track);
+}
+
+// Names compare ignoring case, as the reader's do.
+bool IsTrackName(char const* const name) {
+    char const* const prefix = "m_iSublevelSet";
+    int i = 0;
+    for (; prefix[i] != 0; ++i) {
+        if (str::toupper(name[i]) != str::toupper(prefix[i])) {
+            return false;
+        }
+    }
+    return name[i] != 0;
+}
+
+// Decimal text as "%d" writes it, within an int.
+bool IsNumber(char const* const text) {
+    if (text == nullptr) {
+        return false;
+    }
+    bool const negative = text[0] == '-';
+    long long value = 0;
+    int digits = 0;
+    char const* p = negative ? text + 1 : text;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        if (++digits > 10) {
+            return false;
+        }
+        value = value * 10 + (*p - '0');
+    }
+    return digits > 0 && *p == 0 && value <= (negative ? 2147483648LL : 2147483647LL);
+}
+
+// A "value" element as the writer writes it and the reader and the in-place update take it:
+// its first attribute is "value", holding a number.
+bool HoldsValue(xml::Element const& element) {
+    xml::Attribute const* const first = element.m_pAttribute;
+    return first != nullptr && str::icmp(first->m_pName, "value") == 0 && IsNumber(first->m_pValue);
+}
+
+bool HoldsCounts(xml::Element const& element) {
+    for (int i = 0; i < kCountCount; ++i) {
+        if (!IsNumber(element.GetAttribute(kCountNames[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Every attribute an achievement's number with a number for its value.
+bool HoldsAchievements(xml::Element const& element) {
+    xml::Attribute const* const first = element.m_pAttribute;
+    for (xml::Attribute const* attribute = first; attribute != nullptr;) {
+        if (!IsNumber(attribute->m_pName) || !IsNumber(attribute->m_pValue)) {
+            return false;
+        }
+        attribute = attribute->m_pNext != first ? attribute->m_pNext : nullptr;
+    }
+    return true;
+}
+
+// What one text of the save holds of a track, worst first. A track holds the values the
+// curriculum reads from it: the four counts, the sublevel, the grade and, for a ladder that keeps
+// achievements (every track the curriculum loads), the achievements. m_iSavedJUBLevel is read and
+// ignored, and a copy written for elsewhere lacks the session id: neither is needed.
+enum TrackState { kTrackDamaged, kTrackAbsent, kTrackWithoutAchievements, kTrackWhole };
+
+// The values the curriculum reads, with the test each must pass; the achievements last.
+struct TrackValue {
+    char const* m_sName;
+    bool (*m_pHolds)(xml::Element const& element);
+};
+constexpr int kTrackValueCount = 4;
+TrackValue const kTrackValues[kTrackValueCount] = {{"AssessmentState", HoldsCounts},
+                                                   {"m_iSublevel", HoldsValue},
+                                                   {"m_iGradeOnProfile", HoldsValue},
+                                                   {"m_piAchieveArray", HoldsAchievements}};
+
+// The state of the track over every element of its name in the version element, as the reader
+// reads them all. A value missing, or present and unreadable (a misnamed attribute, NUL bytes
+// over it), damages the track; what is wrong is named in a debug line with the file's name
+// (when file is given).
+TrackState ReadTrackState(xml::Element const& version, char const* const track,
+                          char const* const file) {
+    bool found[kTrackValueCount] = {};
+    bool any = false;
+    for (xml::Element const* set = version.IterateChildren(nullptr, track); set != nullptr;
+         set = version.IterateChildren(set, track)) {
+        any = true;
+        for (xml::Element const* child = set->IterateChildren(nullptr); child != nullptr;
+             child = set->IterateChildren(child)) {
+            for (int i = 0; i < kTrackValueCount; ++i) {
+                if (str::icmp(child->m_pName, kTrackValues[i].m_sName) != 0) {
+                    continue;
+                }
+                if (!kTrackValues[i].m_pHolds(*child)) {
+                    if (file != nullptr) {
+                        DebugPrintf("%s is damaged (%s holds an unreadable %s)\n", file, track,
+                                    kTrackValues[i].m_sName);
+                    }
+                    return kTrackDamaged;
+                }
+                found[i] = true;
+            }
+        }
+    }
+    if (!any) {
+        return kTrackAbsent;
+    }
+    for (int i = 0; i < kTrackValueCount - 1; ++i) {
+        if (!found[i]) {
+            if (file != nullptr) {
+                DebugPrintf("%s is damaged (%s lacks %s)\n", file, track, kTrackValues[i].m_sName);
+            }
+            return kTrackDamaged;
+        }
+    }
+    return found[kTrackValueCount - 1] ? kTrackWhole : kTrackWithoutAchievements;
+}
+
+// Where a track is taken from: the file's text while it holds it whole, else the copy's. A ladder
+// without achievements (achievements false) takes a track without them, after a whole one.
+enum TrackSource { kFromNeither, kFromMain, kFromOther };
+
+TrackSource ChooseTrack(TrackState const inMain, TrackState const inOther,
+                        bool const achievements) {
+    if (inMain == kTrackWhole) {
+        return kFromMain;
+    }
+    if (inOther == kTrackWhole) {
+        return kFromOther;
+    }
+    if (!achievements && inMain == kTrackWithoutAchievements) {
+        return kFromMain;
+    }
+    if (!achievements && inOther == kTrackWithoutAchievements) {
+        return kFromOther;
+    }
+    return kFromNeither;
+}
+
+// One text of the curriculum save, the file or its copy, taken whole or not at all. It is
+// damaged when it does not end with its top element's closing tag (cut off while it was written,
+// or damaged since), when its text stops the parse before that tag, or when its top element
+// does not open with the version and its value.
+class SaveText {
 public:
-    CurricSave() : m_pText(nullptr), m_pDocument(nullptr) {
-        io::File* const file =
-            io::File::ExistsOnDisk(LevelManager::kSaveName, true, false)
-                ? io::File::Open(LevelManager::kSaveName, io::File::kReadBinary, true)
-                : nullptr;
+    SaveText() : m_sName{}, m_pText(nullptr), m_pDocument(nullptr), m_pVersion(nullptr) {}
+    ~SaveText() {
+        delete m_pDocument;
+        delete[] m_pText;
+    }
+    SaveText(SaveText const&) = delete;
+    SaveText& operator=(SaveText const&) = delete;
+
+    // Reads the named file of the player's save location; false when it does not exist.
+    bool Read(char const* const name) {
+        str::cpy(m_sName, sizeof(m_sName), name);
+        io::File* const file = io::File::ExistsOnDisk(name, true, false)
+                                   ? io::File::Open(name, io::File::kReadBinary, true)
+                                   : nullptr;
         if (file == nullptr) {
-            return;
+            return false;
         }
         int size = 0;
         m_pText = file->ReadWholeFile(&size);
         io::File::Close(file);
-        m_pDocument = new xml::Document(m_pText, size, LevelManager::kSaveName);
-        xml::Element const* const top = m_pDocument->m_pRoot->m_pChild;
+        m_pDocument = new xml::Document(m_pText, size, name);
+        xml::Element* const top = m_pDocument->m_pRoot->m_pChild;
+        xml::Element* const version = top != nullptr ? top->m_pChild : nullptr;
         if (top == nullptr || !xml::Document::EndsWithClosingTag(m_pText, size, top->m_pName)) {
-            DebugPrintf("%s is damaged or cut off; it is not read\n", LevelManager::kSaveName);
+            DebugPrintf("%s is damaged or cut off\n", name);
         } else if (m_pDocument->HasStopped()) {
-            DebugPrintf("%s is damaged (its parse stopped); it is not read\n",
-                        LevelManager::kSaveName);
+            DebugPrintf("%s is damaged (its parse stopped)\n", name);
+        } else if (version == nullptr || str::icmp(version->m_pName, "m_sVersion") != 0 ||
+                   version->GetAttribute("value") == nullptr) {
+            DebugPrintf("%s is damaged (it does not open with its version)\n", name);
         } else {
+            m_pVersion = version;
+        }
+        return true;
+    }
+
+    char const* GetName() const { return m_sName; }
+    xml::Document const* GetDocument() const { return m_pDocument; }
+    // The version element of a whole text; null when it is damaged or missing.
+    xml::Element* GetVersion() const { return m_pVersion; }
+    bool IsOfVersion(char const* const version) const {
+        return m_pVersion != nullptr && str::cmp(m_pVersion->GetAttribute("value"), version) == 0;
+    }
+
+private:
+    char m_sName[io::File::MAX_FILENAME_LENGTH];
+    char* m_pText;
+    xml::Document* m_pDocument;
+    xml::Element* m_pVersion;
+};
+
+// The curriculum save as read from the player's save location: "Curric.save", or its copy
+// (written whole before each new save replaces the file) when the file is damaged or missing.
+// A track damaged or missing in the file but whole in the copy is taken from the copy. Nothing
+// is taken from a damaged text or a damaged track; only when neither text holds the track whole
+// is the child placed by the grade.
+class CurricSave {
+public:
+    explicit CurricSave(LevelManager const& manager)
+        : m_pVersionText(manager.m_sVersion),
+          m_bAchievements(manager.GetLevel().GetAchievements() != nullptr),
+          m_pMain(nullptr),
+          m_pOther(nullptr),
+          m_pTrack(nullptr),
+          m_bOtherVersion(false) {
+        TrackName(manager.m_iTrack, m_sTrack);
+        bool const fileExists = m_cFile.Read(LevelManager::kSaveName);
+        bool const fileRead = m_cFile.IsOfVersion(m_pVersionText);
+        // The copy is needed when the file is damaged, or when one of its tracks is not whole.
+        bool copyExists = false;
+        if (m_cFile.GetVersion() == nullptr || (fileRead && !HoldsEveryTrackWhole())) {
+            char copy[io::File::MAX_FILENAME_LENGTH];
+            copyExists = io::KeptFile::GetCopyName(LevelManager::kSaveName, copy, sizeof(copy)) &&
+                         m_cCopy.Read(copy);
+        }
+        if (m_cFile.GetVersion() != nullptr) {
+            m_pMain = &m_cFile;
+            if (fileRead && m_cCopy.IsOfVersion(m_pVersionText)) {
+                m_pOther = &m_cCopy;
+            }
+        } else if (m_cCopy.GetVersion() != nullptr) {
+            DebugPrintf("%s is damaged or missing; its copy %s is read\n", LevelManager::kSaveName,
+                        m_cCopy.GetName());
+            m_pMain = &m_cCopy;
+        } else if (fileExists || copyExists) {
+            DebugPrintf(
+                "%s and its copy are damaged or missing; the child is placed by the grade\n",
+                LevelManager::kSaveName);
+        }
+        if (m_pMain == nullptr) {
             return;
         }
-        delete m_pDocument;
-        m_pDocument = nullptr;
-    }
-    ~CurricSave() {
-        delete m_pDocument;
-        delete[] m_pText;
+        m_bOtherVersion = !m_pMain->IsOfVersion(m_pVersionText);
+        if (m_bOtherVersion) {
+            return;
+        }
+        xml::Element* const other = m_pOther != nullptr ? m_pOther->GetVersion() : nullptr;
+        TrackState const inMain =
+            ReadTrackState(*m_pMain->GetVersion(), m_sTrack, m_pMain->GetName());
+        TrackState const inOther =
+            other != nullptr ? ReadTrackState(*other, m_sTrack, m_pOther->GetName()) : kTrackAbsent;
+        switch (ChooseTrack(inMain, inOther, m_bAchievements)) {
+            case kFromMain:
+                m_pTrack = m_pMain->GetVersion();
+                break;
+            case kFromOther:
+                DebugPrintf("%s: %s is read from %s\n", LevelManager::kSaveName, m_sTrack,
+                            m_pOther->GetName());
+                m_pTrack = other;
+                break;
+            case kFromNeither:
+                if (inMain != kTrackAbsent || inOther != kTrackAbsent) {
+                    DebugPrintf(
+                        "%s: %s is damaged in the file and its copy; the child is placed "
+                        "by the grade\n",
+                        LevelManager::kSaveName, m_sTrack);
+                }
+                break;
+        }
     }
     CurricSave(CurricSave const&) = delete;
     CurricSave& operator=(CurricSave const&) = delete;
 
-    // The parsed save; null when it does not exist or is not whole.
-    xml::Document* GetDocument() const { return m_pDocument; }
+    // The version element holding the track whole; null when no text holds it whole, or the
+    // save is of another version.
+    xml::Element const* GetTrack() const { return m_pTrack; }
+    // A whole save of another version: nothing is read from it, and it is replaced whole.
+    bool IsOtherVersion() const { return m_bOtherVersion; }
+
+    // Puts the save to write together in the text read: every track it holds whole stays, one
+    // damaged or missing in it but whole in the copy is taken from the copy, and one damaged in
+    // both is dropped (this track is then written anew whole). Returns its version element to
+    // bring this track up to date in, or null when there is no whole save of this version.
+    xml::Element* PutTogether(XmlEdit& edit) {
+        if (m_pMain == nullptr || m_bOtherVersion) {
+            return nullptr;
+        }
+        xml::Element* const version = m_pMain->GetVersion();
+        xml::Element* const other = m_pOther != nullptr ? m_pOther->GetVersion() : nullptr;
+        Wug::List<char const*> tracks(8);
+        AddTrackNames(*version, tracks);
+        if (other != nullptr) {
+            AddTrackNames(*other, tracks);
+        }
+        for (unsigned i = 0; i < tracks.m_uiCount; ++i) {
+            char const* const track = tracks[i];
+            bool const current = str::icmp(track, m_sTrack) == 0;
+            TrackState const inMain = ReadTrackState(*version, track, m_pMain->GetName());
+            TrackState const inOther = other != nullptr
+                                           ? ReadTrackState(*other, track, m_pOther->GetName())
+                                           : kTrackAbsent;
+            // Another track's ladder is unknown here; it may keep no achievements.
+            TrackSource const source =
+                ChooseTrack(inMain, inOther, current ? m_bAchievements : false);
+            if (source == kFromMain) {
+                continue;
+            }
+            RemoveTrack(*version, track, edit);
+            if (source == kFromOther) {
+                DebugPrintf("%s: %s is taken from %s\n", LevelManager::kSaveName, track,
+                            m_pOther->GetName());
+                while (xml::Element* const set = other->IterateChildren(nullptr, track)) {
+                    edit.Move(set, version);
+                }
+            } else {
+                DebugPrintf("%s: %s is damaged in the file and its copy; it is %s\n",
+                            LevelManager::kSaveName, track, current ? "written anew" : "dropped");
+            }
+        }
+        return version;
+    }
+    xml::Document const* GetDocument() const {
+        return m_pMain != nullptr ? m_pMain->GetDocument() : nullptr;
+    }
 
 private:
-    char* m_pText;
-    xml::Document* m_pDocument;
+    // Whether the file holds this track and every other one whole (the damage is named later,
+    // when a track is taken from one text or the other).
+    bool HoldsEveryTrackWhole() const {
+        xml::Element const* const version = m_cFile.GetVersion();
+        if (ReadTrackState(*version, m_sTrack, nullptr) != kTrackWhole) {
+            return false;  // also when it is missing: the copy may hold it
+        }
+        for (xml::Element const* set = version->IterateChildren(nullptr); set != nullptr;
+             set = version->IterateChildren(set)) {
+            if (IsTrackName(set->m_pName) &&
+                ReadTrackState(*version, set->m_pName, nullptr) != kTrackWhole) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The names of the version element's tracks not yet listed, each once.
+    static void AddTrackNames(xml::Element const& version, Wug::List<char const*>& names) {
+        for (xml::Element const* set = version.IterateChildren(nullptr); set != nullptr;
+             set = version.IterateChildren(set)) {
+            if (!IsTrackName(set->m_pName)) {
+                continue;
+            }
+            bool listed = false;
+            for (unsigned i = 0; i < names.m_uiCount && !listed; ++i) {
+                listed = str::icmp(names[i], set->m_pName) == 0;
+            }
+            if (!listed) {
+                names.Add(set->m_pName);
+            }
+        }
+    }
+
+    static void RemoveTrack(xml::Element& version, char const* const track, XmlEdit& edit) {
+        while (xml::Element* const set = version.IterateChildren(nullptr, track)) {
+            edit.Remove(set);
+        }
+    }
+
+    char const* const m_pVersionText;
+    bool const m_bAchievements;
+    char m_sTrack[32];
+    SaveText m_cFile;
+    SaveText m_cCopy;
+    SaveText* m_pMain;   // the text read: the file when whole, else the copy when whole
+    SaveText* m_pOther;  // the copy, when the file is read and the copy is whole and of its version
+    xml::Element* m_pTrack;
+    bool m_bOtherVersion;
 };
 
 }  // namespace
@@ -205,65 +541,14 @@ bool LevelManager::SaveExists() const {
     return io::File::ExistsOnDisk(kSaveName, true, false);
 }
 
-void LevelManager::TrackName(char (&out)[32]) const {
-    str::print(out, sizeof(out), "m_iSublevelSet%d", m_iTrack);
-}
-
-xml::Element* LevelManager::FindVersion(xml::Document const& save, bool* const otherVersion) const {
-    *otherVersion = false;
-    xml::Element const* const top = save.m_pRoot->m_pChild;
-    xml::Element* const version = top != nullptr ? top->m_pChild : nullptr;
-    if (version == nullptr || str::icmp(version->m_pName, "m_sVersion") != 0) {
-        return nullptr;
-    }
-    char const* const value = version->GetAttribute("value");
-    if (value == nullptr || str::cmp(value, m_sVersion) != 0) {
-        *otherVersion = true;
-        return nullptr;
-    }
-    return HoldsTrackWhole(*version) ? version : nullptr;
-}
-
-// Saving brings up to date only the values a track element holds: one that lost any of them
-// would never get them back, so such a save is not read and is written anew whole.
-bool LevelManager::HoldsTrackWhole(xml::Element const& version) const {
-    // The achievements, last, are written only for a ladder that keeps a list of them.
-    int const needed =
-        m_cSublevelSet.m_cLevel.GetAchievements() != nullptr ? kValueCount : kValueCount - 1;
-    char name[32];
-    TrackName(name);
-    xml::Element const* const first = version.IterateChildren(nullptr, name);
-    if (first == nullptr) {
-        return true;  // the track was never saved here; saving adds it
-    }
-    for (int i = 0; i < needed; ++i) {
-        bool found = false;
-        for (xml::Element const* set = first; set != nullptr && !found;
-             set = version.IterateChildren(set, name)) {
-            found = set->FindChild(kValueNames[i]) != nullptr;
-        }
-        if (!found) {
-            DebugPrintf("%s is damaged (%s lacks %s); it is not read\n", kSaveName, name,
-                        kValueNames[i]);
-            return false;
-        }
-    }
-    return true;
-}
-
 void LevelManager::GetGradeToCheck() {
     m_iGradeOnProfile = kNoSavedGrade;
-    CurricSave const save;
-    if (save.GetDocument() == nullptr) {
-        m_cSublevelSet.m_cLevel.FirstTimeRound();
-        return;
-    }
-    bool otherVersion = false;
-    xml::Element const* const version = FindVersion(*save.GetDocument(), &otherVersion);
+    CurricSave const save(*this);
+    xml::Element const* const version = save.GetTrack();
     bool found = false;
     if (version != nullptr) {
         char name[32];
-        TrackName(name);
+        TrackName(m_iTrack, name);
         for (xml::Element const* set = version->IterateChildren(nullptr, name); set != nullptr;
              set = version->IterateChildren(set, name)) {
             for (xml::Element const* grade = set->IterateChildren(nullptr, "m_iGradeOnProfile");
@@ -279,17 +564,13 @@ void LevelManager::GetGradeToCheck() {
 }
 
 bool LevelManager::CheckSessionID() const {
-    CurricSave const save;
-    if (save.GetDocument() == nullptr) {
-        return false;
-    }
-    bool otherVersion = false;
-    xml::Element const* const version = FindVersion(*save.GetDocument(), &otherVersion);
+    CurricSave const save(*this);
+    xml::Element const* const version = save.GetTrack();
     if (version == nullptr) {
         return false;
     }
     char name[32];
-    TrackName(name);
+    TrackName(m_iTrack, name);
     char session[kNumberSize];
     str::print(session, sizeof(session), "%d", SessionID());
     for (xml::Element const* set = version->IterateChildren(nullptr, name); set != nullptr;
@@ -305,20 +586,16 @@ bool LevelManager::CheckSessionID() const {
 }
 
 void LevelManager::LoadFromXML() {
-    CurricSave const save;
-    if (save.GetDocument() == nullptr) {
-        return;
+    CurricSave const save(*this);
+    if (save.IsOtherVersion()) {
+        DebugPrintf(kOtherVersion);
     }
-    bool otherVersion = false;
-    xml::Element const* const version = FindVersion(*save.GetDocument(), &otherVersion);
+    xml::Element const* const version = save.GetTrack();
     if (version == nullptr) {
-        if (otherVersion) {
-            DebugPrintf(kOtherVersion);
-        }
         return;
     }
     char name[32];
-    TrackName(name);
+    TrackName(m_iTrack, name);
     AutoSubleveler& judge = m_cSublevelSet.m_cJudge;
     for (xml::Element const* set = version->IterateChildren(nullptr, name); set != nullptr;
          set = version->IterateChildren(set, name)) {
@@ -348,12 +625,14 @@ bool LevelManager::CopyCurricSave(char const* const name) {
 }
 
 // Formats the whole file first and writes it only when every piece could be written, through
-// the platform's atomic writing: an old save is replaced by a whole new one or not at all.
-bool LevelManager::WriteSave(char const* const name, bool const session) {
+// the platform's atomic writing: an old save is replaced by a whole new one or not at all. The
+// player's own save (own) holds the session id and is written with its copy; a copy for
+// elsewhere is written alone, without the session id.
+bool LevelManager::WriteSave(char const* const name, bool const own) {
     io::File* const text = io::File::OpenInMemory(io::File::kWriteBinary, 1024);
     xml::Writer writer(text);
     char track[32];
-    TrackName(track);
+    TrackName(m_iTrack, track);
     CurricularLevel const& level = m_cSublevelSet.m_cLevel;
     tAssesmentState const& state = m_cSublevelSet.m_cJudge.m_tState;
     char counts[kCountCount][kNumberSize];
@@ -381,7 +660,7 @@ bool LevelManager::WriteSave(char const* const name, bool const session) {
     WriteValue(writer, "m_iSublevel", level.GetSublevelNum());
     WriteValue(writer, "m_iSavedJUBLevel", -1);
     WriteValue(writer, "m_iGradeOnProfile", m_iGradeOnProfile);
-    if (session) {
+    if (own) {
         WriteValue(writer, "m_iSessionID", SessionID());
     }
     writer.WriteClosingTag(track);
@@ -397,11 +676,9 @@ bool LevelManager::WriteSave(char const* const name, bool const session) {
             BaseUtils::Instance()->CreateDirectory(
                 CSystemData::Instance()->GetDataProfileGamePath(Qorv::CSystem().GetCurrentPlayerID()));
         }
-        io::File* const file = io::File::Open(name, io::File::kWriteBinary, true);
         int const size = text->GetSize();
-        written = file != nullptr &&
-                  file->Write(text->GetMemFileBufferPtr(), size) == size;
-        written = file != nullptr && io::File::Close(file) && written;
+        written = own ? io::KeptFile::Write(name, text->GetMemFileBufferPtr(), size)
+                      : WriteWhole(name, text->GetMemFileBufferPtr(), size);
     }
     io::File::Close(text);
     if (!written) {
@@ -414,19 +691,17 @@ void LevelManager::SaveToXML() {
     if (IsGuest()) {
         return;
     }
-    // A damaged save is written anew from the current state: bringing up to date only the
-    // values it still holds would keep it without the child's place for good.
-    CurricSave const save;
-    if (save.GetDocument() == nullptr) {
-        CreateCurricSave();
-        return;
+    // Without a whole save of this version the save is written anew from the current state.
+    // Otherwise every whole track stays, and this one is brought up to date where it is whole
+    // or written anew where no text holds it whole: bringing up to date only the values a
+    // damaged track still holds would keep it without the child's place for good.
+    CurricSave save(*this);
+    if (save.IsOtherVersion()) {
+        DebugPrintf(kOtherVersion);
     }
-    bool otherVersion = false;
-    xml::Element* const version = FindVersion(*save.GetDocument(), &otherVersion);
+    XmlEdit edit;
+    xml::Element* const version = save.PutTogether(edit);
     if (version == nullptr) {
-        if (otherVersion) {
-            DebugPrintf(kOtherVersion);
-        }
         CreateCurricSave();
         return;
     }
@@ -439,8 +714,7 @@ void LevelManager::SaveToXML() {
     str::print(grade, sizeof(grade), "%d", m_iGradeOnProfile);
     str::print(session, sizeof(session), "%d", SessionID());
     char track[32];
-    TrackName(track);
-    XmlEdit edit;
+    TrackName(m_iTrack, track);
     bool found = false;
     for (xml::Element* set = version->IterateChildren(nullptr, track); set != nullptr;
          set = version->IterateChildren(set, track)) {
@@ -475,5 +749,12 @@ void LevelManager::SaveToXML() {
         edit.AddAttribute(edit.AppendChild(set, "m_iSessionID"), "value", session);
         edit.AddAttribute(edit.AppendChild(set, "m_iGradeOnProfile"), "value", grade);
     }
-    save.GetDocument()->UpdateFile(kSaveName, true);
+    Wug::ExpList<char> text(1024);
+    if (!save.GetDocument()->Format(text)) {
+        DebugPrintf("%s could not be written whole; the old file stays\n", kSaveName);
+        return;
+    }
+    if (!io::KeptFile::Write(kSaveName, text.m_pData, static_cast<int>(text.m_uiCount))) {
+        DebugPrintf("%s could not be written whole; the old file stays\n", kSaveName);
+    }
 }

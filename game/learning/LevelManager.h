@@ -6,11 +6,6 @@
 
 #include "learning/SublevelSet.h"
 
-namespace xml {
-class Document;
-struct Element;
-}  // namespace xml
-
 class LevelManager {
 public:
     static constexpr char const* kCurriculumFile = "curriculum/CurriculumInitXML.CIF";
@@ -39,12 +34,14 @@ public:
     // The save holds this run's session id for the track.
     bool CheckSessionID() const;
     void LoadFromXML();
-    // Brings the save up to date, keeping the other tracks' elements; writes a fresh one when
-    // there is none, or it is unreadable or from another version. Never for the guest.
+    // Brings the save up to date, keeping every other track it or its copy holds whole; writes
+    // a fresh one when neither is whole or the save is from another version. Never for the
+    // guest. The save is written with its copy beside it.
     void SaveToXML();
-    // A fresh save holding only this track.
+    // A fresh save holding only this track, written with its copy.
     bool CreateCurricSave();
-    // The same text, without the session id, to another file of the player's save location.
+    // The same text, without the session id, to another file of the player's save location;
+    // written alone, without a copy.
     bool CopyCurricSave(char const* name);
     bool SaveExists() const;
     bool SavePathSanityCheck(char const*) const { return true; }
@@ -59,11 +56,5 @@ public:
     char m_sVersion[64];
 
 private:
-    // The save's m_sVersion element when the save's top element opens with it, its value is
-    // this version and the track's elements in it hold every value; null otherwise.
-    // otherVersion: the element is there with another version.
-    xml::Element* FindVersion(xml::Document const& save, bool* otherVersion) const;
-    bool HoldsTrackWhole(xml::Element const& version) const;
-    bool WriteSave(char const* name, bool session);
-    void TrackName(char (&out)[32]) const;
+    bool WriteSave(char const* name, bool own);
 };

@@ -23,6 +23,22 @@ void LinkLast(Node*& first, Node* const added) {
     first->m_pPrev = added;
 }
 
+// Takes the node out of the ring whose first node is first.
+template <typename Node>
+void Unlink(Node*& first, Node* const removed) {
+    if (removed->m_pNext == removed) {
+        first = nullptr;
+    } else {
+        removed->m_pPrev->m_pNext = removed->m_pNext;
+        removed->m_pNext->m_pPrev = removed->m_pPrev;
+        if (first == removed) {
+            first = removed->m_pNext;
+        }
+    }
+    removed->m_pPrev = removed;
+    removed->m_pNext = removed;
+}
+
 }  // namespace
 
 XmlEdit::XmlEdit() = default;
@@ -71,4 +87,17 @@ xml::Element* XmlEdit::InsertFirstChild(xml::Element* const parent, char const* 
     xml::Element* const added = AppendChild(parent, name);
     parent->m_pChild = added;
     return added;
+}
+
+void XmlEdit::Remove(xml::Element* const element) {
+    if (element->m_pParent != nullptr) {
+        Unlink(element->m_pParent->m_pChild, element);
+        element->m_pParent = nullptr;
+    }
+}
+
+void XmlEdit::Move(xml::Element* const element, xml::Element* const parent) {
+    Remove(element);
+    LinkLast(parent->m_pChild, element);
+    element->m_pParent = parent;
 }

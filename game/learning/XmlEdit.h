@@ -24,6 +24,12 @@ public:
     xml::Element* InsertFirstChild(xml::Element* parent, char const* name);
     // A childless element as the parent's last child.
     xml::Element* AppendChild(xml::Element* parent, char const* name);
+    // Unlinks the element, with its children, from its parent.
+    void Remove(xml::Element* element);
+    // Unlinks the element, with its children, from its parent and links it in as the new
+    // parent's last child. The parent may belong to another document: the element's names and
+    // values stay in its own document, which must then outlive every write of this one.
+    void Move(xml::Element* element, xml::Element* parent);
 
 private:
     char* Copy(char const* text);

@@ -1,8 +1,9 @@
-// Fuzz target: any bytes as the curriculum file and the curriculum save ("####" between them).
-// Two runs of track 0 and one of track 1 read them, answer questions and save: the current
-// sublevel stays on the ladder with a name, and every save written reads back as XML with the
-// version element first.
+// Fuzz target: any bytes as the curriculum file, the curriculum save and its copy ("####" between
+// them). Two runs of track 0 and one of track 1 read them, answer questions and save: the current
+// sublevel stays on the ladder with a name, and every save written, and its copy, reads back as
+// XML with the version element first.
 #include "AppManagerHost.h"
+#include "io/IO_KeptFile.h"
 #include "learning/LevelManager.h"
 #include "learning/Logger.h"
 #include "support/DebugCaptureGuard.h"
@@ -49,6 +50,7 @@ void Run(int const track, std::string const& answers, std::string const& savePat
         }
     }
     CheckSave(savePath);
+    CheckSave(savePath + io::KeptFile::kCopySuffix);
 }
 
 }  // namespace
@@ -59,12 +61,17 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     std::string const input(reinterpret_cast<char const*>(data), size);
     std::string const save = title.Profile(LevelManager::kSaveName);
     std::remove(save.c_str());
+    std::remove((save + io::KeptFile::kCopySuffix).c_str());
     std::remove(title.Profile("milestones.txt").c_str());
     std::remove(HostGetLearningLogPath());
     support::WriteFuzzPart(title.Title(LevelManager::kCurriculumFile), support::FuzzPart(input, 0));
     std::string const saved = support::FuzzPart(input, 1);
     if (!saved.empty()) {
         support::WriteFuzzPart(save, saved);
+    }
+    std::string const copy = support::FuzzPart(input, 2);
+    if (!copy.empty()) {
+        support::WriteFuzzPart(save + io::KeptFile::kCopySuffix, copy);
     }
     CLogger logger;
     logger.CreateSessionID(7);

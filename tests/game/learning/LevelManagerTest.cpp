@@ -1,12 +1,14 @@
 // The level manager and the curriculum save across runs: the child placed by the profile's grade
 // or the save, tracks kept side by side, a version change, a grade change with and without the
-// restart, the guest, the session id, achievements by their whole numbers (also ones the
-// curriculum gained later, and more than any line buffer holds), and milestones remembered by the
-// device's record.
+// restart, the guest, the session id, a damaged save read from its copy and a track damaged in
+// both written anew beside the other whole tracks, achievements by their whole numbers (also
+// ones the curriculum gained later, and more than any line buffer holds), and milestones
+// remembered by the device's record.
 #include "CMilestones.h"
 #include "CurriculumTestSupport.h"
 #include "HostSettings.h"
 #include "Qorv/CSystem.h"
+#include "io/IO_KeptFile.h"
 #include "learning/LevelManager.h"
 #include "learning/Logger.h"
 #include "support/DebugCaptureGuard.h"
@@ -17,6 +19,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,6 +53,7 @@ protected:
         ASSERT_TRUE(m_title.WriteTitle(LevelManager::kCurriculumFile, text.data(), text.size()));
     }
     std::string SaveText() const { return support::ReadText(m_title.Profile("Curric.save")); }
+    std::string CopyText() const { return support::ReadText(m_title.Profile("Curric.save.bak")); }
     // The value of an element of the track in the save; "" when it has none.
     std::string Saved(int const track, char const* element, char const* attribute = "value") {
         std::string const text = SaveText();
@@ -113,7 +117,7 @@ TEST_F(LevelManagerTest, AGradeChangeRestartsTheLadderOnlyWhenTheFileSaysSo) {
         {"without it the child stays and the save keeps the old grade", false, 2, "2"},
     };
     for (Case const& c : cases) {
-        std::remove(m_title.Profile("Curric.save").c_str());
+        io::KeptFile::Delete(LevelManager::kSaveName);
         WriteCurriculum(Curriculum(c.m_bReset));
         HostSetPlayerGrade(1, 1);
         m_logger.CreateSessionID(1000);
@@ -138,7 +142,8 @@ TEST_F(LevelManagerTest, TheGuestReadsTheSaveButNeverWritesIt) {
     EXPECT_TRUE(support::ReadText(m_title.Local("Curric.save")).empty());
 
     std::string const save = R"(<CurriculumStatusSaveFile><m_sVersion value="Here Be Dragons">
-        <m_iSublevelSet0><AssessmentState /><m_piAchieveArray /><m_iSublevel value="4" />
+        <m_iSublevelSet0><AssessmentState m_iQuestionsThisEval="0" m_iCAsThisEval="0"
+        m_iCAsInARow="0" m_iWAsInARow="0" /><m_piAchieveArray /><m_iSublevel value="4" />
         <m_iSavedJUBLevel value="-1" /><m_iGradeOnProfile value="2" />
         </m_iSublevelSet0></m_sVersion></CurriculumStatusSaveFile>)";
     ASSERT_TRUE(support::WriteFile(m_title.Local("Curric.save"), save));
@@ -155,7 +160,8 @@ TEST_F(LevelManagerTest, TheSessionIDSkipsTheMilestoneStartWithinARun) {
         EXPECT_FALSE(manager.CheckSessionID());
     }
     std::string const save = R"(<CurriculumStatusSaveFile><m_sVersion value="Here Be Dragons">
-        <m_iSublevelSet0><AssessmentState /><m_piAchieveArray /><m_iSublevel value="3" />
+        <m_iSublevelSet0><AssessmentState m_iQuestionsThisEval="0" m_iCAsThisEval="0"
+        m_iCAsInARow="0" m_iWAsInARow="0" /><m_piAchieveArray /><m_iSublevel value="3" />
         <m_iSavedJUBLevel value="-1" /><m_iGradeOnProfile value="2" /></m_iSublevelSet0>
         </m_sVersion></CurriculumStatusSaveFile>)";
     ASSERT_TRUE(support::WriteFile(m_title.Profile("Curric.save"), save));
@@ -166,12 +172,14 @@ TEST_F(LevelManagerTest, TheSessionIDSkipsTheMilestoneStartWithinARun) {
     EXPECT_EQ(Saved(0, "m_iSublevel"), "3");
 }
 
-// A save cut off anywhere reads as no save: the next start places the child by the grade and
-// writes the save anew whole, so the child's place from then on is kept across starts.
-TEST_F(LevelManagerTest, ACutSaveIsWrittenAnewAndThePlaceIsKeptFromThen) {
+// A save cut off anywhere, its copy as well, reads as no save: the next start places the child by
+// the grade, names the file, and writes the save anew whole, so the child's place from then on is
+// kept across starts.
+TEST_F(LevelManagerTest, ACutSaveAndCopyAreWrittenAnewAndThePlaceIsKeptFromThen) {
     Run(0, [](LevelManager& manager) { manager.ForceSublevel(3); });
     std::string const whole = SaveText();
     ASSERT_EQ(Saved(0, "m_iSublevel"), "3");
+    ASSERT_EQ(CopyText(), whole);
     struct Case {
         char const* m_sWhat;
         std::size_t m_uiLength;
@@ -189,70 +197,195 @@ TEST_F(LevelManagerTest, ACutSaveIsWrittenAnewAndThePlaceIsKeptFromThen) {
     int session = 2000;
     for (Case const& c : cases) {
         ASSERT_NE(c.m_uiLength, std::string::npos) << c.m_sWhat;
-        ASSERT_TRUE(
-            support::WriteFile(m_title.Profile("Curric.save"), whole.substr(0, c.m_uiLength)));
+        std::string const cut = whole.substr(0, c.m_uiLength);
+        ASSERT_TRUE(support::WriteFile(m_title.Profile("Curric.save"), cut));
+        ASSERT_TRUE(support::WriteFile(m_title.Profile("Curric.save.bak"), cut));
+        support::ClearCaptured();
         m_logger.CreateSessionID(session++);
         Run(0, [&c](LevelManager& manager) {
             EXPECT_EQ(manager.GetLevel().GetSublevelNum(), 1) << c.m_sWhat;
             manager.ForceSublevel(4);
         });
+        EXPECT_NE(support::Captured().find("Curric.save and its copy are damaged"),
+                  std::string::npos)
+            << c.m_sWhat << support::Captured();
         m_logger.CreateSessionID(session++);
         Run(0, [&c](LevelManager& manager) {
             EXPECT_EQ(manager.GetLevel().GetSublevelNum(), 4) << c.m_sWhat;
         });
         EXPECT_EQ(Saved(0, "m_iGradeOnProfile"), "2") << c.m_sWhat;
         EXPECT_EQ(Saved(0, "m_iSessionID"), std::to_string(session - 1)) << c.m_sWhat;
+        EXPECT_EQ(CopyText(), SaveText()) << c.m_sWhat;
     }
 }
 
-// A save damaged in its middle, whose parse stops or whose track lost values, is not read: the
-// start places the child by the grade and writes the save anew whole, so the place the child
-// climbs to is kept at every later start.
-TEST_F(LevelManagerTest, ASaveDamagedInItsMiddleIsWrittenAnewAndThePlaceIsKept) {
-    Run(0, [](LevelManager& manager) { manager.ForceSublevel(3); });
-    std::string const whole = SaveText();
-    std::string const counts = "m_iWAsInARow=\"0\"/>";
-    std::size_t const values = whole.find("<AssessmentState");
-    std::size_t const session = whole.find("<m_iSessionID");
-    ASSERT_NE(whole.find(counts), std::string::npos) << whole;
-    ASSERT_NE(values, std::string::npos) << whole;
-    ASSERT_NE(session, std::string::npos) << whole;
-    std::string unreadable = whole;
-    unreadable[whole.find(counts) + counts.size() - 1] = '~';
-    std::string nuls = whole;
-    nuls.replace(values, session - values, session - values, '\0');
-    std::string removed = whole;
-    removed.erase(values, session - values);
+// The save of both tracks as the fixture leaves it: track 0 at E (4) with achievement 1234 earned,
+// track 1 at "two" (1).
+class DamagedSaveTest : public LevelManagerTest {
+protected:
+    void SetUp() override {
+        LevelManagerTest::SetUp();
+        Run(0, [](LevelManager& manager) {
+            Climb(manager, 1);  // out of B: 1234
+            manager.ForceSublevel(4);
+        });
+        Run(1, [](LevelManager& manager) { manager.ForceSublevel(1); });
+        m_sWhole = SaveText();
+        ASSERT_EQ(CopyText(), m_sWhole);
+        ExpectPlaces("the fixture");
+    }
+
+    // The text with the first element of the track's set named element changed: replace gets
+    // the element's text, from its '<' to its end, and returns what stands in its place.
+    std::string Damaged(int const track, char const* const element,
+                        std::function<std::string(std::string const&)> const& replace) const {
+        std::string const set = "<m_iSublevelSet" + std::to_string(track) + ">";
+        std::size_t const from = m_sWhole.find(set);
+        std::size_t const start = m_sWhole.find(std::string("<") + element, from);
+        std::size_t const end = m_sWhole.find('>', start);
+        EXPECT_NE(from, std::string::npos) << m_sWhole;
+        EXPECT_NE(end, std::string::npos) << element << m_sWhole;
+        if (end == std::string::npos) {
+            return m_sWhole;
+        }
+        std::string text = m_sWhole;
+        return text.replace(start, end + 1 - start,
+                            replace(m_sWhole.substr(start, end + 1 - start)));
+    }
+
+    // The save holds both places and the achievement (unless track 0 was lost), and its copy the
+    // same text.
+    void ExpectPlaces(std::string const& what, bool const achieved = true) {
+        EXPECT_EQ(Saved(0, "m_iSublevel"), "4") << what << SaveText();
+        EXPECT_EQ(Saved(1, "m_iSublevel"), "1") << what << SaveText();
+        EXPECT_EQ(Saved(0, "m_iGradeOnProfile"), "2") << what;
+        EXPECT_EQ(Saved(1, "m_iGradeOnProfile"), "2") << what;
+        EXPECT_EQ(Saved(0, "m_piAchieveArray", "1234"), achieved ? "1" : "0") << what;
+        EXPECT_EQ(CopyText(), SaveText()) << what;
+    }
+
+    // A start of the track that finds the child at place.
+    void Start(int const track, int const place, std::string const& what,
+               std::function<void(LevelManager&)> const& calls = {}) {
+        m_logger.CreateSessionID(m_iSession++);
+        Run(track, [&](LevelManager& manager) {
+            EXPECT_EQ(manager.GetLevel().GetSublevelNum(), place) << what << " track " << track;
+            if (calls) {
+                calls(manager);
+            }
+        });
+    }
+
+    std::string m_sWhole;
+    int m_iSession = 2000;
+};
+
+// Damages to one element's text, "<m_iSublevel value=\"4\"/>" and its like.
+std::string Nuls(std::string const& element) {
+    return std::string(element.size(), '\0');
+}
+std::string Removed(std::string const&) {
+    return "";
+}
+std::string Misnamed(std::string const& element) {  // value="4" becomes valuX="4"
+    return element.substr(0, 17) + "X" + element.substr(18);
+}
+std::string NulRun(std::string const& element) {  // over  value="4"
+    return element.substr(0, 12) + Nuls(element.substr(12, 10)) + element.substr(22);
+}
+
+// Curric.save damaged, its copy whole: each start reads what the child had from the copy (a track
+// damaged in the file alone from the copy's track, the other track from the file), and the save
+// written then holds both tracks' places and the achievements again.
+TEST_F(DamagedSaveTest, ADamagedSaveIsReadFromItsCopyAndNothingIsLost) {
+    std::string const& whole = m_sWhole;
+    std::string cut = whole.substr(0, whole.find("<m_iGradeOnProfile", whole.find("Set0>")));
+    std::string stopped = whole;
+    stopped[whole.find("/>", whole.find("<AssessmentState")) + 1] = '~';
     struct Case {
         char const* m_sWhat;
         std::string m_sText;
-        char const* m_sWhy;
+        char const* m_sSaid;
     };
     Case const cases[] = {
-        {"one byte of the counts", unreadable, "Curric.save is damaged (its parse stopped)"},
-        {"the values turned to NUL", nuls, "Curric.save is damaged (m_iSublevelSet0 lacks "},
-        {"the values removed", removed, "Curric.save is damaged (m_iSublevelSet0 lacks "},
+        {"one byte that stops the parse", stopped, "Curric.save is damaged (its parse stopped)"},
+        {"a value line turned to NULs", Damaged(0, "m_iSublevel ", Nuls),
+         "Curric.save is damaged (m_iSublevelSet0 lacks m_iSublevel)"},
+        {"a misnamed attribute", Damaged(0, "m_iSublevel ", Misnamed),
+         "Curric.save is damaged (m_iSublevelSet0 holds an unreadable m_iSublevel)"},
+        {"a NUL run over a value", Damaged(0, "m_iSublevel ", NulRun),
+         "Curric.save is damaged (m_iSublevelSet0 holds an unreadable m_iSublevel)"},
+        {"a misnamed count",
+         Damaged(0, "AssessmentState",
+                 [](std::string const& e) {
+                     std::string const count = "m_iCAsInARow";
+                     std::string damaged = e;
+                     return damaged.replace(e.find(count), count.size(), "m_iCAsInARoX");
+                 }),
+         "Curric.save is damaged (m_iSublevelSet0 holds an unreadable AssessmentState)"},
+        {"a cut file", cut, "Curric.save is damaged or cut off"},
+        {"a damaged track", Damaged(1, "m_iGradeOnProfile", Removed),
+         "Curric.save is damaged (m_iSublevelSet1 lacks m_iGradeOnProfile)"},
+        {"the achievements lost", Damaged(0, "m_piAchieveArray", Removed),
+         "Curric.save: m_iSublevelSet0 is read from Curric.save.bak"},
     };
-    int id = 2000;
     for (Case const& c : cases) {
+        ASSERT_NE(c.m_sText, whole) << c.m_sWhat;
         ASSERT_TRUE(support::WriteFile(m_title.Profile("Curric.save"), c.m_sText));
         support::ClearCaptured();
-        m_logger.CreateSessionID(id++);
-        Run(0, [&c](LevelManager& manager) {
-            EXPECT_EQ(manager.GetLevel().GetSublevelNum(), 1) << c.m_sWhat;
-            Climb(manager, 1);
-        });
-        std::string const said = support::Captured();
-        EXPECT_NE(said.find(c.m_sWhy), std::string::npos) << c.m_sWhat << said;
-        for (int start = 0; start < 2; ++start) {
-            m_logger.CreateSessionID(id++);
-            Run(0, [&c](LevelManager& manager) {
-                EXPECT_EQ(manager.GetLevel().GetSublevelNum(), 2) << c.m_sWhat;
-            });
+        Start(0, 4, c.m_sWhat);
+        EXPECT_NE(support::Captured().find(c.m_sSaid), std::string::npos) << c.m_sWhat << "\n"
+                                                                          << support::Captured();
+        ExpectPlaces(c.m_sWhat);
+        Start(1, 1, c.m_sWhat);
+        Start(0, 4, c.m_sWhat);
+        ExpectPlaces(c.m_sWhat);
+    }
+    // The copy for elsewhere is written alone, without the session id.
+    Run(0, [](LevelManager& manager) { EXPECT_TRUE(manager.CopyCurricSave("Curric.copy")); });
+    std::string const copy = support::ReadText(m_title.Profile("Curric.copy"));
+    EXPECT_NE(copy.find("<m_iSublevel value=\"4\""), std::string::npos) << copy;
+    EXPECT_EQ(copy.find("m_iSessionID"), std::string::npos) << copy;
+    EXPECT_FALSE(std::ifstream(m_title.Profile("Curric.copy.bak")).good());
+}
+
+// Damage in Curric.save and its copy alike. A track damaged in both places the child by the grade
+// and is written anew whole, and every other whole track stays; a value the curriculum ignores
+// is not needed, and a value that cannot be read is one that is missing.
+TEST_F(DamagedSaveTest, ATrackDamagedInTheSaveAndItsCopyIsWrittenAnewBesideTheOthers) {
+    struct Case {
+        char const* m_sWhat;
+        std::string m_sText;
+        int m_iTrack;  // the damaged track, started first
+        int m_iStart;  // where its start finds the child
+    };
+    Case const cases[] = {
+        {"the other track damaged", Damaged(1, "m_iSublevel ", Nuls), 1, 0},
+        {"no m_iSavedJUBLevel", Damaged(0, "m_iSavedJUBLevel", Removed), 0, 4},
+        {"a misnamed attribute", Damaged(0, "m_iSublevel ", Misnamed), 0, 1},
+        {"a NUL run over a value", Damaged(0, "m_iSublevel ", NulRun), 0, 1},
+    };
+    for (Case const& c : cases) {
+        ASSERT_NE(c.m_sText, m_sWhole) << c.m_sWhat;
+        ASSERT_TRUE(support::WriteFile(m_title.Profile("Curric.save"), c.m_sText));
+        ASSERT_TRUE(support::WriteFile(m_title.Profile("Curric.save.bak"), c.m_sText));
+        support::ClearCaptured();
+        // The child climbs back to the place it had.
+        int const place = c.m_iTrack == 0 ? 4 : 1;
+        Start(c.m_iTrack, c.m_iStart, c.m_sWhat,
+              [place](LevelManager& manager) { manager.ForceSublevel(place); });
+        if (c.m_iStart != place) {
+            std::string const said = "Curric.save: m_iSublevelSet" + std::to_string(c.m_iTrack) +
+                                     " is damaged in the file and its copy";
+            EXPECT_NE(support::Captured().find(said), std::string::npos) << c.m_sWhat << "\n"
+                                                                         << support::Captured();
         }
-        EXPECT_EQ(Saved(0, "m_iSublevel"), "2") << c.m_sWhat;
-        EXPECT_EQ(Saved(0, "m_iGradeOnProfile"), "2") << c.m_sWhat;
-        EXPECT_EQ(Saved(0, "AssessmentState", "m_iWAsInARow"), "0") << c.m_sWhat;
+        // Track 0 read from neither text lost its achievement with its place.
+        bool const achieved = c.m_iTrack != 0 || c.m_iStart == place;
+        ExpectPlaces(c.m_sWhat, achieved);
+        Start(1 - c.m_iTrack, c.m_iTrack == 0 ? 1 : 4, c.m_sWhat);
+        Start(c.m_iTrack, place, c.m_sWhat);
+        ExpectPlaces(c.m_sWhat, achieved);
     }
 }
 
