@@ -445,7 +445,7 @@ std::vector<LayoutNeeds> const kLayouts = {
      {{"CurrentCount", "textbox", {"flash"}, {}}, {"BalloonTotal", "textbox", {}, {}}}},
     // The treasure hunt counts the places found up in tag 1 and writes the places asked into
     // tag 3; a timed hunt hides tags 2 and 3. The radar's sweep turns from the layout's start.
-    // The word "Found" sits on the plate above the count, inside the plate's frame.
+    // The word "Found" sits on the plate above the count, all of it inside the plate's frame.
     {"xml/game/thunt_hud.xml",
      "TreasureHunt",
      {{"Found", "textbox", {}, {}, 1},
@@ -453,7 +453,12 @@ std::vector<LayoutNeeds> const kLayouts = {
       {"Questions", "textbox", {}, {}, 3},
       {"Sweep", "image", {"sweep"}, {"add_anim(sweep)"}}},
      {},
-     {{"Plate", "Radar"}, {"FoundWord", "Found"}, {"FoundWord", "Plate#3"}}},
+     {{"Plate", "Radar"},
+      {"FoundWord", "Found"},
+      {"FoundWord", "Plate#3"},
+      {"Found", "Plate#3"},
+      {"Of", "Plate#3"},
+      {"Questions", "Plate#3"}}},
     // A flight's picture screen is the fact screen's layout: the card's texture replaced by the
     // picture, the caption hidden, the idle and disappear animations started from the card on the
     // card and its shadow, the end of a disappear ending the flight; the leave button dismisses it.
