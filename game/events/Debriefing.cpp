@@ -348,6 +348,13 @@ void Debriefing::ShowCard() {
     m_cStats.Show("Card", true);
     m_cStats.PlayAnim("Card", "appear1");
     m_cStats.PlayAnim("Card", "appear2");
+    // The card is dealt from another view's report in the screen's update, after the card had
+    // its turn (views of one depth are processed in the reverse of the layout's order), or after
+    // the update: either way it would be drawn once as the layout leaves it, at full size. A step
+    // of no time gives it its animations' first values now, so the grow starts from nothing.
+    if (gui::View* const card = m_cStats.Find("Card")) {
+        card->Update(math::Fixed(0));
+    }
     events::PlaySfx("GG_GEN_NIS_SFX_004");
     AdventureCards const* const cards = AdventureCards::m_pInstance;
     unsigned const owned = cards != nullptr ? cards->GetNumCardsUnlocked() : 0;

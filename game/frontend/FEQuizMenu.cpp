@@ -425,15 +425,15 @@ void FEQuizMenu::Update(math::Fixed const dt) {
     bool const consoleB = FEConsole::WasBPressed();
     ButtonMask const pressed = io::Input::s_uiQueryPressed;
     bool const left = (pressed & io::kButtonLeft) != 0;
+    // A page turned takes no other button in its frame; like every change below, it is laid out
+    // by the view's step at the end, so that the frame shows the new page's names with its locks.
     if (left || (pressed & io::kButtonRight) != 0) {
         m_bArrowFlash = true;
         m_fArrowTimer = math::Fixed(0);
         m_bBlinkArrows = false;
         SetArrow(left, true);
         TurnPage(!left);
-        return;
-    }
-    if ((pressed & io::kButtonDown) != 0) {
+    } else if ((pressed & io::kButtonDown) != 0) {
         // On an empty page there is no last row to stop at.
         if (m_uiNumItems != 0 && m_uiCurrentItem + 1 < m_uiNumItems) {
             SelectItem(m_uiCurrentItem + 1, m_uiCurrentItem, false, true);

@@ -4,7 +4,6 @@
 #include "gfx/Material.h"
 #include "gfx/TexturedQuad.h"
 #include "gui/Image.h"
-#include "platform/TobbPlatform.h"
 
 namespace {
 
@@ -23,6 +22,13 @@ constexpr tPictures kPictures[ButtonPrompt::kTypeCount] = {
     {"UI/dpad.png", "UI/dpad.png", "UI/dpad_lit.png"},
 };
 
+// Where the picture's bottom left corner sits on the 320 by 240 screen: low and just right of the
+// middle, clear of what the bottom of the screen holds while a prompt asks, the balloon derby's
+// timer bar along it (its top at y 200), the treasure hunt's radar and plate at its left (the
+// plate's right edge at x 164) and the world's zoom button at its right (from x 264).
+constexpr int kLeft = 176;
+constexpr int kBottom = 196;
+
 bool IsType(int const type) {
     return type >= 0 && type < ButtonPrompt::kTypeCount;
 }
@@ -35,10 +41,7 @@ void ButtonPrompt::CreateImage() {
     math::Fixed const width = m_pImage->m_fWidth;
     math::Fixed const height = m_pImage->m_fHeight;
     m_pImage->m_vPivot = math::Vec2D(width / 2, height / 2);
-    // Bottom centre of the screen.
-    math::Fixed const screenWidth = grelm::TobbPlatform::kScreenWidth;
-    math::Fixed const screenHeight = grelm::TobbPlatform::kScreenHeight;
-    m_pImage->m_vPos = math::Vec3D(screenWidth / 2 - width / 2, screenHeight - height, 0);
+    m_pImage->m_vPos = math::Vec3D(kLeft, math::Fixed(kBottom) - height, 0);
     m_pImage->PositionChanged();
     Hide();
 }

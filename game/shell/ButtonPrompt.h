@@ -1,5 +1,5 @@
 // The on-screen button prompt: one flashing picture of a device button (A, B, Hint, Home or
-// the d-pad) at the bottom centre of the screen, shown for a time or until hidden.
+// the d-pad) low on the screen, just right of its middle, shown for a time or until hidden.
 #pragma once
 
 #include "math/Fixed.h"
@@ -27,8 +27,9 @@ public:
     ButtonPrompt(ButtonPrompt const&) = delete;
     ButtonPrompt& operator=(ButtonPrompt const&) = delete;
 
-    // At a state build: a hidden, disabled d-pad picture at the bottom centre of the 320 by 240
-    // screen, pivoted on its middle. An earlier picture is deleted first.
+    // At a state build: a hidden, disabled d-pad picture low on the 320 by 240 screen, clear of
+    // the heads-up displays at its bottom, pivoted on its middle. An earlier picture is deleted
+    // first.
     void CreateImage();
     // At a state's end.
     void DeleteImage();

@@ -2,8 +2,10 @@
 // up by name or tag (of the type it casts to), every animation it starts by name (declared on
 // that view, with the chain it relies on) and every call its controller answers (an event of that
 // view doing it). One row per layout; a layout the code needs more of gets its row extended.
+#include "gui/Image.h"
 #include "gui/View.h"
 #include "io/IO_File.h"
+#include "shell/ButtonPrompt.h"
 #include "xml/Document.h"
 #include "services/EngineServices.h"
 #include "support/DebugCaptureGuard.h"
@@ -44,7 +46,8 @@ struct LayoutNeeds {
     std::vector<std::string> m_absentAnims = {};
     // Pairs of views shown together whose pictures must not cover each other, each at the full
     // size its animations bring it to. A second name "name#3" stands for the frame drawn along
-    // the edges of that view's picture, 3 pixels wide: the first view lies inside it or apart.
+    // the edges of that view's picture, 3 pixels wide: the first view lies inside it or apart. A
+    // name with a leading '=' stands for a picture the code draws over the layout (Where).
     std::vector<std::pair<std::string, std::string>> m_apart = {};
 };
 
@@ -339,8 +342,13 @@ std::vector<LayoutNeeds> const kLayouts = {
       {"eyes", nullptr, {}, {}, 0, 5}}},
     // ---- End of the hangar's menus ----
     // The world hides, shows and repaints the zoom button and answers its call; it puts the
-    // zone's loading picture into tag 1 and a vehicle's into tag 2.
-    {"xml/game/hud.xml", "World", {{"ZoomButton", "image", {}, {"call ZoomPressed"}}}},
+    // zone's loading picture into tag 1 and a vehicle's into tag 2. The button prompt asks clear
+    // of the zoom button.
+    {"xml/game/hud.xml",
+     "World",
+     {{"ZoomButton", "image", {}, {"call ZoomPressed"}}},
+     {},
+     {{"=Prompt", "ZoomButton"}}},
     {"xml/game/loading.xml",
      "World",
      {{"LoadingPicture", "image", {}, {}, 1}, {"LoadingPlane", "image", {}, {}, 2}}},
@@ -349,7 +357,8 @@ std::vector<LayoutNeeds> const kLayouts = {
      {{"name", "textedit", {}, {}}, {"ok", nullptr, {}, {"call Done"}}}},
     // Drag and match: each picture calls when the stylus comes down on it, each place when the
     // stylus carrying a picture slides on and off it, naming the picture that belongs there; a
-    // place's first child is the ring the game tints.
+    // place's first child is the ring the game tints. The title reads whole beside the Hint
+    // button that the tutorial shows in the corner.
     {"xml/minigames/drag_match/dm_gui.xml",
      "DragMatch",
      {{"background", "image", {}, {}},
@@ -365,7 +374,9 @@ std::vector<LayoutNeeds> const kLayouts = {
       {"timer_fluid", nullptr, {}, {}},
       {"timer_frame", nullptr, {}, {}},
       {"timer_text", "textbox", {}, {}},
-      {"stylus", nullptr, {}, {}}}},
+      {"stylus", nullptr, {}, {}}},
+     {},
+     {{"title", "=Hint"}, {"title", "timer_text"}}},
     // Beat the clock: each card taps with its own name and has a frame as its first child; the
     // end of an animation named "disappear" would end the game.
     {"xml/minigames/time_q_a/tqa_gui.xml",
@@ -439,13 +450,16 @@ std::vector<LayoutNeeds> const kLayouts = {
       {"stylus", nullptr, {}, {}}},
      {"BlendAnim"}},
     // The balloon derby writes the balloons popped and their total; its tutorial flashes the
-    // count.
+    // count. The button prompt asks above the derby's timer bar and clear of the count.
     {"xml/game/derby_hud.xml",
      "Derby",
-     {{"CurrentCount", "textbox", {"flash"}, {}}, {"BalloonTotal", "textbox", {}, {}}}},
+     {{"CurrentCount", "textbox", {"flash"}, {}}, {"BalloonTotal", "textbox", {}, {}}},
+     {},
+     {{"=Prompt", "=DerbyTimer"}, {"=Prompt", "Panel"}}},
     // The treasure hunt counts the places found up in tag 1 and writes the places asked into
     // tag 3; a timed hunt hides tags 2 and 3. The radar's sweep turns from the layout's start.
-    // The word "Found" sits on the plate above the count, inside the plate's frame.
+    // The word "Found" sits on the plate above the count, all of it inside the plate's frame; the
+    // button prompt asks clear of the plate and the radar.
     {"xml/game/thunt_hud.xml",
      "TreasureHunt",
      {{"Found", "textbox", {}, {}, 1},
@@ -453,7 +467,14 @@ std::vector<LayoutNeeds> const kLayouts = {
       {"Questions", "textbox", {}, {}, 3},
       {"Sweep", "image", {"sweep"}, {"add_anim(sweep)"}}},
      {},
-     {{"Plate", "Radar"}, {"FoundWord", "Found"}, {"FoundWord", "Plate#3"}}},
+     {{"Plate", "Radar"},
+      {"FoundWord", "Found"},
+      {"FoundWord", "Plate#3"},
+      {"Found", "Plate#3"},
+      {"Of", "Plate#3"},
+      {"Questions", "Plate#3"},
+      {"=Prompt", "Plate"},
+      {"=Prompt", "Radar"}}},
     // A flight's picture screen is the fact screen's layout: the card's texture replaced by the
     // picture, the caption hidden, the idle and disappear animations started from the card on the
     // card and its shadow, the end of a disappear ending the flight; the leave button dismisses it.
@@ -593,6 +614,46 @@ gui::View const* FindPath(gui::View const& root, std::string const& path) {
     return FindPath(*first, path.substr(slash + 1));
 }
 
+// Pictures that the code draws over the layouts at places of its own, where it puts them: the
+// minigames' (Minigame) and the derby's (Derby). A picture moved there moves here.
+struct Placed {
+    char const* m_sName;
+    char const* m_sPicture;
+    int m_iX;
+    int m_iY;
+};
+constexpr Placed kPlaced[] = {
+    // The minigames' Hint button, shown in the screen's top left corner through their tutorials.
+    {"=Hint", "UI/Hint.png", 0, 0},
+    // The balloon derby's timer bar along the bottom (its frame; the fill lies inside it).
+    {"=DerbyTimer", "UI/Common/timer_frame_big.png", 2, 200},
+};
+
+// Where a name of a row lies on the screen at full size: a view of root, a picture of kPlaced, or
+// "=Prompt", the button prompt as its own code places it; false when there is none of that name.
+bool Where(gui::View const& root, std::string const& name, Rect& rect) {
+    if (name == "=Prompt") {
+        ButtonPrompt prompt;
+        prompt.CreateImage();
+        rect = FullSize(*prompt.m_pImage);
+        prompt.DeleteImage();
+        return true;
+    }
+    for (Placed const& placed : kPlaced) {
+        if (name == placed.m_sName) {
+            gui::Image picture(placed.m_sPicture, nullptr, nullptr, false);
+            picture.m_vPos = math::Vec3D(placed.m_iX, placed.m_iY, 0);
+            rect = FullSize(picture);
+            return picture.m_fWidth > 0 && picture.m_fHeight > 0;
+        }
+    }
+    gui::View const* const view = FindPath(root, name);
+    if (view != nullptr) {
+        rect = FullSize(*view);
+    }
+    return view != nullptr;
+}
+
 TEST_F(LayoutNeedsTest, EveryLayoutHasWhatItsCodeNeeds) {
     for (LayoutNeeds const& layout : kLayouts) {
         gui::View* const root = gui::View::LoadFromXml(layout.m_sLayout);
@@ -628,17 +689,16 @@ TEST_F(LayoutNeedsTest, EveryLayoutHasWhatItsCodeNeeds) {
         }
         for (auto const& [first, second] : layout.m_apart) {
             std::size_t const frame = second.find('#');
-            gui::View const* const a = FindPath(*root, first);
-            gui::View const* const b = FindPath(*root, second.substr(0, frame));
-            if (a == nullptr || b == nullptr) {
+            Rect a{};
+            Rect b{};
+            if (!Where(*root, first, a) || !Where(*root, second.substr(0, frame), b)) {
                 ADD_FAILURE() << layout.m_sLayout << ": " << first << " or " << second
                               << " is missing";
                 continue;
             }
-            bool const covers =
-                frame == std::string::npos
-                    ? Overlap(FullSize(*a), FullSize(*b))
-                    : CoversFrame(FullSize(*a), FullSize(*b), std::stoi(second.substr(frame + 1)));
+            bool const covers = frame == std::string::npos
+                                    ? Overlap(a, b)
+                                    : CoversFrame(a, b, std::stoi(second.substr(frame + 1)));
             EXPECT_FALSE(covers) << layout.m_sLayout << " (" << layout.m_sUser << "): \"" << first
                                  << "\" covers \"" << second << "\"";
         }

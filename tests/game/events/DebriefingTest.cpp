@@ -1,7 +1,7 @@
 // The debriefing driven frame by frame: a mission's whole run (start lines, the trunk, the points
 // counted from the event's baseline, each badge in turn, the card dealt with its line, the end
-// lines), the finale played once, a balloon derby's count and its prompt, and what a card's
-// picture name, an empty mission and missing layouts do.
+// lines), the card's first frame however it is dealt, the finale played once, a balloon derby's
+// count and its prompt, and what a card's picture name, an empty mission and missing layouts do.
 #include "StatsFixture.h"
 
 #include "events/Debriefing.h"
@@ -128,6 +128,36 @@ TEST_F(DebriefingTest, TheFirstCardsLineAndLaterOnes) {
         EXPECT_TRUE(Has(sounds, "GG_GEN_NIS_SFX_004")) << c.mission;
         EXPECT_TRUE(Shown(View(*debriefing, "Card")));
         EXPECT_GT(RunToEnd(*debriefing), 0);
+        debriefing->Exit();
+    }
+}
+
+// The card grows from nothing however it is dealt: when a badge leaves, when the points leave,
+// or straight from the trunk's opening when nothing else was earned. The first frame that shows
+// it draws it at the grow's start, never at the size the layout gives it.
+TEST_F(DebriefingTest, TheCardIsNeverDrawnBeforeItsGrow) {
+    struct Case {
+        char const* m_sWhen;
+        int m_iBadge;
+        int m_iPoints;
+    };
+    for (Case const& c : {Case{"after a badge", 21, 5}, Case{"after the points", 0, 5},
+                          Case{"from the trunk", 0, 0}}) {
+        m_pCards->GetCard("card_a")->unlocked = false;
+        m_pPoints->m_aValues[ExplorerPoints::kDebriefing] = c.m_iPoints;
+        EarnPoints(0);
+        if (c.m_iBadge != 0) {
+            EarnBadge(c.m_iBadge);
+        }
+        m_pMissions->StartMission("M1");
+        auto const debriefing = Make();
+        debriefing->Enter();
+        gui::View const* const card = View(*debriefing, "Card");
+        ASSERT_NE(card, nullptr);
+        ASSERT_TRUE(RunUntil(*debriefing, [&] { return Shown(card); })) << c.m_sWhen;
+        EXPECT_EQ(card->m_vScale.x, 0) << c.m_sWhen;
+        EXPECT_EQ(card->m_vScale.y, 0) << c.m_sWhen;
+        EXPECT_EQ(card->m_color.a, 0) << c.m_sWhen << ": its fade starts with it";
         debriefing->Exit();
     }
 }

@@ -494,4 +494,23 @@ TEST_F(QuizMenuFrameTest, GoldenFrame) {
     support::ExpectGolden(frame, GT_GOLDEN_DIR, "quizmenu", 2);
 }
 
+// A page turned by the d-pad is drawn whole in its first frame: the names laid out with the
+// locks and check marks of the same page (the second page is all locked, the first has its
+// first quiz open), the frame the same as the next one's.
+TEST_F(QuizMenuFrameTest, EachFrameOfAPageTurnShowsOnePage) {
+    m_pQuizzes->GetQuiz(0, 1)->m_eState = QuizSystem::kOpen;
+    Open();
+    for (unsigned const key : {io::kButtonRight, io::kButtonLeft}) {
+        std::string const where = key == io::kButtonRight ? "right" : "left";
+        io::Input::s_uiQueryPressed = key;
+        m_pMenu->Update(menu_test::kFrame);
+        io::Input::s_uiQueryPressed = 0;
+        capture::Image const turned = support::DrawFrame([this] { m_pMenu->Render2D(); });
+        m_pMenu->Update(menu_test::kFrame);
+        capture::Image const next = support::DrawFrame([this] { m_pMenu->Render2D(); });
+        EXPECT_EQ(m_pMenu->m_uiCurrentGroup, key == io::kButtonRight ? 2u : 1u) << where;
+        EXPECT_TRUE(turned.rgba == next.rgba) << where << ": the turn's frame mixes two pages";
+    }
+}
+
 }  // namespace

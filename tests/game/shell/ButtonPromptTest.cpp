@@ -1,4 +1,4 @@
-// The button prompt: its hidden picture at the bottom centre, the swaps of its two pictures
+// The button prompt: its hidden picture low beside the middle, the swaps of its two pictures
 // every 500 ms, hiding itself once its time is up, the d-pad's order of pictures, types out of
 // range, and a golden frame of a shown prompt.
 #include "PromptFixture.h"
@@ -38,15 +38,15 @@ protected:
     GameData::ButtonPrompt& m_prompt = m_data.m_cPrompt;
 };
 
-TEST_F(ButtonPromptTest, StartsHiddenAtTheBottomCentre) {
+TEST_F(ButtonPromptTest, StartsHiddenLowBesideTheMiddle) {
     gui::Image const& image = *m_prompt.m_pImage;
     EXPECT_FALSE(m_prompt.IsVisible());
     EXPECT_TRUE(image.m_bDisabled);
     EXPECT_EQ(Picture(), "UI/dpad.oot");
     ASSERT_EQ(image.m_fWidth, 40);
     ASSERT_EQ(image.m_fHeight, 40);
-    EXPECT_EQ(image.m_vPos.x, 140);
-    EXPECT_EQ(image.m_vPos.y, 200);
+    EXPECT_EQ(image.m_vPos.x, 176);
+    EXPECT_EQ(image.m_vPos.y, 156);
     EXPECT_EQ(image.m_vPivot, math::Vec2D(20, 20));
     // Hidden, nothing moves on.
     Run(10);
@@ -119,7 +119,7 @@ TEST_F(ButtonPromptTest, ATypeOutOfRangeChangesNothing) {
 }
 
 // Every button's two pictures, one after the other, and the prompt the game draws: the A button
-// at the bottom centre in its flash picture.
+// low beside the middle in its flash picture.
 TEST_F(ButtonPromptTest, GoldenPrompt) {
     char const* const pictures[] = {"UI/A.png",       "UI/A_flash.png",    "UI/B.png",
                                     "UI/B_flash.png", "UI/Hint.png",       "UI/Hint_flash.png",
