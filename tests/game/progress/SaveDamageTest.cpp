@@ -56,9 +56,10 @@ constexpr char kBadges[] = R"(<badges>
 </badges>
 )";
 
-// One owner of a save: its file, the line of a value the child won and the name line of one of
-// its records (for the game save, the headquarters), how the child plays it, and what a start
-// reads from its save, as text (saving again after reading when asked).
+// One owner of a save: its file, the line of a value the child won (a record's first value line:
+// the line after its name line) and the name line of one of its records (for the game save, the
+// headquarters), how the child plays it, and what a start reads from its save, as text (saving
+// again after reading when asked).
 struct Owner {
     char const* m_sWhat;
     SaveOwner const* m_pOwner;
@@ -73,6 +74,7 @@ std::string Bit(bool const flag) {
 }
 
 void PlayGame(GameData& data) {
+    data.CleanUp();
     data.m_uiNumExplorerPoints = 1180;
     data.m_szHQLocation = str::dup("Europe");
     data.m_bFirstTimeGoto = false;
@@ -237,13 +239,13 @@ Owner const kOwners[] = {
      "<strBadgeName value=\"Oceans\"", PlayBadges, StartBadges},
 };
 
-// Where the line holding marker begins and ends (before its line feed); the value line of a
-// record's name is the line after it.
+// Where a line begins and ends (before its line feed).
 struct Span {
     std::size_t m_uiBegin;
     std::size_t m_uiEnd;
 };
 
+// The line holding marker, or with after the line after that one.
 Span LineOf(std::string const& text, std::string const& marker, bool const after) {
     std::size_t at = text.find(marker);
     if (at == std::string::npos) {
