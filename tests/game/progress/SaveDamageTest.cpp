@@ -11,6 +11,7 @@
 #include "progress/MissionSystem.h"
 #include "progress/QuizSystem.h"
 #include "shell/SaveFile.h"
+#include "support/SaveText.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -307,21 +308,6 @@ Damage const kDamages[] = {
      [](std::string const& text, Owner const&) { return text.substr(0, text.size() / 2); }},
 };
 
-// The save's lines without the two magic numbers, which every save draws anew.
-std::string WithoutMagic(std::string const& text) {
-    std::string kept;
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t const end = text.find('\n', start);
-        std::size_t const next = end == std::string::npos ? text.size() : end + 1;
-        std::string const line = text.substr(start, next - start);
-        if (line.find("MagicNumber value=") == std::string::npos) {
-            kept += line;
-        }
-        start = next;
-    }
-    return kept;
-}
-
 bool Exists(std::string const& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0;
@@ -378,7 +364,8 @@ TEST_F(SaveDamageTest, ADamagedSaveIsReadFromItsCopyAndSavedWhole) {
                                       " is read instead\n"),
                       std::string::npos)
                 << Captured();
-            EXPECT_EQ(WithoutMagic(ReadProfile(file)), WithoutMagic(saved));
+            EXPECT_EQ(support::WithoutMagicLines(ReadProfile(file)),
+                      support::WithoutMagicLines(saved));
             EXPECT_EQ(ReadProfile(Copy(owner)), ReadProfile(file));
             EXPECT_EQ(owner.m_pStart(m_data, false), played);
         }

@@ -7,6 +7,7 @@
 #include "io/IO_KeptFile.h"
 #include "shell/GameData.h"
 #include "shell/SaveFile.h"
+#include "support/SaveText.h"
 #include "support/ScratchTitle.h"
 
 #include <cstdint>
@@ -15,22 +16,6 @@
 #include <string>
 
 namespace {
-
-// The save's text without its two magic-number lines, which differ from save to save.
-std::string WithoutMagic(std::string const& path) {
-    std::string const text = support::ReadText(path);
-    std::string kept;
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t const end = text.find('\n', start);
-        std::size_t const next = end == std::string::npos ? text.size() : end + 1;
-        std::string const line = text.substr(start, next - start);
-        if (line.find("MagicNumber value=") == std::string::npos) {
-            kept += line;
-        }
-        start = next;
-    }
-    return kept;
-}
 
 // Keys of the owners' files, one of each kind of line, and one no owner writes.
 constexpr char const* kKeys[] = {"iMagicNumber", "strHQLocation", "m_iCurrLevel", "nothing"};
@@ -94,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     GameData first;
     first.Load();
     bool const saved = first.Save();
-    std::string const once = WithoutMagic(path);
+    std::string const once = support::WithoutMagicLines(support::ReadText(path));
     first.CleanUp();
     if (!saved) {
         ReadAsEveryOwner(title, data, size);
@@ -103,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     GameData second;
     second.Load();
     second.Save();
-    std::string const twice = WithoutMagic(path);
+    std::string const twice = support::WithoutMagicLines(support::ReadText(path));
     second.CleanUp();
     if (once != twice) {
         std::fprintf(stderr, "the save read back differently:\n%s\n----\n%s\n", once.c_str(),
