@@ -679,14 +679,18 @@ int ClosingTagEnd(char const* const text, int pos, int const size, char const* c
 
 }  // namespace
 
-bool Document::EndsWithClosingTag(char const* const text, int const size, char const* const name) {
+int Document::WholeEnd(char const* const text, int const size, char const* const name) {
     for (int pos = size - 2; pos >= 0; --pos) {
         int const end = ClosingTagEnd(text, pos, size, name);
         if (end >= 0) {
-            return NoMarkupFrom(text, end, size);
+            return NoMarkupFrom(text, end, size) ? end : -1;
         }
     }
-    return false;
+    return -1;
+}
+
+bool Document::EndsWithClosingTag(char const* const text, int const size, char const* const name) {
+    return WholeEnd(text, size, name) >= 0;
 }
 
 }  // namespace xml

@@ -52,6 +52,8 @@ public:
     // NUL bytes, comments and declarations may follow it. A file cut off anywhere before the end
     // of that tag fails this.
     static bool EndsWithClosingTag(char const* text, int size, char const* name);
+    // Where that closing tag ends, when the text ends whole; -1 when it does not.
+    static int WholeEnd(char const* text, int size, char const* name);
     // What Format and the streaming writer rely on: an element name reads back whole when it is
     // not empty and holds no whitespace, '>' or '/' (an attribute's no '=' either); one that
     // begins like a declaration or a comment ("?", "!--") reads as a name only after a space.

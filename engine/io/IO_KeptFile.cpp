@@ -1,22 +1,39 @@
-// A player's file with a copy beside it: names, writing both, deleting both.
+// A player's file with a copy beside it: names, sealing, writing both, deleting both.
 #include "io/IO_KeptFile.h"
 
 #include "base/Debug.h"
 #include "base/Str.h"
 #include "io/IO_File.h"
 
+#include <lzma.h>
+
+#include <cstdint>
+
 namespace io {
 
 namespace {
 
-// Writes the whole text through the platform's atomic writing: the old file stays unless the
-// new one was written and closed whole.
-bool WriteWhole(char const* const name, void const* const text, int const size) {
+std::uint32_t Crc(void const* const text, int const size) {
+    return lzma_crc32(static_cast<std::uint8_t const*>(text), static_cast<std::size_t>(size), 0);
+}
+
+// The hex digit's value, -1 for any other byte (the seal is written in lowercase).
+int HexDigit(char const ch) {
+    if (ch >= '0' && ch <= '9') {
+        return ch - '0';
+    }
+    return ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : -1;
+}
+
+// The text and its seal as one atomic write: both or neither replace the old file.
+bool WriteSealed(char const* const name, void const* const text, int const size,
+                 char const (&seal)[KeptFile::kSealSize + 1]) {
     File* const file = File::Open(name, File::kWriteBinary, true);
     if (file == nullptr) {
         return false;
     }
-    bool const written = file->Write(text, size) == size;
+    bool const written =
+        file->Write(text, size) == size && file->Write(seal, KeptFile::kSealSize) == KeptFile::kSealSize;
     return File::Close(file) && written;
 }
 
@@ -33,13 +50,68 @@ bool KeptFile::GetCopyName(char const* const name, char* const out, unsigned con
     return true;
 }
 
-bool KeptFile::Write(char const* const name, void const* const text, int const size) {
-    char copy[File::MAX_FILENAME_LENGTH];
-    if (!GetCopyName(name, copy, sizeof(copy)) || !WriteWhole(copy, text, size)) {
-        DebugPrintf("KeptFile: the copy of %s could not be written; the file is written alone\n",
-                    name);
+bool KeptFile::WriteWhole(char const* const name, void const* const text, int const size,
+                          bool const profile) {
+    File* const file = File::Open(name, File::kWriteBinary, profile);
+    if (file == nullptr) {
+        return false;
     }
-    return WriteWhole(name, text, size);
+    bool const written = file->Write(text, size) == size;
+    return File::Close(file) && written;
+}
+
+void KeptFile::Seal(void const* const text, int const size, char (&out)[kSealSize + 1]) {
+    std::uint32_t const crc = Crc(text, size);
+    char digits[9];
+    for (int i = 0; i < 8; ++i) {
+        digits[i] = "0123456789abcdef"[crc >> (28 - 4 * i) & 0xf];
+    }
+    digits[8] = '\0';
+    str::print(out, sizeof(out), "%s%s-->\n", kSealStart, digits);
+}
+
+KeptFile::eSeal KeptFile::CheckSeal(char const* const text, int const size, int* const sealed) {
+    *sealed = size;
+    int const startSize = str::len(kSealStart);
+    int at = size - startSize;
+    while (at >= 0 && str::ncmp(text + at, kSealStart, startSize) != 0) {
+        --at;
+    }
+    if (at < 0) {
+        return kUnsealed;
+    }
+    *sealed = at;
+    if (size - at != kSealSize) {
+        return kSealBroken;
+    }
+    std::uint32_t value = 0;
+    for (int i = 0; i < 8; ++i) {
+        int const digit = HexDigit(text[at + startSize + i]);
+        if (digit < 0) {
+            return kSealBroken;
+        }
+        value = value << 4 | static_cast<std::uint32_t>(digit);
+    }
+    if (str::ncmp(text + at + startSize + 8, "-->\n", 4) != 0) {
+        return kSealBroken;
+    }
+    return Crc(text, at) == value ? kSealHolds : kSealBroken;
+}
+
+bool KeptFile::Write(char const* const name, void const* const text, int const size) {
+    char seal[kSealSize + 1];
+    Seal(text, size, seal);
+    // The file first: a write stopped after it leaves the newest text where it is read first.
+    bool const written = WriteSealed(name, text, size, seal);
+    char copy[File::MAX_FILENAME_LENGTH];
+    if (!GetCopyName(name, copy, sizeof(copy)) || !WriteSealed(copy, text, size, seal)) {
+        char path[File::MAX_FILENAME_LENGTH];
+        if (!File::GetFullName(copy, path, sizeof(path), true, false)) {
+            str::cpy(path, sizeof(path), copy);
+        }
+        DebugPrintf("KeptFile: the copy of %s could not be written to %s\n", name, path);
+    }
+    return written;
 }
 
 void KeptFile::Delete(char const* const name) {

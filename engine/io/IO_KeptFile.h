@@ -1,6 +1,9 @@
-// A player's file kept with a copy beside it. Each write puts the whole new text in the copy
-// first and then in the file, each through the platform's atomic writing, so that when one of
-// them is found damaged (worn flash, a cut write), the other holds the last text written whole.
+// A player's file kept with a copy beside it, each sealed. Each write puts the whole new text
+// in the file first and then in the copy, each through the platform's atomic writing, so that
+// a write stopped between the two leaves the newest text in the file, which is read first, and
+// when one of them is found damaged (worn flash, a cut write), the other holds a text written
+// whole. The seal, a CRC-32 of every byte before it, tells a text exactly as it was written
+// from one changed anywhere, even where the change still reads.
 #pragma once
 
 namespace io {
@@ -10,16 +13,39 @@ public:
     // The copy's name is the file's with this added.
     static constexpr char const* kCopySuffix = ".bak";
 
+    // The seal's line, the text's last: "<!--seal " and the CRC-32 of every byte before it as
+    // eight lowercase hex digits, then "-->" and a line feed. A comment after the top
+    // element's closing tag, which readers of files without a seal pass over.
+    static constexpr char const* kSealStart = "<!--seal ";
+    static constexpr int kSealSize = 21;
+
+    enum eSeal {
+        kUnsealed,    // no seal: written before files were sealed
+        kSealHolds,   // the text before the seal is exactly the text sealed
+        kSealBroken,  // a seal that is not whole, or disagrees with the text before it
+    };
+
     // The copy's name for a file of the player's profile; false when it does not fit out.
     static bool GetCopyName(char const* name, char* out, unsigned size);
 
-    // Writes size bytes of text to the copy, then to the file, both in the player's profile.
-    // True when the file itself was written whole; a copy that could not be written is named in
-    // a debug line, and the file is written all the same.
+    // Writes size bytes of text and its seal to the file, then to the copy, both in the
+    // player's profile. True when the file itself was written whole; a copy that could not be
+    // written is named in a debug line, and the file stands written all the same.
     static bool Write(char const* name, void const* text, int size);
+
+    // Writes size bytes to the file alone, through the platform's atomic writing: the old file
+    // stays unless the new one was written and closed whole. No seal, no copy.
+    static bool WriteWhole(char const* name, void const* text, int size, bool profile = true);
 
     // Deletes the file and its copy; a missing one is no error.
     static void Delete(char const* name);
+
+    // The seal line of size bytes of text, terminated, into out.
+    static void Seal(void const* text, int size, char (&out)[kSealSize + 1]);
+    // Looks for the seal in size bytes of text read from a kept file. sealed receives the size
+    // of the text before the seal (size when there is none). The last "<!--seal " of the text
+    // is its seal; it must end the text, whole.
+    static eSeal CheckSeal(char const* text, int size, int* sealed);
 };
 
 }  // namespace io

@@ -224,13 +224,21 @@ TEST_F(FileTest, CloseReportsAWriteThatCouldNotBeCommitted) {
     EXPECT_EQ(ReadFile(Profile("slot.save/keep")), ToBytes("k"));
 }
 
-// A kept file's copy holds the same whole text; a copy that cannot be written leaves the file
-// written and says so; a file that cannot be written is reported; deleting takes both.
+// A text as a kept file holds it: the text, then its seal.
+Bytes Sealed(std::string const& text) {
+    char seal[io::KeptFile::kSealSize + 1];
+    io::KeptFile::Seal(text.data(), static_cast<int>(text.size()), seal);
+    return ToBytes(text + seal);
+}
+
+// A kept file's copy holds the same sealed text; the file is written first, so a write that
+// stops after it (here: the copy's place cannot be written) leaves the newest text in the file,
+// and the copy's path is named; a file that cannot be written is reported; deleting takes both.
 TEST_F(FileTest, AKeptFileIsWrittenWithItsCopy) {
     HostSetPlayerID(1);
     EXPECT_TRUE(io::KeptFile::Write("slot.save", "first", 5));
-    EXPECT_EQ(ReadFile(Profile("slot.save")), ToBytes("first"));
-    EXPECT_EQ(ReadFile(Profile("slot.save.bak")), ToBytes("first"));
+    EXPECT_EQ(ReadFile(Profile("slot.save")), Sealed("first"));
+    EXPECT_EQ(ReadFile(Profile("slot.save.bak")), Sealed("first"));
 
     // The copy's place is taken by a non-empty directory.
     ASSERT_EQ(std::remove(Profile("slot.save.bak").c_str()), 0);
@@ -238,9 +246,11 @@ TEST_F(FileTest, AKeptFileIsWrittenWithItsCopy) {
     ASSERT_TRUE(support::WriteFile(Profile("slot.save.bak/keep"), ToBytes("k")));
     support::ClearCaptured();
     EXPECT_TRUE(io::KeptFile::Write("slot.save", "second", 6));
-    EXPECT_EQ(ReadFile(Profile("slot.save")), ToBytes("second"));
-    EXPECT_NE(support::Captured().find("the copy of slot.save could not be written"),
-              std::string::npos);
+    EXPECT_EQ(ReadFile(Profile("slot.save")), Sealed("second"));
+    EXPECT_NE(support::Captured().find("the copy of slot.save could not be written to " +
+                                       Profile("slot.save.bak")),
+              std::string::npos)
+        << support::Captured();
     ASSERT_EQ(std::remove(Profile("slot.save.bak/keep").c_str()), 0);
     ASSERT_EQ(rmdir(Profile("slot.save.bak").c_str()), 0);
 
@@ -249,7 +259,7 @@ TEST_F(FileTest, AKeptFileIsWrittenWithItsCopy) {
     ASSERT_EQ(mkdir(Profile("slot.save").c_str(), 0755), 0);
     ASSERT_TRUE(support::WriteFile(Profile("slot.save/keep"), ToBytes("k")));
     EXPECT_FALSE(io::KeptFile::Write("slot.save", "third", 5));
-    EXPECT_EQ(ReadFile(Profile("slot.save.bak")), ToBytes("third"));
+    EXPECT_EQ(ReadFile(Profile("slot.save.bak")), Sealed("third"));
     ASSERT_EQ(std::remove(Profile("slot.save/keep").c_str()), 0);
     ASSERT_EQ(rmdir(Profile("slot.save").c_str()), 0);
 
@@ -258,6 +268,56 @@ TEST_F(FileTest, AKeptFileIsWrittenWithItsCopy) {
     EXPECT_FALSE(File::ExistsOnDisk("slot.save", true, false));
     EXPECT_FALSE(File::ExistsOnDisk("slot.save.bak", true, false));
     io::KeptFile::Delete("slot.save");  // nothing left: no error
+}
+
+// No change to a sealed text leaves its seal holding. Every one-byte change and every line lost
+// breaks it, but where the change falls on the seal's own opening: the text then reads as one
+// without a seal, exactly as it was written. A cut that takes the seal's opening leaves an
+// unsealed text cut off, which the reader's whole-file check refuses.
+TEST(KeptFileSeal, EveryChangeToASealedTextIsCaught) {
+    std::string const text = "<save>\n\t\t<name value=\"Europe\"/>\n</save>\n";
+    Bytes const sealed = Sealed(text);
+    std::string const whole(sealed.begin(), sealed.end());
+    std::size_t const opening = text.size() + std::strlen(io::KeptFile::kSealStart);
+    auto check = [&](std::string const& changed, char const* what, std::size_t at) {
+        int before = -1;
+        io::KeptFile::eSeal const seal =
+            io::KeptFile::CheckSeal(changed.data(), static_cast<int>(changed.size()), &before);
+        EXPECT_NE(seal, io::KeptFile::kSealHolds) << what << " at byte " << at;
+        if (seal == io::KeptFile::kUnsealed) {
+            EXPECT_TRUE(at >= text.size() && at < opening) << what << " at byte " << at;
+            EXPECT_EQ(changed.compare(0, text.size(), text), 0) << what << " at byte " << at;
+        }
+    };
+    int before = -1;
+    EXPECT_EQ(io::KeptFile::CheckSeal(whole.data(), static_cast<int>(whole.size()), &before),
+              io::KeptFile::kSealHolds);
+    EXPECT_EQ(before, static_cast<int>(text.size()));
+    EXPECT_EQ(io::KeptFile::CheckSeal(text.data(), static_cast<int>(text.size()), &before),
+              io::KeptFile::kUnsealed);
+    EXPECT_EQ(before, static_cast<int>(text.size()));
+    for (std::size_t at = 0; at < whole.size(); ++at) {
+        for (int const bit : {0x01, 0x20, 0x80}) {
+            std::string flipped = whole;
+            flipped[at] = static_cast<char>(flipped[at] ^ bit);
+            check(flipped, "a bit flipped", at);
+        }
+        for (char const byte : {'\0', '\xff'}) {
+            std::string changed = whole;
+            if (changed[at] != byte) {
+                changed[at] = byte;
+                check(changed, "a byte changed", at);
+            }
+        }
+        std::string const cut = whole.substr(0, at);
+        EXPECT_NE(io::KeptFile::CheckSeal(cut.data(), static_cast<int>(cut.size()), &before),
+                  io::KeptFile::kSealHolds)
+            << "a cut at byte " << at;
+        std::size_t const end = whole.find('\n', at);
+        if ((at == 0 || whole[at - 1] == '\n') && end != std::string::npos) {
+            check(whole.substr(0, at) + whole.substr(end + 1), "a line lost", at);
+        }
+    }
 }
 
 TEST_F(FileTest, FileListRecordsReadsOutsideProfileAndStream) {
