@@ -154,7 +154,7 @@ echo
 echo "The guest (player 3) saves during the run and leaves nothing behind (out/guest.log):"
 logged guest "$host" --player 3 --script host/program/scripts/module.txt --out out/guest
 grep -E 'GameData::Save|Clearing Save Data' out/guest.log | sed 's/^/  /'
-ls out/profiles/localdata/*/gamesave.save 2>/dev/null || echo "  no guest save in out/profiles/localdata"
+ls out/profiles/localdata/*/*.save* 2>/dev/null || echo "  no guest save nor copy in out/profiles/localdata"
 echo
 # The game from the main menu, in profiles of its own: Play, then the game menu's Adventure row
 # leads to the globe after the compass-rose story; Home opens the pause dialogue, No goes back to

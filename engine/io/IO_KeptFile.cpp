@@ -32,8 +32,8 @@ bool WriteSealed(char const* const name, void const* const text, int const size,
     if (file == nullptr) {
         return false;
     }
-    bool const written =
-        file->Write(text, size) == size && file->Write(seal, KeptFile::kSealSize) == KeptFile::kSealSize;
+    bool const written = file->Write(text, size) == size &&
+                         file->Write(seal, KeptFile::kSealSize) == KeptFile::kSealSize;
     return File::Close(file) && written;
 }
 

@@ -106,7 +106,7 @@ bool AdventureCards::Save() const {
     char name[SaveFile::kNameSize];
     SaveFile::GetName(SaveFile::kCards, name);
     GameData const* const data = GameData::s_pData;
-    SaveWriter writer(name, SaveFile::kCards.m_sRoot, data != nullptr && data->m_bGuest);
+    SaveWriter writer(SaveFile::kCards, name, data != nullptr && data->m_bGuest);
     writer.WriteInt("m_bHasUnlockedNewCard", m_bHasUnlockedNewCard ? 1 : 0);
     for (unsigned i = 0; i < cards.m_uiCount; ++i) {
         // A name that cannot be written is left out with its flag, which then reads as unsaved.

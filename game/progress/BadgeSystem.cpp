@@ -469,7 +469,7 @@ void BadgeSystem::AnimFinished(gui::View* const view, char const* const anim) {
 bool BadgeSystem::Save() const {
     DebugPrintf("BadgeSystem: Saving\n");
     GameData const* const data = GameData::s_pData;
-    SaveWriter writer(SaveFile::kBadge.m_sFile, SaveFile::kBadge.m_sRoot,
+    SaveWriter writer(SaveFile::kBadge, SaveFile::kBadge.m_sFile,
                       data != nullptr && data->m_bGuest);
     DebugPrintf("BadgeSystem: Creating File\n");
     for (int i = 0; i < kCounterCount; ++i) {

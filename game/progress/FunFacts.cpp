@@ -77,7 +77,7 @@ bool FunFacts::Save() const {
     char name[SaveFile::kNameSize];
     SaveFile::GetName(SaveFile::kFunFacts, name);
     GameData const* const data = GameData::s_pData;
-    SaveWriter writer(name, SaveFile::kFunFacts.m_sRoot, data != nullptr && data->m_bGuest);
+    SaveWriter writer(SaveFile::kFunFacts, name, data != nullptr && data->m_bGuest);
     writer.WriteUInt("uiFunFactsCount", m_lFunFacts.m_uiCount);
     for (unsigned i = 0; i < m_lFunFacts.m_uiCount; ++i) {
         // A name that cannot be written is left out with its flag, which then reads as unsaved.

@@ -549,7 +549,7 @@ bool MissionSystem::Save() const {
             Qorv::CSystem().GetCurrentPlayerID()))) {
         DebugPrintf("MissionSystem: Creating Directory\n");
     }
-    SaveWriter writer(name, SaveFile::kMission.m_sRoot, guest);
+    SaveWriter writer(SaveFile::kMission, name, guest);
     auto const writeMission = [&writer](Mission const* const mission) {
         // A name that cannot be written is left out with its state, which then reads as unsaved.
         if (writer.WriteText(kNameKey, mission->m_szName)) {

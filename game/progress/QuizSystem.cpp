@@ -228,7 +228,8 @@ void QuizSystem::AddSet(xml::Element const& element) {
 
 void QuizSystem::ParseQuizStructureXml() {
     char path[io::File::MAX_FILENAME_LENGTH];
-    io::File* const file = progress::OpenDesignFile(kStructureFile, kPackStructureFile, path, sizeof(path));
+    io::File* const file =
+        progress::OpenDesignFile(kStructureFile, kPackStructureFile, path, sizeof(path));
     if (file == nullptr) {
         return;
     }
@@ -279,15 +280,17 @@ bool QuizSystem::Save() const {
     char name[SaveFile::kNameSize];
     SaveFile::GetName(SaveFile::kQuiz, name);
     GameData const* const data = GameData::s_pData;
-    SaveWriter writer(name, SaveFile::kQuiz.m_sRoot, data != nullptr && data->m_bGuest);
+    SaveWriter writer(SaveFile::kQuiz, name, data != nullptr && data->m_bGuest);
     writer.WriteInt("m_iQuizLevel", m_iQuizLevel);
     writer.WriteInt("m_bNewQuizUnlocked", m_bNewQuizUnlocked ? 1 : 0);
     writer.WriteInt("m_bHasCompletedFirstQuiz", m_bHasCompletedFirstQuiz ? 1 : 0);
     writer.WriteInt("m_bAwardedFinalRank", m_bAwardedFinalRank ? 1 : 0);
     writer.WriteInt("m_iQuizCntOnLevel2", m_iQuizCntOnLevel2);
     for (unsigned i = 0; i < m_lRewards.m_uiCount; ++i) {
-        writer.WriteText("strAchievementName", m_lRewards[i]->m_szName);
-        writer.WriteInt("bAchievementUnlocked", m_lRewards[i]->m_bUnlocked ? 1 : 0);
+        // A name that cannot be written is left out with its value, as a quiz's is.
+        if (writer.WriteText("strAchievementName", m_lRewards[i]->m_szName)) {
+            writer.WriteInt("bAchievementUnlocked", m_lRewards[i]->m_bUnlocked ? 1 : 0);
+        }
     }
     ForEachQuiz(m_lQuizSets, [&](QuizSet const& set, unsigned g, unsigned q, unsigned slot) {
         Quiz const& quiz = *set.m_lGroups[g]->m_lQuizzes[q];

@@ -224,7 +224,7 @@ bool GameData::Save() {
     GameParts::Get().GetActiveMicromods(m_iVehicleMdlActive, m_iThemeMdlActive);
     tKey keys[kKeyCount];
     GetKeys(keys);
-    SaveWriter writer(SaveFile::kGame.m_sFile, SaveFile::kGame.m_sRoot, m_bGuest);
+    SaveWriter writer(SaveFile::kGame, SaveFile::kGame.m_sFile, m_bGuest);
     for (tKey const& key : keys) {
         switch (key.m_eKind) {
             case kInt:

@@ -50,6 +50,11 @@ void GlobeGame::Init() {
         grelm::Platform::m_pPlatform->m_sMissingImagePath = "stock/missingimage.png";
     }
     GameData::s_pData->Reset();
+    if (GameData::s_pData->m_bGuest) {
+        // A guest's run cut off before its exit leaves its saves: the guest starts afresh all
+        // the same.
+        GameData::s_pData->ClearSaveData();
+    }
     GameData::s_pData->SetUpSoundChannels();
     CLogger::m_pInstance->LogTitleStart();
     StateManager::s_pInstance->RequestNewState(kStateSplash, nullptr, nullptr);

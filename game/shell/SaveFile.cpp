@@ -162,12 +162,9 @@ constexpr SaveKey kBadgeKeys[] = {
     Value("m_uiNumNewBadgesEarned", kUInt),
 };
 
-// The most keys an owner's file has, for the check's counts.
-constexpr int kMaxKeys = 64;
-
 template <int kCount>
 constexpr int KeyCount(SaveKey const (&)[kCount]) {
-    static_assert(kCount <= kMaxKeys, "more keys than the check counts");
+    static_assert(kCount <= SaveShape::kMaxKeys, "more keys than the check counts");
     return kCount;
 }
 
@@ -260,8 +257,9 @@ bool IsForeignByte(unsigned char const byte) {
     return (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7f;
 }
 
+// Keys and roots are named exactly as the writer writes them.
 bool IsKey(xml::Element const& element, char const* const key) {
-    return str::icmp(element.m_pName, key) == 0;
+    return str::cmp(element.m_pName, key) == 0;
 }
 
 // The value of the last entry of the key (ignoring case) that has one; null when none has.
@@ -281,39 +279,6 @@ char const* FindValue(xml::Element const* const root, char const* const key) {
 int MagicNumber(xml::Element const* const root, char const* const key) {
     char const* const value = FindValue(root, key);
     return value != nullptr ? str::toInt(value) : 0;
-}
-
-// Where the last closing tag of the root ends ("</", white space, the name in any case, then
-// white space, '>' or '/', up to its '>'), as the reader's whole-file check finds it; size when
-// there is none.
-int ClosingTagEnd(char const* const text, int const size, char const* const root) {
-    int const length = str::len(root);
-    for (int at = size - 2; at >= 0; --at) {
-        if (text[at] != '<' || text[at + 1] != '/') {
-            continue;
-        }
-        int pos = at + 2;
-        while (pos < size && xml::Document::IsWhitespace(text[pos])) {
-            ++pos;
-        }
-        if (size - pos <= length) {
-            continue;
-        }
-        bool matches = true;
-        for (int i = 0; i < length && matches; ++i) {
-            matches = str::toupper(text[pos + i]) == str::toupper(root[i]);
-        }
-        char const next = text[pos + length];
-        if (!matches || (!xml::Document::IsWhitespace(next) && next != '>' && next != '/')) {
-            continue;
-        }
-        for (pos += length; pos < size && text[pos] != '>'; ++pos) {
-        }
-        if (pos < size) {
-            return pos + 1;
-        }
-    }
-    return size;
 }
 
 // Whether the value reads whole as its kind: a number as the writer writes it, within its range.
@@ -344,7 +309,7 @@ bool ReadsWhole(char const* value, SaveKey::eValue const kind) {
 char const* LineValue(xml::Element const& element) {
     xml::Attribute const* const attribute = element.m_pAttribute;
     if (element.m_pChild != nullptr || attribute == nullptr || attribute->m_pNext != attribute ||
-        str::icmp(attribute->m_pName, "value") != 0) {
+        str::cmp(attribute->m_pName, "value") != 0) {
         return nullptr;
     }
     return attribute->m_pValue;
@@ -353,7 +318,7 @@ char const* LineValue(xml::Element const& element) {
 // The owner's table index of the key, -1 when the owner never writes it.
 int KeyIndex(SaveOwner const& owner, char const* const name) {
     for (int k = 0; k < owner.m_iKeyCount; ++k) {
-        if (str::icmp(owner.m_pKeys[k].m_sKey, name) == 0) {
+        if (str::cmp(owner.m_pKeys[k].m_sKey, name) == 0) {
             return k;
         }
     }
@@ -369,110 +334,109 @@ int HeadOf(SaveOwner const& owner, int k) {
 }
 
 // Whether the values between the magic numbers have the owner's shape; why not, in why.
-class ShapeCheck {
-public:
-    ShapeCheck(SaveOwner const& owner, char* const why, unsigned const size)
-        : m_rOwner(owner), m_pWhy(why), m_uiSize(size), m_iOpen(-1), m_iLast(-1), m_aSeen() {}
-
-    bool Run(xml::Element const& root) {
-        xml::Element const* const first = root.IterateChildren(nullptr);
-        xml::Element const* const last = first->m_pPrev;
-        if (first == last || !IsKey(*first, "iMagicNumber") || !IsKey(*last, "iOtherMagicNumber")) {
-            return Fail("its magic numbers are not its first and last values", "");
-        }
-        for (xml::Element const* const magic : {first, last}) {
-            char const* const value = LineValue(*magic);
-            if (value == nullptr || !ReadsWhole(value, SaveKey::kInt)) {
-                return Fail("the value of %s does not read whole", magic->m_pName);
-            }
-        }
-        for (xml::Element const* element = root.IterateChildren(first); element != last;
-             element = root.IterateChildren(element)) {
-            if (!Take(*element)) {
-                return false;
-            }
-        }
-        if (!Closes()) {
-            return false;
-        }
-        for (int k = 0; k < m_rOwner.m_iKeyCount; ++k) {
-            SaveKey const& key = m_rOwner.m_pKeys[k];
-            if (key.m_eFollows == SaveKey::kAlone && key.m_eCount == SaveKey::kOnce &&
-                m_aSeen[k] == 0) {
-                return Fail("it lacks %s", key.m_sKey);
-            }
-        }
-        return true;
-    }
-
-private:
-    bool Fail(char const* const format, char const* const key) {
-        str::print(m_pWhy, m_uiSize, format, key);
+bool HasOwnersShape(SaveOwner const& owner, xml::Element const& root, char* const why,
+                    unsigned const size) {
+    xml::Element const* const first = root.IterateChildren(nullptr);
+    xml::Element const* const last = first->m_pPrev;
+    if (first == last || !IsKey(*first, "iMagicNumber") || !IsKey(*last, "iOtherMagicNumber")) {
+        str::cpy(why, size, "its magic numbers are not its first and last values");
         return false;
     }
-
-    // Whether the open record may end after the last line: no value line it must hold is
-    // still to come.
-    bool Closes() {
-        int const next = m_iLast + 1;
-        if (m_iLast < 0 || next >= m_rOwner.m_iKeyCount) {
-            return true;
+    for (xml::Element const* const magic : {first, last}) {
+        char const* const value = LineValue(*magic);
+        if (value == nullptr || !ReadsWhole(value, SaveKey::kInt)) {
+            str::print(why, size, "the value of %s does not read whole", magic->m_pName);
+            return false;
         }
-        SaveKey const& key = m_rOwner.m_pKeys[next];
-        if (key.m_eFollows == SaveKey::kField && key.m_eCount == SaveKey::kOnce &&
-            HeadOf(m_rOwner, next) == m_iOpen) {
-            return Fail("a record ends without its %s", key.m_sKey);
-        }
-        return true;
     }
-
-    bool Take(xml::Element const& element) {
-        int const k = KeyIndex(m_rOwner, element.m_pName);
-        if (k < 0) {
-            return Fail("it holds %s, a key its writer never writes", element.m_pName);
+    SaveShape shape(owner);
+    for (xml::Element const* element = root.IterateChildren(first); element != last;
+         element = root.IterateChildren(element)) {
+        if (!shape.Take(element->m_pName, LineValue(*element))) {
+            str::cpy(why, size, shape.GetWhy());
+            return false;
         }
-        SaveKey const& key = m_rOwner.m_pKeys[k];
-        char const* const value = LineValue(element);
-        if (value == nullptr || !ReadsWhole(value, key.m_eValue)) {
-            return Fail("a value of %s does not read whole", key.m_sKey);
-        }
-        switch (key.m_eFollows) {
-            case SaveKey::kAlone:
-                if (!Closes()) {
-                    return false;
-                }
-                if (key.m_eCount != SaveKey::kAny && ++m_aSeen[k] > 1) {
-                    return Fail("it holds %s more than once", key.m_sKey);
-                }
-                m_iOpen = k;
-                break;
-            case SaveKey::kField:
-                if (HeadOf(m_rOwner, k) != m_iOpen || m_iLast != k - 1) {
-                    return Fail("a value of %s follows no record of its own", key.m_sKey);
-                }
-                break;
-            case SaveKey::kItem:
-                if (HeadOf(m_rOwner, k) != m_iOpen || (m_iLast != m_iOpen && m_iLast != k)) {
-                    return Fail("a name of %s follows no counter of its own", key.m_sKey);
-                }
-                break;
-        }
-        m_iLast = k;
-        return true;
     }
-
-    SaveOwner const& m_rOwner;
-    char* const m_pWhy;
-    unsigned const m_uiSize;
-    // The key whose record or list the last line is in, and the last line's key; -1 before the
-    // first.
-    int m_iOpen;
-    int m_iLast;
-    // How often each key standing alone was met.
-    int m_aSeen[kMaxKeys];
-};
+    if (!shape.Ends()) {
+        str::cpy(why, size, shape.GetWhy());
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
+
+SaveShape::SaveShape(SaveOwner const& owner)
+    : m_rOwner(owner), m_iOpen(-1), m_iLast(-1), m_aSeen(), m_sWhy() {}
+
+bool SaveShape::Fail(char const* const format, char const* const key) {
+    str::print(m_sWhy, sizeof(m_sWhy), format, key);
+    return false;
+}
+
+// Whether the open record may end after the last line: no value line it must hold is still to
+// come.
+bool SaveShape::Closes() {
+    int const next = m_iLast + 1;
+    if (m_iLast < 0 || next >= m_rOwner.m_iKeyCount) {
+        return true;
+    }
+    SaveKey const& key = m_rOwner.m_pKeys[next];
+    if (key.m_eFollows == SaveKey::kField && key.m_eCount == SaveKey::kOnce &&
+        HeadOf(m_rOwner, next) == m_iOpen) {
+        return Fail("a record ends without its %s", key.m_sKey);
+    }
+    return true;
+}
+
+bool SaveShape::Take(char const* const name, char const* const value) {
+    int const k = KeyIndex(m_rOwner, name);
+    if (k < 0) {
+        return Fail("it holds %s, a key its writer never writes", name);
+    }
+    SaveKey const& key = m_rOwner.m_pKeys[k];
+    if (value == nullptr || !ReadsWhole(value, key.m_eValue)) {
+        return Fail("a value of %s does not read whole", key.m_sKey);
+    }
+    switch (key.m_eFollows) {
+        case SaveKey::kAlone:
+            if (!Closes()) {
+                return false;
+            }
+            if (key.m_eCount != SaveKey::kAny && m_aSeen[k] > 0) {
+                return Fail("it holds %s more than once", key.m_sKey);
+            }
+            ++m_aSeen[k];
+            m_iOpen = k;
+            break;
+        case SaveKey::kField:
+            if (HeadOf(m_rOwner, k) != m_iOpen || m_iLast != k - 1) {
+                return Fail("a value of %s follows no record of its own", key.m_sKey);
+            }
+            break;
+        case SaveKey::kItem:
+            if (HeadOf(m_rOwner, k) != m_iOpen || (m_iLast != m_iOpen && m_iLast != k)) {
+                return Fail("a name of %s follows no counter of its own", key.m_sKey);
+            }
+            break;
+    }
+    m_iLast = k;
+    return true;
+}
+
+bool SaveShape::Ends() {
+    if (!Closes()) {
+        return false;
+    }
+    for (int k = 0; k < m_rOwner.m_iKeyCount; ++k) {
+        SaveKey const& key = m_rOwner.m_pKeys[k];
+        if (key.m_eFollows == SaveKey::kAlone && key.m_eCount == SaveKey::kOnce &&
+            m_aSeen[k] == 0) {
+            return Fail("it lacks %s", key.m_sKey);
+        }
+    }
+    return true;
+}
 
 void SaveFile::GetName(SaveOwner const& owner, char (&out)[kNameSize]) {
     GameData const* const data = GameData::s_pData;
@@ -504,13 +468,20 @@ void SaveFile::WipeAll() {
 
 int (*SaveWriter::s_pRandom)() = std::rand;
 
-SaveWriter::SaveWriter(char const* const name, char const* const root, bool const guest)
-    : m_sName(name), m_sRoot(root), m_bGuest(guest), m_iMagic(s_pRandom()), m_bFailed(false) {
+SaveWriter::SaveWriter(SaveOwner const& owner, char const* const name, bool const guest)
+    : m_sName(name),
+      m_sRoot(owner.m_sRoot),
+      m_bGuest(guest),
+      m_iMagic(s_pRandom()),
+      m_bFailed(false),
+      m_cShape(owner) {
     if (m_iMagic == 0) {
         m_iMagic = 1;
     }
-    AddLine("<%s>\n", root, nullptr);
-    WriteInt("iMagicNumber", m_iMagic);
+    AddLine("<%s>\n", m_sRoot, nullptr);
+    char number[16];
+    str::print(number, sizeof(number), "%d", m_iMagic);
+    AddLine("\t\t<%s value=\"%s\"/>\n", "iMagicNumber", number);
 }
 
 void SaveWriter::AddLine(char const* const format, char const* const key, char const* const text) {
@@ -524,16 +495,25 @@ void SaveWriter::AddLine(char const* const format, char const* const key, char c
     m_lText.Add(line, length);
 }
 
-void SaveWriter::WriteInt(char const* const key, int const value) {
-    char number[16];
-    str::print(number, sizeof(number), "%d", value);
-    AddLine("\t\t<%s value=\"%s\"/>\n", key, number);
+bool SaveWriter::AddValue(char const* const key, char const* const value) {
+    if (!m_cShape.Take(key, value)) {
+        DebugPrintf("Save: %s: %s; that line is left out\n", m_sName, m_cShape.GetWhy());
+        return false;
+    }
+    AddLine("\t\t<%s value=\"%s\"/>\n", key, value);
+    return true;
 }
 
-void SaveWriter::WriteUInt(char const* const key, unsigned const value) {
+bool SaveWriter::WriteInt(char const* const key, int const value) {
+    char number[16];
+    str::print(number, sizeof(number), "%d", value);
+    return AddValue(key, number);
+}
+
+bool SaveWriter::WriteUInt(char const* const key, unsigned const value) {
     char number[16];
     str::print(number, sizeof(number), "%u", value);
-    AddLine("\t\t<%s value=\"%s\"/>\n", key, number);
+    return AddValue(key, number);
 }
 
 bool SaveWriter::WriteText(char const* const key, char const* const value) {
@@ -549,12 +529,16 @@ bool SaveWriter::WriteText(char const* const key, char const* const value) {
         DebugPrintf("Save: %s cannot be written so that it reads back; left out\n", key);
         return false;
     }
-    AddLine("\t\t<%s value=\"%s\"/>\n", key, value != nullptr ? value : "");
-    return true;
+    return AddValue(key, value != nullptr ? value : "");
 }
 
 bool SaveWriter::Finish() {
-    WriteInt("iOtherMagicNumber", m_iMagic);
+    if (!m_cShape.Ends()) {
+        DebugPrintf("Save: %s: %s\n", m_sName, m_cShape.GetWhy());
+    }
+    char number[16];
+    str::print(number, sizeof(number), "%d", m_iMagic);
+    AddLine("\t\t<%s value=\"%s\"/>\n", "iOtherMagicNumber", number);
     AddLine("</%s>\n", m_sRoot, nullptr);
     if (m_bFailed) {
         DebugPrintf("Save: %s not written: a line did not fit\n", m_sName);
@@ -567,7 +551,7 @@ bool SaveWriter::Finish() {
             BaseUtils::Instance()->CreateDirectory(directory);
         }
     }
-    // The copy first, then the file, each put in place only once written and closed whole.
+    // The file first, then the copy, each put in place only once written and closed whole.
     if (!io::KeptFile::Write(m_sName, m_lText.m_pData, static_cast<int>(m_lText.m_uiCount))) {
         DebugPrintf("Save: %s could not be written whole; the old file stays\n", m_sName);
         return false;
@@ -580,6 +564,8 @@ struct SaveReader::Damage {
     eWhy m_eWhy = kOther;
     int m_iFirst = 0;
     int m_iLast = 0;
+    // The seal held, and the file is read as written though its values are not of the shape.
+    bool m_bAsWritten = false;
     char m_sWhy[160] = {};
 };
 
@@ -606,17 +592,37 @@ SaveReader::eResult SaveReader::Examine(SaveOwner const& owner, char const* cons
     int size = 0;
     read.m_pText = file->ReadWholeFile(&size);
     io::File::Close(file);
+    io::KeptFile::eSeal const seal = io::KeptFile::CheckSeal(read.m_pText, size, &size);
     // A whole file is read up to the end of its root, so that what may follow that (text, NUL
     // bytes, comments, a comment never closed) does not count as unreadable.
-    bool const whole = xml::Document::EndsWithClosingTag(read.m_pText, size, owner.m_sRoot);
-    int const end = whole ? ClosingTagEnd(read.m_pText, size, owner.m_sRoot) : size;
+    int const wholeEnd = xml::Document::WholeEnd(read.m_pText, size, owner.m_sRoot);
+    int const end = wholeEnd >= 0 ? wholeEnd : size;
     read.m_pDocument = new xml::Document(read.m_pText, end, name);
     xml::Element const* const root = read.m_pDocument->m_pRoot->m_pChild;
     if (root == nullptr) {
         return kCorrupt;
     }
+    eResult const result = Judge(owner, read, end, wholeEnd >= 0, damage);
+    if (result == kGood && seal == io::KeptFile::kSealBroken) {
+        damage.m_eWhy = Damage::kOther;
+        str::cpy(damage.m_sWhy, sizeof(damage.m_sWhy),
+                 "its text is not the one it was sealed with");
+        return kDamaged;
+    }
+    if (result == kDamaged && seal == io::KeptFile::kSealHolds) {
+        // The writer wrote exactly this: nothing of it is lost by reading it.
+        damage.m_bAsWritten = true;
+        return kGood;
+    }
+    return result;
+}
+
+SaveReader::eResult SaveReader::Judge(SaveOwner const& owner, Read const& read, int const end,
+                                      bool const whole, Damage& damage) {
+    xml::Element const* const root = read.m_pDocument->m_pRoot->m_pChild;
     // Under another root no value counts, the magic numbers included.
-    bool const rootMatches = IsKey(*root, owner.m_sRoot);
+    // The root in any case, as the parser matches its closing tag; no value is read by it.
+    bool const rootMatches = str::icmp(root->m_pName, owner.m_sRoot) == 0;
     damage.m_iFirst = rootMatches ? MagicNumber(root, "iMagicNumber") : 0;
     damage.m_iLast = rootMatches ? MagicNumber(root, "iOtherMagicNumber") : 0;
     if (damage.m_iFirst == 0 || damage.m_iFirst != damage.m_iLast) {
@@ -637,8 +643,7 @@ SaveReader::eResult SaveReader::Examine(SaveOwner const& owner, char const* cons
         str::cpy(damage.m_sWhy, sizeof(damage.m_sWhy), "its reading stopped at unreadable text");
         return kDamaged;
     }
-    ShapeCheck shape(owner, damage.m_sWhy, sizeof(damage.m_sWhy));
-    return shape.Run(*root) ? kGood : kDamaged;
+    return HasOwnersShape(owner, *root, damage.m_sWhy, sizeof(damage.m_sWhy)) ? kGood : kDamaged;
 }
 
 void SaveReader::Report(SaveOwner const& owner, char const* const name, bool const copy,
@@ -656,8 +661,8 @@ void SaveReader::Report(SaveOwner const& owner, char const* const name, bool con
     }
     switch (damage.m_eWhy) {
         case Damage::kMagic:
-            DebugPrintf("%s: Magic numbers not as magic as you might like: %d %d\n",
-                        owner.m_sPrefix, damage.m_iFirst, damage.m_iLast);
+            DebugPrintf("%s: %s: Magic numbers not as magic as you might like: %d %d\n",
+                        owner.m_sPrefix, name, damage.m_iFirst, damage.m_iLast);
             break;
         case Damage::kCut:
             DebugPrintf("%s: %s is cut off before its closing tag\n", owner.m_sPrefix, name);
@@ -666,8 +671,6 @@ void SaveReader::Report(SaveOwner const& owner, char const* const name, bool con
             DebugPrintf("%s: %s is damaged: %s\n", owner.m_sPrefix, name, damage.m_sWhy);
             break;
     }
-    DebugPrintf("%s: load failed: deleting %s; the other save files stay\n", owner.m_sPrefix, name);
-    io::File::Delete(name, true);
 }
 
 void SaveReader::Check(SaveOwner const& owner, char const* const name) {
@@ -675,6 +678,10 @@ void SaveReader::Check(SaveOwner const& owner, char const* const name) {
     m_eResult = Examine(owner, name, m_cFile, damage);
     if (m_eResult == kGood) {
         m_pTaken = m_cFile.m_pDocument->m_pRoot->m_pChild;
+        if (damage.m_bAsWritten) {
+            DebugPrintf("%s: %s is read as its seal says it was written, though %s\n",
+                        owner.m_sPrefix, name, damage.m_sWhy);
+        }
         return;
     }
     char copy[io::File::MAX_FILENAME_LENGTH];
@@ -685,19 +692,30 @@ void SaveReader::Check(SaveOwner const& owner, char const* const name) {
         return;
     }
     Report(owner, name, false, m_eResult, damage);
+    eResult copyResult = kMissing;
     if (copyThere) {
         Damage copyDamage;
-        eResult const result = Examine(owner, copy, m_cCopy, copyDamage);
-        if (result == kGood) {
+        copyResult = Examine(owner, copy, m_cCopy, copyDamage);
+        if (copyResult == kGood) {
             m_pTaken = m_cCopy.m_pDocument->m_pRoot->m_pChild;
             DebugPrintf("%s: %s is %s; its copy %s is read instead\n", owner.m_sPrefix, name,
                         m_eResult == kMissing ? "missing" : "not whole", copy);
-            return;
+        } else {
+            Report(owner, copy, true, copyResult, copyDamage);
         }
-        Report(owner, copy, true, result, copyDamage);
     }
-    DebugPrintf("%s: neither %s nor a copy of it is whole; nothing is read from them\n",
-                owner.m_sPrefix, name);
+    if (m_pTaken == nullptr) {
+        DebugPrintf("%s: neither %s nor a copy of it is whole; nothing is read from them\n",
+                    owner.m_sPrefix, name);
+    }
+    // What is damaged is gone; the copy, when whole, stands in until the next save.
+    for (bool const isCopy : {false, true}) {
+        if ((isCopy ? copyResult : m_eResult) == kDamaged) {
+            char const* const damaged = isCopy ? copy : name;
+            DebugPrintf("%s: %s is deleted; the other save files stay\n", owner.m_sPrefix, damaged);
+            io::File::Delete(damaged, true);
+        }
+    }
 }
 
 bool SaveReader::IsWhole(SaveOwner const& owner, char const* const name) {
@@ -710,6 +728,24 @@ bool SaveReader::IsWhole(SaveOwner const& owner, char const* const name) {
     Read kept;
     return io::KeptFile::GetCopyName(name, copy, sizeof(copy)) &&
            Examine(owner, copy, kept, damage) == kGood;
+}
+
+bool SaveReader::IsAsWritten(SaveOwner const& owner, char const* const name) {
+    io::File* const file = io::File::ExistsOnDisk(name, true, false)
+                               ? io::File::Open(name, io::File::kReadBinary, true)
+                               : nullptr;
+    if (file == nullptr) {
+        return false;
+    }
+    int size = 0;
+    char* const text = file->ReadWholeFile(&size);
+    io::File::Close(file);
+    int sealed = 0;
+    bool const holds = io::KeptFile::CheckSeal(text, size, &sealed) == io::KeptFile::kSealHolds;
+    delete[] text;
+    Read read;
+    Damage damage;
+    return holds && Examine(owner, name, read, damage) == kGood && !damage.m_bAsWritten;
 }
 
 char const* SaveReader::Find(char const* const key) const {

@@ -91,32 +91,68 @@ public:
     static void WipeAll();
 };
 
+// Follows the values of one file, in order, and tells whether they have the owner's shape
+// (SaveKey): every key one the owner's writer writes (named exactly as it writes it), each value
+// reading whole as its kind, each key as often as the writer writes it, every value line after
+// its own record's name in writing order. The writer holds its lines to it and the reader its
+// files, so that the owner's table is the one list of what its save holds.
+class SaveShape {
+public:
+    // The most keys an owner's table has.
+    static constexpr int kMaxKeys = 64;
+
+    explicit SaveShape(SaveOwner const& owner);
+
+    // Takes the next value line; false, with the reason in GetWhy, when it does not fit.
+    bool Take(char const* key, char const* value);
+    // Whether the values taken may end here: no value line a record must hold is still to
+    // come, and every key written once was met.
+    bool Ends();
+    char const* GetWhy() const { return m_sWhy; }
+
+private:
+    bool Fail(char const* format, char const* key);
+    bool Closes();
+
+    SaveOwner const& m_rOwner;
+    // The key whose record or list the last line is in, and the last line's key; -1 before the
+    // first.
+    int m_iOpen;
+    int m_iLast;
+    // How often each key standing alone was met.
+    int m_aSeen[kMaxKeys];
+    char m_sWhy[160];
+};
+
 // Writes one save file: the opening line, the first magic number, the owner's values, the last
-// magic number and the closing line, each formatted as one line. The lines are kept until Finish,
-// which writes them whole to the file's copy and then to the file (io::KeptFile), each through
-// the platform's atomic writing, so the old file is only ever replaced by a whole new one, and a
-// whole copy stands beside it.
+// magic number and the closing line, each formatted as one line. A value line that does not fit
+// the owner's shape (SaveShape: a key its table lacks, a record's value without its record) is
+// left out with a debug line. The lines are kept until Finish, which writes them whole and
+// sealed to the file and then to its copy (io::KeptFile), each through the platform's atomic
+// writing, so the old file is only ever replaced by a whole new one, and a whole copy stands
+// beside it.
 class SaveWriter {
 public:
-    // Draws the magic number (s_pRandom; 0 becomes 1). guest: the player is the guest, whose save
-    // location is the platform's and never made by the game.
-    SaveWriter(char const* name, char const* root, bool guest);
+    // Draws the magic number (s_pRandom; 0 becomes 1). name as SaveFile::GetName makes it for the
+    // owner. guest: the player is the guest, whose save location is the platform's and never
+    // made by the game.
+    SaveWriter(SaveOwner const& owner, char const* name, bool guest);
     ~SaveWriter() = default;
     SaveWriter(SaveWriter const&) = delete;
     SaveWriter& operator=(SaveWriter const&) = delete;
 
-    // "\t\t<key value=\"%d\"/>\n" and "...%u...".
-    void WriteInt(char const* key, int value);
-    void WriteUInt(char const* key, unsigned value);
+    // "\t\t<key value=\"%d\"/>\n" and "...%u..."; false when the line was left out.
+    bool WriteInt(char const* key, int value);
+    bool WriteUInt(char const* key, unsigned value);
     // Only a text that reads back unchanged is written: one holding a double quote or a byte no
     // save holds (a control byte other than tab, line feed and carriage return), or too long for
     // its line, is left out, with a debug line, and false returned; its key then keeps its
-    // default when read.
+    // default when read, and the values of its record are left out with it.
     bool WriteText(char const* key, char const* value);
     // Adds the last magic line and the closing line, makes sure the player's save location
-    // exists (unless guest) and writes the copy and the file. False, the old file staying as it
-    // was, when a line did not fit its buffer, or the file could not be opened, written whole or
-    // closed.
+    // exists (unless guest) and writes the file and its copy, sealed. False, the old file
+    // staying as it was, when a line did not fit its buffer, or the file could not be opened,
+    // written whole or closed.
     bool Finish();
 
     int GetMagicNumber() const { return m_iMagic; }
@@ -130,30 +166,35 @@ public:
 
 private:
     void AddLine(char const* format, char const* key, char const* text);
+    bool AddValue(char const* key, char const* value);
 
     char const* m_sName;
     char const* m_sRoot;
     bool m_bGuest;
     int m_iMagic;
     bool m_bFailed;
+    SaveShape m_cShape;
     Wug::ExpList<char> m_lText{1024};
 };
 
-// Reads one save file and checks it whole before any value is taken from it. A file is whole
-// when it is present and parsed to its end, its root is named as the owner's, its first value is
-// "iMagicNumber" and its last "iOtherMagicNumber", both non-zero and equal, the root's closing
+// Reads one save file and checks it whole before any value is taken from it. A sealed file
+// (io::KeptFile) is whole when its seal holds: it is exactly the text its writer wrote. A file
+// whose seal is broken is damaged. A file without a seal (written before saves were sealed) is
+// whole when it is present and parsed to its end, its root is named as the owner's, its first value
+// is "iMagicNumber" and its last "iOtherMagicNumber", both non-zero and equal, the root's closing
 // tag is followed by no more markup (text, white space, NUL bytes, comments and declarations may
 // follow it), no byte before that tag is one no save holds (a control byte other than tab, line
-// feed and carriage return), and its values have the owner's shape (SaveKey): every element
-// under the root a key the owner writes, with one attribute, "value", read whole; each key as
-// often as the writer writes it; every value line after its own record's name, in writing order.
-// Root, closing tag and keys match in any case.
+// feed and carriage return), and its values have the owner's shape (SaveShape), each element
+// under the root with one attribute, "value". Root and keys match exactly as written; the
+// closing tag in any case, as the parser reads it.
 //
 // A file that is not whole is never taken in part: its copy ("<name>.bak", io::KeptFile) is
 // checked the same way and read when whole, with a debug line naming both; a copy is also read
 // when the file is missing. When neither is whole, the owner keeps the values it had, with a
-// debug line naming the file. A damaged file (not one without elements) is deleted, that file
-// only: its copy, the owner's other files and every other owner's stay; a whole one never is.
+// debug line naming the file. A damaged file or copy (not one without elements) is deleted,
+// that one only: the owner's other files and every other owner's stay. A file whose seal holds
+// is never deleted: were its values ever not of the shape its owner's table now gives, it is
+// read as written, with a debug line.
 class SaveReader {
 public:
     enum eResult {
@@ -185,6 +226,9 @@ public:
     // Whether the owner's file of that name, or else its copy, is whole; nothing is deleted and
     // no line of the owner's is written.
     static bool IsWhole(SaveOwner const& owner, char const* name);
+    // Whether the file itself is sealed, its seal holds and its values have the owner's shape:
+    // what every save the owner's writer writes is.
+    static bool IsAsWritten(SaveOwner const& owner, char const* name);
 
 private:
     // One file's bytes and document, kept for the values' life.
@@ -204,7 +248,10 @@ private:
     // Reads and checks one file (the file or its copy) into read; writes none of the owner's
     // lines and deletes nothing.
     static eResult Examine(SaveOwner const& owner, char const* name, Read& read, Damage& damage);
-    // The lines of a file that is not whole; a damaged one is deleted.
+    // Today's check of a read file's text up to end (where its root closes, when whole).
+    static eResult Judge(SaveOwner const& owner, Read const& read, int end, bool whole,
+                         Damage& damage);
+    // The line saying why a file is not whole.
     static void Report(SaveOwner const& owner, char const* name, bool copy, eResult result,
                        Damage const& damage);
 

@@ -2,6 +2,7 @@
 // each written where its reader looks for it.
 #pragma once
 
+#include "io/IO_KeptFile.h"
 #include "support/Files.h"
 
 #include <cstdlib>
@@ -41,6 +42,19 @@ inline bool SaveLineHolds(char const* const name) {
         }
     }
     return std::strlen(name) < kLongName;
+}
+
+// A save part as written to the profile: with a first byte '!' the rest is sealed as the save's
+// writer seals it, so that the owner reads it as written whatever it holds; otherwise as it is,
+// a save without a seal.
+inline std::string SavePart(std::string const& part) {
+    if (part.empty() || part[0] != '!') {
+        return part;
+    }
+    std::string const text = part.substr(1);
+    char seal[io::KeptFile::kSealSize + 1];
+    io::KeptFile::Seal(text.data(), static_cast<int>(text.size()), seal);
+    return text + seal;
 }
 
 // Ends the process when the file cannot be written: nothing after it would test anything.

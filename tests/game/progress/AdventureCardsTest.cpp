@@ -189,7 +189,7 @@ TEST_F(AdventureCardsTest, DamagedSaveChangesNothingAndDeletesOnlyItself) {
         EXPECT_FALSE(InProfile("cardssave.save"));
         EXPECT_TRUE(InProfile("cardssave.save_expan_0"));
         EXPECT_TRUE(InProfile("funfactssave.save"));
-        EXPECT_NE(Captured().find("deleting cardssave.save"), std::string::npos) << Captured();
+        EXPECT_NE(Captured().find("cardssave.save is deleted"), std::string::npos) << Captured();
     }
 }
 

@@ -170,8 +170,7 @@ TEST_F(BadgeSystemTest, ADamagedFileIsNamedInOneLine) {
         {"nothing under the top", "<badges/>", 0, none},
         {"no badge element", "<badges><Badge name=\"Star\" logid=\"28\"/></badges>", 0, none},
         {"cut short", "<badges><badge name=\"Star\" logid=\"2", 0, none},
-        {"an empty voice id", file("vo_name=\"\" vo_locked=\"L\" vo_open=\"O\""), 1,
-         damaged(0, 1)},
+        {"an empty voice id", file("vo_name=\"\" vo_locked=\"L\" vo_open=\"O\""), 1, damaged(0, 1)},
         {"a missing voice id", file("vo_name=\"N\" vo_locked=\"L\""), 1, damaged(0, 1)},
         {"an overflowing voice id",
          file("vo_name=\"N\" vo_locked=\"L\" vo_open=\"" + fits + "V\"",
@@ -541,9 +540,9 @@ TEST_F(BadgeSystemTest, SavesAreReadByKeyAndDamagedOnesGiveNothing) {
         {"more names than the counter says",
          Line("m_uiNumKidsDiscovered", "1") + Line("strKidName", "Ana") + Line("strKidName", "Bo"),
          1, "Ana,", "000"},
-        {"keys in another case and another order",
-         pair("Star", "1") + Line("M_UINUMKIDSDISCOVERED", "2") + Line("STRKIDNAME", "Ana") +
-             Line("strkidname", "Bo") + pair("Kids", "1"),
+        {"keys in another order",
+         pair("Star", "1") + Line("m_uiNumKidsDiscovered", "2") + Line("strKidName", "Ana") +
+             Line("strKidName", "Bo") + pair("Kids", "1"),
          2, "Ana,Bo,", "101"},
         {"reordered badges", pair("Star", "1") + pair("Ocean", "1") + pair("Gone", "1"), 0, "",
          "011"},
@@ -577,7 +576,11 @@ TEST_F(BadgeSystemTest, SavesAreReadByKeyAndDamagedOnesGiveNothing) {
                Whole(SaveFile::kBadge, Line("m_uiQuizzesWonInRow", "4") +
                                            Line("strBadgeName", "Kids") + Line("bUnlock", "1"))),
           Save("savebadges", lines + Line("strKidName", "Bo")),
-          Save("savebadges", lines + Line("bUnlocked", "1"))}) {
+          Save("savebadges", lines + Line("bUnlocked", "1")),
+          // A key not as the writer writes it.
+          Save("savebadges", Whole(SaveFile::kBadge, Line("m_uiQuizzesWonInRow", "4") +
+                                                         Line("STRBADGENAME", "Kids") +
+                                                         Line("bUnlocked", "1")))}) {
         WriteProfile("badgesave.save", text);
         WriteProfile("cardssave.save", Save("savecards", ""));
         support::ClearCaptured();
@@ -586,7 +589,7 @@ TEST_F(BadgeSystemTest, SavesAreReadByKeyAndDamagedOnesGiveNothing) {
         EXPECT_EQ(Flags(badges), "000") << text;
         EXPECT_FALSE(InProfile("badgesave.save")) << text;
         EXPECT_TRUE(InProfile("cardssave.save"));
-        EXPECT_NE(Captured().find("deleting badgesave.save"), std::string::npos) << Captured();
+        EXPECT_NE(Captured().find("badgesave.save is deleted"), std::string::npos) << Captured();
     }
 }
 

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     std::string const input(reinterpret_cast<char const*>(data), size);
     std::string const save = title.Profile(SaveFile::kBadge.m_sFile);
     if (!support::WriteFile(title.Title("xml/design/badges.xml"), support::FuzzPart(input, 0)) ||
-        !support::WriteFile(save, support::FuzzPart(input, 1))) {
+        !support::WriteFile(save, support::SavePart(support::FuzzPart(input, 1)))) {
         Fail("cannot write the inputs");
     }
     GameData store;

@@ -153,7 +153,7 @@ TEST_F(FunFactsTest, DamagedSaveChangesNothingAndDeletesOnlyItself) {
         EXPECT_FALSE(InProfile("funfactssave.save"));
         EXPECT_TRUE(InProfile("funfactssave.save_expan_2"));
         EXPECT_TRUE(InProfile("cardssave.save"));
-        EXPECT_NE(Captured().find("deleting funfactssave.save"), std::string::npos) << Captured();
+        EXPECT_NE(Captured().find("funfactssave.save is deleted"), std::string::npos) << Captured();
     }
     FunFacts facts;
     facts.UnlockFunFact("nile");

@@ -10,6 +10,7 @@
 #include "scene/3D/Entity.h"
 #include "services/EngineServices.h"
 #include "shell/SaveFile.h"
+#include "support/SaveText.h"
 #include "support/BarePlatform.h"
 #include "support/ChannelFixture.h"
 #include "support/FakeEventManager.h"
@@ -351,7 +352,7 @@ TEST_F(MissionTest, TheSaveHoldsEveryStateInDesignOrderAndReadsBack) {
         Complete(missions, "G1M1");
         Complete(missions, "G2M2");
     }
-    EXPECT_EQ(SaveText(),
+    EXPECT_EQ(support::Unsealed(SaveText()),
               Save("savegame",
                    Line("bGroupState", "1") + Line("strMissionName", "G1M1") +
                        Line("uiMissionState", "2") + Line("bGroupState", "1") +
@@ -448,11 +449,6 @@ TEST_F(MissionTest, SavedStatesAreFoundByNameWhateverTheDesignOrder) {
          "1|11/0",
          "1|1"},
         {"missing entries", {2, 1}, Line("bGroupState", "1") + pair("G1M2", "2"), "12|0/0", "1|0"},
-        {"keys in another case",
-         {1},
-         "\t\t<STRMISSIONNAME value=\"G1M1\"/>\n\t\t<uimissionstate value=\"2\"/>\n",
-         "2/0",
-         "1"},
         // A name saved twice: its first entry counts.
         {"a name saved twice", {1}, pair("G1M1", "2") + pair("G1M1", "1"), "2/0", "1"},
     };
@@ -492,7 +488,10 @@ TEST_F(MissionTest, ADamagedSaveChangesNothingAndDeletesOnlyItself) {
                pair + Line("strMissionName", "G2M1") + "\t\t<uiMissionState/>\n" + counter),
           Save("savegame", pair + Line("uiMissionState", "1") + counter),
           // No balloon counter, or two.
-          Save("savegame", pair), Save("savegame", lines + counter)}) {
+          Save("savegame", pair), Save("savegame", lines + counter),
+          // Keys not as the writer writes them.
+          Save("savegame",
+               Line("STRMISSIONNAME", "G1M1") + Line("uimissionstate", "2") + counter)}) {
         WriteProfile("missionsave.save_expan_1", text);
         WriteProfile("missionsave.save_expan_2", Save("savegame", lines));
         WriteProfile("missionsave.save", Save("savegame", lines));
@@ -503,7 +502,7 @@ TEST_F(MissionTest, ADamagedSaveChangesNothingAndDeletesOnlyItself) {
         EXPECT_FALSE(InProfile("missionsave.save_expan_1")) << text;
         EXPECT_TRUE(InProfile("missionsave.save_expan_2"));
         EXPECT_TRUE(InProfile("missionsave.save"));
-        EXPECT_NE(Captured().find("deleting missionsave.save_expan_1"), std::string::npos)
+        EXPECT_NE(Captured().find("missionsave.save_expan_1 is deleted"), std::string::npos)
             << Captured();
     }
     WriteProfile("missionsave.save_expan_1", "");

@@ -64,8 +64,10 @@ char const* FirstOpen(MissionSystem const& missions) {
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
     support::ScratchTitle const& title = support::FuzzTitle("missionsfuzz");
     std::string const input(reinterpret_cast<char const*>(data), size);
-    support::WriteFuzzPart(title.Title("xml/design/mission_structure.xml"), support::FuzzPart(input, 0));
-    support::WriteFuzzPart(title.Profile("missionsave.save"), support::FuzzPart(input, 1));
+    support::WriteFuzzPart(title.Title("xml/design/mission_structure.xml"),
+                           support::FuzzPart(input, 0));
+    support::WriteFuzzPart(title.Profile("missionsave.save"),
+                           support::SavePart(support::FuzzPart(input, 1)));
     GameData store;
     bool writable = true;
     std::string before;

@@ -465,11 +465,10 @@ TEST_F(QuizSystemTest, ASavedTimeOfZeroOrLessIsNoTime) {
             quizzes.SetPlayerTimeInCurrQuiz(30);
             EXPECT_EQ(quizzes.GetPlayerTimeInCurrQuiz(), 30);
         }
-        EXPECT_NE(ReadProfile(kSave).find(Line("strQuizName", "Capitals") +
-                                          Line("uiQuizState", "1") +
-                                          Line("bHasBeenClicked", "0") +
-                                          Line("iTimeTakeByUser", "30")),
-                  std::string::npos)
+        EXPECT_NE(
+            ReadProfile(kSave).find(Line("strQuizName", "Capitals") + Line("uiQuizState", "1") +
+                                    Line("bHasBeenClicked", "0") + Line("iTimeTakeByUser", "30")),
+            std::string::npos)
             << ReadProfile(kSave);
         QuizSystem again;
         again.StartQuiz("Capitals");
@@ -728,8 +727,7 @@ TEST_F(QuizSystemTest, DamagedSaveChangesNothingAndDeletesOnlyItself) {
         EXPECT_FALSE(InProfile(own));
         EXPECT_TRUE(InProfile(other));
         EXPECT_TRUE(InProfile("missionsave.save"));
-        EXPECT_NE(Captured().find("QuizSystem::Load: load failed: deleting " + own),
-                  std::string::npos)
+        EXPECT_NE(Captured().find("QuizSystem::Load: " + own + " is deleted"), std::string::npos)
             << Captured();
     }
     m_data.CleanUp();

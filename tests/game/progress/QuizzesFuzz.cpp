@@ -81,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     support::WriteFuzzPart(title.Title("xml/design/quiz_structure.xml"),
                            support::FuzzPart(input, 0));
     support::WriteFuzzPart(title.Title("xml/design/ranks.xml"), support::FuzzPart(input, 1));
-    support::WriteFuzzPart(title.Profile("quizsave.save"), support::FuzzPart(input, 2));
+    support::WriteFuzzPart(title.Profile("quizsave.save"),
+                           support::SavePart(support::FuzzPart(input, 2)));
     GameData store;
     store.m_bGetPlayerGrade = false;
     bool writable = true;

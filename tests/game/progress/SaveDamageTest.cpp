@@ -240,6 +240,67 @@ Owner const kOwners[] = {
      "<strBadgeName value=\"Oceans\"", PlayBadges, StartBadges},
 };
 
+// Everything of the owner's a child can earn, each list and record as full as play makes it.
+void PlayEverything(Owner const& owner) {
+    SaveOwner const* const which = owner.m_pOwner;
+    if (which == &SaveFile::kMission) {
+        MissionSystem missions;
+        for (char const* const name : {"M1", "M2", "M3", "B1"}) {
+            missions.StartMission(name);
+            missions.MissionComplete();
+        }
+    } else if (which == &SaveFile::kQuiz) {
+        QuizSystem quizzes;
+        for (unsigned i = 0; i < quizzes.m_lRewards.m_uiCount; ++i) {
+            quizzes.m_lRewards[i]->m_bUnlocked = true;
+        }
+        for (int group = 1; group <= 2; ++group) {
+            for (int index = 0; quizzes.GetQuiz(index, group) != nullptr; ++index) {
+                quizzes.GetQuiz(index, group)->m_eState = QuizSystem::kComplete;
+                quizzes.GetQuiz(index, group)->m_bClicked = true;
+            }
+        }
+        for (unsigned slot = 0; slot < quizzes.m_uiNumBestTimes; ++slot) {
+            quizzes.m_afBestTime[slot] = math::Fixed::FromRaw(static_cast<int>(slot + 1) * 70000);
+        }
+        ASSERT_TRUE(quizzes.Save());
+    } else if (which == &SaveFile::kCards) {
+        AdventureCards cards;
+        for (unsigned i = 0; i < cards.cards.m_uiCount; ++i) {
+            cards.cards[i]->unlocked = true;
+        }
+        ASSERT_TRUE(cards.Save());
+    } else if (which == &SaveFile::kFunFacts) {
+        FunFacts facts;
+        for (char const* const name : {"nile", "alps", "rome"}) {
+            facts.UnlockFunFact(name);
+        }
+    } else if (which == &SaveFile::kBadge) {
+        BadgeSystem badges;
+        for (char const* const name : {"Ana", "Bo"}) {
+            badges.KidFound(name);
+            badges.OceanFound(name);
+            badges.AfricaAnimalFound(name);
+            badges.SamAnimalFound(name);
+            badges.AntAnimalFound(name);
+            badges.AusAnimalFound(name);
+            badges.NamLandmarkFound(name);
+            badges.AsiLandmarkFound(name);
+            badges.EurLandmarkFound(name);
+            badges.ContVisited(name);
+            badges.MinigamePlayed(name);
+            badges.MinigameWon(name);
+            for (char const* const zone : {"NorthAmerica", "SouthAmerica", "Africa", "Europe",
+                                           "Asia", "Australia", "Antarctica"}) {
+                badges.MissionComplete(name, zone);
+            }
+        }
+        badges.QuizWon();
+        badges.UnlockAllBadges();
+        ASSERT_TRUE(badges.Save());
+    }
+}
+
 // Where a line begins and ends (before its line feed).
 struct Span {
     std::size_t m_uiBegin;
@@ -263,6 +324,12 @@ Span LineOf(std::string const& text, std::string const& marker, bool const after
 Span ValueLine(std::string const& text, Owner const& owner) {
     std::string const marker = owner.m_sValueLine;
     return LineOf(text, marker, marker == owner.m_sNameLine);
+}
+
+// The first letter of the value on the record's name line.
+std::size_t NameLetter(std::string const& text, Owner const& owner) {
+    Span const line = LineOf(text, owner.m_sNameLine, false);
+    return text.find("value=\"", line.m_uiBegin) + 7;
 }
 
 std::string ToNul(std::string text, Span const span) {
@@ -306,6 +373,47 @@ Damage const kDamages[] = {
      }},
     {"cut in the middle",
      [](std::string const& text, Owner const&) { return text.substr(0, text.size() / 2); }},
+    // Changes that keep the shape: only the seal tells them.
+    {"a letter of a record's name in another case",
+     [](std::string const& text, Owner const& owner) {
+         std::string damaged = text;
+         std::size_t const at = NameLetter(text, owner);
+         damaged[at] = static_cast<char>(damaged[at] ^ 0x20);
+         return damaged;
+     }},
+    {"a letter of a record's name changed",
+     [](std::string const& text, Owner const& owner) {
+         std::string damaged = text;
+         std::size_t const at = NameLetter(text, owner) + 1;
+         damaged[at] = damaged[at] == 'x' ? 'y' : 'x';
+         return damaged;
+     }},
+    {"a run of 0xFF bytes from a record's name into the next record",
+     [](std::string const& text, Owner const& owner) {
+         std::size_t const from = NameLetter(text, owner);
+         std::size_t const to = text.find('\n', text.find('\n', from) + 1) + 6;
+         std::string damaged = text;
+         for (std::size_t at = from; at < to; ++at) {
+             damaged[at] = '\xff';
+         }
+         return damaged;
+     }},
+    {"a record's name line deleted",
+     [](std::string const& text, Owner const& owner) {
+         Span const line = LineOf(text, owner.m_sNameLine, false);
+         return text.substr(0, line.m_uiBegin) + text.substr(line.m_uiEnd + 1);
+     }},
+    {"a record's name line and the line after it deleted",
+     [](std::string const& text, Owner const& owner) {
+         Span const line = LineOf(text, owner.m_sNameLine, false);
+         std::size_t const next = text.find('\n', line.m_uiEnd + 1);
+         return text.substr(0, line.m_uiBegin) + text.substr(next + 1);
+     }},
+    {"a list's name line deleted, its counter unchanged",
+     [](std::string const& text, Owner const& owner) {
+         Span const line = ValueLine(text, owner);
+         return text.substr(0, line.m_uiBegin) + text.substr(line.m_uiEnd + 1);
+     }},
 };
 
 bool Exists(std::string const& path) {
@@ -440,6 +548,122 @@ TEST_F(SaveDamageTest, ADamagedSaveCostsNoOtherOwnerAnything) {
                 EXPECT_TRUE(InProfile(Copy(kOwners[i]))) << kOwners[i].m_sWhat;
             }
         }
+    }
+}
+
+// Every byte of each owner's save changed, one at a time, two ways: the change is caught and
+// the copy read, or it changes nothing the owner reads (the seal's own opening, which leaves the
+// text as a save without a seal). A changed value is never taken.
+TEST_F(SaveDamageTest, EveryByteChangedIsCaughtOrHarmless) {
+    for (Owner const& owner : kOwners) {
+        SCOPED_TRACE(owner.m_sWhat);
+        std::string const file = owner.m_pOwner->m_sFile;
+        SaveFile::WipeAll();
+        owner.m_pPlay(m_data);
+        std::string const played = owner.m_pStart(m_data, false);
+        std::string const saved = ReadProfile(file);
+        for (std::size_t at = 0; at < saved.size(); ++at) {
+            for (int const bit : {0x20, 0x01}) {
+                std::string damaged = saved;
+                damaged[at] = static_cast<char>(damaged[at] ^ bit);
+                WriteProfile(file, damaged);
+                ASSERT_EQ(owner.m_pStart(m_data, false), played) << "byte " << at << " ^ " << bit;
+            }
+        }
+        EXPECT_EQ(ReadProfile(Copy(owner)), saved);
+    }
+}
+
+// A save written before saves were sealed is judged by its owner's table: each number made
+// unreadable or too large, each line written once removed, a byte no save holds in a name:
+// each is refused and the copy read. The save itself, unchanged, is read whole and kept.
+TEST_F(SaveDamageTest, ASaveWithoutASealIsJudgedByItsOwnersTable) {
+    for (Owner const& owner : kOwners) {
+        SCOPED_TRACE(owner.m_sWhat);
+        std::string const file = owner.m_pOwner->m_sFile;
+        SaveFile::WipeAll();
+        owner.m_pPlay(m_data);
+        std::string const played = owner.m_pStart(m_data, false);
+        std::string const old = support::Unsealed(ReadProfile(file));
+        WriteProfile(file, old);
+        ClearCaptured();
+        EXPECT_EQ(owner.m_pStart(m_data, false), played);
+        EXPECT_EQ(Captured().find("is not whole"), std::string::npos) << Captured();
+        EXPECT_EQ(ReadProfile(file), old);
+
+        std::vector<std::pair<std::string, std::string>> damages;
+        Span const name = LineOf(old, owner.m_sNameLine, false);
+        damages.emplace_back("0x7F in a name", old.substr(0, name.m_uiEnd - 3) + '\x7f' +
+                                                   old.substr(name.m_uiEnd - 3));
+        for (std::size_t begin = 0; begin < old.size();) {
+            std::size_t const end = old.find('\n', begin);
+            std::size_t const open = old.find('<', begin);
+            std::size_t const space = old.find(' ', open);
+            std::string const key = old.substr(open + 1, space - open - 1);
+            std::size_t const value = old.find("value=\"", begin) + 7;
+            std::size_t const close = old.find('"', value);
+            for (int k = 0; k < owner.m_pOwner->m_iKeyCount && end != std::string::npos; ++k) {
+                SaveKey const& entry = owner.m_pOwner->m_pKeys[k];
+                if (key != entry.m_sKey) {
+                    continue;
+                }
+                std::string const head = old.substr(0, value);
+                std::string const tail = old.substr(close);
+                if (entry.m_eValue != SaveKey::kText) {
+                    damages.emplace_back(key + " made x", head + "x" + tail);
+                }
+                if (entry.m_eValue == SaveKey::kInt) {
+                    damages.emplace_back(key + " past the signed range",
+                                         head + "2147483648" + tail);
+                }
+                if (entry.m_eValue == SaveKey::kUInt) {
+                    damages.emplace_back(key + " past the unsigned range",
+                                         head + "4294967296" + tail);
+                }
+                if (entry.m_eFollows == SaveKey::kAlone && entry.m_eCount == SaveKey::kOnce) {
+                    damages.emplace_back(key + " removed",
+                                         old.substr(0, begin) + old.substr(end + 1));
+                }
+            }
+            begin = end == std::string::npos ? old.size() : end + 1;
+        }
+        for (auto const& [what, damaged] : damages) {
+            WriteProfile(file, damaged);
+            ClearCaptured();
+            EXPECT_EQ(owner.m_pStart(m_data, false), played) << what;
+            EXPECT_NE(Captured().find(file + " is not whole; its copy"), std::string::npos)
+                << what << "\n"
+                << Captured();
+        }
+    }
+}
+
+// Whatever a save holds, every key its writer writes is in its owner's table: a rich play of
+// every owner, under each expansion pack too, writes files whose values have their owner's
+// shape, with nothing left out.
+TEST_F(SaveDamageTest, EveryKeyARichPlayWritesIsInItsOwnersTable) {
+    for (int pack = -1; pack < SaveFile::kVariantCount; ++pack) {
+        SCOPED_TRACE("pack " + std::to_string(pack));
+        SaveFile::WipeAll();
+        if (pack >= 0) {
+            m_data.m_szPackDir = str::dup((m_title.Root() + "/pack").c_str());
+            m_data.m_iPackMdlActive = pack;
+        }
+        ClearCaptured();
+        for (Owner const& owner : kOwners) {
+            owner.m_pPlay(m_data);
+            PlayEverything(owner);
+            if (HasFailure()) {
+                return;
+            }
+            char name[SaveFile::kNameSize];
+            SaveFile::GetName(*owner.m_pOwner, name);
+            EXPECT_TRUE(SaveReader::IsAsWritten(*owner.m_pOwner, name)) << owner.m_sWhat;
+        }
+        EXPECT_EQ(Captured().find("left out"), std::string::npos) << Captured();
+        EXPECT_EQ(Captured().find("Save: "), std::string::npos) << Captured();
+        delete[] m_data.m_szPackDir;
+        m_data.m_szPackDir = nullptr;
     }
 }
 

@@ -5,10 +5,12 @@
 #include "HostSettings.h"
 #include "base/Str.h"
 #include "fopenAtomic.h"
+#include "io/IO_KeptFile.h"
 #include "shell/GameData.h"
 #include "shell/SaveFile.h"
 #include "shell/StateManager.h"
 #include "support/DebugCaptureGuard.h"
+#include "support/SaveText.h"
 #include "support/ScratchTitle.h"
 
 #include <sys/stat.h>
@@ -147,7 +149,9 @@ TEST_F(GameDataTest, TheGameSaveReadsBackEveryValue) {
     EXPECT_EQ(text.compare(0, opening.size(), opening), 0) << text;
     EXPECT_NE(text.find("\t\t<strHQLocation value=\"south_america\"/>\n"), std::string::npos);
     EXPECT_NE(text.find("\t\t<m_uiRankIndex value=\"3000000000\"/>\n"), std::string::npos);
-    EXPECT_EQ(text.substr(text.size() - 12), "</savegame>\n");
+    std::size_t const sealAt = text.size() - io::KeptFile::kSealSize;
+    EXPECT_EQ(text.substr(sealAt - 12, 12), "</savegame>\n");
+    EXPECT_EQ(text.compare(sealAt, 9, io::KeptFile::kSealStart), 0) << text;
 
     GameData loaded;
     loaded.Load();
@@ -178,7 +182,8 @@ TEST_F(GameDataTest, TheGameSaveReadsBackEveryValue) {
 TEST_F(GameDataTest, ADamagedGameSaveCostsItsOwnFileAndNothingElse) {
     m_data.m_iCurrLevel = 2;
     m_data.m_szHQLocation = str::dup("asia");
-    std::string const good = Written();
+    // As a release before the seal wrote it: today's check alone judges it.
+    std::string const good = support::Unsealed(Written());
     m_data.CleanUp();
     m_data.m_iCurrLevel = 0;
     // The good save with one line changed.
@@ -204,7 +209,8 @@ TEST_F(GameDataTest, ADamagedGameSaveCostsItsOwnFileAndNothingElse) {
         {"magic numbers differ",
          "<savegame><iMagicNumber value=\"5\"/><m_iCurrLevel value=\"2\"/>"
          "<iOtherMagicNumber value=\"6\"/></savegame>",
-         true, "GameData::Load: Magic numbers not as magic as you might like: 5 6\n"},
+         true,
+         "GameData::Load: gamesave.save: Magic numbers not as magic as you might like: 5 6\n"},
         {"magic numbers 0",
          "<savegame><iMagicNumber value=\"0\"/><m_iCurrLevel value=\"2\"/>"
          "<iOtherMagicNumber value=\"0\"/></savegame>",
@@ -246,10 +252,12 @@ TEST_F(GameDataTest, ADamagedGameSaveCostsItsOwnFileAndNothingElse) {
         {"a misnamed key", changed(points, "\t\t<m_uiNumExplorerPoinus value=\"0\"/>\n"), true,
          "it holds m_uiNumExplorerPoinus, a key its writer never writes"},
         {"a key gone", changed(points, ""), true, "it lacks m_uiNumExplorerPoints"},
-        {"a key twice", changed(points, points + "\t\t<M_UINUMEXPLORERPOINTS value=\"300\"/>\n"),
+        {"a key twice", changed(points, points + "\t\t<m_uiNumExplorerPoints value=\"300\"/>\n"),
          true, "it holds m_uiNumExplorerPoints more than once"},
+        {"a key in another case", changed(points, "\t\t<M_UINUMEXPLORERPOINTS value=\"0\"/>\n"),
+         true, "it holds M_UINUMEXPLORERPOINTS, a key its writer never writes"},
         {"the headquarters twice",
-         changed(level, level + "\t\t<strhqlocation value=\"europe\"/>\n"), true,
+         changed(level, level + "\t\t<strHQLocation value=\"europe\"/>\n"), true,
          "it holds strHQLocation more than once"},
         {"a magic number twice", changed(level, level + "\t\t<iMagicNumber value=\"77\"/>\n"), true,
          "it holds iMagicNumber, a key its writer never writes"},
@@ -298,7 +306,7 @@ TEST_F(GameDataTest, ADamagedGameSaveCostsItsOwnFileAndNothingElse) {
 // declarations after it are passed over.
 TEST_F(GameDataTest, AFileIsWholeWhenNoMarkupFollowsTheRootsClosingTag) {
     m_data.m_iCurrLevel = 2;
-    std::string const written = Written();
+    std::string const written = support::Unsealed(Written());
     m_data.m_iCurrLevel = 0;
     std::string const values =
         "<SaveGame>" + written.substr(10, written.size() - 10 - std::strlen("</savegame>\n"));
@@ -375,7 +383,7 @@ TEST_F(GameDataTest, ASaveRemovesTheTemporariesThatKilledSavesOfItsFileLeft) {
 TEST_F(GameDataTest, EntriesAreFoundByNameInAnyOrderAndCase) {
     m_data.m_uiNumExplorerPoints = 250;
     m_data.m_bFirstTimeGoto = false;
-    std::string const written = Written();
+    std::string const written = support::Unsealed(Written());
     m_data.m_uiNumExplorerPoints = 0;
     m_data.m_bFirstTimeGoto = true;
     // The value lines in reverse order between the magic numbers.
@@ -394,12 +402,27 @@ TEST_F(GameDataTest, EntriesAreFoundByNameInAnyOrderAndCase) {
     text.replace(text.find(buttons), buttons.size(), "<M_INUMBUTTONFE value=\"259\"/>");
     std::string const go = "<m_bFirstTimeGoto ";
     text.replace(text.find(go), go.size(), "<M_BFIRSTTIMEGOTO ");
-    ASSERT_TRUE(WriteSave(text));
+    // Sealed as written: such a file is read whole, never judged by the writer's shape, and kept.
+    char seal[io::KeptFile::kSealSize + 1];
+    io::KeptFile::Seal(text.data(), static_cast<int>(text.size()), seal);
+    ASSERT_TRUE(WriteSave(text + seal));
+    support::ClearCaptured();
     m_data.Load();
     EXPECT_EQ(m_data.m_uiNumExplorerPoints, 250u);
     EXPECT_FALSE(m_data.m_bFirstTimeGoto);
     EXPECT_EQ(m_data.m_iNumButtonFE, 3);
     EXPECT_TRUE(m_data.m_bFirstTimeDerby);
+    EXPECT_TRUE(Exists(m_title.Profile("gamesave.save")));
+    EXPECT_NE(Captured().find("GameData::Load: gamesave.save is read as its seal says it was "
+                              "written, though it holds M_"),
+              std::string::npos)
+        << Captured();
+    // Without its seal the same text is damaged: keys are as the writer writes them.
+    ASSERT_TRUE(WriteSave(text));
+    m_data.m_uiNumExplorerPoints = 0;
+    m_data.Load();
+    EXPECT_EQ(m_data.m_uiNumExplorerPoints, 0u);
+    EXPECT_FALSE(Exists(m_title.Profile("gamesave.save")));
 }
 
 // The magic number is the random source's draw, except that a draw of 0, which no check passes,

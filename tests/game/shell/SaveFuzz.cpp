@@ -1,12 +1,14 @@
 // Fuzz target: any bytes as the player's game save, loaded into the game data store, saved, and
 // loaded again into a second store, whose save must then be the first one's byte for byte (the
 // magic numbers aside): what one load made of the file reads back unchanged. The same bytes are
-// then every other owner's file, checked and searched as the owners do, then the copy beside a
+// then every other owner's file, checked and searched as the owners do, as they are and sealed
+// (a sealed file is always read, unless it holds no element), then the copy beside a
 // missing file and beside a damaged one, wiped one by one and all at once, after which no owner
 // finds a file or a copy.
 #include "io/IO_KeptFile.h"
 #include "shell/GameData.h"
 #include "shell/SaveFile.h"
+#include "support/FuzzParts.h"
 #include "support/SaveText.h"
 #include "support/ScratchTitle.h"
 
@@ -53,6 +55,20 @@ void ReadAsEveryOwner(support::ScratchTitle const& title, std::uint8_t const* co
         std::string const copy = std::string(name) + io::KeptFile::kCopySuffix;
         Write(title.Profile(name), data, size);
         Read(*owner, name);
+        // The bytes sealed, as its writer seals a file: read as written, whatever they hold.
+        std::string const sealed =
+            support::SavePart("!" + std::string(reinterpret_cast<char const*>(data), size));
+        Write(title.Profile(name), sealed.data(), sealed.size());
+        bool const whole = SaveReader::IsWhole(*owner, name);
+        SaveReader const reader(*owner, name);
+        for (char const* const key : kKeys) {
+            reader.Find(key);
+        }
+        if (reader.IsGood() != whole || (reader.GetResult() != SaveReader::kGood &&
+                                         reader.GetResult() != SaveReader::kCorrupt)) {
+            std::fprintf(stderr, "%s: a sealed file was not read as written\n", name);
+            std::abort();
+        }
         // The bytes as the copy of a missing file, then of a file cut short.
         std::remove(title.Profile(name).c_str());
         Write(title.Profile(copy), data, size);

@@ -105,7 +105,7 @@ TEST_F(HeapWatchTest, PrintsEachStateAndFailsTheRunOfAStateThatLeftTheHeapShort)
 TEST_F(HeapWatchTest, TheCheckFindsWhatIsDamagedInAPlayersDirectory) {
     // A save as the game writes it (the values it writes once each; no reward, no quiz), under
     // its own name and as an expansion pack's variant.
-    SaveWriter writer(SaveFile::kQuiz.m_sFile, SaveFile::kQuiz.m_sRoot, false);
+    SaveWriter writer(SaveFile::kQuiz, SaveFile::kQuiz.m_sFile, false);
     writer.WriteInt("m_iQuizLevel", 3);
     for (char const* const key : {"m_bNewQuizUnlocked", "m_bHasCompletedFirstQuiz",
                                   "m_bAwardedFinalRank", "m_iQuizCntOnLevel2"}) {

@@ -3,21 +3,25 @@
 // globe, the loading picture, the front end, Home and the quit question's Yes leaving the title,
 // the run's learning log), the game script (the game menu to the globe, the pause dialogue's No
 // and Yes), the menus script (every mode of the game menu started and left, the quit question),
-// the save read back at the next start, the guest leaving no save, the host settings file with
+// the save read back at the next start, the guest leaving no save and starting afresh over a
+// cut-off guest's saves, the host settings file with
 // its command-line overrides and the ranges of both, the help, a title that cannot start, a save
 // that cannot be written, and a signal that ends the run.
 #include "HostProgramFixture.h"
 #include "capture/Image.h"
 
+#include <dirent.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -511,6 +515,40 @@ TEST_F(HostProgramTest, TheGuestLeavesNoSaveBehind) {
     EXPECT_FALSE(Exists(Path("profiles/player1/gamesave.save")));
     // Nor is a title scope logged for the guest.
     EXPECT_FALSE(Exists(Path("profiles/localdata/globetrotter/learninglog.jsonl")));
+}
+
+// A guest's run cut off before its exit leaves its saves (here a player's whole progress, each
+// save with its copy): the next guest starts with none of it, and leaves nothing either.
+TEST_F(HostProgramTest, AGuestStartsAfreshOverTheSavesACutOffGuestLeft) {
+    Outcome const player =
+        Module("--script '" GT_MODULE_SCRIPT "' --out '" + Path("player") + "'");
+    ASSERT_EQ(player.status, 0) << player.err;
+    std::string const guest = Path("profiles/localdata/globetrotter/");
+    mkdir(Path("profiles/localdata").c_str(), 0755);
+    mkdir(guest.c_str(), 0755);
+    std::vector<std::string> left;
+    if (DIR* const directory = opendir(Path("profiles/player1").c_str())) {
+        while (dirent const* const entry = readdir(directory)) {
+            std::string const name = entry->d_name;
+            if (name.find(".save") != std::string::npos) {
+                ASSERT_TRUE(WriteFile(guest + name, ReadText(Path("profiles/player1/" + name))));
+                left.push_back(name);
+            }
+        }
+        closedir(directory);
+    }
+    ASSERT_NE(std::find(left.begin(), left.end(), "gamesave.save.bak"), left.end());
+
+    Outcome const run = Module("--player 3 --script '" GT_SCRIPTS_DIR
+                               "/opening-skip.txt' --out '" + Path("guest") + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::size_t const wiped = run.err.find("GameData: Clearing Save Data: gamesave.save\n");
+    EXPECT_LT(wiped, run.err.find("GAME SAVE DATA NOT FOUND")) << run.err;
+    EXPECT_EQ(run.err.find("is read instead"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("NisState: closed; state 2 follows\n"), std::string::npos) << run.err;
+    for (std::string const& name : left) {
+        EXPECT_FALSE(Exists(guest + name)) << name;
+    }
 }
 
 TEST_F(HostProgramTest, TheSettingsFileAndTheCommandLineSetTheDevice) {
