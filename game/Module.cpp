@@ -80,6 +80,13 @@ public:
         End(ExplorerPoints::m_pInstance);
         End(FunFacts::m_pInstance);
     }
+    void WipeProgressSaves() override {
+        MissionSystem::ClearSaveData();
+        QuizSystem::ClearSaveData();
+        AdventureCards::ClearSaveData();
+        FunFacts::ClearSaveData();
+        BadgeSystem::ClearSaveData();
+    }
     void UpdateMenus(math::Fixed const dt) override { fe::Manager::Update(dt); }
     void RenderMenus2D() override { fe::Manager::Render2D(); }
     void RenderMenus3D() override { fe::Manager::Render3D(); }

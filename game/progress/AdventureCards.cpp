@@ -10,6 +10,29 @@
 #include "shell/SoundIDs.h"
 #include "xml/Document.h"
 
+namespace {
+
+constexpr SaveKey kCardsKeys[] = {
+    SaveKey::Value("m_bHasUnlockedNewCard", SaveKey::kInt),
+    SaveKey::Repeated("strCardName", SaveKey::kText),
+    SaveKey::Field("bUnlocked", SaveKey::kUInt),
+};
+
+}  // namespace
+
+SaveOwner const AdventureCards::kSave = {
+    "cardssave.save",
+    "savecards",
+    true,
+    "AdventureCards::Load() cardssave NOT FOUND - this isn't a problem, I'm just letting you "
+    "know\n",
+    "AdventureCards::Load() cardssave CORRUPT - this isn't a problem, I'm just letting you know\n",
+    "AdventureCards::Load",
+    "AdventureCards: Save data wiped: %s\n",
+    kCardsKeys,
+    SaveOwner::CountOf(kCardsKeys),
+};
+
 
 AdventureCards* AdventureCards::m_pInstance = nullptr;
 
@@ -87,8 +110,8 @@ void AdventureCards::ParseCardsFromXml() {
 
 void AdventureCards::Load() {
     char name[SaveFile::kNameSize];
-    SaveFile::GetName(SaveFile::kCards, name);
-    SaveReader const reader(SaveFile::kCards, name);
+    SaveFile::GetName(AdventureCards::kSave, name);
+    SaveReader const reader(AdventureCards::kSave, name);
     xml::Element const* const root = reader.GetRoot();
     if (root == nullptr) {
         return;
@@ -104,9 +127,9 @@ void AdventureCards::Load() {
 bool AdventureCards::Save() const {
     DebugPrintf("AdventureCards: Saving\n");
     char name[SaveFile::kNameSize];
-    SaveFile::GetName(SaveFile::kCards, name);
+    SaveFile::GetName(AdventureCards::kSave, name);
     GameData const* const data = GameData::s_pData;
-    SaveWriter writer(SaveFile::kCards, name, data != nullptr && data->m_bGuest);
+    SaveWriter writer(AdventureCards::kSave, name, data != nullptr && data->m_bGuest);
     writer.WriteInt("m_bHasUnlockedNewCard", m_bHasUnlockedNewCard ? 1 : 0);
     for (unsigned i = 0; i < cards.m_uiCount; ++i) {
         // A name that cannot be written is left out with its flag, which then reads as unsaved.
@@ -118,7 +141,7 @@ bool AdventureCards::Save() const {
 }
 
 void AdventureCards::ClearSaveData() {
-    SaveFile::Wipe(SaveFile::kCards);
+    SaveFile::Wipe(AdventureCards::kSave);
 }
 
 AdventureCards::AdventureCard* AdventureCards::GetCard(char const* const name) const {

@@ -11,8 +11,13 @@ namespace xml {
 struct Element;
 }
 
+struct SaveOwner;
+
 class AdventureCards final : public gui::ViewController {
 public:
+    // Its save file, with the table of the keys its writer writes, which the check follows.
+    static SaveOwner const kSave;
+
     // One card; every text is the card's own copy, "" for a missing attribute except alt.
     struct AdventureCard {
         char* region;

@@ -22,6 +22,70 @@
 
 #include <limits>
 
+namespace {
+
+// Each name counter heads the list of its names; the two counters of wins in a row sit among
+// them.
+constexpr SaveKey kBadgeKeys[] = {
+    SaveKey::Value("m_uiNumMinigamesPlayed", SaveKey::kUInt),
+    SaveKey::Item("strMGPlayed"),
+    SaveKey::Value("m_uiNumMinigamesWon", SaveKey::kUInt),
+    SaveKey::Item("strMGWon"),
+    SaveKey::Value("m_uiMiniGameWonInRow", SaveKey::kUInt),
+    SaveKey::Value("m_uiNumContinentsDiscovered", SaveKey::kUInt),
+    SaveKey::Item("strContDiscovered"),
+    SaveKey::Value("m_uiQuizzesWonInRow", SaveKey::kUInt),
+    SaveKey::Value("m_uiNumAnimalsAfr", SaveKey::kUInt),
+    SaveKey::Item("strAnimalFoundAfr"),
+    SaveKey::Value("m_uiNumLandmarksNam", SaveKey::kUInt),
+    SaveKey::Item("strLandmarkFoundNam"),
+    SaveKey::Value("m_uiNumAnimalsSam", SaveKey::kUInt),
+    SaveKey::Item("strAnimalFoundSam"),
+    SaveKey::Value("m_uiNumLandmarksAsi", SaveKey::kUInt),
+    SaveKey::Item("strLandmarkFoundAsi"),
+    SaveKey::Value("m_uiNumAnimalsAnt", SaveKey::kUInt),
+    SaveKey::Item("strAnimalFoundAnt"),
+    SaveKey::Value("m_uiNumAnimalsAus", SaveKey::kUInt),
+    SaveKey::Item("strAnimalFoundAus"),
+    SaveKey::Value("m_uiNumLandmarksEur", SaveKey::kUInt),
+    SaveKey::Item("strLandmarkFoundEur"),
+    SaveKey::Value("m_uiNumOceansDiscovered", SaveKey::kUInt),
+    SaveKey::Item("strOceanName"),
+    SaveKey::Value("m_uiNumKidsDiscovered", SaveKey::kUInt),
+    SaveKey::Item("strKidName"),
+    SaveKey::Value("m_uiNumMissionsCompleteAfr", SaveKey::kUInt),
+    SaveKey::Item("strMissionCompleteAfr"),
+    SaveKey::Value("m_uiNumMissionsCompleteNam", SaveKey::kUInt),
+    SaveKey::Item("strMissionCompleteNam"),
+    SaveKey::Value("m_uiNumMissionsCompleteSam", SaveKey::kUInt),
+    SaveKey::Item("strMissionCompleteSam"),
+    SaveKey::Value("m_uiNumMissionsCompleteEur", SaveKey::kUInt),
+    SaveKey::Item("strMissionCompleteEur"),
+    SaveKey::Value("m_uiNumMissionsCompleteAsi", SaveKey::kUInt),
+    SaveKey::Item("strMissionCompleteAsi"),
+    SaveKey::Value("m_uiNumMissionsCompleteAus", SaveKey::kUInt),
+    SaveKey::Item("strMissionCompleteAus"),
+    SaveKey::Value("m_uiNumMissionsCompleteAnt", SaveKey::kUInt),
+    SaveKey::Item("strMissionCompleteAnt"),
+    SaveKey::Repeated("strBadgeName", SaveKey::kText),
+    SaveKey::Field("bUnlocked", SaveKey::kUInt),
+    SaveKey::Value("m_uiNumNewBadgesEarned", SaveKey::kUInt),
+};
+
+}  // namespace
+
+SaveOwner const BadgeSystem::kSave = {
+    "badgesave.save",
+    "savebadges",
+    false,
+    "BadgeSystem::Load() Badge save NOT FOUND - this isn't a problem, I'm just letting you know\n",
+    "BadgeSystem::Load() badge save CORRUPT - this isn't a problem, I'm just letting you know\n",
+    "BadgeSystem::Load",
+    "BadgeSystem: Save data wiped: %s\n",
+    kBadgeKeys,
+    SaveOwner::CountOf(kBadgeKeys),
+};
+
 BadgeSystem* BadgeSystem::m_pInstance = nullptr;
 
 namespace {
@@ -469,7 +533,7 @@ void BadgeSystem::AnimFinished(gui::View* const view, char const* const anim) {
 bool BadgeSystem::Save() const {
     DebugPrintf("BadgeSystem: Saving\n");
     GameData const* const data = GameData::s_pData;
-    SaveWriter writer(SaveFile::kBadge, SaveFile::kBadge.m_sFile,
+    SaveWriter writer(BadgeSystem::kSave, BadgeSystem::kSave.m_sFile,
                       data != nullptr && data->m_bGuest);
     DebugPrintf("BadgeSystem: Creating File\n");
     for (int i = 0; i < kCounterCount; ++i) {
@@ -518,11 +582,11 @@ void BadgeSystem::ReadCounter(xml::Element const& root, eCounter const counter) 
 }
 
 void BadgeSystem::Load() {
-    char const* const name = SaveFile::kBadge.m_sFile;
+    char const* const name = BadgeSystem::kSave.m_sFile;
     if (io::File::ExistsOnDisk(name, true, false)) {
         DebugPrintf("Loading Badge Save File\n");
     }
-    SaveReader const reader(SaveFile::kBadge, name);
+    SaveReader const reader(BadgeSystem::kSave, name);
     xml::Element const* const root = reader.GetRoot();
     if (root == nullptr) {
         return;
@@ -561,5 +625,5 @@ void BadgeSystem::UnlockSavedBadge(char const* const name) {
 }
 
 void BadgeSystem::ClearSaveData() {
-    SaveFile::Wipe(SaveFile::kBadge);
+    SaveFile::Wipe(BadgeSystem::kSave);
 }

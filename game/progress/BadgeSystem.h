@@ -17,10 +17,15 @@ namespace xml {
 struct Element;
 }
 
+struct SaveOwner;
+
 // A progress singleton made and deleted with the states (m_pInstance). It is the controller of
 // its pop-up view, which the game object updates and draws above every state.
 class BadgeSystem final : public gui::ViewController {
 public:
+    // Its save file, with the table of the keys its writer writes, which the check follows.
+    static SaveOwner const kSave;
+
     // One badge of the list; texts are owned copies, "" for an absent attribute.
     struct Badge {
         char* m_szName;

@@ -8,6 +8,28 @@
 #include "shell/SaveFile.h"
 #include "xml/Document.h"
 
+namespace {
+
+constexpr SaveKey kFunFactsKeys[] = {
+    SaveKey::Value("uiFunFactsCount", SaveKey::kUInt),
+    SaveKey::Repeated("strName", SaveKey::kText),
+    SaveKey::Field("bUnlocked", SaveKey::kInt),
+};
+
+}  // namespace
+
+SaveOwner const FunFacts::kSave = {
+    "funfactssave.save",
+    "savegame",
+    true,
+    "FunFacts::Load() funfacts.save NOT FOUND - this isn't a problem, I'm just letting you know\n",
+    "FunFacts::Load() FunFactsSave CORRUPT - this isn't a problem, I'm just letting you know\n",
+    "FunFacts::Load",
+    "FunFacts: Save data wiped: %s\n",
+    kFunFactsKeys,
+    SaveOwner::CountOf(kFunFactsKeys),
+};
+
 FunFacts* FunFacts::m_pInstance = nullptr;
 
 namespace {
@@ -63,8 +85,8 @@ void FunFacts::ParseFunFactsXml() {
 
 void FunFacts::Load() {
     char name[SaveFile::kNameSize];
-    SaveFile::GetName(SaveFile::kFunFacts, name);
-    SaveReader const reader(SaveFile::kFunFacts, name);
+    SaveFile::GetName(FunFacts::kSave, name);
+    SaveReader const reader(FunFacts::kSave, name);
     char const* const count = reader.Find("uiFunFactsCount");
     // The saved count bounds the entries read; the file's own length bounds them as well.
     progress::ReadSavedEntries(reader.GetRoot(), "strName", "bUnlocked",
@@ -75,9 +97,9 @@ void FunFacts::Load() {
 bool FunFacts::Save() const {
     DebugPrintf("FunFacts: Saving\n");
     char name[SaveFile::kNameSize];
-    SaveFile::GetName(SaveFile::kFunFacts, name);
+    SaveFile::GetName(FunFacts::kSave, name);
     GameData const* const data = GameData::s_pData;
-    SaveWriter writer(SaveFile::kFunFacts, name, data != nullptr && data->m_bGuest);
+    SaveWriter writer(FunFacts::kSave, name, data != nullptr && data->m_bGuest);
     writer.WriteUInt("uiFunFactsCount", m_lFunFacts.m_uiCount);
     for (unsigned i = 0; i < m_lFunFacts.m_uiCount; ++i) {
         // A name that cannot be written is left out with its flag, which then reads as unsaved.
@@ -89,7 +111,7 @@ bool FunFacts::Save() const {
 }
 
 void FunFacts::ClearSaveData() {
-    SaveFile::Wipe(SaveFile::kFunFacts);
+    SaveFile::Wipe(FunFacts::kSave);
 }
 
 void FunFacts::UnlockFunFact(char const* const name) {

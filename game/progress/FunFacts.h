@@ -5,8 +5,13 @@
 
 #include "core/List.h"
 
+struct SaveOwner;
+
 class FunFacts {
 public:
+    // Its save file, with the table of the keys its writer writes, which the check follows.
+    static SaveOwner const kSave;
+
     struct FunFact {
         // The activator's name, the entry's own copy ("" when the activator has none).
         char* name;

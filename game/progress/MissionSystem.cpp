@@ -19,6 +19,33 @@
 
 #include <cstdlib>
 
+namespace {
+
+// A group's state heads its missions' records; the balloon missions' records follow the last
+// group's.
+constexpr SaveKey kMissionKeys[] = {
+    SaveKey::Repeated("bGroupState", SaveKey::kInt),
+    SaveKey::Repeated("strMissionName", SaveKey::kText),
+    SaveKey::Field("uiMissionState", SaveKey::kInt),
+    SaveKey::Value("m_uiBalloonMissionCounter", SaveKey::kUInt),
+};
+
+}  // namespace
+
+SaveOwner const MissionSystem::kSave = {
+    "missionsave.save",
+    "savegame",
+    true,
+    "MissionSystem::Load() missionsave NOT FOUND - this isn't a problem, I'm just letting you "
+    "know\n",
+    "MissionSystem::Load() missionsave CORRUPT - this isn't a problem, I'm just letting you "
+    "know\n",
+    "MissionSystem::Load",
+    "MissionSystem:: Save data wiped: %s\n",
+    kMissionKeys,
+    SaveOwner::CountOf(kMissionKeys),
+};
+
 MissionSystem* MissionSystem::m_pInstance = nullptr;
 
 namespace {
@@ -541,7 +568,7 @@ math::Vec3D MissionSystem::FindNearestMission(math::Vec3D const& point,
 bool MissionSystem::Save() const {
     DebugPrintf("MissionSystem: Saving\n");
     char name[SaveFile::kNameSize];
-    SaveFile::GetName(SaveFile::kMission, name);
+    SaveFile::GetName(MissionSystem::kSave, name);
     GameData const* const data = GameData::s_pData;
     bool const guest = data != nullptr && data->m_bGuest;
     if (!guest &&
@@ -549,7 +576,7 @@ bool MissionSystem::Save() const {
             Qorv::CSystem().GetCurrentPlayerID()))) {
         DebugPrintf("MissionSystem: Creating Directory\n");
     }
-    SaveWriter writer(SaveFile::kMission, name, guest);
+    SaveWriter writer(MissionSystem::kSave, name, guest);
     auto const writeMission = [&writer](Mission const* const mission) {
         // A name that cannot be written is left out with its state, which then reads as unsaved.
         if (writer.WriteText(kNameKey, mission->m_szName)) {
@@ -581,8 +608,8 @@ bool MissionSystem::Save() const {
 void MissionSystem::Load() {
     DebugPrintf("MissionSystem: Loading save file\n");
     char name[SaveFile::kNameSize];
-    SaveFile::GetName(SaveFile::kMission, name);
-    SaveReader const reader(SaveFile::kMission, name);
+    SaveFile::GetName(MissionSystem::kSave, name);
+    SaveReader const reader(MissionSystem::kSave, name);
     xml::Element const* const root = reader.GetRoot();
     if (root == nullptr) {
         if (reader.GetResult() == SaveReader::kDamaged) {
@@ -609,5 +636,5 @@ void MissionSystem::Load() {
 }
 
 void MissionSystem::ClearSaveData() {
-    SaveFile::Wipe(SaveFile::kMission);
+    SaveFile::Wipe(MissionSystem::kSave);
 }

@@ -27,8 +27,13 @@ enum MissionState : std::uint32_t {
     kMissionComplete = 2,
 };
 
+struct SaveOwner;
+
 class MissionSystem {
 public:
+    // Its save file, with the table of the keys its writer writes, which the check follows.
+    static SaveOwner const kSave;
+
     // One mission, named by the tag of its element; the same name is its globe hotspot's and
     // the activator the event manager queues for it. Texts are owned copies.
     struct Mission {

@@ -17,6 +17,39 @@
 
 #include <cstdlib>
 
+namespace {
+
+// A quiz's exact time came after its whole seconds; a record of an earlier writer ends before
+// it.
+constexpr SaveKey kQuizKeys[] = {
+    SaveKey::Value("m_iQuizLevel", SaveKey::kInt),
+    SaveKey::Value("m_bNewQuizUnlocked", SaveKey::kInt),
+    SaveKey::Value("m_bHasCompletedFirstQuiz", SaveKey::kInt),
+    SaveKey::Value("m_bAwardedFinalRank", SaveKey::kInt),
+    SaveKey::Value("m_iQuizCntOnLevel2", SaveKey::kInt),
+    SaveKey::Repeated("strAchievementName", SaveKey::kText),
+    SaveKey::Field("bAchievementUnlocked", SaveKey::kInt),
+    SaveKey::Repeated("strQuizName", SaveKey::kText),
+    SaveKey::Field("uiQuizState", SaveKey::kInt),
+    SaveKey::Field("bHasBeenClicked", SaveKey::kInt),
+    SaveKey::Field("iTimeTakeByUser", SaveKey::kInt),
+    SaveKey::Field("iTimeTakeByUserRaw", SaveKey::kInt, SaveKey::kMaybe),
+};
+
+}  // namespace
+
+SaveOwner const QuizSystem::kSave = {
+    "quizsave.save",
+    "savegame",
+    true,
+    "QuizSystem::Load() quizsave NOT FOUND - this isn't a problem, I'm just letting you know\n",
+    "QuizSystem::Load() quizsave CORRUPT - this isn't a problem, I'm just letting you know\n",
+    "QuizSystem::Load",
+    "QuizSystem: Save data wiped: %s\n",
+    kQuizKeys,
+    SaveOwner::CountOf(kQuizKeys),
+};
+
 QuizSystem* QuizSystem::m_pInstance = nullptr;
 
 namespace {
@@ -278,9 +311,9 @@ void QuizSystem::ParseRanksFromXml() {
 bool QuizSystem::Save() const {
     DebugPrintf("QuizSystem: Saving\n");
     char name[SaveFile::kNameSize];
-    SaveFile::GetName(SaveFile::kQuiz, name);
+    SaveFile::GetName(QuizSystem::kSave, name);
     GameData const* const data = GameData::s_pData;
-    SaveWriter writer(SaveFile::kQuiz, name, data != nullptr && data->m_bGuest);
+    SaveWriter writer(QuizSystem::kSave, name, data != nullptr && data->m_bGuest);
     writer.WriteInt("m_iQuizLevel", m_iQuizLevel);
     writer.WriteInt("m_bNewQuizUnlocked", m_bNewQuizUnlocked ? 1 : 0);
     writer.WriteInt("m_bHasCompletedFirstQuiz", m_bHasCompletedFirstQuiz ? 1 : 0);
@@ -308,8 +341,8 @@ bool QuizSystem::Save() const {
 
 void QuizSystem::Load() {
     char name[SaveFile::kNameSize];
-    SaveFile::GetName(SaveFile::kQuiz, name);
-    SaveReader const reader(SaveFile::kQuiz, name);
+    SaveFile::GetName(QuizSystem::kSave, name);
+    SaveReader const reader(QuizSystem::kSave, name);
     xml::Element const* const root = reader.GetRoot();
     if (root == nullptr) {
         return;
@@ -376,7 +409,7 @@ void QuizSystem::ReadQuizEntries(xml::Element const& root) {
 }
 
 void QuizSystem::ClearSaveData() {
-    SaveFile::Wipe(SaveFile::kQuiz);
+    SaveFile::Wipe(QuizSystem::kSave);
 }
 
 void QuizSystem::GetPlayerLevel() {

@@ -15,8 +15,13 @@ namespace xml {
 struct Element;
 }
 
+struct SaveOwner;
+
 class QuizSystem {
 public:
+    // Its save file, with the table of the keys its writer writes, which the check follows.
+    static SaveOwner const kSave;
+
     // A quiz's state, saved as its number.
     enum eQuizState : std::int32_t {
         kLocked = 0,

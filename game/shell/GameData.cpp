@@ -17,6 +17,58 @@
 #include <cstring>
 #include <initializer_list>
 
+namespace {
+
+// GameData::GetKeys, in its order; the headquarters only once chosen.
+constexpr SaveKey kGameKeys[] = {
+    SaveKey::Value("m_bFirstTimeMissionGlobeView", SaveKey::kInt),
+    SaveKey::Value("m_bFirstTimeExplorerMode", SaveKey::kInt),
+    SaveKey::Value("m_bFirstTimeGoto", SaveKey::kInt),
+    SaveKey::Value("m_bFirstTimeDerby", SaveKey::kInt),
+    SaveKey::Value("m_bFirstTimeQuizMode", SaveKey::kInt),
+    SaveKey::Maybe("strHQLocation", SaveKey::kText),
+    SaveKey::Value("m_bSDFirstTime", SaveKey::kInt),
+    SaveKey::Value("m_bDMFirstTime", SaveKey::kInt),
+    SaveKey::Value("m_bSMFirstTime", SaveKey::kInt),
+    SaveKey::Value("m_bTQAGridFirstTime", SaveKey::kInt),
+    SaveKey::Value("m_bTQANormalFirstTime", SaveKey::kInt),
+    SaveKey::Value("m_iCurrLevel", SaveKey::kInt),
+    SaveKey::Value("m_iSDNumSuccess", SaveKey::kInt),
+    SaveKey::Value("m_uiNumExplorerPoints", SaveKey::kUInt),
+    SaveKey::Value("m_iNumClickFE", SaveKey::kInt),
+    SaveKey::Value("m_iNumButtonFE", SaveKey::kInt),
+    SaveKey::Value("m_bHasPlayedCompassRose", SaveKey::kInt),
+    SaveKey::Value("m_bHasPlayedFrontendNis", SaveKey::kInt),
+    SaveKey::Value("m_bHasSeenMainMenu", SaveKey::kInt),
+    SaveKey::Value("m_bHasSeenQuizMenu", SaveKey::kInt),
+    SaveKey::Value("m_bHasSeenTrainingMenu", SaveKey::kInt),
+    SaveKey::Value("m_bHasSeenMicromodMenu", SaveKey::kInt),
+    SaveKey::Value("m_bHasSeenJournalMenu", SaveKey::kInt),
+    SaveKey::Value("m_bGetPlayerGrade", SaveKey::kInt),
+    SaveKey::Value("m_iVehicleMdlActive", SaveKey::kInt),
+    SaveKey::Value("m_iThemeMdlActive", SaveKey::kInt),
+    SaveKey::Value("m_iPackMdlActive", SaveKey::kInt),
+    SaveKey::Value("m_bFirstTimeCloud", SaveKey::kInt),
+    SaveKey::Value("m_bFirstTimeStorm", SaveKey::kInt),
+    SaveKey::Value("m_bFirstTimeTornado", SaveKey::kInt),
+    SaveKey::Value("m_uiRankIndex", SaveKey::kUInt),
+};
+
+}  // namespace
+
+SaveOwner const GameData::kSave = {
+    "gamesave.save",
+    "savegame",
+    false,
+    "GameData::Load() GAME SAVE DATA NOT FOUND - this isn't a problem, I'm just letting you "
+    "know\n",
+    "GameData::Load() GAME SAVE DATA CORRUPT - this isn't a problem, I'm just letting you know\n",
+    "GameData::Load",
+    "GameData: Clearing Save Data: %s\n",
+    kGameKeys,
+    SaveOwner::CountOf(kGameKeys),
+};
+
 GameData* GameData::s_pData = nullptr;
 
 namespace {
@@ -224,7 +276,7 @@ bool GameData::Save() {
     GameParts::Get().GetActiveMicromods(m_iVehicleMdlActive, m_iThemeMdlActive);
     tKey keys[kKeyCount];
     GetKeys(keys);
-    SaveWriter writer(SaveFile::kGame, SaveFile::kGame.m_sFile, m_bGuest);
+    SaveWriter writer(GameData::kSave, GameData::kSave.m_sFile, m_bGuest);
     for (tKey const& key : keys) {
         switch (key.m_eKind) {
             case kInt:
@@ -252,7 +304,7 @@ bool GameData::Save() {
 }
 
 void GameData::Load() {
-    SaveReader const reader(SaveFile::kGame, SaveFile::kGame.m_sFile);
+    SaveReader const reader(GameData::kSave, GameData::kSave.m_sFile);
     xml::Element const* const root = reader.GetRoot();
     tKey keys[kKeyCount];
     GetKeys(keys);
@@ -307,15 +359,16 @@ void GameData::CheckActiveContent() {
 }
 
 bool GameData::SaveExists() const {
-    return SaveReader::IsWhole(SaveFile::kGame, SaveFile::kGame.m_sFile);
+    return SaveReader::IsWhole(GameData::kSave, GameData::kSave.m_sFile);
 }
 
 char const* GameData::GetSaveFilename() const {
-    return SaveFile::kGame.m_sFile;
+    return GameData::kSave.m_sFile;
 }
 
 void GameData::ClearSaveData() {
-    SaveFile::WipeAll();
+    SaveFile::Wipe(kSave);
+    GameParts::Get().WipeProgressSaves();
 }
 
 void GameData::TutorialComplete(char const* const name) {

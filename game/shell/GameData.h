@@ -29,10 +29,15 @@ enum GameMode {
     kModeDerby = 5,
 };
 
+struct SaveOwner;
+
 // One instance, a static object of the module (s_pData); other parts read and write its fields
 // directly. No virtual operations and no base.
 class GameData {
 public:
+    // Its save file, with the table of the keys its writer writes, which the check follows.
+    static SaveOwner const kSave;
+
     static constexpr unsigned kLocaleSize = 32;
 
     // When the sound channels are built: at once, or at start-up (SetUpSoundChannels) for the

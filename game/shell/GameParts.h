@@ -1,7 +1,7 @@
 // What the shell calls in the game's folders above it: the states they define, the front-end
-// menus run every frame, the progress singletons made and ended with the states, the badge
-// pop-up, the active micromods a game save records, and the hangar console the compass-rose
-// story hands back to. The module sets the one instance when it is loaded (game/Module.cpp);
+// menus run every frame, the progress singletons made and ended with the states and their saves
+// wiped, the badge pop-up, the active micromods a game save records, and the hangar console the
+// compass-rose story hands back to. The module sets the one instance when it is loaded (game/Module.cpp);
 // tests set their own. Without one, or where an operation is not overridden, the shell behaves
 // as a game without those folders.
 #pragma once
@@ -17,6 +17,9 @@ public:
     // that exists, deleted in the same order with its instance pointer cleared.
     virtual void CreateProgress() {}
     virtual void DeleteProgress() {}
+    // Deletes every progress save of the player, each pack's variant and each copy with it: the
+    // missions, quizzes, adventure cards, fun facts and badges, in that order.
+    virtual void WipeProgressSaves() {}
     // One frame of the front-end menus, then their 2D and 3D passes.
     virtual void UpdateMenus(math::Fixed) {}
     virtual void RenderMenus2D() {}

@@ -1,8 +1,9 @@
 // The form every save file shares: where it lives (the player's save location, through the file
 // layer's profile lookup), its name while an expansion pack is active, the lines it is written
 // in, the matching magic numbers first and last, the whole copy kept beside it, how it is read
-// back and checked, and what a damaged file costs. Each owner keeps its own keys and calls these;
-// the keys its writer writes are listed beside its SaveOwner, for the check.
+// back and checked, and what a damaged file costs. Each owner defines its SaveOwner beside its
+// writer: the table of the keys it writes, which the writer holds its lines to and the reader
+// checks files by.
 #pragma once
 
 #include "core/List.h"
@@ -42,6 +43,25 @@ struct SaveKey {
     eValue m_eValue;
     eCount m_eCount;
     eFollows m_eFollows;
+
+    // The rows of an owner's table.
+    // A value written once.
+    static constexpr SaveKey Value(char const* const key, eValue const value) {
+        return {key, value, kOnce, kAlone};
+    }
+    // A line written only when there is something to write.
+    static constexpr SaveKey Maybe(char const* const key, eValue const value) {
+        return {key, value, kMaybe, kAlone};
+    }
+    // A line written any number of times: a record's name, or a line standing alone.
+    static constexpr SaveKey Repeated(char const* const key, eValue const value) {
+        return {key, value, kAny, kAlone};
+    }
+    static constexpr SaveKey Field(char const* const key, eValue const value,
+                                   eCount const count = kOnce) {
+        return {key, value, count, kField};
+    }
+    static constexpr SaveKey Item(char const* const key) { return {key, kText, kAny, kItem}; }
 };
 
 // One owner's file: its base name, root element, whether an active expansion pack gives it a
@@ -59,21 +79,14 @@ struct SaveOwner {
     // The keys between the two magic numbers.
     SaveKey const* m_pKeys;
     int m_iKeyCount;
+
+    // The count of a table of keys, which the check can follow.
+    template <int kCount>
+    static constexpr int CountOf(SaveKey const (&)[kCount]);
 };
 
 class SaveFile {
 public:
-    // The six owners, in the order the game data store wipes them: the game save, then the
-    // missions, quizzes, adventure cards, fun facts and badges.
-    static SaveOwner const kGame;
-    static SaveOwner const kMission;
-    static SaveOwner const kQuiz;
-    static SaveOwner const kCards;
-    static SaveOwner const kFunFacts;
-    static SaveOwner const kBadge;
-    static constexpr int kOwnerCount = 6;
-    static SaveOwner const* const kOwners[kOwnerCount];
-
     // Expansion packs 0 to 3 each have a variant of the files that take one.
     static constexpr int kVariantCount = 4;
     // Room for every name GetName makes, with its terminator.
@@ -87,8 +100,6 @@ public:
     // the four variants, whichever pack is active, each with its copy, so that nothing is left
     // to come back from. A missing file is no error.
     static void Wipe(SaveOwner const& owner);
-    // Deletes the files of all six owners and their copies (the guest's exit).
-    static void WipeAll();
 };
 
 // Follows the values of one file, in order, and tells whether they have the owner's shape
@@ -123,6 +134,12 @@ private:
     int m_aSeen[kMaxKeys];
     char m_sWhy[160];
 };
+
+template <int kCount>
+constexpr int SaveOwner::CountOf(SaveKey const (&)[kCount]) {
+    static_assert(kCount <= SaveShape::kMaxKeys, "more keys than the check follows");
+    return kCount;
+}
 
 // Writes one save file: the opening line, the first magic number, the owner's values, the last
 // magic number and the closing line, each formatted as one line. A value line that does not fit

@@ -549,7 +549,7 @@ TEST_F(BadgeSystemTest, SavesAreReadByKeyAndDamagedOnesGiveNothing) {
         {"a counter at the file's end", Line("m_uiNumKidsDiscovered", "2"), 2, "", "000"},
     };
     for (Case const& c : cases) {
-        WriteProfile("badgesave.save", Save("savebadges", Whole(SaveFile::kBadge, c.m_sLines)));
+        WriteProfile("badgesave.save", Save("savebadges", Whole(BadgeSystem::kSave, c.m_sLines)));
         BadgeSystem badges;
         EXPECT_EQ(badges.GetCount(BadgeSystem::kKidsDiscovered), c.m_uiKids) << c.m_sWhat;
         EXPECT_EQ(Flags(badges), c.m_sFlags) << c.m_sWhat;
@@ -564,21 +564,21 @@ TEST_F(BadgeSystemTest, SavesAreReadByKeyAndDamagedOnesGiveNothing) {
     }
     // A file that fails its check: nothing taken, only badgesave.save deleted.
     std::string const lines =
-        Whole(SaveFile::kBadge, Line("m_uiQuizzesWonInRow", "4") + pair("Kids", "1"));
+        Whole(BadgeSystem::kSave, Line("m_uiQuizzesWonInRow", "4") + pair("Kids", "1"));
     std::string const kids = Line("m_uiNumKidsDiscovered", "3") + Line("strKidName", "Ana");
     for (std::string const& text :
          {Save("savebadges", lines, 7, 8), Save("savebadges", lines, 0, 0), Save("savegame", lines),
           Save("savebadges", lines).substr(0, 100),
           Save("savebadges",
-               Whole(SaveFile::kBadge, kids + Line("strKidNam", "Bo") +
+               Whole(BadgeSystem::kSave, kids + Line("strKidNam", "Bo") +
                                            Line("m_uiQuizzesWonInRow", "4") + pair("Kids", "1"))),
           Save("savebadges",
-               Whole(SaveFile::kBadge, Line("m_uiQuizzesWonInRow", "4") +
+               Whole(BadgeSystem::kSave, Line("m_uiQuizzesWonInRow", "4") +
                                            Line("strBadgeName", "Kids") + Line("bUnlock", "1"))),
           Save("savebadges", lines + Line("strKidName", "Bo")),
           Save("savebadges", lines + Line("bUnlocked", "1")),
           // A key not as the writer writes it.
-          Save("savebadges", Whole(SaveFile::kBadge, Line("m_uiQuizzesWonInRow", "4") +
+          Save("savebadges", Whole(BadgeSystem::kSave, Line("m_uiQuizzesWonInRow", "4") +
                                                          Line("STRBADGENAME", "Kids") +
                                                          Line("bUnlocked", "1")))}) {
         WriteProfile("badgesave.save", text);

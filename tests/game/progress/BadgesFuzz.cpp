@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     support::ScratchTitle const& title = support::FuzzTitle("badgesfuzz");
     SaveWriter::s_pRandom = FixedMagic;
     std::string const input(reinterpret_cast<char const*>(data), size);
-    std::string const save = title.Profile(SaveFile::kBadge.m_sFile);
+    std::string const save = title.Profile(BadgeSystem::kSave.m_sFile);
     if (!support::WriteFile(title.Title("xml/design/badges.xml"), support::FuzzPart(input, 0)) ||
         !support::WriteFile(save, support::SavePart(support::FuzzPart(input, 1)))) {
         Fail("cannot write the inputs");

@@ -11,6 +11,7 @@
 #include "progress/MissionSystem.h"
 #include "progress/QuizSystem.h"
 #include "shell/SaveFile.h"
+#include "support/SaveOwners.h"
 #include "support/SaveText.h"
 
 #include <dirent.h>
@@ -227,29 +228,29 @@ std::string StartBadges(GameData&, bool const save) {
 }
 
 Owner const kOwners[] = {
-    {"game", &SaveFile::kGame, "<m_uiNumExplorerPoints ", "<strHQLocation ", PlayGame, StartGame},
-    {"missions", &SaveFile::kMission, "<strMissionName value=\"M2\"",
+    {"game", &GameData::kSave, "<m_uiNumExplorerPoints ", "<strHQLocation ", PlayGame, StartGame},
+    {"missions", &MissionSystem::kSave, "<strMissionName value=\"M2\"",
      "<strMissionName value=\"M2\"", PlayMissions, StartMissions},
-    {"quizzes", &SaveFile::kQuiz, "<strQuizName value=\"Q2\"", "<strQuizName value=\"Q2\"",
+    {"quizzes", &QuizSystem::kSave, "<strQuizName value=\"Q2\"", "<strQuizName value=\"Q2\"",
      PlayQuizzes, StartQuizzes},
-    {"cards", &SaveFile::kCards, "<strCardName value=\"Cairo\"", "<strCardName value=\"Cairo\"",
+    {"cards", &AdventureCards::kSave, "<strCardName value=\"Cairo\"", "<strCardName value=\"Cairo\"",
      PlayCards, StartCards},
-    {"fun facts", &SaveFile::kFunFacts, "<strName value=\"alps\"", "<strName value=\"alps\"",
+    {"fun facts", &FunFacts::kSave, "<strName value=\"alps\"", "<strName value=\"alps\"",
      PlayFunFacts, StartFunFacts},
-    {"badges", &SaveFile::kBadge, "<strBadgeName value=\"Oceans\"",
+    {"badges", &BadgeSystem::kSave, "<strBadgeName value=\"Oceans\"",
      "<strBadgeName value=\"Oceans\"", PlayBadges, StartBadges},
 };
 
 // Everything of the owner's a child can earn, each list and record as full as play makes it.
 void PlayEverything(Owner const& owner) {
     SaveOwner const* const which = owner.m_pOwner;
-    if (which == &SaveFile::kMission) {
+    if (which == &MissionSystem::kSave) {
         MissionSystem missions;
         for (char const* const name : {"M1", "M2", "M3", "B1"}) {
             missions.StartMission(name);
             missions.MissionComplete();
         }
-    } else if (which == &SaveFile::kQuiz) {
+    } else if (which == &QuizSystem::kSave) {
         QuizSystem quizzes;
         for (unsigned i = 0; i < quizzes.m_lRewards.m_uiCount; ++i) {
             quizzes.m_lRewards[i]->m_bUnlocked = true;
@@ -264,18 +265,18 @@ void PlayEverything(Owner const& owner) {
             quizzes.m_afBestTime[slot] = math::Fixed::FromRaw(static_cast<int>(slot + 1) * 70000);
         }
         ASSERT_TRUE(quizzes.Save());
-    } else if (which == &SaveFile::kCards) {
+    } else if (which == &AdventureCards::kSave) {
         AdventureCards cards;
         for (unsigned i = 0; i < cards.cards.m_uiCount; ++i) {
             cards.cards[i]->unlocked = true;
         }
         ASSERT_TRUE(cards.Save());
-    } else if (which == &SaveFile::kFunFacts) {
+    } else if (which == &FunFacts::kSave) {
         FunFacts facts;
         for (char const* const name : {"nile", "alps", "rome"}) {
             facts.UnlockFunFact(name);
         }
-    } else if (which == &SaveFile::kBadge) {
+    } else if (which == &BadgeSystem::kSave) {
         BadgeSystem badges;
         for (char const* const name : {"Ana", "Bo"}) {
             badges.KidFound(name);
@@ -434,7 +435,7 @@ protected:
         m_data.m_iGameMode = kModeMission;
         m_data.m_bAllMissionsOpen = false;
     }
-    ~SaveDamageTest() override { SaveFile::WipeAll(); }
+    ~SaveDamageTest() override { support::WipeSaves(); }
 
     static std::string Copy(Owner const& owner) {
         return std::string(owner.m_pOwner->m_sFile) + ".bak";
@@ -442,7 +443,7 @@ protected:
 
     // What a start of each owner reads, as a new player has none of it.
     std::vector<std::string> Defaults() {
-        SaveFile::WipeAll();
+        support::WipeSaves();
         std::vector<std::string> texts;
         for (Owner const& owner : kOwners) {
             texts.push_back(owner.m_pStart(m_data, false));
@@ -458,7 +459,7 @@ TEST_F(SaveDamageTest, ADamagedSaveIsReadFromItsCopyAndSavedWhole) {
         std::string const file = owner.m_pOwner->m_sFile;
         for (Damage const& damage : kDamages) {
             SCOPED_TRACE(std::string(owner.m_sWhat) + ": " + damage.m_sWhat);
-            SaveFile::WipeAll();
+            support::WipeSaves();
             owner.m_pPlay(m_data);
             std::string const played = owner.m_pStart(m_data, false);
             std::string const saved = ReadProfile(file);
@@ -486,7 +487,7 @@ TEST_F(SaveDamageTest, TheCopyStandsInForAMissingFileOnly) {
     for (Owner const& owner : kOwners) {
         SCOPED_TRACE(owner.m_sWhat);
         std::string const file = owner.m_pOwner->m_sFile;
-        SaveFile::WipeAll();
+        support::WipeSaves();
         owner.m_pPlay(m_data);
         std::string const played = owner.m_pStart(m_data, false);
         std::remove(m_title.Profile(file).c_str());
@@ -507,7 +508,7 @@ TEST_F(SaveDamageTest, AFileAndCopyBothDamagedGiveTheDefaultsAndNameTheFile) {
         Owner const& owner = kOwners[i];
         SCOPED_TRACE(owner.m_sWhat);
         std::string const file = owner.m_pOwner->m_sFile;
-        SaveFile::WipeAll();
+        support::WipeSaves();
         owner.m_pPlay(m_data);
         std::string const saved = ReadProfile(file);
         WriteProfile(file, ToNul(saved, ValueLine(saved, owner)));
@@ -529,7 +530,7 @@ TEST_F(SaveDamageTest, ADamagedSaveCostsNoOtherOwnerAnything) {
     std::vector<std::string> const defaults = Defaults();
     for (std::size_t damaged = 0; damaged < std::size(kOwners); ++damaged) {
         SCOPED_TRACE(kOwners[damaged].m_sWhat);
-        SaveFile::WipeAll();
+        support::WipeSaves();
         std::vector<std::string> played;
         for (Owner const& owner : kOwners) {
             owner.m_pPlay(m_data);
@@ -558,7 +559,7 @@ TEST_F(SaveDamageTest, EveryByteChangedIsCaughtOrHarmless) {
     for (Owner const& owner : kOwners) {
         SCOPED_TRACE(owner.m_sWhat);
         std::string const file = owner.m_pOwner->m_sFile;
-        SaveFile::WipeAll();
+        support::WipeSaves();
         owner.m_pPlay(m_data);
         std::string const played = owner.m_pStart(m_data, false);
         std::string const saved = ReadProfile(file);
@@ -581,7 +582,7 @@ TEST_F(SaveDamageTest, ASaveWithoutASealIsJudgedByItsOwnersTable) {
     for (Owner const& owner : kOwners) {
         SCOPED_TRACE(owner.m_sWhat);
         std::string const file = owner.m_pOwner->m_sFile;
-        SaveFile::WipeAll();
+        support::WipeSaves();
         owner.m_pPlay(m_data);
         std::string const played = owner.m_pStart(m_data, false);
         std::string const old = support::Unsealed(ReadProfile(file));
@@ -644,7 +645,7 @@ TEST_F(SaveDamageTest, ASaveWithoutASealIsJudgedByItsOwnersTable) {
 TEST_F(SaveDamageTest, EveryKeyARichPlayWritesIsInItsOwnersTable) {
     for (int pack = -1; pack < SaveFile::kVariantCount; ++pack) {
         SCOPED_TRACE("pack " + std::to_string(pack));
-        SaveFile::WipeAll();
+        support::WipeSaves();
         if (pack >= 0) {
             m_data.m_szPackDir = str::dup((m_title.Root() + "/pack").c_str());
             m_data.m_iPackMdlActive = pack;
@@ -670,6 +671,7 @@ TEST_F(SaveDamageTest, EveryKeyARichPlayWritesIsInItsOwnersTable) {
 // The guest's saves and their copies are made in the platform's place for the guest and are all
 // gone when the guest leaves.
 TEST_F(SaveDamageTest, TheGuestLeavesNoSaveAndNoCopy) {
+    support::WipingParts const parts;
     HostSetPlayerID(3);
     m_data.Reset();
     m_data.m_bGetPlayerGrade = false;

@@ -10,6 +10,7 @@
 #include "shell/SaveFile.h"
 #include "shell/StateManager.h"
 #include "support/DebugCaptureGuard.h"
+#include "support/SaveOwners.h"
 #include "support/SaveText.h"
 #include "support/ScratchTitle.h"
 
@@ -560,24 +561,25 @@ TEST_F(GameDataTest, TheExpansionSwitchSavesAndRebuildsTheFrontEnd) {
     EXPECT_EQ(states.GetRequestedState(), kStateFrontend);
     // The progress saves take the pack's names now; the game and badge saves never do.
     char name[SaveFile::kNameSize];
-    SaveFile::GetName(SaveFile::kMission, name);
+    SaveFile::GetName(MissionSystem::kSave, name);
     EXPECT_STREQ(name, "missionsave.save_expan_1");
-    SaveFile::GetName(SaveFile::kCards, name);
+    SaveFile::GetName(AdventureCards::kSave, name);
     EXPECT_STREQ(name, "cardssave.save_expan_1");
-    SaveFile::GetName(SaveFile::kGame, name);
+    SaveFile::GetName(GameData::kSave, name);
     EXPECT_STREQ(name, "gamesave.save");
-    SaveFile::GetName(SaveFile::kBadge, name);
+    SaveFile::GetName(BadgeSystem::kSave, name);
     EXPECT_STREQ(name, "badgesave.save");
 
     m_data.DisableExpansion();
     EXPECT_EQ(m_data.m_iPackMdlActive, -1);
     EXPECT_EQ(m_data.m_szPackDir, nullptr);
     EXPECT_NE(SaveText().find("<m_iPackMdlActive value=\"-1\"/>"), std::string::npos);
-    SaveFile::GetName(SaveFile::kMission, name);
+    SaveFile::GetName(MissionSystem::kSave, name);
     EXPECT_STREQ(name, "missionsave.save");
 }
 
 TEST_F(GameDataTest, ClearingDeletesEverySaveOfThePlayer) {
+    support::WipingParts const parts;
     WriteOthers();
     std::vector<std::string> names = m_aOthers;
     for (int pack = 0; pack < 4; ++pack) {
@@ -585,6 +587,10 @@ TEST_F(GameDataTest, ClearingDeletesEverySaveOfThePlayer) {
              {"missionsave.save", "quizsave.save", "cardssave.save", "funfactssave.save"}) {
             names.push_back(std::string(base) + "_expan_" + std::to_string(pack));
         }
+    }
+    // Each with its copy.
+    for (std::size_t i = 0, count = names.size(); i < count; ++i) {
+        names.push_back(names[i] + ".bak");
     }
     for (std::string const& name : names) {
         ASSERT_TRUE(support::WriteFile(m_title.Profile(name), std::string("x")));

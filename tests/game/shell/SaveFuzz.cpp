@@ -9,6 +9,7 @@
 #include "shell/GameData.h"
 #include "shell/SaveFile.h"
 #include "support/FuzzParts.h"
+#include "support/SaveOwners.h"
 #include "support/SaveText.h"
 #include "support/ScratchTitle.h"
 
@@ -49,7 +50,7 @@ void Read(SaveOwner const& owner, char const* const name) {
 
 void ReadAsEveryOwner(support::ScratchTitle const& title, std::uint8_t const* const data,
                       std::size_t const size) {
-    for (SaveOwner const* const owner : SaveFile::kOwners) {
+    for (SaveOwner const* const owner : support::kSaveOwners) {
         char name[SaveFile::kNameSize];
         SaveFile::GetName(*owner, name);
         std::string const copy = std::string(name) + io::KeptFile::kCopySuffix;
@@ -81,7 +82,7 @@ void ReadAsEveryOwner(support::ScratchTitle const& title, std::uint8_t const* co
             std::abort();
         }
     }
-    SaveFile::WipeAll();
+    support::WipeSaves();
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ constexpr int kKills = 500;
 
 // The explorer points of the save on disk; -1 when it does not read back whole.
 long long SavedPoints() {
-    SaveReader const reader(SaveFile::kGame, SaveFile::kGame.m_sFile);
+    SaveReader const reader(GameData::kSave, GameData::kSave.m_sFile);
     char const* const points = reader.Find("m_uiNumExplorerPoints");
     return reader.IsGood() && points != nullptr ? static_cast<long long>(str::toUInt(points)) : -1;
 }

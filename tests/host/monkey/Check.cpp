@@ -9,6 +9,7 @@
 #include "shell/SaveFile.h"
 #include "support/DebugCaptureGuard.h"
 #include "support/Files.h"
+#include "support/SaveOwners.h"
 #include "support/ScratchTitle.h"
 #include "xml/Document.h"
 #include "xml/Element.h"
@@ -32,7 +33,7 @@ bool EndsWith(std::string const& text, std::string const& end) {
 // The owner of a file name: its base name, or for an owner with variants that name followed by
 // "_expan_" and the pack's number. Null for a name no owner writes.
 SaveOwner const* OwnerOf(std::string const& name) {
-    for (SaveOwner const* const owner : SaveFile::kOwners) {
+    for (SaveOwner const* const owner : support::kSaveOwners) {
         std::string const base = owner->m_sFile;
         if (name == base) {
             return owner;

@@ -1,6 +1,7 @@
 // The host's watch on the title's heap: a stand-in module writes state-end heap lines, and the
 // host prints each state's peak and shortfall and fails the run when a state left the heap
 // short. And monkey_check, which must find a damaged save or log line in a player's directory.
+#include "progress/QuizSystem.h"
 #include "shell/SaveFile.h"
 #include "support/Files.h"
 #include "support/ScratchTitle.h"
@@ -105,7 +106,7 @@ TEST_F(HeapWatchTest, PrintsEachStateAndFailsTheRunOfAStateThatLeftTheHeapShort)
 TEST_F(HeapWatchTest, TheCheckFindsWhatIsDamagedInAPlayersDirectory) {
     // A save as the game writes it (the values it writes once each; no reward, no quiz), under
     // its own name and as an expansion pack's variant.
-    SaveWriter writer(SaveFile::kQuiz, SaveFile::kQuiz.m_sFile, false);
+    SaveWriter writer(QuizSystem::kSave, QuizSystem::kSave.m_sFile, false);
     writer.WriteInt("m_iQuizLevel", 3);
     for (char const* const key : {"m_bNewQuizUnlocked", "m_bHasCompletedFirstQuiz",
                                   "m_bAwardedFinalRank", "m_iQuizCntOnLevel2"}) {
