@@ -53,14 +53,6 @@ bool IsGuest() {
     return Qorv::CSystem().GetCurrentPlayerID() == Qorv::kGuestPlayerID;
 }
 
-// Writes the whole text through the platform's atomic writing: an old file is replaced by a
-// whole new one or not at all.
-bool WriteWhole(char const* const name, void const* const text, int const size) {
-    io::File* const file = io::File::Open(name, io::File::kWriteBinary, true);
-    bool const written = file != nullptr && file->Write(text, size) == size;
-    return file != nullptr && io::File::Close(file) && written;
-}
-
 // One "value" element of the track, self-closing, on a line of its own.
 void WriteValue(xml::Writer& writer, char const* const name, int const value) {
     char text[kNumberSize];
@@ -93,34 +85,17 @@ bool IsTrackName(char const* const name) {
     return name[i] != 0;
 }
 
-// Decimal text as "%d" writes it, within an int.
-bool IsNumber(char const* const text) {
-    if (text == nullptr) {
-        return false;
-    }
-    bool const negative = text[0] == '-';
-    long long value = 0;
-    int digits = 0;
-    char const* p = negative ? text + 1 : text;
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        if (++digits > 10) {
-            return false;
-        }
-        value = value * 10 + (*p - '0');
-    }
-    return digits > 0 && *p == 0 && value <= (negative ? 2147483648LL : 2147483647LL);
-}
-
 // A "value" element as the writer writes it and the reader and the in-place update take it:
 // its first attribute is "value", holding a number.
 bool HoldsValue(xml::Element const& element) {
     xml::Attribute const* const first = element.m_pAttribute;
-    return first != nullptr && str::icmp(first->m_pName, "value") == 0 && IsNumber(first->m_pValue);
+    return first != nullptr && str::icmp(first->m_pName, "value") == 0 &&
+           str::readsWholeInt(first->m_pValue);
 }
 
 bool HoldsCounts(xml::Element const& element) {
     for (int i = 0; i < kCountCount; ++i) {
-        if (!IsNumber(element.GetAttribute(kCountNames[i]))) {
+        if (!str::readsWholeInt(element.GetAttribute(kCountNames[i]))) {
             return false;
         }
     }
@@ -131,7 +106,7 @@ bool HoldsCounts(xml::Element const& element) {
 bool HoldsAchievements(xml::Element const& element) {
     xml::Attribute const* const first = element.m_pAttribute;
     for (xml::Attribute const* attribute = first; attribute != nullptr;) {
-        if (!IsNumber(attribute->m_pName) || !IsNumber(attribute->m_pValue)) {
+        if (!str::readsWholeInt(attribute->m_pName) || !str::readsWholeInt(attribute->m_pValue)) {
             return false;
         }
         attribute = attribute->m_pNext != first ? attribute->m_pNext : nullptr;
@@ -678,7 +653,7 @@ bool LevelManager::WriteSave(char const* const name, bool const own) {
         }
         int const size = text->GetSize();
         written = own ? io::KeptFile::Write(name, text->GetMemFileBufferPtr(), size)
-                      : WriteWhole(name, text->GetMemFileBufferPtr(), size);
+                      : io::KeptFile::WriteWhole(name, text->GetMemFileBufferPtr(), size);
     }
     io::File::Close(text);
     if (!written) {
