@@ -330,6 +330,24 @@ unsigned toUInt(char const* s) {
     return ParseDigits(s, end);
 }
 
+bool readsWholeInt(char const* s) {
+    if (s == nullptr) {
+        return false;
+    }
+    bool const negative = *s == '-';
+    unsigned long long const limit = negative ? 0x80000000ull : 0x7fffffffull;
+    char const* const digits = negative ? s + 1 : s;
+    unsigned long long number = 0;
+    char const* p = digits;
+    for (; IsDigit(static_cast<Byte>(*p)); ++p) {
+        number = number * 10 + static_cast<unsigned>(*p - '0');
+        if (number > limit) {
+            return false;
+        }
+    }
+    return p != digits && *p == '\0';
+}
+
 math::Fixed toFlt(char const* s) {
     bool const negative = *s == '-';
     if (negative) {

@@ -63,6 +63,9 @@ int tokenize(char const* separators, char*& cursor, char*& token);
 // Decimal parsing with no whitespace skipping; values wrap modulo 2^32.
 int toInt(char const* s);
 unsigned toUInt(char const* s);
+// Whether the whole text reads as an int, as toInt reads it and "%d" writes it: an optional '-',
+// at least one digit and nothing after them, within -2147483648 to 2147483647. Null is not.
+bool readsWholeInt(char const* s);
 // Optional '-', digits, optional '.' and fraction digits into 16.16; only four fraction digits
 // count and the integer part wraps modulo 65536.
 math::Fixed toFlt(char const* s);

@@ -8,9 +8,12 @@
 //         <m_piAchieveArray 12="1" 40="0" />    (an attribute per achievement, by its number)
 //         <m_iSublevel value= />  <m_iSavedJUBLevel value="-1" />
 //         <m_iGradeOnProfile value= />  <m_iSessionID value= />
-// A save of another version text is not read, and the next save replaces it whole. Each save
-// is written whole to "Curric.save.bak" and then to "Curric.save"; a damaged file is read from
-// that copy, and so is a track damaged in the file but whole in the copy.
+// followed by the seal line io::KeptFile writes. A save of another version text is not read,
+// and the next save replaces it whole. Each save is written whole to "Curric.save" and then to
+// "Curric.save.bak". A text whose seal holds is taken as written; one whose seal is broken is
+// damaged, and read from the other. A text without a seal (written before saves were sealed)
+// is judged by its structure and its tracks, and a track damaged in the file but whole in the
+// copy is read from the copy; such a text is sealed at its next save.
 #include "learning/LevelManager.h"
 
 #include "BaseUtils.h"
@@ -53,14 +56,6 @@ bool IsGuest() {
     return Qorv::CSystem().GetCurrentPlayerID() == Qorv::kGuestPlayerID;
 }
 
-// Writes the whole text through the platform's atomic writing: an old file is replaced by a
-// whole new one or not at all.
-bool WriteWhole(char const* const name, void const* const text, int const size) {
-    io::File* const file = io::File::Open(name, io::File::kWriteBinary, true);
-    bool const written = file != nullptr && file->Write(text, size) == size;
-    return file != nullptr && io::File::Close(file) && written;
-}
-
 // One "value" element of the track, self-closing, on a line of its own.
 void WriteValue(xml::Writer& writer, char const* const name, int const value) {
     char text[kNumberSize];
@@ -93,34 +88,17 @@ bool IsTrackName(char const* const name) {
     return name[i] != 0;
 }
 
-// Decimal text as "%d" writes it, within an int.
-bool IsNumber(char const* const text) {
-    if (text == nullptr) {
-        return false;
-    }
-    bool const negative = text[0] == '-';
-    long long value = 0;
-    int digits = 0;
-    char const* p = negative ? text + 1 : text;
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        if (++digits > 10) {
-            return false;
-        }
-        value = value * 10 + (*p - '0');
-    }
-    return digits > 0 && *p == 0 && value <= (negative ? 2147483648LL : 2147483647LL);
-}
-
 // A "value" element as the writer writes it and the reader and the in-place update take it:
 // its first attribute is "value", holding a number.
 bool HoldsValue(xml::Element const& element) {
     xml::Attribute const* const first = element.m_pAttribute;
-    return first != nullptr && str::icmp(first->m_pName, "value") == 0 && IsNumber(first->m_pValue);
+    return first != nullptr && str::icmp(first->m_pName, "value") == 0 &&
+           str::readsWholeInt(first->m_pValue);
 }
 
 bool HoldsCounts(xml::Element const& element) {
     for (int i = 0; i < kCountCount; ++i) {
-        if (!IsNumber(element.GetAttribute(kCountNames[i]))) {
+        if (!str::readsWholeInt(element.GetAttribute(kCountNames[i]))) {
             return false;
         }
     }
@@ -131,7 +109,7 @@ bool HoldsCounts(xml::Element const& element) {
 bool HoldsAchievements(xml::Element const& element) {
     xml::Attribute const* const first = element.m_pAttribute;
     for (xml::Attribute const* attribute = first; attribute != nullptr;) {
-        if (!IsNumber(attribute->m_pName) || !IsNumber(attribute->m_pValue)) {
+        if (!str::readsWholeInt(attribute->m_pName) || !str::readsWholeInt(attribute->m_pValue)) {
             return false;
         }
         attribute = attribute->m_pNext != first ? attribute->m_pNext : nullptr;
@@ -219,13 +197,20 @@ TrackSource ChooseTrack(TrackState const inMain, TrackState const inOther,
     return kFromNeither;
 }
 
-// One text of the curriculum save, the file or its copy, taken whole or not at all. It is
-// damaged when it does not end with its top element's closing tag (cut off while it was written,
-// or damaged since), when its text stops the parse before that tag, or when its top element
-// does not open with the version and its value.
+// One text of the curriculum save, the file or its copy, taken whole or not at all. A text
+// whose seal holds is exactly what the writer wrote. It is damaged when its seal is broken, when
+// it does not end with its top element's closing tag (cut off while it was written, or damaged
+// since), when its text stops the parse before that tag, or when its top element does not open
+// with the version and its value.
 class SaveText {
 public:
-    SaveText() : m_sName{}, m_pText(nullptr), m_pDocument(nullptr), m_pVersion(nullptr) {}
+    SaveText()
+        : m_sName{},
+          m_pText(nullptr),
+          m_pDocument(nullptr),
+          m_pVersion(nullptr),
+          m_pDamage(nullptr),
+          m_bSealed(false) {}
     ~SaveText() {
         delete m_pDocument;
         delete[] m_pText;
@@ -245,16 +230,25 @@ public:
         int size = 0;
         m_pText = file->ReadWholeFile(&size);
         io::File::Close(file);
-        m_pDocument = new xml::Document(m_pText, size, name);
+        int sealed = size;
+        io::KeptFile::eSeal const seal = m_pText != nullptr
+                                             ? io::KeptFile::CheckSeal(m_pText, size, &sealed)
+                                             : io::KeptFile::kUnsealed;
+        if (seal == io::KeptFile::kSealBroken) {
+            m_pDamage = "its seal does not match its text";
+            return true;
+        }
+        m_bSealed = seal == io::KeptFile::kSealHolds;
+        m_pDocument = new xml::Document(m_pText, sealed, name);
         xml::Element* const top = m_pDocument->m_pRoot->m_pChild;
         xml::Element* const version = top != nullptr ? top->m_pChild : nullptr;
-        if (top == nullptr || !xml::Document::EndsWithClosingTag(m_pText, size, top->m_pName)) {
-            DebugPrintf("%s is damaged or cut off\n", name);
+        if (top == nullptr || !xml::Document::EndsWithClosingTag(m_pText, sealed, top->m_pName)) {
+            m_pDamage = "cut off, or damaged at its end";
         } else if (m_pDocument->HasStopped()) {
-            DebugPrintf("%s is damaged (its parse stopped)\n", name);
+            m_pDamage = "its parse stopped";
         } else if (version == nullptr || str::icmp(version->m_pName, "m_sVersion") != 0 ||
                    version->GetAttribute("value") == nullptr) {
-            DebugPrintf("%s is damaged (it does not open with its version)\n", name);
+            m_pDamage = "it does not open with its version";
         } else {
             m_pVersion = version;
         }
@@ -268,20 +262,42 @@ public:
     bool IsOfVersion(char const* const version) const {
         return m_pVersion != nullptr && str::cmp(m_pVersion->GetAttribute("value"), version) == 0;
     }
+    // What damages a text read; null when it is whole or missing.
+    char const* GetDamage() const { return m_pDamage; }
+
+    // The state of a track in a whole text. A sealed text holds what the writer wrote: each
+    // track it holds is whole. The track checks judge a text without a seal, naming what is
+    // wrong in a debug line when report is set.
+    TrackState GetTrackState(char const* const track, bool const report) const {
+        if (!m_bSealed) {
+            return ReadTrackState(*m_pVersion, track, report ? m_sName : nullptr);
+        }
+        return m_pVersion->IterateChildren(nullptr, track) != nullptr ? kTrackWhole : kTrackAbsent;
+    }
 
 private:
     char m_sName[io::File::MAX_FILENAME_LENGTH];
     char* m_pText;
     xml::Document* m_pDocument;
     xml::Element* m_pVersion;
+    char const* m_pDamage;
+    bool m_bSealed;  // its seal holds
 };
 
-// The curriculum save as read from the player's save location: "Curric.save", or its copy
-// (written whole before each new save replaces the file) when the file is damaged or missing.
-// A track damaged or missing in the file but whole in the copy is taken from the copy. Nothing
-// is taken from a damaged text or a damaged track; only when neither text holds the track whole
-// is the child placed by the grade.
-class CurricSave {
+// A track of the save and the text it is taken from.
+struct TrackChoice {
+    char const* m_sName;
+    TrackSource m_eSource;
+};
+
+}  // namespace
+
+// The curriculum save as read once at a start from the player's save location: "Curric.save",
+// or its copy when the file is damaged or missing. A track damaged or missing in a file without
+// a seal but whole in the copy is taken from the copy. Nothing is taken from a damaged text or
+// a damaged track; only when neither text holds the track whole is the child placed by the
+// grade. What is damaged is named once, here.
+class LevelManager::CurricSave {
 public:
     explicit CurricSave(LevelManager const& manager)
         : m_pVersionText(manager.m_sVersion),
@@ -291,14 +307,14 @@ public:
           m_pTrack(nullptr),
           m_bOtherVersion(false) {
         TrackName(manager.m_iTrack, m_sTrack);
-        bool const fileExists = m_cFile.Read(LevelManager::kSaveName);
+        bool const fileExists = m_cFile.Read(kSaveName);
         bool const fileRead = m_cFile.IsOfVersion(m_pVersionText);
         // The copy is needed when the file is damaged, or when one of its tracks is not whole.
         bool copyExists = false;
         if (m_cFile.GetVersion() == nullptr || (fileRead && !HoldsEveryTrackWhole())) {
             char copy[io::File::MAX_FILENAME_LENGTH];
-            copyExists = io::KeptFile::GetCopyName(LevelManager::kSaveName, copy, sizeof(copy)) &&
-                         m_cCopy.Read(copy);
+            copyExists =
+                io::KeptFile::GetCopyName(kSaveName, copy, sizeof(copy)) && m_cCopy.Read(copy);
         }
         if (m_cFile.GetVersion() != nullptr) {
             m_pMain = &m_cFile;
@@ -306,44 +322,29 @@ public:
                 m_pOther = &m_cCopy;
             }
         } else if (m_cCopy.GetVersion() != nullptr) {
-            DebugPrintf("%s is damaged or missing; its copy %s is read\n", LevelManager::kSaveName,
-                        m_cCopy.GetName());
+            if (fileExists) {
+                DebugPrintf("%s is damaged (%s); its copy %s is read\n", kSaveName,
+                            m_cFile.GetDamage(), m_cCopy.GetName());
+            } else {
+                DebugPrintf("%s is missing; its copy %s is read\n", kSaveName, m_cCopy.GetName());
+            }
             m_pMain = &m_cCopy;
         } else if (fileExists || copyExists) {
             DebugPrintf(
-                "%s and its copy are damaged or missing; the child is placed by the grade\n",
-                LevelManager::kSaveName);
+                "%s and its copy are damaged or missing (the file: %s; the copy: %s); the child is "
+                "placed by the grade\n",
+                kSaveName, fileExists ? m_cFile.GetDamage() : "missing",
+                copyExists ? m_cCopy.GetDamage() : "missing");
         }
         if (m_pMain == nullptr) {
             return;
         }
         m_bOtherVersion = !m_pMain->IsOfVersion(m_pVersionText);
         if (m_bOtherVersion) {
+            DebugPrintf(kOtherVersion);
             return;
         }
-        xml::Element* const other = m_pOther != nullptr ? m_pOther->GetVersion() : nullptr;
-        TrackState const inMain =
-            ReadTrackState(*m_pMain->GetVersion(), m_sTrack, m_pMain->GetName());
-        TrackState const inOther =
-            other != nullptr ? ReadTrackState(*other, m_sTrack, m_pOther->GetName()) : kTrackAbsent;
-        switch (ChooseTrack(inMain, inOther, m_bAchievements)) {
-            case kFromMain:
-                m_pTrack = m_pMain->GetVersion();
-                break;
-            case kFromOther:
-                DebugPrintf("%s: %s is read from %s\n", LevelManager::kSaveName, m_sTrack,
-                            m_pOther->GetName());
-                m_pTrack = other;
-                break;
-            case kFromNeither:
-                if (inMain != kTrackAbsent || inOther != kTrackAbsent) {
-                    DebugPrintf(
-                        "%s: %s is damaged in the file and its copy; the child is placed "
-                        "by the grade\n",
-                        LevelManager::kSaveName, m_sTrack);
-                }
-                break;
-        }
+        ChooseTracks();
     }
     CurricSave(CurricSave const&) = delete;
     CurricSave& operator=(CurricSave const&) = delete;
@@ -357,41 +358,23 @@ public:
     // Puts the save to write together in the text read: every track it holds whole stays, one
     // damaged or missing in it but whole in the copy is taken from the copy, and one damaged in
     // both is dropped (this track is then written anew whole). Returns its version element to
-    // bring this track up to date in, or null when there is no whole save of this version.
+    // bring this track up to date in, or null when there is no whole save of this version. Once.
     xml::Element* PutTogether(XmlEdit& edit) {
         if (m_pMain == nullptr || m_bOtherVersion) {
             return nullptr;
         }
         xml::Element* const version = m_pMain->GetVersion();
-        xml::Element* const other = m_pOther != nullptr ? m_pOther->GetVersion() : nullptr;
-        Wug::List<char const*> tracks(8);
-        AddTrackNames(*version, tracks);
-        if (other != nullptr) {
-            AddTrackNames(*other, tracks);
-        }
-        for (unsigned i = 0; i < tracks.m_uiCount; ++i) {
-            char const* const track = tracks[i];
-            bool const current = str::icmp(track, m_sTrack) == 0;
-            TrackState const inMain = ReadTrackState(*version, track, m_pMain->GetName());
-            TrackState const inOther = other != nullptr
-                                           ? ReadTrackState(*other, track, m_pOther->GetName())
-                                           : kTrackAbsent;
-            // Another track's ladder is unknown here; it may keep no achievements.
-            TrackSource const source =
-                ChooseTrack(inMain, inOther, current ? m_bAchievements : false);
-            if (source == kFromMain) {
+        for (unsigned i = 0; i < m_lTracks.m_uiCount; ++i) {
+            TrackChoice const& choice = m_lTracks[i];
+            if (choice.m_eSource == kFromMain) {
                 continue;
             }
-            RemoveTrack(*version, track, edit);
-            if (source == kFromOther) {
-                DebugPrintf("%s: %s is taken from %s\n", LevelManager::kSaveName, track,
-                            m_pOther->GetName());
-                while (xml::Element* const set = other->IterateChildren(nullptr, track)) {
+            RemoveTrack(*version, choice.m_sName, edit);
+            if (choice.m_eSource == kFromOther) {
+                xml::Element* const other = m_pOther->GetVersion();
+                while (xml::Element* const set = other->IterateChildren(nullptr, choice.m_sName)) {
                     edit.Move(set, version);
                 }
-            } else {
-                DebugPrintf("%s: %s is damaged in the file and its copy; it is %s\n",
-                            LevelManager::kSaveName, track, current ? "written anew" : "dropped");
             }
         }
         return version;
@@ -401,21 +384,51 @@ public:
     }
 
 private:
-    // Whether the file holds this track and every other one whole (the damage is named later,
-    // when a track is taken from one text or the other).
+    // Whether the file is sealed or holds this track and every other one whole (the damage is
+    // named later, when a track is taken from one text or the other).
     bool HoldsEveryTrackWhole() const {
-        xml::Element const* const version = m_cFile.GetVersion();
-        if (ReadTrackState(*version, m_sTrack, nullptr) != kTrackWhole) {
+        if (m_cFile.GetTrackState(m_sTrack, false) != kTrackWhole) {
             return false;  // also when it is missing: the copy may hold it
         }
+        xml::Element const* const version = m_cFile.GetVersion();
         for (xml::Element const* set = version->IterateChildren(nullptr); set != nullptr;
              set = version->IterateChildren(set)) {
             if (IsTrackName(set->m_pName) &&
-                ReadTrackState(*version, set->m_pName, nullptr) != kTrackWhole) {
+                m_cFile.GetTrackState(set->m_pName, false) != kTrackWhole) {
                 return false;
             }
         }
         return true;
+    }
+
+    // Chooses the text each track of the save is taken from, naming what is damaged.
+    void ChooseTracks() {
+        Wug::List<char const*> names(8);
+        AddTrackNames(*m_pMain->GetVersion(), names);
+        if (m_pOther != nullptr) {
+            AddTrackNames(*m_pOther->GetVersion(), names);
+        }
+        for (unsigned i = 0; i < names.m_uiCount; ++i) {
+            char const* const track = names[i];
+            bool const current = str::icmp(track, m_sTrack) == 0;
+            TrackState const inMain = m_pMain->GetTrackState(track, true);
+            TrackState const inOther =
+                m_pOther != nullptr ? m_pOther->GetTrackState(track, true) : kTrackAbsent;
+            // Another track's ladder is unknown here; it may keep no achievements.
+            TrackSource const source =
+                ChooseTrack(inMain, inOther, current ? m_bAchievements : false);
+            if (source == kFromOther) {
+                DebugPrintf("%s: %s is read from %s\n", kSaveName, track, m_pOther->GetName());
+            } else if (source == kFromNeither) {
+                DebugPrintf("%s: %s is damaged in the file and its copy; it is %s\n", kSaveName,
+                            track,
+                            current ? "written anew, the child placed by the grade" : "dropped");
+            }
+            if (current && source != kFromNeither) {
+                m_pTrack = (source == kFromMain ? m_pMain : m_pOther)->GetVersion();
+            }
+            m_lTracks.Add(TrackChoice{track, source});
+        }
     }
 
     // The names of the version element's tracks not yet listed, each once.
@@ -450,9 +463,8 @@ private:
     SaveText* m_pOther;  // the copy, when the file is read and the copy is whole and of its version
     xml::Element* m_pTrack;
     bool m_bOtherVersion;
+    Wug::List<TrackChoice> m_lTracks{8};  // every track of either text, and where it is taken from
 };
-
-}  // namespace
 
 void tAssesmentState::ToXMLNode(xml::Element* const element, XmlEdit& edit) const {
     char texts[kCountCount][kNumberSize];
@@ -483,7 +495,9 @@ LevelManager::LevelManager(int const track)
     if (CLogger::m_pInstance != nullptr) {
         str::cpy(m_sVersion, sizeof(m_sVersion), CLogger::m_pInstance->m_szVersion);
     }
-    GetGradeToCheck();
+    // The save is read once here, and every step of the start takes what it needs from it.
+    CurricSave save(*this);
+    GetGradeToCheck(save);
     int const profileGrade = GetProfileGrade();
     DebugPrintf("m_iGradeOnProfile = %d\n", m_iGradeOnProfile);
     DebugPrintf("iProfileGrade = %d\n", profileGrade);
@@ -491,15 +505,15 @@ LevelManager::LevelManager(int const track)
         m_iGradeOnProfile = profileGrade;
         m_cSublevelSet.NewProfileGrade(profileGrade);
     } else {
-        LoadFromXML();
-        if (CheckSessionID()) {
+        LoadFromXML(save);
+        if (CheckSessionID(save)) {
             m_cSublevelSet.CheckForUnbeatenMilestoneLevel();
         } else {
             m_cSublevelSet.CheckMilestoneLevel(true);
         }
     }
     DebugPrintf("Preparing to save\n");
-    SaveToXML();
+    SaveToXML(save);
     DebugPrintf("saved\n");
 }
 
@@ -542,8 +556,12 @@ bool LevelManager::SaveExists() const {
 }
 
 void LevelManager::GetGradeToCheck() {
-    m_iGradeOnProfile = kNoSavedGrade;
     CurricSave const save(*this);
+    GetGradeToCheck(save);
+}
+
+void LevelManager::GetGradeToCheck(CurricSave const& save) {
+    m_iGradeOnProfile = kNoSavedGrade;
     xml::Element const* const version = save.GetTrack();
     bool found = false;
     if (version != nullptr) {
@@ -565,6 +583,10 @@ void LevelManager::GetGradeToCheck() {
 
 bool LevelManager::CheckSessionID() const {
     CurricSave const save(*this);
+    return CheckSessionID(save);
+}
+
+bool LevelManager::CheckSessionID(CurricSave const& save) const {
     xml::Element const* const version = save.GetTrack();
     if (version == nullptr) {
         return false;
@@ -587,9 +609,10 @@ bool LevelManager::CheckSessionID() const {
 
 void LevelManager::LoadFromXML() {
     CurricSave const save(*this);
-    if (save.IsOtherVersion()) {
-        DebugPrintf(kOtherVersion);
-    }
+    LoadFromXML(save);
+}
+
+void LevelManager::LoadFromXML(CurricSave const& save) {
     xml::Element const* const version = save.GetTrack();
     if (version == nullptr) {
         return;
@@ -678,7 +701,7 @@ bool LevelManager::WriteSave(char const* const name, bool const own) {
         }
         int const size = text->GetSize();
         written = own ? io::KeptFile::Write(name, text->GetMemFileBufferPtr(), size)
-                      : WriteWhole(name, text->GetMemFileBufferPtr(), size);
+                      : io::KeptFile::WriteWhole(name, text->GetMemFileBufferPtr(), size);
     }
     io::File::Close(text);
     if (!written) {
@@ -691,14 +714,18 @@ void LevelManager::SaveToXML() {
     if (IsGuest()) {
         return;
     }
+    CurricSave save(*this);
+    SaveToXML(save);
+}
+
+void LevelManager::SaveToXML(CurricSave& save) {
+    if (IsGuest()) {
+        return;
+    }
     // Without a whole save of this version the save is written anew from the current state.
     // Otherwise every whole track stays, and this one is brought up to date where it is whole
     // or written anew where no text holds it whole: bringing up to date only the values a
     // damaged track still holds would keep it without the child's place for good.
-    CurricSave save(*this);
-    if (save.IsOtherVersion()) {
-        DebugPrintf(kOtherVersion);
-    }
     XmlEdit edit;
     xml::Element* const version = save.PutTogether(edit);
     if (version == nullptr) {
@@ -716,6 +743,7 @@ void LevelManager::SaveToXML() {
     char track[32];
     TrackName(m_iTrack, track);
     bool found = false;
+    bool achievements = false;
     for (xml::Element* set = version->IterateChildren(nullptr, track); set != nullptr;
          set = version->IterateChildren(set, track)) {
         for (xml::Element* child = set->IterateChildren(nullptr); child != nullptr;
@@ -724,6 +752,7 @@ void LevelManager::SaveToXML() {
             bool known = true;
             if (str::icmp(kind, "m_piAchieveArray") == 0) {
                 m_cSublevelSet.GetAchievementsAsXMLNode(child, edit);
+                achievements = true;
             } else if (str::icmp(kind, "AssessmentState") == 0) {
                 state.ToXMLNode(child, edit);
             } else if (str::icmp(kind, "m_iSavedJUBLevel") == 0) {
@@ -749,12 +778,19 @@ void LevelManager::SaveToXML() {
         edit.AddAttribute(edit.AppendChild(set, "m_iSessionID"), "value", session);
         edit.AddAttribute(edit.AppendChild(set, "m_iGradeOnProfile"), "value", grade);
     }
-    Wug::ExpList<char> text(1024);
-    if (!save.GetDocument()->Format(text)) {
-        DebugPrintf("%s could not be written whole; the old file stays\n", kSaveName);
-        return;
+    if (found && !achievements && level.GetAchievements() != nullptr) {
+        // A ladder that gained achievements since its track was saved.
+        xml::Element* const set = version->IterateChildren(nullptr, track);
+        m_cSublevelSet.GetAchievementsAsXMLNode(edit.AppendChild(set, "m_piAchieveArray"), edit);
     }
-    if (!io::KeptFile::Write(kSaveName, text.m_pData, static_cast<int>(text.m_uiCount))) {
-        DebugPrintf("%s could not be written whole; the old file stays\n", kSaveName);
+    // What a text without a seal holds beside the values read may be more than the writer
+    // writes: a save that cannot be written so is written anew from the current state instead,
+    // so that the child's place is always saved.
+    Wug::ExpList<char> text(1024);
+    if (!save.GetDocument()->Format(text) ||
+        !io::KeptFile::Write(kSaveName, text.m_pData, static_cast<int>(text.m_uiCount))) {
+        DebugPrintf("%s: the save put together could not be written; it is written anew\n",
+                    kSaveName);
+        CreateCurricSave();
     }
 }

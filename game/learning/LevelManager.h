@@ -28,6 +28,7 @@ public:
     // grades 1 to 8.
     int GetProfileGrade() const;
     int GetGradeFromProfile() const { return GetProfileGrade(); }
+    // Each of the next four reads the save anew; the constructor reads it once and hands it on.
     // m_iGradeOnProfile from the save (kNoSavedGrade without one); a missing, outdated or
     // gradeless save sets the ladder to restart with the grade.
     void GetGradeToCheck();
@@ -35,8 +36,9 @@ public:
     bool CheckSessionID() const;
     void LoadFromXML();
     // Brings the save up to date, keeping every other track it or its copy holds whole; writes
-    // a fresh one when neither is whole or the save is from another version. Never for the
-    // guest. The save is written with its copy beside it.
+    // a fresh one when neither is whole, the save is from another version, or the save put
+    // together cannot be written. Never for the guest. The save is written sealed, with its copy
+    // beside it.
     void SaveToXML();
     // A fresh save holding only this track, written with its copy.
     bool CreateCurricSave();
@@ -56,5 +58,13 @@ public:
     char m_sVersion[64];
 
 private:
+    // The save as read once at a start; the steps of the start each take it.
+    class CurricSave;
+
+    void GetGradeToCheck(CurricSave const& save);
+    bool CheckSessionID(CurricSave const& save) const;
+    void LoadFromXML(CurricSave const& save);
+    // Puts the save together from what was read; once for each save read.
+    void SaveToXML(CurricSave& save);
     bool WriteSave(char const* name, bool own);
 };

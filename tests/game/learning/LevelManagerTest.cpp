@@ -1,7 +1,9 @@
 // The level manager and the curriculum save across runs: the child placed by the profile's grade
 // or the save, tracks kept side by side, a version change, a grade change with and without the
-// restart, the guest, the session id, a damaged save read from its copy and a track damaged in
-// both written anew beside the other whole tracks, achievements by their whole numbers (also
+// restart, the guest, the session id, the save read once a start, a damaged save (sealed, or
+// written before saves were sealed) read from its copy, every one-byte change of a save caught
+// or harmless, a track damaged in both written anew beside the other whole tracks, a save that
+// cannot be written as put together written anew, achievements by their whole numbers (also
 // ones the curriculum gained later, and more than any line buffer holds), and milestones
 // remembered by the device's record.
 #include "CMilestones.h"
@@ -87,6 +89,36 @@ void Climb(LevelManager& manager, int const steps) {
     }
 }
 
+// The text as the release before sealed saves wrote it: without its seal line.
+std::string Unsealed(std::string const& text) {
+    std::size_t const seal = text.rfind(io::KeptFile::kSealStart);
+    return seal != std::string::npos ? text.substr(0, seal) : text;
+}
+
+// The text sealed anew, as this release writes it.
+std::string Resealed(std::string const& text) {
+    std::string const unsealed = Unsealed(text);
+    char seal[io::KeptFile::kSealSize + 1];
+    io::KeptFile::Seal(unsealed.data(), static_cast<int>(unsealed.size()), seal);
+    return unsealed + seal;
+}
+
+bool SealHolds(std::string const& text) {
+    int sealed = 0;
+    return io::KeptFile::CheckSeal(text.data(), static_cast<int>(text.size()), &sealed) ==
+           io::KeptFile::kSealHolds;
+}
+
+// How often what appears in text.
+int Count(std::string const& text, std::string const& what) {
+    int count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos;
+         at = text.find(what, at + what.size())) {
+        ++count;
+    }
+    return count;
+}
+
 TEST_F(LevelManagerTest, TracksAreSavedSideBySideUntilTheVersionChanges) {
     Run(0, [](LevelManager& manager) {
         EXPECT_EQ(manager.GetLevel().GetSublevelNum(), 1);
@@ -133,6 +165,18 @@ TEST_F(LevelManagerTest, AGradeChangeRestartsTheLadderOnlyWhenTheFileSaysSo) {
     HostSetPlayerGrade(1, 255);
     LevelManager manager(1);
     EXPECT_EQ(manager.GetProfileGrade(), 0);
+}
+
+// The seal is a comment after the closing tag: a reader that knows no seal reads the save whole.
+TEST_F(LevelManagerTest, ASealedSaveReadsWholeWithoutItsSeal) {
+    Run(0);
+    std::string const text = SaveText();
+    ASSERT_TRUE(SealHolds(text)) << text;
+    xml::Document const save(text.data(), static_cast<int>(text.size()));
+    EXPECT_FALSE(save.HasStopped());
+    EXPECT_TRUE(xml::Document::EndsWithClosingTag(text.data(), static_cast<int>(text.size()),
+                                                  "CurriculumStatusSaveFile"));
+    EXPECT_EQ(Saved(0, "m_iSublevel"), "1");
 }
 
 TEST_F(LevelManagerTest, TheGuestReadsTheSaveButNeverWritesIt) {
@@ -192,7 +236,8 @@ TEST_F(LevelManagerTest, ACutSaveAndCopyAreWrittenAnewAndThePlaceIsKeptFromThen)
         {"before the grade", whole.find("<m_iGradeOnProfile")},
         {"before the session id", whole.find("<m_iSessionID") + 16},
         {"before the last closing tag", whole.find("</CurriculumStatusSaveFile>")},
-        {"inside the last closing tag", whole.size() - 3},
+        {"inside the last closing tag", whole.find("</CurriculumStatusSaveFile>") + 5},
+        {"inside the seal", whole.size() - 3},
     };
     int session = 2000;
     for (Case const& c : cases) {
@@ -219,8 +264,8 @@ TEST_F(LevelManagerTest, ACutSaveAndCopyAreWrittenAnewAndThePlaceIsKeptFromThen)
     }
 }
 
-// The save of both tracks as the fixture leaves it: track 0 at E (4) with achievement 1234 earned,
-// track 1 at "two" (1).
+// The save of both tracks as the fixture leaves it, sealed, its copy the same: track 0 at E (4)
+// with achievement 1234 earned, track 1 at "two" (1).
 class DamagedSaveTest : public LevelManagerTest {
 protected:
     void SetUp() override {
@@ -294,52 +339,100 @@ std::string NulRun(std::string const& element) {  // over  value="4"
     return element.substr(0, 12) + Nuls(element.substr(12, 10)) + element.substr(22);
 }
 
-// Curric.save damaged, its copy whole: each start reads what the child had from the copy (a track
-// damaged in the file alone from the copy's track, the other track from the file), and the save
-// written then holds both tracks' places and the achievements again.
+// The element's text with one attribute's text (name="value") replaced.
+std::function<std::string(std::string const&)> Attribute(std::string const& from,
+                                                         std::string const& to) {
+    return [from, to](std::string const& element) {
+        std::string damaged = element;
+        std::size_t const at = element.find(from);
+        return at != std::string::npos ? damaged.replace(at, from.size(), to) : element;
+    };
+}
+
+// Curric.save damaged, its copy whole, both sealed as this release writes them and both without a
+// seal as the release before wrote them: each start reads what the child had from the copy (a
+// track damaged in an unsealed file alone from the copy's track, the other track from the file),
+// and the save written then holds both tracks' places and the achievements again. A sealed file
+// changed anywhere has a broken seal, so the changes an unsealed file's checks cannot tell from a
+// save (an achievement's number changed or gone) are rows for sealed files alone.
 TEST_F(DamagedSaveTest, ADamagedSaveIsReadFromItsCopyAndNothingIsLost) {
     std::string const& whole = m_sWhole;
     std::string cut = whole.substr(0, whole.find("<m_iGradeOnProfile", whole.find("Set0>")));
     std::string stopped = whole;
     stopped[whole.find("/>", whole.find("<AssessmentState")) + 1] = '~';
+    std::string track0Nuls = whole;
+    std::size_t const track0 = whole.find("<m_iSublevelSet0>");
+    std::size_t const track0End = whole.find("</m_iSublevelSet0>") + 18;
+    track0Nuls.replace(track0, track0End - track0, std::string(track0End - track0, '\0'));
+    char const* const sealBroken =
+        "Curric.save is damaged (its seal does not match its text); its copy Curric.save.bak is "
+        "read";
     struct Case {
         char const* m_sWhat;
         std::string m_sText;
-        char const* m_sSaid;
+        char const* m_sSealedSaid;
+        char const* m_sUnsealedSaid;  // null: a change only the seal tells
     };
     Case const cases[] = {
-        {"one byte that stops the parse", stopped, "Curric.save is damaged (its parse stopped)"},
-        {"a value line turned to NULs", Damaged(0, "m_iSublevel ", Nuls),
+        {"one byte that stops the parse", stopped, sealBroken,
+         "Curric.save is damaged (its parse stopped); its copy Curric.save.bak is read"},
+        {"a value line turned to NULs", Damaged(0, "m_iSublevel ", Nuls), sealBroken,
          "Curric.save is damaged (m_iSublevelSet0 lacks m_iSublevel)"},
-        {"a misnamed attribute", Damaged(0, "m_iSublevel ", Misnamed),
+        {"a misnamed attribute", Damaged(0, "m_iSublevel ", Misnamed), sealBroken,
          "Curric.save is damaged (m_iSublevelSet0 holds an unreadable m_iSublevel)"},
-        {"a NUL run over a value", Damaged(0, "m_iSublevel ", NulRun),
+        {"a NUL run over a value", Damaged(0, "m_iSublevel ", NulRun), sealBroken,
          "Curric.save is damaged (m_iSublevelSet0 holds an unreadable m_iSublevel)"},
         {"a misnamed count",
-         Damaged(0, "AssessmentState",
-                 [](std::string const& e) {
-                     std::string const count = "m_iCAsInARow";
-                     std::string damaged = e;
-                     return damaged.replace(e.find(count), count.size(), "m_iCAsInARoX");
-                 }),
+         Damaged(0, "AssessmentState", Attribute("m_iCAsInARow", "m_iCAsInARoX")), sealBroken,
          "Curric.save is damaged (m_iSublevelSet0 holds an unreadable AssessmentState)"},
-        {"a cut file", cut, "Curric.save is damaged or cut off"},
-        {"a damaged track", Damaged(1, "m_iGradeOnProfile", Removed),
+        {"a cut file", cut, "Curric.save is damaged (cut off, or damaged at its end)",
+         "Curric.save is damaged (cut off, or damaged at its end)"},
+        {"a damaged track", Damaged(1, "m_iGradeOnProfile", Removed), sealBroken,
          "Curric.save is damaged (m_iSublevelSet1 lacks m_iGradeOnProfile)"},
-        {"the achievements lost", Damaged(0, "m_piAchieveArray", Removed),
+        {"the achievements lost", Damaged(0, "m_piAchieveArray", Removed), sealBroken,
          "Curric.save: m_iSublevelSet0 is read from Curric.save.bak"},
+        {"the track turned to NULs", track0Nuls, sealBroken,
+         "Curric.save: m_iSublevelSet0 is read from Curric.save.bak"},
+        {"an empty value", Damaged(0, "m_iSublevel ", Attribute("\"4\"", "\"\"")), sealBroken,
+         "Curric.save is damaged (m_iSublevelSet0 holds an unreadable m_iSublevel)"},
+        {"an achievement that is no number",
+         Damaged(0, "m_piAchieveArray", Attribute("1234=\"1\"", "1234=\"x\"")), sealBroken,
+         "Curric.save is damaged (m_iSublevelSet0 holds an unreadable m_piAchieveArray)"},
+        {"a value past int", Damaged(0, "m_iGradeOnProfile", Attribute("\"2\"", "\"2147483648\"")),
+         sealBroken,
+         "Curric.save is damaged (m_iSublevelSet0 holds an unreadable m_iGradeOnProfile)"},
+        {"an achievement's number changed",
+         Damaged(0, "m_piAchieveArray", Attribute("1234=", "1244=")), sealBroken, nullptr},
+        {"an achievement's number made negative",
+         Damaged(0, "m_piAchieveArray", Attribute("1234=", "-1234=")), sealBroken, nullptr},
+        {"an achievement's number holding a NUL",
+         Damaged(0, "m_piAchieveArray", Attribute("1234=", std::string("12") + '\0' + "4=")),
+         sealBroken, nullptr},
+        {"an achievement removed", Damaged(0, "m_piAchieveArray", Attribute(" 1234=\"1\"", "")),
+         sealBroken, nullptr},
     };
     for (Case const& c : cases) {
-        ASSERT_NE(c.m_sText, whole) << c.m_sWhat;
-        ASSERT_TRUE(support::WriteFile(m_title.Profile("Curric.save"), c.m_sText));
-        support::ClearCaptured();
-        Start(0, 4, c.m_sWhat);
-        EXPECT_NE(support::Captured().find(c.m_sSaid), std::string::npos) << c.m_sWhat << "\n"
-                                                                          << support::Captured();
-        ExpectPlaces(c.m_sWhat);
-        Start(1, 1, c.m_sWhat);
-        Start(0, 4, c.m_sWhat);
-        ExpectPlaces(c.m_sWhat);
+        for (bool const sealed : {true, false}) {
+            if (!sealed && c.m_sUnsealedSaid == nullptr) {
+                continue;
+            }
+            std::string const what = std::string(c.m_sWhat) + (sealed ? ", sealed" : ", unsealed");
+            std::string const text = sealed ? c.m_sText : Unsealed(c.m_sText);
+            ASSERT_NE(Unsealed(text), Unsealed(whole)) << what;
+            ASSERT_TRUE(support::WriteFile(m_title.Profile("Curric.save"), text));
+            ASSERT_TRUE(support::WriteFile(m_title.Profile("Curric.save.bak"),
+                                           sealed ? whole : Unsealed(whole)));
+            support::ClearCaptured();
+            Start(0, 4, what);
+            char const* const said = sealed ? c.m_sSealedSaid : c.m_sUnsealedSaid;
+            EXPECT_NE(support::Captured().find(said), std::string::npos) << what << "\n"
+                                                                         << support::Captured();
+            ExpectPlaces(what);
+            EXPECT_TRUE(SealHolds(SaveText())) << what;
+            Start(1, 1, what);
+            Start(0, 4, what);
+            ExpectPlaces(what);
+        }
     }
     // The copy for elsewhere is written alone, without the session id.
     Run(0, [](LevelManager& manager) { EXPECT_TRUE(manager.CopyCurricSave("Curric.copy")); });
@@ -349,9 +442,10 @@ TEST_F(DamagedSaveTest, ADamagedSaveIsReadFromItsCopyAndNothingIsLost) {
     EXPECT_FALSE(std::ifstream(m_title.Profile("Curric.copy.bak")).good());
 }
 
-// Damage in Curric.save and its copy alike. A track damaged in both places the child by the grade
-// and is written anew whole, and every other whole track stays; a value the curriculum ignores
-// is not needed, and a value that cannot be read is one that is missing.
+// Damage in Curric.save and its copy alike, both written before saves were sealed. A track
+// damaged in both places the child by the grade and is written anew whole, and every other whole
+// track stays; a value the curriculum ignores is not needed, and a value that cannot be read is
+// one that is missing.
 TEST_F(DamagedSaveTest, ATrackDamagedInTheSaveAndItsCopyIsWrittenAnewBesideTheOthers) {
     struct Case {
         char const* m_sWhat;
@@ -367,8 +461,8 @@ TEST_F(DamagedSaveTest, ATrackDamagedInTheSaveAndItsCopyIsWrittenAnewBesideTheOt
     };
     for (Case const& c : cases) {
         ASSERT_NE(c.m_sText, m_sWhole) << c.m_sWhat;
-        ASSERT_TRUE(support::WriteFile(m_title.Profile("Curric.save"), c.m_sText));
-        ASSERT_TRUE(support::WriteFile(m_title.Profile("Curric.save.bak"), c.m_sText));
+        ASSERT_TRUE(support::WriteFile(m_title.Profile("Curric.save"), Unsealed(c.m_sText)));
+        ASSERT_TRUE(support::WriteFile(m_title.Profile("Curric.save.bak"), Unsealed(c.m_sText)));
         support::ClearCaptured();
         // The child climbs back to the place it had.
         int const place = c.m_iTrack == 0 ? 4 : 1;
@@ -389,9 +483,153 @@ TEST_F(DamagedSaveTest, ATrackDamagedInTheSaveAndItsCopyIsWrittenAnewBesideTheOt
     }
 }
 
+// A save that cannot be written as it is put together, from texts without a seal that the checks
+// take as whole where they are read: the save is written anew from the current state, sealed, so
+// that the child's place is saved from then on.
+TEST_F(DamagedSaveTest, ASaveThatCannotBeWrittenAsPutTogetherIsWrittenAnew) {
+    std::string const whole = Unsealed(m_sWhole);
+    std::string const cut = whole.substr(0, whole.size() / 2);
+    // Beside the tracks, where no check looks: an element whose name has a NUL, and a value
+    // element with an attribute name of NULs.
+    std::string nulElement = whole;
+    nulElement.insert(whole.find("</m_sVersion>"), std::string("<\0\3x value=\"1\" />", 17));
+    std::string nulAttribute = whole;
+    nulAttribute.insert(whole.find("</m_sVersion>"),
+                        std::string("<m_iSublevel \0\0\0=\"1\"/>", 22));
+    struct Case {
+        char const* m_sWhat;
+        std::string m_sFile;
+        std::string m_sCopy;
+    };
+    Case const cases[] = {
+        {"the file cut, the copy holding an element whose name has a NUL", cut, nulElement},
+        {"the file holding an attribute whose name is NULs, the copy cut", nulAttribute, cut},
+    };
+    for (Case const& c : cases) {
+        ASSERT_TRUE(support::WriteFile(m_title.Profile("Curric.save"), Unsealed(c.m_sFile)));
+        ASSERT_TRUE(support::WriteFile(m_title.Profile("Curric.save.bak"), c.m_sCopy));
+        support::ClearCaptured();
+        Start(0, 4, c.m_sWhat, [](LevelManager& manager) { manager.ForceSublevel(3); });
+        EXPECT_EQ(Saved(0, "m_iSublevel"), "3") << c.m_sWhat << support::Captured();
+        EXPECT_EQ(Saved(0, "m_piAchieveArray", "1234"), "1") << c.m_sWhat;
+        EXPECT_TRUE(SealHolds(SaveText())) << c.m_sWhat;
+        EXPECT_EQ(CopyText(), SaveText()) << c.m_sWhat;
+        EXPECT_EQ(Count(support::Captured(), "could not be written"), 1)
+            << c.m_sWhat << support::Captured();
+        Start(0, 3, c.m_sWhat);
+    }
+}
+
+// A write stopped after its first file leaves the newest text in the file and an older one in the
+// copy: the file is read, the copy left alone until the next save.
+TEST_F(DamagedSaveTest, AWriteStoppedAfterTheFileLeavesTheNewestTextRead) {
+    Start(0, 4, "the newer save", [](LevelManager& manager) { manager.ForceSublevel(2); });
+    ASSERT_TRUE(support::WriteFile(m_title.Profile("Curric.save.bak"), m_sWhole));
+    support::ClearCaptured();
+    Start(0, 2, "the file read");
+    EXPECT_EQ(support::Captured().find("Curric.save"), std::string::npos) << support::Captured();
+    EXPECT_EQ(CopyText(), SaveText());
+}
+
+// The save is read once a start, so each damage is named once; and a save written anew (the first,
+// one of another version, one whose file and copy are both damaged) is written with its copy at
+// once, while the manager still stands.
+TEST_F(DamagedSaveTest, TheSaveIsReadOnceAStartAndAFreshSaveGetsItsCopyAtOnce) {
+    std::string other = m_sWhole;
+    other = Resealed(other.replace(other.find("Here Be Dragons"), 15, "Here Be Wyverns"));
+    std::string broken = m_sWhole;
+    broken[broken.find("value=\"4\"") + 7] = '3';
+    struct Case {
+        char const* m_sWhat;
+        std::string m_sFile;  // "" for none
+        std::string m_sCopy;
+        char const* m_sSaid;  // named once; null when nothing is damaged
+        int m_iStart;
+    };
+    Case const cases[] = {
+        {"the first start", "", "", nullptr, 1},
+        {"another version", other, other, "Invalid or Old version number", 1},
+        {"both seals broken", broken, broken, "Curric.save and its copy are damaged", 1},
+        {"the file's seal broken", broken, m_sWhole, "its seal does not match its text", 4},
+        {"a whole save without a seal", Unsealed(m_sWhole), Unsealed(m_sWhole), nullptr, 4},
+        {"a track damaged in an unsealed file", Unsealed(Damaged(1, "m_iSublevel ", Misnamed)),
+         Unsealed(m_sWhole), "m_iSublevelSet1 holds an unreadable m_iSublevel", 4},
+    };
+    for (Case const& c : cases) {
+        io::KeptFile::Delete(LevelManager::kSaveName);
+        if (!c.m_sFile.empty()) {
+            ASSERT_TRUE(support::WriteFile(m_title.Profile("Curric.save"), c.m_sFile));
+            ASSERT_TRUE(support::WriteFile(m_title.Profile("Curric.save.bak"), c.m_sCopy));
+        }
+        support::ClearCaptured();
+        Start(0, c.m_iStart, c.m_sWhat, [this, &c](LevelManager&) {
+            EXPECT_EQ(Count(support::Captured(), c.m_sSaid != nullptr ? c.m_sSaid : "damaged"),
+                      c.m_sSaid != nullptr ? 1 : 0)
+                << c.m_sWhat << "\n"
+                << support::Captured();
+            EXPECT_TRUE(SealHolds(SaveText())) << c.m_sWhat << SaveText();
+            EXPECT_EQ(CopyText(), SaveText()) << c.m_sWhat;
+        });
+    }
+}
+
+// Every one-byte change of a small sealed save is caught, the values read then being the copy's,
+// or harmless, the values read being the file's. The copy holds another place so that which text
+// was read shows.
+TEST_F(LevelManagerTest, EveryOneByteChangeOfASaveIsCaughtOrHarmless) {
+    Run(0, [](LevelManager& manager) { manager.ForceSublevel(2); });
+    std::string const copy = SaveText();
+    m_logger.CreateSessionID(2000);
+    Run(0, [](LevelManager& manager) {
+        manager.ForceSublevel(1);
+        Climb(manager, 1);  // out of B: 1234
+        manager.QuestionAnswered(false, "q", "a", 1, true);
+        manager.ForceSublevel(4);
+        manager.QuestionAnswered(true, "q", "a", 1, true);
+    });
+    std::string const file = SaveText();
+    m_logger.CreateSessionID(3000);
+    // What a start reads: the place, the grade, the achievement and the judge's counts.
+    auto read = [this]() {
+        std::string values;
+        Run(0, [&values](LevelManager& manager) {
+            tAssesmentState const& state = manager.GetSublevelSet().m_cJudge.m_tState;
+            values = std::to_string(manager.GetLevel().GetSublevelNum()) + " " +
+                     std::to_string(manager.m_iGradeOnProfile) + " " +
+                     std::to_string(manager.GetLevel().GetAchievements()->m_pData[0]->m_bAchieved) +
+                     " " + std::to_string(state.m_iQuestionsThisEval) + " " +
+                     std::to_string(state.m_iCAsThisEval) + " " +
+                     std::to_string(state.m_iCAsInARow) + " " + std::to_string(state.m_iWAsInARow);
+        });
+        return values;
+    };
+    auto start = [&](std::string const& saved) {
+        EXPECT_TRUE(support::WriteFile(m_title.Profile("Curric.save"), saved));
+        EXPECT_TRUE(support::WriteFile(m_title.Profile("Curric.save.bak"), copy));
+        return read();
+    };
+    std::string const fromFile = start(file);
+    std::string const fromCopy = start(copy.substr(0, 20));
+    ASSERT_NE(fromFile, fromCopy);
+    for (std::size_t i = 0; i < file.size(); ++i) {
+        for (char const change :
+             {static_cast<char>(file[i] ^ 1), static_cast<char>(file[i] ^ 0x20), '\0'}) {
+            if (change == file[i]) {
+                continue;
+            }
+            std::string damaged = file;
+            damaged[i] = change;
+            std::string const values = start(damaged);
+            EXPECT_TRUE(values == fromFile || values == fromCopy)
+                << "byte " << i << " of " << file << " made " << static_cast<int>(change) << ": "
+                << values;
+        }
+    }
+}
+
 TEST_F(LevelManagerTest, APassedMilestoneIsRememberedAcrossRuns) {
     Run(0, [](LevelManager& manager) {
-        Climb(manager, 1);                     // out of B
+        Climb(manager, 1);                      // out of B
         manager.GetSublevelSet().SublevelUp();  // out of the milestone C
         manager.ForceSublevel(0);
     });
@@ -427,6 +665,30 @@ TEST_F(LevelManagerTest, AnAchievementAddedAfterTheFirstSaveIsSaved) {
     });
     EXPECT_EQ(Saved(0, "m_piAchieveArray", "56"), "1");
     EXPECT_EQ(Saved(0, "m_piAchieveArray", "1234"), "0");
+}
+
+// A sealed save is taken as written. Another track is kept without its achievements when a save
+// without a seal holds it so (its ladder may keep none); once sealed, its start keeps the child's
+// place, and its save holds the achievements again.
+TEST_F(LevelManagerTest, ATrackKeptWithoutItsAchievementsKeepsItsPlace) {
+    std::string curriculum = Curriculum();
+    curriculum.replace(curriculum.find("Name=\"two\""), 10, "Name=\"two\" Achievement=\"77\"");
+    WriteCurriculum(curriculum);
+    Run(1, [](LevelManager& manager) { manager.ForceSublevel(1); });
+    Run(0);
+    std::string text = Unsealed(SaveText());
+    std::size_t const track1 = text.find("<m_iSublevelSet1>");
+    std::size_t const achievements = text.find("<m_piAchieveArray", track1);
+    ASSERT_NE(achievements, std::string::npos) << text;
+    text.erase(achievements, text.find('>', achievements) + 1 - achievements);
+    ASSERT_TRUE(support::WriteFile(m_title.Profile("Curric.save"), text));
+    ASSERT_TRUE(support::WriteFile(m_title.Profile("Curric.save.bak"), text));
+    m_logger.CreateSessionID(2000);
+    Run(0);
+    ASSERT_EQ(Saved(1, "m_piAchieveArray", "77"), "") << SaveText();
+    Run(1, [](LevelManager& manager) { EXPECT_EQ(manager.GetLevel().GetSublevelNum(), 1); });
+    EXPECT_EQ(Saved(1, "m_iSublevel"), "1");
+    EXPECT_EQ(Saved(1, "m_piAchieveArray", "77"), "0") << SaveText();
 }
 
 TEST_F(LevelManagerTest, TheFirstSaveHoldsEveryAchievementWhole) {
