@@ -330,13 +330,10 @@ unsigned toUInt(char const* s) {
     return ParseDigits(s, end);
 }
 
-bool readsWholeInt(char const* s) {
-    if (s == nullptr) {
-        return false;
-    }
-    bool const negative = *s == '-';
-    unsigned long long const limit = negative ? 0x80000000ull : 0x7fffffffull;
-    char const* const digits = negative ? s + 1 : s;
+namespace {
+
+// Whether the text is at least one digit and nothing after them, within limit.
+bool ReadsWholeDigits(char const* const digits, unsigned long long const limit) {
     unsigned long long number = 0;
     char const* p = digits;
     for (; IsDigit(static_cast<Byte>(*p)); ++p) {
@@ -346,6 +343,20 @@ bool readsWholeInt(char const* s) {
         }
     }
     return p != digits && *p == '\0';
+}
+
+}  // namespace
+
+bool readsWholeInt(char const* s) {
+    if (s == nullptr) {
+        return false;
+    }
+    bool const negative = *s == '-';
+    return ReadsWholeDigits(negative ? s + 1 : s, negative ? 0x80000000ull : 0x7fffffffull);
+}
+
+bool readsWholeUInt(char const* s) {
+    return s != nullptr && ReadsWholeDigits(s, 0xffffffffull);
 }
 
 math::Fixed toFlt(char const* s) {

@@ -66,6 +66,8 @@ unsigned toUInt(char const* s);
 // Whether the whole text reads as an int, as toInt reads it and "%d" writes it: an optional '-',
 // at least one digit and nothing after them, within -2147483648 to 2147483647. Null is not.
 bool readsWholeInt(char const* s);
+// The same for an unsigned int, as "%u" writes it: digits alone, within 0 to 4294967295.
+bool readsWholeUInt(char const* s);
 // Optional '-', digits, optional '.' and fraction digits into 16.16; only four fraction digits
 // count and the integer part wraps modulo 65536.
 math::Fixed toFlt(char const* s);

@@ -54,26 +54,16 @@ int MagicNumber(xml::Element const* const root, char const* const key) {
 }
 
 // Whether the value reads whole as its kind: a number as the writer writes it, within its range.
-bool ReadsWhole(char const* value, SaveKey::eValue const kind) {
-    if (kind == SaveKey::kText) {
-        return true;
+bool ReadsWhole(char const* const value, SaveKey::eValue const kind) {
+    switch (kind) {
+        case SaveKey::kInt:
+            return str::readsWholeInt(value);
+        case SaveKey::kUInt:
+            return str::readsWholeUInt(value);
+        case SaveKey::kText:
+            break;
     }
-    bool const negative = kind == SaveKey::kInt && *value == '-';
-    if (negative) {
-        ++value;
-    }
-    unsigned long long const limit = kind == SaveKey::kUInt ? 0xffffffffull
-                                     : negative             ? 0x80000000ull
-                                                            : 0x7fffffffull;
-    unsigned long long number = 0;
-    char const* const digits = value;
-    for (; *value >= '0' && *value <= '9'; ++value) {
-        number = number * 10 + static_cast<unsigned>(*value - '0');
-        if (number > limit) {
-            return false;
-        }
-    }
-    return value != digits && *value == '\0';
+    return true;
 }
 
 // The value of an element written as a value line (one attribute, "value", and no children);

@@ -290,16 +290,43 @@ TEST(StrParseTest, ReadsWholeIntTakesOnlyWholeDecimalsWithinInt) {
         bool whole;
     };
     Case const cases[] = {
-        {"0", true},           {"-7", true},           {"2147483647", true},
-        {"-2147483648", true}, {"000000000012", true}, {"2147483648", false},
-        {"-2147483649", false}, {"99999999999999999999", false}, {"", false},
-        {"-", false},          {"+5", false},          {" 5", false},
-        {"5 ", false},         {"12a", false},         {"--1", false},
+        {"0", true},
+        {"-7", true},
+        {"2147483647", true},
+        {"-2147483648", true},
+        {"000000000012", true},
+        {"2147483648", false},
+        {"-2147483649", false},
+        {"99999999999999999999", false},
+        {"", false},
+        {"-", false},
+        {"+5", false},
+        {" 5", false},
+        {"5 ", false},
+        {"12a", false},
+        {"--1", false},
     };
     for (Case const& c : cases) {
         EXPECT_EQ(str::readsWholeInt(c.text), c.whole) << c.text;
     }
     EXPECT_FALSE(str::readsWholeInt(nullptr));
+}
+
+TEST(StrParseTest, ReadsWholeUIntTakesOnlyWholeDecimalsWithinUnsigned) {
+    struct Case {
+        char const* text;
+        bool whole;
+    };
+    Case const cases[] = {
+        {"0", true},           {"4294967295", true}, {"0004294967295", true},
+        {"4294967296", false}, {"-1", false},        {"-0", false},
+        {"", false},           {"+5", false},        {"5 ", false},
+        {"12a", false},
+    };
+    for (Case const& c : cases) {
+        EXPECT_EQ(str::readsWholeUInt(c.text), c.whole) << c.text;
+    }
+    EXPECT_FALSE(str::readsWholeUInt(nullptr));
 }
 
 TEST(StrParseTest, ToFltCountsFourFractionDigits) {

@@ -465,10 +465,11 @@ TEST_F(GameDataTest, OnlyTextsThatReadBackAreWritten) {
         EXPECT_STREQ(m_data.m_szHQLocation, text);
         m_data.CleanUp();
     }
-    // A double quote would end the value early, and a text too long for its line would be cut:
-    // the entry is left out, the rest is saved.
+    // A double quote would end the value early, a text too long for its line would be cut, and
+    // a control byte is one no save holds: the entry is left out, the rest is saved.
     std::string const longest(SaveWriter::kLineSize - 30, 'n');
-    for (std::string const& text : {std::string("the \"big\" one"), longest + "n"}) {
+    for (std::string const& text : {std::string("the \"big\" one"), longest + "n",
+                                    std::string("Eu\x01rope"), std::string("Eu\x7frope")}) {
         m_data.m_szHQLocation = str::dup(text.c_str());
         m_data.m_iCurrLevel = 2;
         support::ClearCaptured();
