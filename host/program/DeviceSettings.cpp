@@ -154,7 +154,8 @@ std::string FormatDeviceSettings(DeviceSettings const& settings) {
     text << "# The device as the title sees it when globetrotter-host runs it. Made with defaults\n"
             "# on the first run; edit it, or override a value for one run on the command line\n"
             "# (--player, --grade, --locale, --cheats, --download, --local-data).\n"
-            "# The current player; 3 is the guest, who has no profile and keeps no save.\n"
+            "# The current player; 3 is the guest, who has no profile and whose saves last only\n"
+            "# the session.\n"
          << "player = " << settings.player << "\n"
          << "# Each player's grade: 255 before kindergarten, 0 kindergarten, 1 to 8.\n";
     for (auto const& grade : settings.grades) {
@@ -170,7 +171,8 @@ std::string FormatDeviceSettings(DeviceSettings const& settings) {
             text << "download " << player.first << " = " << directory << "\n";
         }
     }
-    text << "# Where the guest's saves go (the package's local data); empty: beside this file.\n"
+    text << "# Where the guest's saves go while it plays (the package's local data); empty:\n"
+            "# beside this file.\n"
          << "local-data = " << settings.localData << "\n";
     return text.str();
 }

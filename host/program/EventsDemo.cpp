@@ -1,6 +1,7 @@
 // The events demo of the host program (see EventsDemo.h).
 #include "EventsDemo.h"
 
+#include "Play.h"
 #include "audio/SoundManager.h"
 #include "base/Debug.h"
 #include "base/Str.h"
@@ -21,6 +22,7 @@
 #include "progress/MissionSystem.h"
 #include "progress/QuizSystem.h"
 #include "shell/GameData.h"
+#include "vask/KernelHost.h"
 #include "world/CompassRose.h"
 #include "world/ExplorerPoints.h"
 
@@ -135,6 +137,9 @@ void EventsDemoGame::Release() {
 }
 
 void EventsDemoGame::Update(math::Fixed const dt) {
+    // The learning log stamps its records with the kernel timer, which the device's manager moves
+    // before each frame.
+    Halvorin::Vask::HostAdvanceKernelClock(Microseconds(dt));
     // As the game's frame: the buttons latched, the touch queue drained, the sound and the
     // pictures read meanwhile brought up to date, then the events and the badge pop-up.
     io::Input::Latch();

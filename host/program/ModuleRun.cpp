@@ -7,8 +7,8 @@
 #include "AppManager.h"
 #include "AppManagerHost.h"
 #include "DeviceSettings.h"
-#include "Help.h"
 #include "HostSetup.h"
+#include "Options.h"
 #include "Play.h"
 #include "Speaker.h"
 #include "Window.h"
@@ -68,11 +68,6 @@ struct ModuleArguments {
     std::vector<std::string> voiceMarks;
 };
 
-bool Fail() {
-    PrintUsage();
-    return false;
-}
-
 bool ParseModuleArguments(int const argc, char** const argv, ModuleArguments& arguments) {
     static char const* const kOverrides[] = {"--player", "--grade",    "--locale",
                                              "--cheats", "--download", "--local-data"};
@@ -128,13 +123,22 @@ bool ParseModuleArguments(int const argc, char** const argv, ModuleArguments& ar
             }
         } else if (argument == "--profiles" && hasValue) {
             arguments.profiles = argv[++i];
-        } else if (argument == "--voice-stem" && hasValue && argv[i + 1][0] != '\0') {
-            arguments.voiceMarks.emplace_back(argv[++i]);
-        } else if (argument.compare(0, 1, "-") != 0 && !positional) {
+        } else if (argument == "--voice-stem" && hasValue) {
+            if (argv[++i][0] == '\0') {
+                ReportWrongCommandLine("--voice-stem takes a text that is not empty");
+                return false;
+            }
+            arguments.voiceMarks.emplace_back(argv[i]);
+        } else if (argument.compare(0, 1, "-") == 0) {
+            ReportWrongArgument(argument, hasValue, Run::kModule);
+            return false;
+        } else if (positional) {
+            ReportWrongCommandLine("one output picture only: " + arguments.output + ", then " +
+                                   argument);
+            return false;
+        } else {
             arguments.output = argument;
             positional = true;
-        } else {
-            return Fail();
         }
     }
     return true;

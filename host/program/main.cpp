@@ -16,6 +16,7 @@
 #include "LearningDemo.h"
 #include "MeadowScene.h"
 #include "ModuleRun.h"
+#include "Options.h"
 #include "PassportScreen.h"
 #include "Play.h"
 #include "Speaker.h"
@@ -54,6 +55,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -473,10 +475,42 @@ struct Arguments {
     std::string output = kDefaultOutput;
 };
 
-// False, with the usage on standard error, for arguments that make no sense.
+// The first rule between the arguments that they break, as a line naming it; empty when they
+// keep every rule.
+std::string BrokenRule(Arguments const& arguments, std::string const& firstOption,
+                       bool const outputGiven) {
+    std::vector<char const*> demos;
+    if (!arguments.zone.empty()) {
+        demos.push_back("--land-demo");
+    }
+    if (!arguments.activator.empty()) {
+        demos.push_back("--events-demo");
+    }
+    if (arguments.learning) {
+        demos.push_back("--learning-demo");
+    }
+    if (demos.size() > 1) {
+        return std::string(demos[0]) + " and " + demos[1] + " cannot go together: one demo a run";
+    }
+    if (!demos.empty() && !arguments.window && arguments.script.empty()) {
+        return std::string(demos[0]) + " needs --script or --window: it has no headless run";
+    }
+    if (outputGiven && !firstOption.empty()) {
+        return "the output picture " + arguments.output + " cannot go with " + firstOption +
+               ": only the headless engine demo writes one";
+    }
+    if (arguments.trackGiven && !arguments.learning) {
+        return "--track goes with --learning-demo";
+    }
+    return "";
+}
+
+// False, with what is wrong and the usage on standard error, for arguments that make no sense.
 bool ParseArguments(int const argc, char** const argv, Arguments& arguments) {
-    int positional = 0;
-    bool options = false;
+    bool outputGiven = false;
+    // The first option given other than the demos' and --language: the headless engine demo, the
+    // one run that writes an output picture, takes none of them.
+    std::string firstOption;
     for (int i = 1; i < argc; ++i) {
         std::string const argument = argv[i];
         bool const hasValue = i + 1 < argc;
@@ -518,21 +552,25 @@ bool ParseArguments(int const argc, char** const argv, Arguments& arguments) {
             // Goes with the default run too.
             l_sLanguage = argv[++i];
             continue;
-        } else if (argument.compare(0, 1, "-") != 0 && positional == 0) {
-            arguments.output = argument;
-            ++positional;
-            continue;
-        } else {
-            host::PrintUsage();
+        } else if (argument.compare(0, 1, "-") == 0) {
+            host::ReportWrongArgument(argument, hasValue, host::Run::kDemos);
             return false;
+        } else if (outputGiven) {
+            host::ReportWrongCommandLine("one output picture only: " + arguments.output +
+                                         ", then " + argument);
+            return false;
+        } else {
+            arguments.output = argument;
+            outputGiven = true;
+            continue;
         }
-        options = true;
+        if (firstOption.empty()) {
+            firstOption = argument;
+        }
     }
-    bool const playing = arguments.window || !arguments.script.empty();
-    int const demos = !arguments.zone.empty() + !arguments.activator.empty() + arguments.learning;
-    if ((options && positional > 0) || (demos > 0 && !playing) || demos > 1 ||
-        (arguments.trackGiven && !arguments.learning)) {
-        host::PrintUsage();
+    std::string const rule = BrokenRule(arguments, firstOption, outputGiven);
+    if (!rule.empty()) {
+        host::ReportWrongCommandLine(rule);
         return false;
     }
     return true;
