@@ -347,6 +347,7 @@ SaveReader::eResult SaveReader::Examine(SaveOwner const& owner, char const* cons
     }
     int size = 0;
     read.m_pText = file->ReadWholeFile(&size);
+    read.m_iSize = size;
     io::File::Close(file);
     io::KeptFile::eSeal const seal = io::KeptFile::CheckSeal(read.m_pText, size, &size);
     // A whole file is read up to the end of its root, so that what may follow that (text, NUL
@@ -464,9 +465,17 @@ void SaveReader::Check(SaveOwner const& owner, char const* const name) {
         DebugPrintf("%s: neither %s nor a copy of it is whole; nothing is read from them\n",
                     owner.m_sPrefix, name);
     }
-    // What is damaged is gone; the copy, when whole, stands in until the next save.
+    // The whole copy takes the file's place at once: the copy's bytes, seal and all.
+    bool restored = false;
+    if (copyResult == kGood) {
+        restored = io::KeptFile::WriteWhole(name, m_cCopy.m_pText, m_cCopy.m_iSize);
+        DebugPrintf(restored ? "%s: %s is written again from its copy\n"
+                             : "%s: %s could not be written again from its copy\n",
+                    owner.m_sPrefix, name);
+    }
+    // What is damaged and not written again is gone.
     for (bool const isCopy : {false, true}) {
-        if ((isCopy ? copyResult : m_eResult) == kDamaged) {
+        if ((isCopy ? copyResult : m_eResult) == kDamaged && (isCopy || !restored)) {
             char const* const damaged = isCopy ? copy : name;
             DebugPrintf("%s: %s is deleted; the other save files stay\n", owner.m_sPrefix, damaged);
             io::File::Delete(damaged, true);

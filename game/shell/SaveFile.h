@@ -208,9 +208,10 @@ private:
 // A file that is not whole is never taken in part: its copy ("<name>.bak", io::KeptFile) is
 // checked the same way and read when whole, with a debug line naming both; a copy is also read
 // when the file is missing. When neither is whole, the owner keeps the values it had, with a
-// debug line naming the file. A damaged file or copy (not one without elements) is deleted,
-// that one only: the owner's other files and every other owner's stay. A file whose seal holds
-// is never deleted: were its values ever not of the shape its owner's table now gives, it is
+// debug line naming the file. A file whose copy is read is written again from the copy at once,
+// so that the next start finds it whole. A damaged file or copy (not one without elements) is
+// otherwise deleted, that one only: the owner's other files and every other owner's stay. A
+// file whose seal holds is never deleted: were its values ever not of the shape its owner's table now gives, it is
 // read as written, with a debug line.
 class SaveReader {
 public:
@@ -256,6 +257,7 @@ private:
         Read& operator=(Read const&) = delete;
 
         char* m_pText = nullptr;
+        int m_iSize = 0;
         xml::Document* m_pDocument = nullptr;
     };
     // Why a file is not whole, for its lines.

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <iterator>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -582,6 +583,7 @@ TEST_F(BadgeSystemTest, SavesAreReadByKeyAndDamagedOnesGiveNothing) {
                                                          Line("STRBADGENAME", "Kids") +
                                                          Line("bUnlocked", "1")))}) {
         WriteProfile("badgesave.save", text);
+        std::remove(m_title.Profile("badgesave.save.bak").c_str());  // no copy to stand in
         WriteProfile("cardssave.save", Save("savecards", ""));
         support::ClearCaptured();
         BadgeSystem const badges;

@@ -468,11 +468,16 @@ TEST_F(SaveDamageTest, ADamagedSaveIsReadFromItsCopyAndSavedWhole) {
             ASSERT_NE(damaged, saved);
             WriteProfile(file, damaged);
             ClearCaptured();
-            EXPECT_EQ(owner.m_pStart(m_data, true), played);
+            // The start reads the copy and writes the file again from it at once.
+            EXPECT_EQ(owner.m_pStart(m_data, false), played);
             EXPECT_NE(Captured().find(file + " is not whole; its copy " + Copy(owner) +
                                       " is read instead\n"),
                       std::string::npos)
                 << Captured();
+            EXPECT_NE(Captured().find(file + " is written again from its copy\n"),
+                      std::string::npos);
+            EXPECT_EQ(ReadProfile(file), saved);
+            EXPECT_EQ(owner.m_pStart(m_data, true), played);
             EXPECT_EQ(support::WithoutMagicLines(ReadProfile(file)),
                       support::WithoutMagicLines(saved));
             EXPECT_EQ(ReadProfile(Copy(owner)), ReadProfile(file));
@@ -481,8 +486,8 @@ TEST_F(SaveDamageTest, ADamagedSaveIsReadFromItsCopyAndSavedWhole) {
     }
 }
 
-// A missing file with a whole copy beside it (a first save cut between the two writes) is read
-// from the copy; a whole file is read whatever its copy holds.
+// A missing file with a whole copy beside it is read from the copy, and written again from it; a
+// whole file is read whatever its copy holds.
 TEST_F(SaveDamageTest, TheCopyStandsInForAMissingFileOnly) {
     for (Owner const& owner : kOwners) {
         SCOPED_TRACE(owner.m_sWhat);
@@ -493,6 +498,7 @@ TEST_F(SaveDamageTest, TheCopyStandsInForAMissingFileOnly) {
         std::remove(m_title.Profile(file).c_str());
         EXPECT_EQ(owner.m_pStart(m_data, false), played);
         EXPECT_NE(Captured().find(file + " is missing; its copy"), std::string::npos);
+        EXPECT_EQ(ReadProfile(file), ReadProfile(Copy(owner)));
         WriteProfile(file, ReadProfile(Copy(owner)));
         WriteProfile(Copy(owner), "");
         EXPECT_EQ(owner.m_pStart(m_data, false), played);
