@@ -114,6 +114,18 @@ bool KeptFile::Write(char const* const name, void const* const text, int const s
     return written;
 }
 
+char* KeptFile::ReadWhole(char const* const name, int* const size) {
+    *size = 0;
+    File* const file =
+        File::ExistsOnDisk(name, true, false) ? File::Open(name, File::kReadBinary, true) : nullptr;
+    if (file == nullptr) {
+        return nullptr;
+    }
+    char* const text = file->ReadWholeFile(size);
+    File::Close(file);
+    return text;
+}
+
 void KeptFile::Delete(char const* const name) {
     File::Delete(name, true);
     char copy[File::MAX_FILENAME_LENGTH];

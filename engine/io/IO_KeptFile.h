@@ -37,6 +37,10 @@ public:
     // stays unless the new one was written and closed whole. No seal, no copy.
     static bool WriteWhole(char const* name, void const* text, int size, bool profile = true);
 
+    // The whole file of the player's profile (the file or its copy) as a new[] buffer the caller
+    // delete[]s, size receiving its length; null when there is no such file.
+    static char* ReadWhole(char const* name, int* size);
+
     // Deletes the file and its copy; a missing one is no error.
     static void Delete(char const* name);
 

@@ -221,19 +221,13 @@ public:
     // Reads the named file of the player's save location; false when it does not exist.
     bool Read(char const* const name) {
         str::cpy(m_sName, sizeof(m_sName), name);
-        io::File* const file = io::File::ExistsOnDisk(name, true, false)
-                                   ? io::File::Open(name, io::File::kReadBinary, true)
-                                   : nullptr;
-        if (file == nullptr) {
+        int size = 0;
+        m_pText = io::KeptFile::ReadWhole(name, &size);
+        if (m_pText == nullptr) {
             return false;
         }
-        int size = 0;
-        m_pText = file->ReadWholeFile(&size);
-        io::File::Close(file);
         int sealed = size;
-        io::KeptFile::eSeal const seal = m_pText != nullptr
-                                             ? io::KeptFile::CheckSeal(m_pText, size, &sealed)
-                                             : io::KeptFile::kUnsealed;
+        io::KeptFile::eSeal const seal = io::KeptFile::CheckSeal(m_pText, size, &sealed);
         if (seal == io::KeptFile::kSealBroken) {
             m_pDamage = "its seal does not match its text";
             return true;

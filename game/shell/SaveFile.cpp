@@ -339,16 +339,11 @@ SaveReader::~SaveReader() = default;
 
 SaveReader::eResult SaveReader::Examine(SaveOwner const& owner, char const* const name, Read& read,
                                         Damage& damage) {
-    io::File* const file = io::File::ExistsOnDisk(name, true, false)
-                               ? io::File::Open(name, io::File::kReadBinary, true)
-                               : nullptr;
-    if (file == nullptr) {
+    read.m_pText = io::KeptFile::ReadWhole(name, &read.m_iSize);
+    if (read.m_pText == nullptr) {
         return kMissing;
     }
-    int size = 0;
-    read.m_pText = file->ReadWholeFile(&size);
-    read.m_iSize = size;
-    io::File::Close(file);
+    int size = read.m_iSize;
     io::KeptFile::eSeal const seal = io::KeptFile::CheckSeal(read.m_pText, size, &size);
     // A whole file is read up to the end of its root, so that what may follow that (text, NUL
     // bytes, comments, a comment never closed) does not count as unreadable.
@@ -496,21 +491,11 @@ bool SaveReader::IsWhole(SaveOwner const& owner, char const* const name) {
 }
 
 bool SaveReader::IsAsWritten(SaveOwner const& owner, char const* const name) {
-    io::File* const file = io::File::ExistsOnDisk(name, true, false)
-                               ? io::File::Open(name, io::File::kReadBinary, true)
-                               : nullptr;
-    if (file == nullptr) {
-        return false;
-    }
-    int size = 0;
-    char* const text = file->ReadWholeFile(&size);
-    io::File::Close(file);
-    int sealed = 0;
-    bool const holds = io::KeptFile::CheckSeal(text, size, &sealed) == io::KeptFile::kSealHolds;
-    delete[] text;
     Read read;
     Damage damage;
-    return holds && Examine(owner, name, read, damage) == kGood && !damage.m_bAsWritten;
+    int sealed = 0;
+    return Examine(owner, name, read, damage) == kGood && !damage.m_bAsWritten &&
+           io::KeptFile::CheckSeal(read.m_pText, read.m_iSize, &sealed) == io::KeptFile::kSealHolds;
 }
 
 char const* SaveReader::Find(char const* const key) const {

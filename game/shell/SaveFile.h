@@ -211,8 +211,8 @@ private:
 // debug line naming the file. A file whose copy is read is written again from the copy at once,
 // so that the next start finds it whole. A damaged file or copy (not one without elements) is
 // otherwise deleted, that one only: the owner's other files and every other owner's stay. A
-// file whose seal holds is never deleted: were its values ever not of the shape its owner's table now gives, it is
-// read as written, with a debug line.
+// file whose seal holds is never deleted: were its values ever not of the shape its owner's table
+// now gives, it is read as written, with a debug line.
 class SaveReader {
 public:
     enum eResult {
