@@ -1,9 +1,12 @@
 // monkey_check DIR: reads back what a run left in a player's directory as the game reads it.
-// Every save of the six owners (and their expansion-pack variants) goes through the game's own
-// save reader and must check out whole; "Curric.save" must parse, with its version first; every
-// line of the learning log must be a record as the logger writes it. Each file is read from a
-// copy (the save reader deletes a file that fails its check). Prints what is damaged; exit status
-// 0 when nothing is, 1 when something is, 2 when DIR cannot be read.
+// Every save of the six owners (and their expansion-pack variants) and the whole copy beside
+// each ("<name>.bak") goes through the game's own save reader and must be exactly what its
+// writer wrote: sealed, the seal holding, its values of its owner's shape; "Curric.save" and its
+// copy must be sealed likewise and parse, with the version first; every line of the learning log
+// must be a record as the logger writes it. Each file is read from a copy (the save reader
+// deletes a file that fails its check). Prints what is damaged; exit status 0 when nothing is,
+// 1 when something is, 2 when DIR cannot be read.
+#include "io/IO_KeptFile.h"
 #include "learning/LevelManager.h"
 #include "logview/LogView.h"
 #include "shell/SaveFile.h"
@@ -48,8 +51,14 @@ SaveOwner const* OwnerOf(std::string const& name) {
     return nullptr;
 }
 
-// The curriculum save as the level manager reads it: one element holding the version first.
+// The curriculum save as the level manager reads it: sealed, then one element holding the
+// version first.
 std::string CheckCurriculum(std::string const& text) {
+    int sealed = 0;
+    if (io::KeptFile::CheckSeal(text.data(), static_cast<int>(text.size()), &sealed) !=
+        io::KeptFile::kSealHolds) {
+        return "is not sealed as its writer seals it";
+    }
     support::ClearCaptured();
     xml::Document const save(text.data(), static_cast<int>(text.size()), LevelManager::kSaveName);
     xml::Element const* const top = save.m_pRoot != nullptr ? save.m_pRoot->m_pChild : nullptr;
@@ -69,9 +78,9 @@ std::string CheckSave(support::ScratchTitle const& title, SaveOwner const& owner
         return "cannot be copied to " + title.Profile(name);
     }
     support::ClearCaptured();
-    SaveReader const reader(owner, name.c_str());
-    if (!reader.IsGood()) {
-        return "is damaged: " + support::Captured();
+    if (!SaveReader::IsAsWritten(owner, name.c_str())) {
+        SaveReader const reader(owner, name.c_str());
+        return "is not as its writer wrote it: " + support::Captured();
     }
     return "";
 }
@@ -110,15 +119,19 @@ int main(int const argc, char** const argv) {
     int damaged = 0;
     for (std::string const& name : names) {
         std::string const text = support::ReadText(directory + "/" + name);
-        SaveOwner const* const owner = OwnerOf(name);
+        // A copy is checked as the file it stands in for.
+        std::string const suffix = io::KeptFile::kCopySuffix;
+        std::string const base =
+            EndsWith(name, suffix) ? name.substr(0, name.size() - suffix.size()) : name;
+        SaveOwner const* const owner = OwnerOf(base);
         std::string wrong;
         if (owner != nullptr) {
-            wrong = CheckSave(title, *owner, name, text);
-        } else if (name == LevelManager::kSaveName) {
+            wrong = CheckSave(title, *owner, base, text);
+        } else if (base == LevelManager::kSaveName) {
             wrong = CheckCurriculum(text);
         } else if (name == kLog) {
             wrong = CheckLog(text);
-        } else if (EndsWith(name, ".save")) {
+        } else if (EndsWith(base, ".save")) {
             wrong = "is a save no reader knows";
         } else {
             continue;

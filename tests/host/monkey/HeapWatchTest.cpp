@@ -1,9 +1,11 @@
 // The host's watch on the title's heap: a stand-in module writes state-end heap lines, and the
 // host prints each state's peak and shortfall and fails the run when a state left the heap
 // short. And monkey_check, which must find a damaged save or log line in a player's directory.
+#include "io/IO_KeptFile.h"
 #include "progress/QuizSystem.h"
 #include "shell/SaveFile.h"
 #include "support/Files.h"
+#include "support/SaveText.h"
 #include "support/ScratchTitle.h"
 
 #include <sys/wait.h>
@@ -14,6 +16,13 @@
 #include <string>
 
 namespace {
+
+// The text with the seal its writer would add.
+std::string Sealed(std::string const& text) {
+    char seal[io::KeptFile::kSealSize + 1];
+    io::KeptFile::Seal(text.data(), static_cast<int>(text.size()), seal);
+    return text + seal;
+}
 
 struct Outcome {
     int status = -1;
@@ -114,6 +123,9 @@ TEST_F(HeapWatchTest, TheCheckFindsWhatIsDamagedInAPlayersDirectory) {
     }
     ASSERT_TRUE(writer.Finish());
     std::string const good = support::ReadText(m_title.Profile("quizsave.save"));
+    // One letter of its level changed: the shape still reads, the seal does not hold.
+    std::string changed = good;
+    changed[changed.find("m_iQuizLevel value=\"3\"") + 20] = '4';
     std::string const log =
         "{\"record\":\"GameStart\",\"time\":63236,\"name\":\"MMM\"}\n"
         "{\"record\":\"GameExit\",\"time\":66635}\n";
@@ -123,12 +135,22 @@ TEST_F(HeapWatchTest, TheCheckFindsWhatIsDamagedInAPlayersDirectory) {
         char const* found;  // null when nothing is damaged
     } const cases[] = {
         {"quizsave.save_expan_1", good, nullptr},
+        {"quizsave.save.bak", good, nullptr},
         {"learninglog.jsonl", log, nullptr},
-        {"Curric.save", "<CurricSave><m_sVersion value=\"1\"/></CurricSave>", nullptr},
-        {"missionsave.save", good.substr(0, good.size() - 20), "missionsave.save is damaged"},
+        {"Curric.save", Sealed("<CurricSave><m_sVersion value=\"1\"/></CurricSave>\n"), nullptr},
+        {"Curric.save.bak", Sealed("<CurricSave><m_sVersion value=\"1\"/></CurricSave>\n"),
+         nullptr},
+        {"missionsave.save", good.substr(0, good.size() - 20),
+         "missionsave.save is not as its writer wrote it"},
+        {"quizsave.save.bak", changed, "quizsave.save.bak is not as its writer wrote it"},
+        {"quizsave.save", support::Unsealed(good), "quizsave.save is not as its writer wrote it"},
         {"learninglog.jsonl", log + "{\"record\":\"GameSt", "line 3: not a record"},
-        {"Curric.save", "<CurricSave><m_iSublevel value=\"1\"/></CurricSave>", "no version"},
+        {"Curric.save", Sealed("<CurricSave><m_iSublevel value=\"1\"/></CurricSave>\n"),
+         "no version"},
+        {"Curric.save.bak", "<CurricSave><m_sVersion value=\"1\"/></CurricSave>\n",
+         "Curric.save.bak is not sealed"},
         {"other.save", good, "other.save is a save no reader knows"},
+        {"other.save.bak", good, "other.save.bak is a save no reader knows"},
     };
     std::string const directory = Path("player");
     for (auto const& c : cases) {
