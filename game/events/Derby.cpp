@@ -199,10 +199,10 @@ void Derby::Enter() {
     if (m_fDuration != 0) {
         DebugPrintf("\n****Derby: Creating Timer Bar****\n");
         m_pTimerFrame = new gui::Image(kTimerFrame, nullptr, nullptr, false);
-        m_pTimerFrame->m_vPos = math::Vec3D(2, 200, 0);
+        m_pTimerFrame->m_vPos = math::Vec3D(kTimerFrameLeft, kTimerFrameTop, 0);
         m_pTimerFrame->PositionChanged();
         m_pTimerFluid = new gui::Image(kTimerFluid, nullptr, nullptr, false);
-        m_pTimerFluid->m_vPos = math::Vec3D(36, 220, 0);
+        m_pTimerFluid->m_vPos = math::Vec3D(kTimerFluidLeft, kTimerFluidTop, 0);
         m_pTimerFluid->PositionChanged();
     }
 

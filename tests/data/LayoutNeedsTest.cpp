@@ -5,6 +5,8 @@
 #include "gui/Image.h"
 #include "gui/View.h"
 #include "io/IO_File.h"
+#include "events/Derby.h"
+#include "events/Minigame.h"
 #include "shell/ButtonPrompt.h"
 #include "xml/Document.h"
 #include "services/EngineServices.h"
@@ -614,8 +616,7 @@ gui::View const* FindPath(gui::View const& root, std::string const& path) {
     return FindPath(*first, path.substr(slash + 1));
 }
 
-// Pictures that the code draws over the layouts at places of its own, where it puts them: the
-// minigames' (Minigame) and the derby's (Derby). A picture moved there moves here.
+// Pictures that the code draws over the layouts at places of its own, as their code places them.
 struct Placed {
     char const* m_sName;
     char const* m_sPicture;
@@ -623,10 +624,10 @@ struct Placed {
     int m_iY;
 };
 constexpr Placed kPlaced[] = {
-    // The minigames' Hint button, shown in the screen's top left corner through their tutorials.
-    {"=Hint", "UI/Hint.png", 0, 0},
-    // The balloon derby's timer bar along the bottom (its frame; the fill lies inside it).
-    {"=DerbyTimer", "UI/Common/timer_frame_big.png", 2, 200},
+    // The minigames' Hint button, shown through their tutorials.
+    {"=Hint", Minigame::kHintPicture, Minigame::kHintLeft, Minigame::kHintTop},
+    // The balloon derby's timer bar (its frame; the fill lies inside it).
+    {"=DerbyTimer", Derby::kTimerFrame, Derby::kTimerFrameLeft, Derby::kTimerFrameTop},
 };
 
 // Where a name of a row lies on the screen at full size: a view of root, a picture of kPlaced, or
