@@ -317,7 +317,7 @@ void Derby::ProcessTutorial() {
     case 0:
         events::PlayVoice(kTutorialBoost, false);
         if (prompt != nullptr) {
-            prompt->Show(GameData::ButtonPrompt::kButtonB, -1);
+            prompt->Show(GameData::ButtonPrompt::kButtonB, -1, GameData::ButtonPrompt::kLand);
         }
         m_iTutorialStep = 1;
         break;
@@ -384,13 +384,15 @@ void Derby::ProcessInactivity(Fixed const dt) {
         if (t >= kInactivitySeconds && t < kInactivitySeconds + kPromptWindow) {
             events::PlayVoice(kTutorialHint, true);
             if (prompt != nullptr) {
-                prompt->Show(GameData::ButtonPrompt::kButtonHint, kPromptSeconds);
+                prompt->Show(GameData::ButtonPrompt::kButtonHint, kPromptSeconds,
+                             GameData::ButtonPrompt::kLand);
             }
         } else if (t >= kSecondPromptSeconds && t < kSecondPromptSeconds + kPromptWindow) {
             m_fInactivityTime = 0;
             events::PlayVoice(kTutorialHome, true);
             if (prompt != nullptr) {
-                prompt->Show(GameData::ButtonPrompt::kButtonHome, kPromptSeconds);
+                prompt->Show(GameData::ButtonPrompt::kButtonHome, kPromptSeconds,
+                             GameData::ButtonPrompt::kLand);
             }
         }
     } else if (t >= kInactivitySeconds) {
@@ -471,6 +473,9 @@ void Derby::UpdateBalloons(Fixed const dt) {
         }
         math::Vec2D const scale = sprite->GetScale();
         if (balloon->m_iState == kWaiting) {
+            if (GameData::ButtonPrompt* const prompt = Prompt()) {
+                prompt->KeepClearOf(box);
+            }
             if (m_pVehicle != nullptr) {
                 Box const plane = m_pVehicle->GetCollisionRect();
                 if (box.right > plane.left && box.left < plane.right && box.top < plane.bottom &&
