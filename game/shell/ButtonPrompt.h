@@ -1,6 +1,6 @@
 // The on-screen button prompt: one flashing picture of a device button (A, B, Hint, Home or
 // the d-pad) at one of the places of the screen that shows it, shown for a time or until hidden.
-// It moves to another of those places when something the child aims at lies under it.
+// It moves to another of those places when something the child aims at or steers lies under it.
 #pragma once
 
 #include "math/Box.h"
@@ -62,8 +62,8 @@ public:
     // areas kept clear so far this frame (the first place when none is); a type outside 0 to 4
     // does nothing. The flash timer and the lit flag go on from where they were.
     void Show(TYPE type, math::Fixed duration, Places const& places);
-    // Screen pixels the child aims at or must read, kept clear in this frame: the parts that
-    // draw such things call it every frame before Update, whether the prompt shows or not.
+    // Screen pixels the child aims at, steers or must read, kept clear in this frame: the parts
+    // that draw such things call it every frame before Update, whether the prompt shows or not.
     void KeepClearOf(Box const& area);
     // Every frame, after the parts have kept their areas clear: a shown prompt with an area
     // under it moves to the first of its places clear of them all (it stays when none is); the
