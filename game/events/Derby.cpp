@@ -199,10 +199,10 @@ void Derby::Enter() {
     if (m_fDuration != 0) {
         DebugPrintf("\n****Derby: Creating Timer Bar****\n");
         m_pTimerFrame = new gui::Image(kTimerFrame, nullptr, nullptr, false);
-        m_pTimerFrame->m_vPos = math::Vec3D(2, 200, 0);
+        m_pTimerFrame->m_vPos = math::Vec3D(kTimerFrameLeft, kTimerFrameTop, 0);
         m_pTimerFrame->PositionChanged();
         m_pTimerFluid = new gui::Image(kTimerFluid, nullptr, nullptr, false);
-        m_pTimerFluid->m_vPos = math::Vec3D(36, 220, 0);
+        m_pTimerFluid->m_vPos = math::Vec3D(kTimerFluidLeft, kTimerFluidTop, 0);
         m_pTimerFluid->PositionChanged();
     }
 
@@ -317,7 +317,7 @@ void Derby::ProcessTutorial() {
     case 0:
         events::PlayVoice(kTutorialBoost, false);
         if (prompt != nullptr) {
-            prompt->Show(GameData::ButtonPrompt::kButtonB, -1);
+            prompt->Show(GameData::ButtonPrompt::kButtonB, -1, GameData::ButtonPrompt::kLand);
         }
         m_iTutorialStep = 1;
         break;
@@ -384,13 +384,15 @@ void Derby::ProcessInactivity(Fixed const dt) {
         if (t >= kInactivitySeconds && t < kInactivitySeconds + kPromptWindow) {
             events::PlayVoice(kTutorialHint, true);
             if (prompt != nullptr) {
-                prompt->Show(GameData::ButtonPrompt::kButtonHint, kPromptSeconds);
+                prompt->Show(GameData::ButtonPrompt::kButtonHint, kPromptSeconds,
+                             GameData::ButtonPrompt::kLand);
             }
         } else if (t >= kSecondPromptSeconds && t < kSecondPromptSeconds + kPromptWindow) {
             m_fInactivityTime = 0;
             events::PlayVoice(kTutorialHome, true);
             if (prompt != nullptr) {
-                prompt->Show(GameData::ButtonPrompt::kButtonHome, kPromptSeconds);
+                prompt->Show(GameData::ButtonPrompt::kButtonHome, kPromptSeconds,
+                             GameData::ButtonPrompt::kLand);
             }
         }
     } else if (t >= kInactivitySeconds) {
@@ -471,6 +473,9 @@ void Derby::UpdateBalloons(Fixed const dt) {
         }
         math::Vec2D const scale = sprite->GetScale();
         if (balloon->m_iState == kWaiting) {
+            if (GameData::ButtonPrompt* const prompt = Prompt()) {
+                prompt->KeepClearOf(box);
+            }
             if (m_pVehicle != nullptr) {
                 Box const plane = m_pVehicle->GetCollisionRect();
                 if (box.right > plane.left && box.left < plane.right && box.top < plane.bottom &&

@@ -30,8 +30,13 @@ public:
     static constexpr char const* kHudLayout = "xml/game/derby_hud.xml";
     static constexpr char const* kBalloonPack = "world/2D/coin_and_balloon_atlas.anim";
     static constexpr unsigned kBalloonAnim = 2;
+    // The timer bar along the bottom of the screen: its frame's and its fill's top left corners.
     static constexpr char const* kTimerFrame = "UI/Common/timer_frame_big.png";
     static constexpr char const* kTimerFluid = "UI/Common/timer_fluid_big.png";
+    static constexpr int kTimerFrameLeft = 2;
+    static constexpr int kTimerFrameTop = 200;
+    static constexpr int kTimerFluidLeft = 36;
+    static constexpr int kTimerFluidTop = 220;
     // The tutorial's steps run 0 to 4; this one means none runs.
     static constexpr int kTutorialDone = 5;
     static constexpr int kBalloonColorCount = 6;

@@ -49,6 +49,9 @@ constexpr Fixed kTutorialPromptSeconds = 10;
 constexpr Fixed kFlashIn = Fixed::FromRaw(0x3333);
 constexpr Fixed kFlashOut = Fixed::FromRaw(0xCCCD);
 constexpr Fixed kRadarPulse = Fixed::FromRaw(0x8000);
+// The radar ring's scale at the two ends of its pulse.
+constexpr Fixed kRadarSmallest = Fixed::FromRaw(0x4000);
+constexpr Fixed kRadarLargest = Fixed::FromRaw(0x8000);
 constexpr Fixed kScreenWidth = 320;
 constexpr Fixed kScreenHeight = 240;
 // The crate's and the puff's depth: the deepest in the 2D pass, under the plane and the hazards,
@@ -98,7 +101,7 @@ void StopEffects() {
 
 void ShowPrompt(ButtonPrompt::TYPE const type, Fixed const seconds) {
     if (Data() != nullptr) {
-        Data()->m_cPrompt.Show(type, seconds);
+        Data()->m_cPrompt.Show(type, seconds, ButtonPrompt::kLand);
     }
 }
 
@@ -147,6 +150,14 @@ Vec2D TilePosition(gui::View const* const tile) {
 
 Fixed Abs(Fixed const value) {
     return value < 0 ? -value : value;
+}
+
+Fixed Min(Fixed const a, Fixed const b) {
+    return a < b ? a : b;
+}
+
+Fixed Max(Fixed const a, Fixed const b) {
+    return a < b ? b : a;
 }
 
 char const* Variant(char const* const odd, char const* const even) {
@@ -242,6 +253,17 @@ Vec2D Goto::TargetCentre() const {
     return TargetCorner() + Vec2D(image->m_fWidth, image->m_fHeight) / 2;
 }
 
+Box Goto::TargetArea() const {
+    gui::Image const* const image = m_pTarget->m_pImage;
+    Vec2D const corner = TargetCorner();
+    Vec2D const pivot = TilePosition(m_pRadar->m_pParent) +
+                        Vec2D(m_pRadar->m_vPos.x, m_pRadar->m_vPos.y) + m_pRadar->m_vPivot;
+    Vec2D const half = Vec2D(m_pRadar->m_fWidth, m_pRadar->m_fHeight) * kRadarLargest / 2;
+    return {Min(corner.x, pivot.x - half.x), Min(corner.y, pivot.y - half.y),
+            Max(corner.x + image->m_fWidth, pivot.x + half.x),
+            Max(corner.y + image->m_fHeight, pivot.y + half.y)};
+}
+
 Vec2D Goto::VehiclePosition() const {
     gfx::Sprite const* const sprite = m_pVehicle->m_pVehicleSprite;
     return sprite != nullptr ? Vec2D(sprite->m_fX, sprite->m_fY) : Vec2D::ZERO;
@@ -296,8 +318,8 @@ void Goto::BuildRadar() {
     m_pRadar->PositionChanged();
     gui::ScaleAnim* const pulse = new gui::ScaleAnim;
     Wug::sptr<gui::Animation> const pulsing(pulse);
-    pulse->m_vStart = Vec2D(Fixed(1) / 4, Fixed(1) / 4);
-    pulse->m_vEnd = Vec2D(Fixed(1) / 2, Fixed(1) / 2);
+    pulse->m_vStart = Vec2D(kRadarSmallest, kRadarSmallest);
+    pulse->m_vEnd = Vec2D(kRadarLargest, kRadarLargest);
     pulse->SetDuration(kRadarPulse);
     pulse->SetType(gui::Animation::kLoop);
     m_pRadar->AddAnimation(pulsing);
@@ -320,6 +342,9 @@ void Goto::Process(Fixed const dt) {
     }
     if (IsTargetVisible() && m_pRadar != nullptr) {
         m_pRadar->Process(dt);
+        if (Data() != nullptr) {
+            Data()->m_cPrompt.KeepClearOf(TargetArea());
+        }
     }
     switch (m_iState) {
     case kStateStartDelay:

@@ -8,6 +8,7 @@
 #include "core/LinkedList.h"
 #include "events/Event.h"
 #include "gui/ViewController.h"
+#include "math/Box.h"
 #include "math/Fixed.h"
 #include "math/Vec2D.h"
 
@@ -82,6 +83,9 @@ public:
     math::Vec2D TargetCentre() const;
     math::Vec2D TargetCorner() const;
     math::Vec2D VehiclePosition() const;
+    // Screen pixels: the target's icon with its radar ring at the top of its pulse, which the
+    // button prompt keeps clear of while the target shows. Only with a target and its ring.
+    Box TargetArea() const;
     bool IsTargetVisible() const;
 
     char* m_sTarget = nullptr;

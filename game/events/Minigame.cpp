@@ -153,10 +153,10 @@ void Minigame::Enter() {
     if (m_pStylus != nullptr) {
         m_pStylus->m_bVisible = false;
     }
-    m_pHint = new gui::Image("UI/Hint.png", nullptr, nullptr, false);
+    m_pHint = new gui::Image(kHintPicture, nullptr, nullptr, false);
     m_pHint->m_bVisible = false;
-    m_pHint->m_vPos.x = 0;
-    m_pHint->m_vPos.y = 0;
+    m_pHint->m_vPos.x = kHintLeft;
+    m_pHint->m_vPos.y = kHintTop;
     m_pHint->PositionChanged();
     BuildBlink();
 

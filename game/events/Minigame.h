@@ -53,6 +53,11 @@ public:
     // Seconds.
     static constexpr int kDefaultTimeLimit = 30;
     static constexpr int kTimeoutGrowth = 20;
+    // The Hint button drawn over the layout through the tutorial, its top left corner in the
+    // screen's top left corner.
+    static constexpr char const* kHintPicture = "UI/Hint.png";
+    static constexpr int kHintLeft = 0;
+    static constexpr int kHintTop = 0;
     // Quiz result thresholds in 16.16: 0.7 and 0.49.
     static constexpr int kPassRaw = 0xB333;
     static constexpr int kFailRaw = 0x7D71;

@@ -57,7 +57,6 @@ constexpr int kRollSpeed = 50;
 // The lines wait this long before the first roll moves them: a quarter of a second.
 constexpr math::Fixed kRollWait = math::Fixed::FromRaw(0x4000);
 constexpr math::Fixed kFadeTime = math::Fixed::FromRaw(0x8000);
-constexpr int kLineWidth = 320;
 constexpr unsigned kLineSpacing = 2;
 
 // The guides' timers: a body change every 2 s, lips every 0.25 s, eyes every 0.4 s.
@@ -97,7 +96,7 @@ void MakeInvisible(gui::TextBox* const box) {
 }
 
 void Place(gui::TextBox* const box, math::Fixed const y) {
-    box->m_vPos = math::Vec3D(0, y, 0);
+    box->m_vPos = math::Vec3D(FECredits::kLineLeft, y, 0);
     box->PositionChanged();
 }
 
@@ -257,7 +256,10 @@ gui::TextBox* FECredits::CreateTextBox(char const* const styleName, char const* 
     box->ColorChanged();
     box->SetTextAlignX(gfx::TextBox::kAlignCenter);
     box->SetLineSpacing(kLineSpacing);
+    // A word wider than the column is drawn smaller rather than run under a guide.
+    box->m_pTextBox->m_bAutoShrink = true;
     MakeInvisible(box);
+    box->m_fWidth = kLineWidth;
     box->m_fHeight = style->m_fLineHeight;
     box->SizeChanged();
     box->BuildGeometry();

@@ -648,6 +648,14 @@ void ExplorerPoints::Update(Fixed const dt) {
     }
     UpdateCoinState(dt);
     UpdateMultiState(dt);
+    // The coin and the x2 pickup are there to be flown to or touched.
+    if (Data() != nullptr) {
+        for (gfx::Sprite const* const item : {m_pCoinSprite, m_pMultiSprite}) {
+            if (!item->m_bHidden) {
+                Data()->m_cPrompt.KeepClearOf(item->GetBox());
+            }
+        }
+    }
     if (CurrentMode() == kModeMission) {
         UpdateLostCoins(dt);
     }

@@ -7,6 +7,7 @@
 #include "base/Str.h"
 #include "gfx/3D/Model.h"
 #include "gfx/Material.h"
+#include "gfx/Sprite.h"
 #include "gfx/State.h"
 #include "gui/Image.h"
 #include "io/IO_Input.h"
@@ -537,9 +538,13 @@ void SteerPlane(World& world, Fixed const dt) {
     if (world.m_pVehicle != nullptr) {
         world.m_pVehicle->Process(dt, world.m_pCurrentZone);
         world.m_pVehicle->ProcessVehicleInput(dt, world.m_pCurrentZone);
+        // The child watches the plane steered: the button prompt keeps clear of it.
+        if (gfx::Sprite const* const plane = world.m_pVehicle->m_pVehicleSprite) {
+            Data().m_cPrompt.KeepClearOf(plane->GetBox());
+        }
     }
     if (FingerDown() && NoVoice()) {
-        Data().m_cPrompt.Show(ButtonPrompt::kButtonDpad, kDpadPromptSeconds);
+        Data().m_cPrompt.Show(ButtonPrompt::kButtonDpad, kDpadPromptSeconds, ButtonPrompt::kLand);
         Say(Either("MM_GEN_WRONG_CONTRL_001", "MM_GEN_WRONG_CONTRL_002"), kAtOnce);
     }
 }

@@ -66,8 +66,11 @@ using world::NoPack;
 using world::NoVoice;
 using world::Say;
 
-void ShowPrompt(ButtonPrompt::TYPE const type, Fixed const seconds) {
-    Data().m_cPrompt.Show(type, seconds);
+// At the land view's places while the world shows the land, else at the globe's.
+void ShowPrompt(World const& world, ButtonPrompt::TYPE const type, Fixed const seconds) {
+    Zone const* const zone = world.m_pCurrentZone;
+    bool const land = zone != nullptr && zone->IsInLand();
+    Data().m_cPrompt.Show(type, seconds, land ? ButtonPrompt::kLand : ButtonPrompt::kGlobe);
 }
 
 void StartNewTally() {
@@ -333,7 +336,7 @@ void Give(World& world, tPrompt const& prompt) {
             kQueued);
     }
     if (prompt.m_iButton != kNoButton) {
-        ShowPrompt(static_cast<ButtonPrompt::TYPE>(prompt.m_iButton), kPromptSeconds);
+        ShowPrompt(world, static_cast<ButtonPrompt::TYPE>(prompt.m_iButton), kPromptSeconds);
     }
 }
 
@@ -366,7 +369,7 @@ void GrowInactivity(World& world, Fixed const dt) {
 void PromptHeadquarters(World& world) {
     world.m_fInactivityTime = 0;
     world.FlashTitles(true, false, true);
-    ShowPrompt(ButtonPrompt::kButtonB, kHQPromptSeconds);
+    ShowPrompt(world, ButtonPrompt::kButtonB, kHQPromptSeconds);
     Say("FE_GEN_CHANGE_HQ_035", kAtOnce);
     Say("FE_GEN_CHANGE_HQ_036", kQueued);
 }
@@ -654,7 +657,7 @@ void World::ProcessHQTutorial(Fixed const dt) {
             }
             FlashTitles(false, false, true);
             Say("FE_GEN_CHANGE_HQ_036", kAtOnce);
-            ShowPrompt(ButtonPrompt::kButtonB, -1);
+            ShowPrompt(*this, ButtonPrompt::kButtonB, -1);
             m_iHQTutorialStep = 5;
             break;
         case 5:

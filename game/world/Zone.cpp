@@ -98,6 +98,16 @@ void FreeNames(Wug::List<char*>& names) {
     names.m_uiCount = 0;
 }
 
+// A shown icon is there to be touched or flown to: the button prompt keeps clear of it.
+void KeepPromptClearOf(gui::Image const& icon) {
+    if (!icon.m_bVisible || GameData::s_pData == nullptr) {
+        return;
+    }
+    math::Vec3D const corner = icon.GetScreenPos();
+    math::Vec3D const opposite = icon.GetScreenPos(math::Vec3D(icon.m_fWidth, icon.m_fHeight, 0));
+    GameData::s_pData->m_cPrompt.KeepClearOf({corner.x, corner.y, opposite.x, opposite.y});
+}
+
 }  // namespace
 
 Zone::Zone(char const* const name, unsigned const tileCount, char const* const entranceDialogue,
@@ -430,9 +440,11 @@ void Zone::Update(math::Fixed const dt) {
     for (Wug::ListIterator it = m_lHotspots.First(); !it.IsEnd(); ++it) {
         Hotspot* const hotspot = static_cast<Hotspot*>(*it);
         UpdateHotspotFlash(hotspot, dt, hotspot->m_bIconFullPath);
+        KeepPromptClearOf(*hotspot->m_pImage);
     }
     if (m_pSpawnedMarker != nullptr) {
         UpdateHotspotFlash(m_pSpawnedMarker, dt, false);
+        KeepPromptClearOf(*m_pSpawnedMarker->m_pImage);
     }
     EventManagerBase const* const events = EventManagerBase::s_pInstance;
     for (Wug::ListIterator it = m_lHazards.First(); !it.IsEnd(); ++it) {

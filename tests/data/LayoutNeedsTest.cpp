@@ -5,6 +5,8 @@
 #include "gui/Image.h"
 #include "gui/View.h"
 #include "io/IO_File.h"
+#include "events/Derby.h"
+#include "events/Minigame.h"
 #include "shell/ButtonPrompt.h"
 #include "xml/Document.h"
 #include "services/EngineServices.h"
@@ -47,7 +49,8 @@ struct LayoutNeeds {
     // Pairs of views shown together whose pictures must not cover each other, each at the full
     // size its animations bring it to. A second name "name#3" stands for the frame drawn along
     // the edges of that view's picture, 3 pixels wide: the first view lies inside it or apart. A
-    // name with a leading '=' stands for a picture the code draws over the layout (Where).
+    // name with a leading '=' stands for a picture the code draws over the layout, or for each of
+    // the places it draws one at (Where).
     std::vector<std::pair<std::string, std::string>> m_apart = {};
 };
 
@@ -343,12 +346,12 @@ std::vector<LayoutNeeds> const kLayouts = {
     // ---- End of the hangar's menus ----
     // The world hides, shows and repaints the zoom button and answers its call; it puts the
     // zone's loading picture into tag 1 and a vehicle's into tag 2. The button prompt asks clear
-    // of the zoom button.
+    // of the zoom button, over the globe and over the land.
     {"xml/game/hud.xml",
      "World",
      {{"ZoomButton", "image", {}, {"call ZoomPressed"}}},
      {},
-     {{"=Prompt", "ZoomButton"}}},
+     {{"=GlobePrompt", "ZoomButton"}, {"=LandPrompt", "ZoomButton"}}},
     {"xml/game/loading.xml",
      "World",
      {{"LoadingPicture", "image", {}, {}, 1}, {"LoadingPlane", "image", {}, {}, 2}}},
@@ -455,11 +458,11 @@ std::vector<LayoutNeeds> const kLayouts = {
      "Derby",
      {{"CurrentCount", "textbox", {"flash"}, {}}, {"BalloonTotal", "textbox", {}, {}}},
      {},
-     {{"=Prompt", "=DerbyTimer"}, {"=Prompt", "Panel"}}},
+     {{"=LandPrompt", "=DerbyTimer"}, {"=LandPrompt", "Panel"}}},
     // The treasure hunt counts the places found up in tag 1 and writes the places asked into
     // tag 3; a timed hunt hides tags 2 and 3. The radar's sweep turns from the layout's start.
     // The word "Found" sits on the plate above the count, all of it inside the plate's frame; the
-    // button prompt asks clear of the plate and the radar.
+    // button prompt asks clear of the plate and the radar, in the globe's hunts and the land's.
     {"xml/game/thunt_hud.xml",
      "TreasureHunt",
      {{"Found", "textbox", {}, {}, 1},
@@ -473,8 +476,10 @@ std::vector<LayoutNeeds> const kLayouts = {
       {"Found", "Plate#3"},
       {"Of", "Plate#3"},
       {"Questions", "Plate#3"},
-      {"=Prompt", "Plate"},
-      {"=Prompt", "Radar"}}},
+      {"=GlobePrompt", "Plate"},
+      {"=GlobePrompt", "Radar"},
+      {"=LandPrompt", "Plate"},
+      {"=LandPrompt", "Radar"}}},
     // A flight's picture screen is the fact screen's layout: the card's texture replaced by the
     // picture, the caption hidden, the idle and disappear animations started from the card on the
     // card and its shadow, the end of a disappear ending the flight; the leave button dismisses it.
@@ -614,8 +619,7 @@ gui::View const* FindPath(gui::View const& root, std::string const& path) {
     return FindPath(*first, path.substr(slash + 1));
 }
 
-// Pictures that the code draws over the layouts at places of its own, where it puts them: the
-// minigames' (Minigame) and the derby's (Derby). A picture moved there moves here.
+// Pictures that the code draws over the layouts at places of its own, as their code places them.
 struct Placed {
     char const* m_sName;
     char const* m_sPicture;
@@ -623,35 +627,56 @@ struct Placed {
     int m_iY;
 };
 constexpr Placed kPlaced[] = {
-    // The minigames' Hint button, shown in the screen's top left corner through their tutorials.
-    {"=Hint", "UI/Hint.png", 0, 0},
-    // The balloon derby's timer bar along the bottom (its frame; the fill lies inside it).
-    {"=DerbyTimer", "UI/Common/timer_frame_big.png", 2, 200},
+    // The minigames' Hint button, shown through their tutorials.
+    {"=Hint", Minigame::kHintPicture, Minigame::kHintLeft, Minigame::kHintTop},
+    // The balloon derby's timer bar (its frame; the fill lies inside it).
+    {"=DerbyTimer", Derby::kTimerFrame, Derby::kTimerFrameLeft, Derby::kTimerFrameTop},
+};
+
+// The button prompt's places over the globe and over the land.
+struct PromptPlaces {
+    char const* m_sName;
+    ButtonPrompt::Places const& m_cPlaces;
+};
+PromptPlaces const kPromptPlaces[] = {
+    {"=GlobePrompt", ButtonPrompt::kGlobe},
+    {"=LandPrompt", ButtonPrompt::kLand},
 };
 
 // Where a name of a row lies on the screen at full size: a view of root, a picture of kPlaced, or
-// "=Prompt", the button prompt as its own code places it; false when there is none of that name.
-bool Where(gui::View const& root, std::string const& name, Rect& rect) {
-    if (name == "=Prompt") {
-        ButtonPrompt prompt;
-        prompt.CreateImage();
-        rect = FullSize(*prompt.m_pImage);
-        prompt.DeleteImage();
-        return true;
+// each place of kPromptPlaces with the button prompt's picture as its code makes it; nothing when
+// there is nothing of that name.
+std::vector<Rect> Where(gui::View const& root, std::string const& name) {
+    for (PromptPlaces const& prompt : kPromptPlaces) {
+        if (name != prompt.m_sName) {
+            continue;
+        }
+        ButtonPrompt picture;
+        picture.CreateImage();
+        std::vector<Rect> rects;
+        for (int i = 0; i < prompt.m_cPlaces.m_iCount; ++i) {
+            ButtonPrompt::Place const& place = prompt.m_cPlaces.m_pPlaces[i];
+            picture.m_pImage->m_vPos = math::Vec3D(place.m_iLeft, place.m_iTop, 0);
+            rects.push_back(FullSize(*picture.m_pImage));
+        }
+        picture.DeleteImage();
+        return rects;
     }
     for (Placed const& placed : kPlaced) {
         if (name == placed.m_sName) {
             gui::Image picture(placed.m_sPicture, nullptr, nullptr, false);
             picture.m_vPos = math::Vec3D(placed.m_iX, placed.m_iY, 0);
-            rect = FullSize(picture);
-            return picture.m_fWidth > 0 && picture.m_fHeight > 0;
+            if (picture.m_fWidth <= 0 || picture.m_fHeight <= 0) {
+                return {};
+            }
+            return {FullSize(picture)};
         }
     }
     gui::View const* const view = FindPath(root, name);
-    if (view != nullptr) {
-        rect = FullSize(*view);
+    if (view == nullptr) {
+        return {};
     }
-    return view != nullptr;
+    return {FullSize(*view)};
 }
 
 TEST_F(LayoutNeedsTest, EveryLayoutHasWhatItsCodeNeeds) {
@@ -689,18 +714,26 @@ TEST_F(LayoutNeedsTest, EveryLayoutHasWhatItsCodeNeeds) {
         }
         for (auto const& [first, second] : layout.m_apart) {
             std::size_t const frame = second.find('#');
-            Rect a{};
-            Rect b{};
-            if (!Where(*root, first, a) || !Where(*root, second.substr(0, frame), b)) {
+            std::vector<Rect> const firsts = Where(*root, first);
+            std::vector<Rect> const seconds = Where(*root, second.substr(0, frame));
+            if (firsts.empty() || seconds.empty()) {
                 ADD_FAILURE() << layout.m_sLayout << ": " << first << " or " << second
                               << " is missing";
                 continue;
             }
-            bool const covers = frame == std::string::npos
-                                    ? Overlap(a, b)
-                                    : CoversFrame(a, b, std::stoi(second.substr(frame + 1)));
-            EXPECT_FALSE(covers) << layout.m_sLayout << " (" << layout.m_sUser << "): \"" << first
-                                 << "\" covers \"" << second << "\"";
+            for (std::size_t i = 0; i < firsts.size(); ++i) {
+                for (Rect const& b : seconds) {
+                    Rect const& a = firsts[i];
+                    bool const covers =
+                        frame == std::string::npos
+                            ? Overlap(a, b)
+                            : CoversFrame(a, b, std::stoi(second.substr(frame + 1)));
+                    EXPECT_FALSE(covers)
+                        << layout.m_sLayout << " (" << layout.m_sUser << "): \"" << first << "\""
+                        << (firsts.size() > 1 ? " at its place " + std::to_string(i + 1) : "")
+                        << " covers \"" << second << "\"";
+                }
+            }
         }
         for (std::string const& anim : layout.m_absentAnims) {
             gui::View const* const view = Declaring(*root, anim);

@@ -233,6 +233,65 @@ TEST_F(GotoTest, ActionRange) {
     }
 }
 
+// The button prompt never lies over the target or its radar ring in a frame it shows while the
+// target is in reach: the target put all over the screen (the tile moved under it), the plane on
+// it and at the edge of reach in eight directions, every frame of a whole pulse of the ring
+// measured as the ring is drawn. Each place is reached from out of reach, so that the prompt is
+// shown anew there as well as moved while it shows.
+TEST_F(GotoTest, PromptClearOfTheTargetAndItsRing) {
+    // The prompt's and the ring's pictures at the sample title's sizes.
+    for (char const* const picture : {"UI/dpad.oot", "UI/A.oot", "UI/A_flash.oot"}) {
+        WriteTitle(picture, landview::Picture(40, 40, {40, 160, 60, 255}));
+    }
+    WriteTitle("world/2D/Radar.oot", landview::Picture(64, 64, {220, 90, 40, 255}));
+    m_data.m_cPrompt.CreateImage();
+    StartTo("drop");
+    FlyIn();
+    Goto const& flight = *Flight();
+    gui::View* const tile = flight.m_pTarget->m_pImage->m_pParent;
+    gui::Image const& ring = *flight.m_pRadar;
+    gui::Image const& target = *flight.m_pTarget->m_pImage;
+    gui::Image const& prompt = *m_data.m_cPrompt.m_pImage;
+    Vec2D const onTile = flight.TargetCentre() - Vec2D(tile->m_vPos.x, tile->m_vPos.y);
+    // As drawn: the corners of the picture through its transformation.
+    auto const drawn = [](gui::View const& view) {
+        math::Vec3D const a = view.GetScreenPos();
+        math::Vec3D const b = view.GetScreenPos(math::Vec3D(view.m_fWidth, view.m_fHeight, 0));
+        return Box{a.x, a.y, b.x, b.y};
+    };
+    auto const overlap = [](Box const& a, Box const& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    // Within 75 pixels as the engine's length measures them.
+    Vec2D const reach[] = {{0, 0},   {70, 0},   {-70, 0},  {0, 70},   {0, -70},
+                           {49, 49}, {49, -49}, {-49, 49}, {-49, -49}};
+    int const pulseFrames = 30;
+    for (int x = 0; x <= 320; x += 40) {
+        for (int y = 0; y <= 240; y += 30) {
+            for (Vec2D const& offset : reach) {
+                PlaneEastOfTarget(300);
+                Frame();
+                ASSERT_FALSE(flight.m_bActionPrompt);
+                tile->m_vPos.x = Fixed(x) - onTile.x;
+                tile->m_vPos.y = Fixed(y) - onTile.y;
+                m_pVehicle->m_pVehicleSprite->m_fX = Fixed(x) + offset.x;
+                m_pVehicle->m_pVehicleSprite->m_fY = Fixed(y) + offset.y;
+                for (int i = 0; i < pulseFrames; ++i) {
+                    Frame();
+                    m_data.m_cPrompt.Update(kFrame);
+                    ASSERT_TRUE(m_data.m_cPrompt.IsVisible());
+                    Box const shown = drawn(prompt);
+                    ASSERT_FALSE(overlap(shown, drawn(ring)) || overlap(shown, drawn(target)))
+                        << "target at (" << x << ", " << y << "), plane off it by ("
+                        << offset.x.ToInt() << ", " << offset.y.ToInt() << "), frame " << i
+                        << ": prompt at (" << shown.left.ToInt() << ", " << shown.top.ToInt()
+                        << ")";
+                }
+            }
+        }
+    }
+}
+
 // The plane out of control (landing, spinning, recovering) cannot reach the target.
 TEST_F(GotoTest, ActionIgnoredOutOfControl) {
     StartTo("drop");

@@ -59,7 +59,8 @@ std::vector<math::Fixed> Stack(FECredits const& credits) {
         if (box == nullptr) {
             continue;
         }
-        if (box->m_vPos.y != y || box->m_vPos.x != 0 || box->m_fWidth != 320) {
+        if (box->m_vPos.y != y || box->m_vPos.x != FECredits::kLineLeft ||
+            box->m_fWidth != FECredits::kLineWidth) {
             Fail("not placed below the line before", i);
         }
         ys.push_back(y);

@@ -7,6 +7,7 @@
 #include "MenuFixture.h"
 
 #include "frontend/FECredits.h"
+#include "gfx/TextBox.h"
 #include "gui/TextBox.h"
 
 #include <memory>
@@ -226,6 +227,29 @@ TEST_F(CreditsTest, HomeAndNoReturnToTheRollWhereItWas) {
     Frame(*m_pMenu);
     EXPECT_LT(Box(0).m_vPos.y, y);
     EXPECT_TRUE(Line(0).m_bShown);
+}
+
+// Every line of the sample credits rolls between the guides once they have come in: its box
+// between Tamrin's picture and Oleska's, its text laid out inside the box (wrapped at spaces, a
+// word too wide for it drawn smaller).
+TEST_F(CreditsTest, EveryLineRollsBetweenTheGuides) {
+    Open();
+    FramesUntil(FECredits::kRolling);
+    ASSERT_TRUE(GuidesAt(-60, 210));
+    gui::View const* const tamrin = m_pMenu->Character("tamrin")->GetSubview("body");
+    gui::View const* const oleska = m_pMenu->Character("oleska")->GetSubview("body");
+    ASSERT_NE(tamrin, nullptr);
+    ASSERT_NE(oleska, nullptr);
+    math::Fixed const left = tamrin->GetScreenPos().x + tamrin->m_fWidth;
+    math::Fixed const right = oleska->GetScreenPos().x;
+    ASSERT_GT(m_pMenu->m_lCredits.m_uiCount, 0u);
+    for (unsigned i = 0; i < m_pMenu->m_lCredits.m_uiCount; ++i) {
+        gui::TextBox const& box = Box(i);
+        SCOPED_TRACE(box.m_pTextBox->m_sText != nullptr ? box.m_pTextBox->m_sText : "");
+        EXPECT_GE(box.m_vPos.x, left);
+        EXPECT_LE(box.m_vPos.x + box.m_fWidth, right);
+        EXPECT_LE(box.m_pTextBox->GetWidth(), box.m_fWidth);
+    }
 }
 
 TEST_F(CreditsTest, GoldenFrameMidRoll) {

@@ -169,8 +169,9 @@ TEST_F(MenuFaultTest, TheCreditsFileIsReadByItsRules) {
     EXPECT_NE(support::Captured().find("style \"A\" names no font"), std::string::npos);
 }
 
-// Lines stack downwards in file order from the screen height minus 60, each as high as its
-// style's line height times its text lines; a line without a style takes no room.
+// Lines stack downwards in file order from the screen height minus 60, in the column between the
+// guides, each as high as its style's line height times its text lines; a line without a style
+// takes no room.
 TEST_F(MenuFaultTest, TheCreditLinesStackFromSixtyAboveTheBottom) {
     WriteLayout(FECredits::kCreditsFile,
                 "<Credits><Styles><Style Name=\"A\" Font=\"Font/Sans\" LineHeight=\"20\"/>"
@@ -186,7 +187,8 @@ TEST_F(MenuFaultTest, TheCreditLinesStackFromSixtyAboveTheBottom) {
     EXPECT_EQ(third->m_color.r, math::Fixed(1));
     EXPECT_EQ(third->m_color.g, math::Fixed(0));
     EXPECT_EQ(third->m_color.a, math::Fixed(0));  // invisible until it rolls in
-    EXPECT_EQ(third->m_fWidth, math::Fixed(320));
+    EXPECT_EQ(third->m_vPos.x, math::Fixed(FECredits::kLineLeft));
+    EXPECT_EQ(third->m_fWidth, math::Fixed(FECredits::kLineWidth));
 }
 
 // The guides' slides may end a unit past the places the screen waits for: they have arrived, and

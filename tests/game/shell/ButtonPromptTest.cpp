@@ -1,6 +1,7 @@
-// The button prompt: its hidden picture low beside the middle, the swaps of its two pictures
-// every 500 ms, hiding itself once its time is up, the d-pad's order of pictures, types out of
-// range, and a golden frame of a shown prompt.
+// The button prompt: its hidden picture at the globe's place, the places it shows at and moves
+// between as areas are kept clear, the swaps of its two pictures every 500 ms, hiding itself once
+// its time is up, the d-pad's order of pictures, types out of range, and a golden frame of a
+// shown prompt.
 #include "PromptFixture.h"
 #include "gui/Image.h"
 
@@ -13,8 +14,14 @@ namespace {
 
 using math::Fixed;
 
+using Place = GameData::ButtonPrompt::Place;
+using Places = GameData::ButtonPrompt::Places;
+
 // An eighth of a second: four frames fill the flash timer to 500 ms exactly.
 constexpr Fixed kFrame = 0.125;
+// Low, just right of the screen's middle, where the golden frame draws the prompt.
+constexpr Place kLow[] = {{176, 156}};
+constexpr Places kLowPlaces = {kLow, 1};
 
 class ButtonPromptTest : public PromptTest {
 protected:
@@ -38,15 +45,15 @@ protected:
     GameData::ButtonPrompt& m_prompt = m_data.m_cPrompt;
 };
 
-TEST_F(ButtonPromptTest, StartsHiddenLowBesideTheMiddle) {
+TEST_F(ButtonPromptTest, StartsHiddenAtTheGlobesPlace) {
     gui::Image const& image = *m_prompt.m_pImage;
     EXPECT_FALSE(m_prompt.IsVisible());
     EXPECT_TRUE(image.m_bDisabled);
     EXPECT_EQ(Picture(), "UI/dpad.oot");
     ASSERT_EQ(image.m_fWidth, 40);
     ASSERT_EQ(image.m_fHeight, 40);
-    EXPECT_EQ(image.m_vPos.x, 176);
-    EXPECT_EQ(image.m_vPos.y, 156);
+    EXPECT_EQ(image.m_vPos.x, GameData::ButtonPrompt::kGlobe.m_pPlaces[0].m_iLeft);
+    EXPECT_EQ(image.m_vPos.y, GameData::ButtonPrompt::kGlobe.m_pPlaces[0].m_iTop);
     EXPECT_EQ(image.m_vPivot, math::Vec2D(20, 20));
     // Hidden, nothing moves on.
     Run(10);
@@ -54,10 +61,58 @@ TEST_F(ButtonPromptTest, StartsHiddenLowBesideTheMiddle) {
     EXPECT_EQ(Picture(), "UI/dpad.oot");
 }
 
+// One after the other, each a Show or a frame's Update after the areas it keeps clear: Show
+// takes the first place clear of the areas kept so far in the frame, Update moves a shown prompt
+// with something under it to the first clear place, and it stays where it is while nothing is
+// under it or while every place has something under it. A frame's areas are forgotten after its
+// Update; a hidden prompt does not move.
+TEST_F(ButtonPromptTest, ShowsAndStaysAtAPlaceClearOfTheAreasKept) {
+    static constexpr Place kThree[] = {{10, 10}, {100, 10}, {200, 10}};
+    constexpr Places kThreePlaces = {kThree, 3};
+    // Over the first place's right edge, the second's left, the third's middle.
+    constexpr Box kOnFirst = {40, 30, 60, 60};
+    constexpr Box kOnSecond = {90, 40, 104, 44};
+    constexpr Box kOnThird = {210, 20, 220, 30};
+    enum Step { kShowStep, kFrameStep, kHideStep };
+    struct Case {
+        char const* what;
+        Step step;
+        std::vector<Box> areas;
+        int left;
+    };
+    Case const cases[] = {
+        {"shown with nothing kept clear: the first place", kShowStep, {}, 10},
+        {"something under it: the next clear place", kFrameStep, {kOnFirst}, 100},
+        {"nothing under it: it stays", kFrameStep, {}, 100},
+        {"something under the place before it only: it stays", kFrameStep, {kOnFirst}, 100},
+        {"under it and the place before it: the third", kFrameStep, {kOnFirst, kOnSecond}, 200},
+        {"under every place: it stays", kFrameStep, {kOnFirst, kOnSecond, kOnThird}, 200},
+        {"shown again after the frame's areas are forgotten: the first", kShowStep, {}, 10},
+        {"shown again over an area kept in its frame: the next clear", kShowStep, {kOnFirst}, 100},
+        {"hidden it does not move", kHideStep, {kOnSecond}, 100},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (Box const& area : c.areas) {
+            m_prompt.KeepClearOf(area);
+        }
+        if (c.step == kShowStep) {
+            m_prompt.Show(GameData::ButtonPrompt::kButtonA, 0, kThreePlaces);
+        } else if (c.step == kHideStep) {
+            m_prompt.Hide();
+        }
+        if (c.step != kShowStep) {
+            m_prompt.Update(kFrame);
+        }
+        EXPECT_EQ(m_prompt.m_pImage->m_vPos.x, c.left);
+        EXPECT_EQ(m_prompt.m_pImage->m_vPos.y, 10);
+    }
+}
+
 // Show(A, 5.0): the flash picture after 500 ms, the A picture after the next 500 ms, and so on;
 // the prompt hides itself in the frame after its elapsed time reaches 5.0.
 TEST_F(ButtonPromptTest, ShownForATimeItFlashesAndHidesItself) {
-    m_prompt.Show(GameData::ButtonPrompt::kButtonA, 5.0);
+    m_prompt.Show(GameData::ButtonPrompt::kButtonA, 5.0, kLowPlaces);
     EXPECT_TRUE(m_prompt.IsVisible());
     EXPECT_FALSE(m_prompt.m_pImage->m_bDisabled);
     EXPECT_EQ(Picture(), "UI/A.oot");
@@ -80,7 +135,7 @@ TEST_F(ButtonPromptTest, ShownForATimeItFlashesAndHidesItself) {
 // Show(d-pad, 0): the first swap loads the same picture, the second the lit one; it stays
 // until Hide. Showing again keeps the flash timer and the lit flag.
 TEST_F(ButtonPromptTest, TheDpadShowsUntilHidden) {
-    m_prompt.Show(GameData::ButtonPrompt::kButtonDpad, 0);
+    m_prompt.Show(GameData::ButtonPrompt::kButtonDpad, 0, kLowPlaces);
     std::vector<std::string> const pictures = Run(10);
     EXPECT_EQ(pictures[4], "UI/dpad.oot");
     EXPECT_EQ(pictures[9], "UI/dpad_lit.oot");
@@ -89,7 +144,7 @@ TEST_F(ButtonPromptTest, TheDpadShowsUntilHidden) {
     Run(3);
     Fixed const timer = m_prompt.m_fFlashTimer;
     bool const lit = m_prompt.m_bLit;
-    m_prompt.Show(GameData::ButtonPrompt::kButtonB, 1.0);
+    m_prompt.Show(GameData::ButtonPrompt::kButtonB, 1.0, kLowPlaces);
     EXPECT_EQ(Picture(), "UI/B.oot");
     EXPECT_EQ(m_prompt.m_fFlashTimer, timer);
     EXPECT_EQ(m_prompt.m_bLit, lit);
@@ -100,19 +155,19 @@ TEST_F(ButtonPromptTest, TheDpadShowsUntilHidden) {
 
 TEST_F(ButtonPromptTest, ATypeOutOfRangeChangesNothing) {
     auto const seven = static_cast<GameData::ButtonPrompt::TYPE>(7);
-    m_prompt.Show(seven, 1.0);
+    m_prompt.Show(seven, 1.0, kLowPlaces);
     EXPECT_FALSE(m_prompt.IsVisible());
     EXPECT_EQ(Picture(), "UI/dpad.oot");
-    m_prompt.Show(GameData::ButtonPrompt::kButtonHint, 2.0);
+    m_prompt.Show(GameData::ButtonPrompt::kButtonHint, 2.0, kLowPlaces);
     Run(2);
-    m_prompt.Show(seven, 1.0);
+    m_prompt.Show(seven, 1.0, kLowPlaces);
     EXPECT_EQ(m_prompt.m_eType, GameData::ButtonPrompt::kButtonHint);
     EXPECT_EQ(m_prompt.m_fDuration, 2);
     EXPECT_EQ(m_prompt.m_fElapsed, 0.25);
     EXPECT_EQ(Picture(), "UI/Hint.oot");
     // Without a picture (outside a state) nothing happens either.
     m_prompt.DeleteImage();
-    m_prompt.Show(GameData::ButtonPrompt::kButtonA, 1.0);
+    m_prompt.Show(GameData::ButtonPrompt::kButtonA, 1.0, kLowPlaces);
     m_prompt.Update(kFrame);
     m_prompt.Hide();
     EXPECT_FALSE(m_prompt.IsVisible());
@@ -133,7 +188,7 @@ TEST_F(ButtonPromptTest, GoldenPrompt) {
         images.back()->PositionChanged();
         ++column;
     }
-    m_prompt.Show(GameData::ButtonPrompt::kButtonA, 0);
+    m_prompt.Show(GameData::ButtonPrompt::kButtonA, 0, kLowPlaces);
     Run(5);
     ASSERT_EQ(Picture(), "UI/A_flash.oot");
     ExpectFrame("prompt", [&] {

@@ -316,6 +316,62 @@ TEST_F(LandWorldTest, ACoinCollectedByThePlaneAddsItsValueAndShowsTheBox) {
     EXPECT_EQ(m_pPoints->m_iPointsBoxState, ExplorerPoints::kBoxWaiting) << "appeared";
 }
 
+// The button prompt shown over the land moves off what the child flies to, put under the land
+// view's first place while everything else lies away from its places: a hotspot's icon, the coin
+// and the x2 pickup, each kept clear by the part that draws it every frame.
+TEST_F(LandWorldTest, ThePromptMovesOffIconsCoinsAndPickups) {
+    WriteTiles("Z", {{0, 0}});
+    WriteTilePicture("Z", 1, 320, 240, {40, 120, 40, 255});
+    WriteHotspots("Z", "<hotspot name=\"U\" parent_tile=\"Z_01\" type=\"mission\" pos=\"0,0\"/>");
+    AddIcon("mission", "Icons/m.png", "Icons/m_lit.png");
+    WriteIcon("Icons/m.png", 20, {200, 40, 40, 255});
+    for (char const* const picture : {"UI/dpad.oot", "UI/A.oot", "UI/A_flash.oot"}) {
+        WriteTitle(picture, landview::Picture(40, 40, {40, 160, 60, 255}));
+    }
+    BuildPlaneAndPoints();
+    BuildZone("Z", 1);
+    ASSERT_TRUE(Enter());
+    m_pPoints->StartZoneCollecting();
+    GameData::ButtonPrompt& prompt = m_data.m_cPrompt;
+    prompt.CreateImage();
+    gui::Image& icon = *Hotspots().front()->m_pImage;
+    icon.m_bVisible = true;
+    gui::View* const tile = m_pPoints->m_pCoinTile;
+    ASSERT_NE(tile, nullptr);
+    m_pPoints->m_pMultiTile = tile;
+    GameData::ButtonPrompt::Place const first = GameData::ButtonPrompt::kLand.m_pPlaces[0];
+    GameData::ButtonPrompt::Place const second = GameData::ButtonPrompt::kLand.m_pPlaces[1];
+    // The middle of the first place, and a point on the one screen-sized tile away from them all.
+    Vec2D const under(first.m_iLeft + 20, first.m_iTop + 20);
+    Vec2D const away(100, 220);
+    struct Case {
+        char const* what;
+        Vec2D icon;
+        Vec2D coin;
+        Vec2D pickup;
+    };
+    for (Case const& c : {Case{"nothing", away, away, away}, Case{"the icon", under, away, away},
+                          Case{"the coin", away, under, away},
+                          Case{"the pickup", away, away, under}}) {
+        SCOPED_TRACE(c.what);
+        icon.m_vPos = math::Vec3D(c.icon.x - 10, c.icon.y - 10, 0);
+        m_pPoints->m_vCoinOffset = c.coin;
+        m_pPoints->m_vMultiOffset = c.pickup;
+        m_pPoints->m_iCoinState = ExplorerPoints::kItemShown;
+        m_pPoints->m_iMultiState = ExplorerPoints::kItemShown;
+        m_pPoints->m_fCoinShowTime = 0;
+        m_pPoints->m_fMultiShowTime = 0;
+        prompt.Show(GameData::ButtonPrompt::kButtonA, 0, GameData::ButtonPrompt::kLand);
+        Step();
+        prompt.Update(kFrame);
+        bool const moved = c.icon.x != away.x || c.coin.x != away.x || c.pickup.x != away.x;
+        GameData::ButtonPrompt::Place const expected = moved ? second : first;
+        EXPECT_EQ(prompt.m_pImage->m_vPos.x, expected.m_iLeft);
+        EXPECT_EQ(prompt.m_pImage->m_vPos.y, expected.m_iTop);
+        prompt.Hide();
+    }
+}
+
 // In mission mode the land view reads the hazards file that the current mission names, in the
 // zone's folder; without a current mission it reads none.
 TEST_F(LandWorldTest, TheCurrentMissionNamesTheHazards) {
