@@ -39,6 +39,8 @@ bool WriteSealed(char const* const name, void const* const text, int const size,
 
 }  // namespace
 
+bool (*KeptFile::s_pBetweenWrites)() = nullptr;
+
 bool KeptFile::GetCopyName(char const* const name, char* const out, unsigned const size) {
     if (name == nullptr || out == nullptr || size == 0) {
         return false;
@@ -103,6 +105,9 @@ bool KeptFile::Write(char const* const name, void const* const text, int const s
     Seal(text, size, seal);
     // The file first: a write stopped after it leaves the newest text where it is read first.
     bool const written = WriteSealed(name, text, size, seal);
+    if (s_pBetweenWrites != nullptr && !s_pBetweenWrites()) {
+        return written;
+    }
     char copy[File::MAX_FILENAME_LENGTH];
     if (!GetCopyName(name, copy, sizeof(copy)) || !WriteSealed(copy, text, size, seal)) {
         char path[File::MAX_FILENAME_LENGTH];

@@ -25,6 +25,10 @@ public:
         kSealBroken,  // a seal that is not whole, or disagrees with the text before it
     };
 
+    // Asked between the file's write and its copy's whether to go on; null goes on. A test stops
+    // a write there, as a power cut would.
+    static bool (*s_pBetweenWrites)();
+
     // The copy's name for a file of the player's profile; false when it does not fit out.
     static bool GetCopyName(char const* name, char* out, unsigned size);
 

@@ -5,6 +5,7 @@
 #include "HostSettings.h"
 #include "ProgressFixture.h"
 #include "base/Str.h"
+#include "io/IO_KeptFile.h"
 #include "progress/AdventureCards.h"
 #include "progress/BadgeSystem.h"
 #include "progress/FunFacts.h"
@@ -555,6 +556,28 @@ TEST_F(SaveDamageTest, ADamagedSaveCostsNoOtherOwnerAnything) {
                 EXPECT_TRUE(InProfile(Copy(kOwners[i]))) << kOwners[i].m_sWhat;
             }
         }
+    }
+}
+
+// A write stopped after its first file, as a power cut stops it: the file holds the newest
+// text, the copy the one before, and the next start reads the newest, with no line about it.
+TEST_F(SaveDamageTest, AWriteStoppedAfterItsFirstFileLeavesTheNewestRead) {
+    for (Owner const& owner : kOwners) {
+        SCOPED_TRACE(owner.m_sWhat);
+        support::WipeSaves();
+        owner.m_pPlay(m_data);
+        std::string const played = owner.m_pStart(m_data, false);
+        support::WipeSaves();
+        owner.m_pStart(m_data, true);
+        std::string const before = ReadProfile(Copy(owner));
+        ASSERT_FALSE(before.empty());
+        io::KeptFile::s_pBetweenWrites = [] { return false; };
+        owner.m_pPlay(m_data);
+        io::KeptFile::s_pBetweenWrites = nullptr;
+        EXPECT_EQ(ReadProfile(Copy(owner)), before);
+        ClearCaptured();
+        EXPECT_EQ(owner.m_pStart(m_data, false), played);
+        EXPECT_EQ(Captured().find("copy"), std::string::npos) << Captured();
     }
 }
 
