@@ -25,15 +25,16 @@ int HexDigit(char const ch) {
     return ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : -1;
 }
 
-// The text and its seal as one atomic write: both or neither replace the old file.
-bool WriteSealed(char const* const name, void const* const text, int const size,
-                 char const (&seal)[KeptFile::kSealSize + 1]) {
-    File* const file = File::Open(name, File::kWriteBinary, true);
+// The text and what follows it (the seal, or nothing) as one write through the platform's
+// atomic writing: the old file stays unless the new one was written and closed whole.
+bool WriteParts(char const* const name, bool const profile, void const* const text, int const size,
+                char const* const tail, int const tailSize) {
+    File* const file = File::Open(name, File::kWriteBinary, profile);
     if (file == nullptr) {
         return false;
     }
     bool const written = file->Write(text, size) == size &&
-                         file->Write(seal, KeptFile::kSealSize) == KeptFile::kSealSize;
+                         (tailSize == 0 || file->Write(tail, tailSize) == tailSize);
     return File::Close(file) && written;
 }
 
@@ -54,12 +55,7 @@ bool KeptFile::GetCopyName(char const* const name, char* const out, unsigned con
 
 bool KeptFile::WriteWhole(char const* const name, void const* const text, int const size,
                           bool const profile) {
-    File* const file = File::Open(name, File::kWriteBinary, profile);
-    if (file == nullptr) {
-        return false;
-    }
-    bool const written = file->Write(text, size) == size;
-    return File::Close(file) && written;
+    return WriteParts(name, profile, text, size, nullptr, 0);
 }
 
 void KeptFile::Seal(void const* const text, int const size, char (&out)[kSealSize + 1]) {
@@ -104,12 +100,13 @@ bool KeptFile::Write(char const* const name, void const* const text, int const s
     char seal[kSealSize + 1];
     Seal(text, size, seal);
     // The file first: a write stopped after it leaves the newest text where it is read first.
-    bool const written = WriteSealed(name, text, size, seal);
+    bool const written = WriteParts(name, true, text, size, seal, kSealSize);
     if (s_pBetweenWrites != nullptr && !s_pBetweenWrites()) {
         return written;
     }
     char copy[File::MAX_FILENAME_LENGTH];
-    if (!GetCopyName(name, copy, sizeof(copy)) || !WriteSealed(copy, text, size, seal)) {
+    if (!GetCopyName(name, copy, sizeof(copy)) ||
+        !WriteParts(copy, true, text, size, seal, kSealSize)) {
         char path[File::MAX_FILENAME_LENGTH];
         if (!File::GetFullName(copy, path, sizeof(path), true, false)) {
             str::cpy(path, sizeof(path), copy);

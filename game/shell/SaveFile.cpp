@@ -235,9 +235,13 @@ SaveWriter::SaveWriter(SaveOwner const& owner, char const* const name, bool cons
         m_iMagic = 1;
     }
     AddLine("<%s>\n", m_sRoot, nullptr);
+    AddMagicLine("iMagicNumber");
+}
+
+void SaveWriter::AddMagicLine(char const* const key) {
     char number[16];
     str::print(number, sizeof(number), "%d", m_iMagic);
-    AddLine("\t\t<%s value=\"%s\"/>\n", "iMagicNumber", number);
+    AddLine("\t\t<%s value=\"%s\"/>\n", key, number);
 }
 
 void SaveWriter::AddLine(char const* const format, char const* const key, char const* const text) {
@@ -292,9 +296,7 @@ bool SaveWriter::Finish() {
     if (!m_cShape.Ends()) {
         DebugPrintf("Save: %s: %s\n", m_sName, m_cShape.GetWhy());
     }
-    char number[16];
-    str::print(number, sizeof(number), "%d", m_iMagic);
-    AddLine("\t\t<%s value=\"%s\"/>\n", "iOtherMagicNumber", number);
+    AddMagicLine("iOtherMagicNumber");
     AddLine("</%s>\n", m_sRoot, nullptr);
     if (m_bFailed) {
         DebugPrintf("Save: %s not written: a line did not fit\n", m_sName);
@@ -320,7 +322,8 @@ struct SaveReader::Damage {
     eWhy m_eWhy = kOther;
     int m_iFirst = 0;
     int m_iLast = 0;
-    // The seal held, and the file is read as written though its values are not of the shape.
+    // The seal held; and the file is read as written though its values are not of the shape.
+    bool m_bSealHolds = false;
     bool m_bAsWritten = false;
     char m_sWhy[160] = {};
 };
@@ -345,6 +348,7 @@ SaveReader::eResult SaveReader::Examine(SaveOwner const& owner, char const* cons
     }
     int size = read.m_iSize;
     io::KeptFile::eSeal const seal = io::KeptFile::CheckSeal(read.m_pText, size, &size);
+    damage.m_bSealHolds = seal == io::KeptFile::kSealHolds;
     // A whole file is read up to the end of its root, so that what may follow that (text, NUL
     // bytes, comments, a comment never closed) does not count as unreadable.
     int const wholeEnd = xml::Document::WholeEnd(read.m_pText, size, owner.m_sRoot);
@@ -361,7 +365,7 @@ SaveReader::eResult SaveReader::Examine(SaveOwner const& owner, char const* cons
                  "its text is not the one it was sealed with");
         return kDamaged;
     }
-    if (result == kDamaged && seal == io::KeptFile::kSealHolds) {
+    if (result == kDamaged && damage.m_bSealHolds) {
         // The writer wrote exactly this: nothing of it is lost by reading it.
         damage.m_bAsWritten = true;
         return kGood;
@@ -493,9 +497,8 @@ bool SaveReader::IsWhole(SaveOwner const& owner, char const* const name) {
 bool SaveReader::IsAsWritten(SaveOwner const& owner, char const* const name) {
     Read read;
     Damage damage;
-    int sealed = 0;
-    return Examine(owner, name, read, damage) == kGood && !damage.m_bAsWritten &&
-           io::KeptFile::CheckSeal(read.m_pText, read.m_iSize, &sealed) == io::KeptFile::kSealHolds;
+    return Examine(owner, name, read, damage) == kGood && damage.m_bSealHolds &&
+           !damage.m_bAsWritten;
 }
 
 char const* SaveReader::Find(char const* const key) const {

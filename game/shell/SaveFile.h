@@ -184,6 +184,8 @@ public:
 private:
     void AddLine(char const* format, char const* key, char const* text);
     bool AddValue(char const* key, char const* value);
+    // The line of a magic number: "iMagicNumber" first, "iOtherMagicNumber" last.
+    void AddMagicLine(char const* key);
 
     char const* m_sName;
     char const* m_sRoot;
