@@ -478,8 +478,7 @@ void Derby::UpdateBalloons(Fixed const dt) {
             }
             if (m_pVehicle != nullptr) {
                 Box const plane = m_pVehicle->GetCollisionRect();
-                if (box.right > plane.left && box.left < plane.right && box.top < plane.bottom &&
-                    box.bottom > plane.top) {
+                if (Overlap(box, plane)) {
                     Pop(*balloon);
                 }
             }

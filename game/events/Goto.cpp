@@ -19,6 +19,7 @@
 #include "world/Vehicle.h"
 #include "world/Zone.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -152,13 +153,6 @@ Fixed Abs(Fixed const value) {
     return value < 0 ? -value : value;
 }
 
-Fixed Min(Fixed const a, Fixed const b) {
-    return a < b ? a : b;
-}
-
-Fixed Max(Fixed const a, Fixed const b) {
-    return a < b ? b : a;
-}
 
 char const* Variant(char const* const odd, char const* const even) {
     return (std::rand() & 1) != 0 ? odd : even;
@@ -259,9 +253,9 @@ Box Goto::TargetArea() const {
     Vec2D const pivot = TilePosition(m_pRadar->m_pParent) +
                         Vec2D(m_pRadar->m_vPos.x, m_pRadar->m_vPos.y) + m_pRadar->m_vPivot;
     Vec2D const half = Vec2D(m_pRadar->m_fWidth, m_pRadar->m_fHeight) * kRadarLargest / 2;
-    return {Min(corner.x, pivot.x - half.x), Min(corner.y, pivot.y - half.y),
-            Max(corner.x + image->m_fWidth, pivot.x + half.x),
-            Max(corner.y + image->m_fHeight, pivot.y + half.y)};
+    return {std::min(corner.x, pivot.x - half.x), std::min(corner.y, pivot.y - half.y),
+            std::max(corner.x + image->m_fWidth, pivot.x + half.x),
+            std::max(corner.y + image->m_fHeight, pivot.y + half.y)};
 }
 
 Vec2D Goto::VehiclePosition() const {

@@ -39,10 +39,6 @@ bool IsType(int const type) {
     return type >= 0 && type < ButtonPrompt::kTypeCount;
 }
 
-bool Overlap(Box const& a, Box const& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 }  // namespace
 
 ButtonPrompt::Places const ButtonPrompt::kGlobe = {kGlobePlaces, 1};

@@ -78,11 +78,6 @@ void PutOnTile(gfx::Sprite* const sprite, gui::View const* const tile, math::Vec
     sprite->m_fZ = kSpriteDepth;
 }
 
-// Strict overlap: touching edges do not count.
-bool Overlap(Box const& a, Box const& b) {
-    return a.right > b.left && a.left < b.right && a.top < b.bottom && a.bottom > b.top;
-}
-
 Fixed Alpha(gfx::Sprite const* const sprite) {
     return gfx::SpriteManager::m_pInstance->GetColor(sprite->m_uiHandle).a;
 }

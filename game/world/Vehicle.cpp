@@ -155,10 +155,6 @@ Fixed MoveToward(Fixed const value, Fixed const target, Fixed const step) {
     return value - step > target ? value - step : target;
 }
 
-bool Overlap(Box const& a, Box const& b) {
-    return a.right > b.left && a.left < b.right && a.top < b.bottom && a.bottom > b.top;
-}
-
 // The flash quad's rectangle, centred on its position when the quad says so (halves in whole
 // pixels).
 Box FlashRect(gfx::TexturedQuad const& quad) {
