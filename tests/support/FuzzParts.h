@@ -2,8 +2,8 @@
 // each written where its reader looks for it.
 #pragma once
 
-#include "io/IO_KeptFile.h"
 #include "support/Files.h"
+#include "support/SaveText.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -48,13 +48,7 @@ inline bool SaveLineHolds(char const* const name) {
 // writer seals it, so that the owner reads it as written whatever it holds; otherwise as it is,
 // a save without a seal.
 inline std::string SavePart(std::string const& part) {
-    if (part.empty() || part[0] != '!') {
-        return part;
-    }
-    std::string const text = part.substr(1);
-    char seal[io::KeptFile::kSealSize + 1];
-    io::KeptFile::Seal(text.data(), static_cast<int>(text.size()), seal);
-    return text + seal;
+    return part.empty() || part[0] != '!' ? part : Sealed(part.substr(1));
 }
 
 // Ends the process when the file cannot be written: nothing after it would test anything.

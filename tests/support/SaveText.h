@@ -1,19 +1,28 @@
 // A save file's text as the tests compare it.
 #pragma once
 
+#include "io/IO_KeptFile.h"
+
 #include <cstddef>
 #include <string>
 
 namespace support {
 
-// How a sealed save's last line begins (io::KeptFile's seal).
-inline std::string const kSealStart = "<!--seal ";
+// How a sealed save's last line begins.
+inline std::string const kSealStart = io::KeptFile::kSealStart;
 
 // The text without its seal line: a save as a release before the seal wrote it, or a sealed
 // one to change as damage would, then to be judged without the seal.
 inline std::string Unsealed(std::string const& text) {
     std::size_t const at = text.rfind(kSealStart);
     return at == std::string::npos ? text : text.substr(0, at);
+}
+
+// The text with the seal its writer adds (io::KeptFile::Write).
+inline std::string Sealed(std::string const& text) {
+    char seal[io::KeptFile::kSealSize + 1];
+    io::KeptFile::Seal(text.data(), static_cast<int>(text.size()), seal);
+    return text + seal;
 }
 
 // The save's lines without its two magic-number lines, which every save draws anew, and without

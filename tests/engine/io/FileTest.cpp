@@ -3,6 +3,7 @@
 #include "HostSettings.h"
 #include "IoTestSupport.h"
 #include "io/IO_KeptFile.h"
+#include "support/SaveText.h"
 
 #include <cstring>
 
@@ -226,9 +227,7 @@ TEST_F(FileTest, CloseReportsAWriteThatCouldNotBeCommitted) {
 
 // A text as a kept file holds it: the text, then its seal.
 Bytes Sealed(std::string const& text) {
-    char seal[io::KeptFile::kSealSize + 1];
-    io::KeptFile::Seal(text.data(), static_cast<int>(text.size()), seal);
-    return ToBytes(text + seal);
+    return ToBytes(support::Sealed(text));
 }
 
 // A kept file's copy holds the same sealed text; the file is written first, so a write that

@@ -14,6 +14,7 @@
 #include "learning/LevelManager.h"
 #include "learning/Logger.h"
 #include "support/DebugCaptureGuard.h"
+#include "support/SaveText.h"
 #include "support/ScratchTitle.h"
 #include "xml/Document.h"
 
@@ -89,18 +90,11 @@ void Climb(LevelManager& manager, int const steps) {
     }
 }
 
-// The text as the release before sealed saves wrote it: without its seal line.
-std::string Unsealed(std::string const& text) {
-    std::size_t const seal = text.rfind(io::KeptFile::kSealStart);
-    return seal != std::string::npos ? text.substr(0, seal) : text;
-}
+using support::Unsealed;
 
 // The text sealed anew, as this release writes it.
 std::string Resealed(std::string const& text) {
-    std::string const unsealed = Unsealed(text);
-    char seal[io::KeptFile::kSealSize + 1];
-    io::KeptFile::Seal(unsealed.data(), static_cast<int>(unsealed.size()), seal);
-    return unsealed + seal;
+    return support::Sealed(Unsealed(text));
 }
 
 bool SealHolds(std::string const& text) {

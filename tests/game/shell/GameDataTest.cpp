@@ -404,9 +404,7 @@ TEST_F(GameDataTest, EntriesAreFoundByNameInAnyOrderAndCase) {
     std::string const go = "<m_bFirstTimeGoto ";
     text.replace(text.find(go), go.size(), "<M_BFIRSTTIMEGOTO ");
     // Sealed as written: such a file is read whole, never judged by the writer's shape, and kept.
-    char seal[io::KeptFile::kSealSize + 1];
-    io::KeptFile::Seal(text.data(), static_cast<int>(text.size()), seal);
-    ASSERT_TRUE(WriteSave(text + seal));
+    ASSERT_TRUE(WriteSave(support::Sealed(text)));
     support::ClearCaptured();
     m_data.Load();
     EXPECT_EQ(m_data.m_uiNumExplorerPoints, 250u);

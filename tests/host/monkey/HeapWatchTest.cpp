@@ -1,7 +1,6 @@
 // The host's watch on the title's heap: a stand-in module writes state-end heap lines, and the
 // host prints each state's peak and shortfall and fails the run when a state left the heap
 // short. And monkey_check, which must find a damaged save or log line in a player's directory.
-#include "io/IO_KeptFile.h"
 #include "progress/QuizSystem.h"
 #include "shell/SaveFile.h"
 #include "support/Files.h"
@@ -16,13 +15,6 @@
 #include <string>
 
 namespace {
-
-// The text with the seal its writer would add.
-std::string Sealed(std::string const& text) {
-    char seal[io::KeptFile::kSealSize + 1];
-    io::KeptFile::Seal(text.data(), static_cast<int>(text.size()), seal);
-    return text + seal;
-}
 
 struct Outcome {
     int status = -1;
@@ -137,15 +129,15 @@ TEST_F(HeapWatchTest, TheCheckFindsWhatIsDamagedInAPlayersDirectory) {
         {"quizsave.save_expan_1", good, nullptr},
         {"quizsave.save.bak", good, nullptr},
         {"learninglog.jsonl", log, nullptr},
-        {"Curric.save", Sealed("<CurricSave><m_sVersion value=\"1\"/></CurricSave>\n"), nullptr},
-        {"Curric.save.bak", Sealed("<CurricSave><m_sVersion value=\"1\"/></CurricSave>\n"),
+        {"Curric.save", support::Sealed("<CurricSave><m_sVersion value=\"1\"/></CurricSave>\n"), nullptr},
+        {"Curric.save.bak", support::Sealed("<CurricSave><m_sVersion value=\"1\"/></CurricSave>\n"),
          nullptr},
         {"missionsave.save", good.substr(0, good.size() - 20),
          "missionsave.save is not as its writer wrote it"},
         {"quizsave.save.bak", changed, "quizsave.save.bak is not as its writer wrote it"},
         {"quizsave.save", support::Unsealed(good), "quizsave.save is not as its writer wrote it"},
         {"learninglog.jsonl", log + "{\"record\":\"GameSt", "line 3: not a record"},
-        {"Curric.save", Sealed("<CurricSave><m_iSublevel value=\"1\"/></CurricSave>\n"),
+        {"Curric.save", support::Sealed("<CurricSave><m_iSublevel value=\"1\"/></CurricSave>\n"),
          "no version"},
         {"Curric.save.bak", "<CurricSave><m_sVersion value=\"1\"/></CurricSave>\n",
          "Curric.save.bak is not sealed"},
