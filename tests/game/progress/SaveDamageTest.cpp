@@ -438,6 +438,13 @@ protected:
     }
     ~SaveDamageTest() override { support::WipeSaves(); }
 
+    // A new player plays the owner's part and saves it; what the next start reads.
+    std::string Played(Owner const& owner) {
+        support::WipeSaves();
+        owner.m_pPlay(m_data);
+        return owner.m_pStart(m_data, false);
+    }
+
     static std::string Copy(Owner const& owner) {
         return std::string(owner.m_pOwner->m_sFile) + ".bak";
     }
@@ -460,9 +467,7 @@ TEST_F(SaveDamageTest, ADamagedSaveIsReadFromItsCopyAndSavedWhole) {
         std::string const file = owner.m_pOwner->m_sFile;
         for (Damage const& damage : kDamages) {
             SCOPED_TRACE(std::string(owner.m_sWhat) + ": " + damage.m_sWhat);
-            support::WipeSaves();
-            owner.m_pPlay(m_data);
-            std::string const played = owner.m_pStart(m_data, false);
+            std::string const played = Played(owner);
             std::string const saved = ReadProfile(file);
             EXPECT_EQ(ReadProfile(Copy(owner)), saved);
             std::string const damaged = damage.m_pMake(saved, owner);
@@ -493,9 +498,7 @@ TEST_F(SaveDamageTest, TheCopyStandsInForAMissingFileOnly) {
     for (Owner const& owner : kOwners) {
         SCOPED_TRACE(owner.m_sWhat);
         std::string const file = owner.m_pOwner->m_sFile;
-        support::WipeSaves();
-        owner.m_pPlay(m_data);
-        std::string const played = owner.m_pStart(m_data, false);
+        std::string const played = Played(owner);
         std::remove(m_title.Profile(file).c_str());
         EXPECT_EQ(owner.m_pStart(m_data, false), played);
         EXPECT_NE(Captured().find(file + " is missing; its copy"), std::string::npos);
@@ -564,9 +567,7 @@ TEST_F(SaveDamageTest, ADamagedSaveCostsNoOtherOwnerAnything) {
 TEST_F(SaveDamageTest, AWriteStoppedAfterItsFirstFileLeavesTheNewestRead) {
     for (Owner const& owner : kOwners) {
         SCOPED_TRACE(owner.m_sWhat);
-        support::WipeSaves();
-        owner.m_pPlay(m_data);
-        std::string const played = owner.m_pStart(m_data, false);
+        std::string const played = Played(owner);
         support::WipeSaves();
         owner.m_pStart(m_data, true);
         std::string const before = ReadProfile(Copy(owner));
@@ -588,9 +589,7 @@ TEST_F(SaveDamageTest, EveryByteChangedIsCaughtOrHarmless) {
     for (Owner const& owner : kOwners) {
         SCOPED_TRACE(owner.m_sWhat);
         std::string const file = owner.m_pOwner->m_sFile;
-        support::WipeSaves();
-        owner.m_pPlay(m_data);
-        std::string const played = owner.m_pStart(m_data, false);
+        std::string const played = Played(owner);
         std::string const saved = ReadProfile(file);
         for (std::size_t at = 0; at < saved.size(); ++at) {
             for (int const bit : {0x20, 0x01}) {
@@ -611,9 +610,7 @@ TEST_F(SaveDamageTest, ASaveWithoutASealIsJudgedByItsOwnersTable) {
     for (Owner const& owner : kOwners) {
         SCOPED_TRACE(owner.m_sWhat);
         std::string const file = owner.m_pOwner->m_sFile;
-        support::WipeSaves();
-        owner.m_pPlay(m_data);
-        std::string const played = owner.m_pStart(m_data, false);
+        std::string const played = Played(owner);
         std::string const old = support::Unsealed(ReadProfile(file));
         WriteProfile(file, old);
         ClearCaptured();
