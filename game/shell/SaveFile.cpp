@@ -473,13 +473,17 @@ void SaveReader::Check(SaveOwner const& owner, char const* const name) {
                     owner.m_sPrefix, name);
     }
     // What is damaged and not written again is gone.
-    for (bool const isCopy : {false, true}) {
-        if ((isCopy ? copyResult : m_eResult) == kDamaged && (isCopy || !restored)) {
-            char const* const damaged = isCopy ? copy : name;
-            DebugPrintf("%s: %s is deleted; the other save files stay\n", owner.m_sPrefix, damaged);
-            io::File::Delete(damaged, true);
-        }
+    if (m_eResult == kDamaged && !restored) {
+        DeleteDamaged(owner, name);
     }
+    if (copyResult == kDamaged) {
+        DeleteDamaged(owner, copy);
+    }
+}
+
+void SaveReader::DeleteDamaged(SaveOwner const& owner, char const* const name) {
+    DebugPrintf("%s: %s is deleted; the other save files stay\n", owner.m_sPrefix, name);
+    io::File::Delete(name, true);
 }
 
 bool SaveReader::IsWhole(SaveOwner const& owner, char const* const name) {

@@ -272,6 +272,8 @@ private:
     // Today's check of a read file's text up to end (where its root closes, when whole).
     static eResult Judge(SaveOwner const& owner, Read const& read, int end, bool whole,
                          Damage& damage);
+    // Deletes a damaged file, saying so.
+    static void DeleteDamaged(SaveOwner const& owner, char const* name);
     // The line saying why a file is not whole.
     static void Report(SaveOwner const& owner, char const* name, bool copy, eResult result,
                        Damage const& damage);
