@@ -96,24 +96,39 @@ KeptFile::eSeal KeptFile::CheckSeal(char const* const text, int const size, int*
     return Crc(text, at) == value ? kSealHolds : kSealBroken;
 }
 
+namespace {
+
+// Names a kept file or its copy that could not be written, by its path where it has one.
+void ReportUnwritten(char const* const what, char const* const name, char const* const file) {
+    char path[File::MAX_FILENAME_LENGTH];
+    if (!File::GetFullName(file, path, sizeof(path), true, false)) {
+        str::cpy(path, sizeof(path), file);
+    }
+    DebugPrintf("KeptFile: %s%s could not be written to %s\n", what, name, path);
+}
+
+}  // namespace
+
 bool KeptFile::Write(char const* const name, void const* const text, int const size) {
     char seal[kSealSize + 1];
     Seal(text, size, seal);
     // The file first: a write stopped after it leaves the newest text where it is read first.
-    bool const written = WriteParts(name, true, text, size, seal, kSealSize);
+    // A file that could not be written leaves its copy alone, so that the two keep the last text
+    // written whole and the one before it, and no newer copy stands beside an older file.
+    if (!WriteParts(name, true, text, size, seal, kSealSize)) {
+        ReportUnwritten("", name, name);
+        return false;
+    }
     if (s_pBetweenWrites != nullptr && !s_pBetweenWrites()) {
-        return written;
+        return true;
     }
     char copy[File::MAX_FILENAME_LENGTH];
-    if (!GetCopyName(name, copy, sizeof(copy)) ||
-        !WriteParts(copy, true, text, size, seal, kSealSize)) {
-        char path[File::MAX_FILENAME_LENGTH];
-        if (!File::GetFullName(copy, path, sizeof(path), true, false)) {
-            str::cpy(path, sizeof(path), copy);
-        }
-        DebugPrintf("KeptFile: the copy of %s could not be written to %s\n", name, path);
+    if (!GetCopyName(name, copy, sizeof(copy))) {
+        DebugPrintf("KeptFile: %s has no room for its copy's name; no copy is written\n", name);
+    } else if (!WriteParts(copy, true, text, size, seal, kSealSize)) {
+        ReportUnwritten("the copy of ", name, copy);
     }
-    return written;
+    return true;
 }
 
 char* KeptFile::ReadWhole(char const* const name, int* const size) {

@@ -34,7 +34,9 @@ public:
 
     // Writes size bytes of text and its seal to the file, then to the copy, both in the
     // player's profile. True when the file itself was written whole; a copy that could not be
-    // written is named in a debug line, and the file stands written all the same.
+    // written is named in a debug line, and the file stands written all the same. A file that
+    // could not be written is named with its path, false returned, and its copy is not written:
+    // both keep what they held.
     static bool Write(char const* name, void const* text, int size);
 
     // Writes size bytes to the file alone, through the platform's atomic writing: the old file

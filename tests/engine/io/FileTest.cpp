@@ -253,12 +253,19 @@ TEST_F(FileTest, AKeptFileIsWrittenWithItsCopy) {
     ASSERT_EQ(std::remove(Profile("slot.save.bak/keep").c_str()), 0);
     ASSERT_EQ(rmdir(Profile("slot.save.bak").c_str()), 0);
 
-    // Now the file's own place: the copy is written, the file is not, and that is reported.
+    // Now the file's own place: the file is not written, and that is reported with its path;
+    // the copy keeps the text it held, so no copy stands newer than its file.
+    ASSERT_TRUE(io::KeptFile::Write("slot.save", "third", 5));
     ASSERT_EQ(std::remove(Profile("slot.save").c_str()), 0);
     ASSERT_EQ(mkdir(Profile("slot.save").c_str(), 0755), 0);
     ASSERT_TRUE(support::WriteFile(Profile("slot.save/keep"), ToBytes("k")));
-    EXPECT_FALSE(io::KeptFile::Write("slot.save", "third", 5));
+    support::ClearCaptured();
+    EXPECT_FALSE(io::KeptFile::Write("slot.save", "fifth", 5));
     EXPECT_EQ(ReadFile(Profile("slot.save.bak")), Sealed("third"));
+    EXPECT_NE(support::Captured().find("KeptFile: slot.save could not be written to " +
+                                       Profile("slot.save")),
+              std::string::npos)
+        << support::Captured();
     ASSERT_EQ(std::remove(Profile("slot.save/keep").c_str()), 0);
     ASSERT_EQ(rmdir(Profile("slot.save").c_str()), 0);
 
@@ -316,6 +323,43 @@ TEST(KeptFileSeal, EveryChangeToASealedTextIsCaught) {
         if ((at == 0 || whole[at - 1] == '\n') && end != std::string::npos) {
             check(whole.substr(0, at) + whole.substr(end + 1), "a line lost", at);
         }
+    }
+}
+
+// Only a whole seal ending the text seals it: the last "<!--seal " is the seal, whatever the
+// text before it holds.
+TEST(KeptFileSeal, OnlyAWholeSealEndingTheTextHolds) {
+    std::string const text = "<save>\n\t\t<name value=\"Europe\"/>\n</save>\n";
+    Bytes const bytes = Sealed(text);
+    std::string const seal = std::string(bytes.begin(), bytes.end()).substr(text.size());
+    std::string const named = "<save>\n\t\t<name value=\"<!--seal 0badf00d-->\"/>\n</save>\n";
+    Bytes const namedBytes = Sealed(named);
+    struct Case {
+        char const* m_sWhat;
+        std::string m_sText;
+        io::KeptFile::eSeal m_eSeal;
+        std::size_t m_uiBefore;
+    };
+    Case const cases[] = {
+        {"sealed", text + seal, io::KeptFile::kSealHolds, text.size()},
+        {"a byte after the seal", text + seal + "x", io::KeptFile::kSealBroken, text.size()},
+        {"a line feed after the seal", text + seal + "\n", io::KeptFile::kSealBroken, text.size()},
+        {"a seal cut short", text + seal.substr(0, 13), io::KeptFile::kSealBroken, text.size()},
+        {"a seal without its line feed", text + seal.substr(0, seal.size() - 1),
+         io::KeptFile::kSealBroken, text.size()},
+        {"only the seal's opening", text + io::KeptFile::kSealStart, io::KeptFile::kSealBroken,
+         text.size()},
+        {"the seal's opening in a value", std::string(namedBytes.begin(), namedBytes.end()),
+         io::KeptFile::kSealHolds, named.size()},
+        {"no seal", text, io::KeptFile::kUnsealed, text.size()},
+    };
+    for (Case const& c : cases) {
+        int before = -1;
+        EXPECT_EQ(
+            io::KeptFile::CheckSeal(c.m_sText.data(), static_cast<int>(c.m_sText.size()), &before),
+            c.m_eSeal)
+            << c.m_sWhat;
+        EXPECT_EQ(before, static_cast<int>(c.m_uiBefore)) << c.m_sWhat;
     }
 }
 
