@@ -14,6 +14,7 @@
 #include "progress/MicromodSystem.h"
 #include "progress/MissionSystem.h"
 #include "progress/QuizSystem.h"
+#include "progress/SaveOwners.h"
 #include "shell/App.h"
 #include "shell/GameParts.h"
 #include "base/Debug.h"
@@ -80,13 +81,7 @@ public:
         End(ExplorerPoints::m_pInstance);
         End(FunFacts::m_pInstance);
     }
-    void WipeProgressSaves() override {
-        MissionSystem::ClearSaveData();
-        QuizSystem::ClearSaveData();
-        AdventureCards::ClearSaveData();
-        FunFacts::ClearSaveData();
-        BadgeSystem::ClearSaveData();
-    }
+    SaveOwners GetSaveOwners() override { return progress::GetSaveOwners(); }
     void UpdateMenus(math::Fixed const dt) override { fe::Manager::Update(dt); }
     void RenderMenus2D() override { fe::Manager::Render2D(); }
     void RenderMenus3D() override { fe::Manager::Render3D(); }

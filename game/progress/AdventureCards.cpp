@@ -13,9 +13,9 @@
 namespace {
 
 constexpr SaveKey kCardsKeys[] = {
-    SaveKey::Value("m_bHasUnlockedNewCard", SaveKey::kInt),
+    SaveKey::Value("m_bHasUnlockedNewCard", SaveKey::kInt).Within(0, 1),
     SaveKey::Repeated("strCardName", SaveKey::kText),
-    SaveKey::Field("bUnlocked", SaveKey::kUInt),
+    SaveKey::Field("bUnlocked", SaveKey::kUInt).Within(0, 1),
 };
 
 }  // namespace

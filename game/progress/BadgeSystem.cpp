@@ -68,7 +68,7 @@ constexpr SaveKey kBadgeKeys[] = {
     SaveKey::Value("m_uiNumMissionsCompleteAnt", SaveKey::kUInt),
     SaveKey::Item("strMissionCompleteAnt"),
     SaveKey::Repeated("strBadgeName", SaveKey::kText),
-    SaveKey::Field("bUnlocked", SaveKey::kUInt),
+    SaveKey::Field("bUnlocked", SaveKey::kUInt).Within(0, 1),
     SaveKey::Value("m_uiNumNewBadgesEarned", SaveKey::kUInt),
 };
 

@@ -13,7 +13,7 @@ namespace {
 constexpr SaveKey kFunFactsKeys[] = {
     SaveKey::Value("uiFunFactsCount", SaveKey::kUInt),
     SaveKey::Repeated("strName", SaveKey::kText),
-    SaveKey::Field("bUnlocked", SaveKey::kInt),
+    SaveKey::Field("bUnlocked", SaveKey::kInt).Within(0, 1),
 };
 
 }  // namespace

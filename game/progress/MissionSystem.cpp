@@ -24,9 +24,9 @@ namespace {
 // A group's state heads its missions' records; the balloon missions' records follow the last
 // group's.
 constexpr SaveKey kMissionKeys[] = {
-    SaveKey::Repeated("bGroupState", SaveKey::kInt),
+    SaveKey::Repeated("bGroupState", SaveKey::kInt).Within(0, 1),
     SaveKey::Repeated("strMissionName", SaveKey::kText),
-    SaveKey::Field("uiMissionState", SaveKey::kInt),
+    SaveKey::Field("uiMissionState", SaveKey::kInt).Within(kMissionLocked, kMissionComplete),
     SaveKey::Value("m_uiBalloonMissionCounter", SaveKey::kUInt),
 };
 
@@ -41,7 +41,7 @@ SaveOwner const MissionSystem::kSave = {
     "MissionSystem::Load() missionsave CORRUPT - this isn't a problem, I'm just letting you "
     "know\n",
     "MissionSystem::Load",
-    "MissionSystem:: Save data wiped: %s\n",
+    "MissionSystem: Save data wiped: %s\n",
     kMissionKeys,
     SaveOwner::CountOf(kMissionKeys),
 };
@@ -200,6 +200,13 @@ bool ApplySavedState(Mission& mission, Wug::List<SavedMission> const& saved) {
         return false;
     }
     std::uint32_t state = entry->m_uiState;
+    if (state > kMissionComplete) {
+        // Only a save of another release can hold it; the mission keeps the state it has.
+        DebugPrintf(
+            "MissionSystem: %s has state %u, which is none of a mission's; it is passed over\n",
+            mission.m_szName, state);
+        return true;
+    }
     if (state == kMissionLocked && AllMissionsOpenCheat()) {
         state = kMissionOpen;
     }

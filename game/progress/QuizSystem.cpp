@@ -23,15 +23,15 @@ namespace {
 // it.
 constexpr SaveKey kQuizKeys[] = {
     SaveKey::Value("m_iQuizLevel", SaveKey::kInt),
-    SaveKey::Value("m_bNewQuizUnlocked", SaveKey::kInt),
-    SaveKey::Value("m_bHasCompletedFirstQuiz", SaveKey::kInt),
-    SaveKey::Value("m_bAwardedFinalRank", SaveKey::kInt),
+    SaveKey::Value("m_bNewQuizUnlocked", SaveKey::kInt).Within(0, 1),
+    SaveKey::Value("m_bHasCompletedFirstQuiz", SaveKey::kInt).Within(0, 1),
+    SaveKey::Value("m_bAwardedFinalRank", SaveKey::kInt).Within(0, 1),
     SaveKey::Value("m_iQuizCntOnLevel2", SaveKey::kInt),
     SaveKey::Repeated("strAchievementName", SaveKey::kText),
-    SaveKey::Field("bAchievementUnlocked", SaveKey::kInt),
+    SaveKey::Field("bAchievementUnlocked", SaveKey::kInt).Within(0, 1),
     SaveKey::Repeated("strQuizName", SaveKey::kText),
-    SaveKey::Field("uiQuizState", SaveKey::kInt),
-    SaveKey::Field("bHasBeenClicked", SaveKey::kInt),
+    SaveKey::Field("uiQuizState", SaveKey::kInt).Within(QuizSystem::kLocked, QuizSystem::kComplete),
+    SaveKey::Field("bHasBeenClicked", SaveKey::kInt).Within(0, 1),
     SaveKey::Field("iTimeTakeByUser", SaveKey::kInt),
     SaveKey::Field("iTimeTakeByUserRaw", SaveKey::kInt, SaveKey::kMaybe),
 };
@@ -384,7 +384,11 @@ void QuizSystem::ReadQuizEntries(xml::Element const& root) {
         for (xml::Element const* value = root.IterateChildren(entry); value != nullptr;
              value = root.IterateChildren(value)) {
             if (IsKey(*value, kQuizState)) {
-                quiz->m_eState = value->GetAttributeInt("value");
+                int const state = value->GetAttributeInt("value");
+                // Only a save of another release can hold any other; the quiz keeps its own.
+                if (state >= kLocked && state <= kComplete) {
+                    quiz->m_eState = state;
+                }
             } else if (IsKey(*value, kClicked)) {
                 quiz->m_bClicked = value->GetAttributeInt("value") != 0;
             } else if (IsKey(*value, kTime)) {

@@ -21,36 +21,36 @@ namespace {
 
 // GameData::GetKeys, in its order; the headquarters only once chosen.
 constexpr SaveKey kGameKeys[] = {
-    SaveKey::Value("m_bFirstTimeMissionGlobeView", SaveKey::kInt),
-    SaveKey::Value("m_bFirstTimeExplorerMode", SaveKey::kInt),
-    SaveKey::Value("m_bFirstTimeGoto", SaveKey::kInt),
-    SaveKey::Value("m_bFirstTimeDerby", SaveKey::kInt),
-    SaveKey::Value("m_bFirstTimeQuizMode", SaveKey::kInt),
+    SaveKey::Value("m_bFirstTimeMissionGlobeView", SaveKey::kInt).Within(0, 1),
+    SaveKey::Value("m_bFirstTimeExplorerMode", SaveKey::kInt).Within(0, 1),
+    SaveKey::Value("m_bFirstTimeGoto", SaveKey::kInt).Within(0, 1),
+    SaveKey::Value("m_bFirstTimeDerby", SaveKey::kInt).Within(0, 1),
+    SaveKey::Value("m_bFirstTimeQuizMode", SaveKey::kInt).Within(0, 1),
     SaveKey::Maybe("strHQLocation", SaveKey::kText),
-    SaveKey::Value("m_bSDFirstTime", SaveKey::kInt),
-    SaveKey::Value("m_bDMFirstTime", SaveKey::kInt),
-    SaveKey::Value("m_bSMFirstTime", SaveKey::kInt),
-    SaveKey::Value("m_bTQAGridFirstTime", SaveKey::kInt),
-    SaveKey::Value("m_bTQANormalFirstTime", SaveKey::kInt),
+    SaveKey::Value("m_bSDFirstTime", SaveKey::kInt).Within(0, 1),
+    SaveKey::Value("m_bDMFirstTime", SaveKey::kInt).Within(0, 1),
+    SaveKey::Value("m_bSMFirstTime", SaveKey::kInt).Within(0, 1),
+    SaveKey::Value("m_bTQAGridFirstTime", SaveKey::kInt).Within(0, 1),
+    SaveKey::Value("m_bTQANormalFirstTime", SaveKey::kInt).Within(0, 1),
     SaveKey::Value("m_iCurrLevel", SaveKey::kInt),
     SaveKey::Value("m_iSDNumSuccess", SaveKey::kInt),
     SaveKey::Value("m_uiNumExplorerPoints", SaveKey::kUInt),
-    SaveKey::Value("m_iNumClickFE", SaveKey::kInt),
-    SaveKey::Value("m_iNumButtonFE", SaveKey::kInt),
-    SaveKey::Value("m_bHasPlayedCompassRose", SaveKey::kInt),
-    SaveKey::Value("m_bHasPlayedFrontendNis", SaveKey::kInt),
-    SaveKey::Value("m_bHasSeenMainMenu", SaveKey::kInt),
-    SaveKey::Value("m_bHasSeenQuizMenu", SaveKey::kInt),
-    SaveKey::Value("m_bHasSeenTrainingMenu", SaveKey::kInt),
-    SaveKey::Value("m_bHasSeenMicromodMenu", SaveKey::kInt),
-    SaveKey::Value("m_bHasSeenJournalMenu", SaveKey::kInt),
-    SaveKey::Value("m_bGetPlayerGrade", SaveKey::kInt),
+    SaveKey::Value("m_iNumClickFE", SaveKey::kInt).Within(0, 255),
+    SaveKey::Value("m_iNumButtonFE", SaveKey::kInt).Within(0, 255),
+    SaveKey::Value("m_bHasPlayedCompassRose", SaveKey::kInt).Within(0, 1),
+    SaveKey::Value("m_bHasPlayedFrontendNis", SaveKey::kInt).Within(0, 1),
+    SaveKey::Value("m_bHasSeenMainMenu", SaveKey::kInt).Within(0, 1),
+    SaveKey::Value("m_bHasSeenQuizMenu", SaveKey::kInt).Within(0, 1),
+    SaveKey::Value("m_bHasSeenTrainingMenu", SaveKey::kInt).Within(0, 1),
+    SaveKey::Value("m_bHasSeenMicromodMenu", SaveKey::kInt).Within(0, 1),
+    SaveKey::Value("m_bHasSeenJournalMenu", SaveKey::kInt).Within(0, 1),
+    SaveKey::Value("m_bGetPlayerGrade", SaveKey::kInt).Within(0, 1),
     SaveKey::Value("m_iVehicleMdlActive", SaveKey::kInt),
     SaveKey::Value("m_iThemeMdlActive", SaveKey::kInt),
     SaveKey::Value("m_iPackMdlActive", SaveKey::kInt),
-    SaveKey::Value("m_bFirstTimeCloud", SaveKey::kInt),
-    SaveKey::Value("m_bFirstTimeStorm", SaveKey::kInt),
-    SaveKey::Value("m_bFirstTimeTornado", SaveKey::kInt),
+    SaveKey::Value("m_bFirstTimeCloud", SaveKey::kInt).Within(0, 1),
+    SaveKey::Value("m_bFirstTimeStorm", SaveKey::kInt).Within(0, 1),
+    SaveKey::Value("m_bFirstTimeTornado", SaveKey::kInt).Within(0, 1),
     SaveKey::Value("m_uiRankIndex", SaveKey::kUInt),
 };
 
@@ -367,8 +367,9 @@ char const* GameData::GetSaveFilename() const {
 }
 
 void GameData::ClearSaveData() {
-    SaveFile::Wipe(kSave);
-    GameParts::Get().WipeProgressSaves();
+    for (SaveOwner const* const owner : GameParts::Get().GetSaveOwners()) {
+        SaveFile::Wipe(*owner);
+    }
 }
 
 void GameData::TutorialComplete(char const* const name) {

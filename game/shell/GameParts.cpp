@@ -1,6 +1,8 @@
 // The game's parts above the shell, as the module sets them.
 #include "shell/GameParts.h"
 
+#include "shell/GameData.h"
+
 GameParts* GameParts::s_pInstance = nullptr;
 
 namespace {
@@ -10,7 +12,13 @@ class NoParts final : public GameParts {};
 
 NoParts l_cNoParts;
 
+SaveOwner const* const l_apGameDataAlone[] = {&GameData::kSave};
+
 }  // namespace
+
+SaveOwners GameParts::GetSaveOwners() {
+    return {l_apGameDataAlone, 1};
+}
 
 GameParts& GameParts::Get() {
     return s_pInstance != nullptr ? *s_pInstance : l_cNoParts;

@@ -1,12 +1,13 @@
 // What the shell calls in the game's folders above it: the states they define, the front-end
-// menus run every frame, the progress singletons made and ended with the states and their saves
-// wiped, the badge pop-up, the active micromods a game save records, and the hangar console the
-// compass-rose story hands back to. The module sets the one instance when it is loaded (game/Module.cpp);
-// tests set their own. Without one, or where an operation is not overridden, the shell behaves
-// as a game without those folders.
+// menus run every frame, the progress singletons made and ended with the states, the owners of
+// every save, the badge pop-up, the active micromods a game save records, and the hangar console
+// the compass-rose story hands back to. The module sets the one instance when it is loaded
+// (game/Module.cpp); tests set their own. Without one, or where an operation is not overridden,
+// the shell behaves as a game without those folders.
 #pragma once
 
 #include "shell/BaseState.h"
+#include "shell/SaveFile.h"
 
 class GameParts {
 public:
@@ -17,9 +18,10 @@ public:
     // that exists, deleted in the same order with its instance pointer cleared.
     virtual void CreateProgress() {}
     virtual void DeleteProgress() {}
-    // Deletes every progress save of the player, each pack's variant and each copy with it: the
-    // missions, quizzes, adventure cards, fun facts and badges, in that order.
-    virtual void WipeProgressSaves() {}
+    // Every owner of a save file, the game data's first, then the missions, quizzes, adventure
+    // cards, fun facts and badges: the saves wiped with the game data, and the keys a save's
+    // text is told to be its own or another's by. Without the parts, the game data's alone.
+    virtual SaveOwners GetSaveOwners();
     // One frame of the front-end menus, then their 2D and 3D passes.
     virtual void UpdateMenus(math::Fixed) {}
     virtual void RenderMenus2D() {}

@@ -9,10 +9,12 @@
 #include "io/IO_File.h"
 #include "io/IO_KeptFile.h"
 #include "shell/GameData.h"
+#include "shell/GameParts.h"
 #include "xml/Document.h"
 #include "xml/Element.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 
 namespace {
@@ -34,7 +36,7 @@ bool IsKey(xml::Element const& element, char const* const key) {
     return str::cmp(element.m_pName, key) == 0;
 }
 
-// The value of the last entry of the key (ignoring case) that has one; null when none has.
+// The value of the last entry of the key that has one; null when none has.
 char const* FindValue(xml::Element const* const root, char const* const key) {
     char const* found = nullptr;
     for (xml::Element const* entry = root->IterateChildren(nullptr); entry != nullptr;
@@ -64,6 +66,17 @@ bool ReadsWhole(char const* const value, SaveKey::eValue const kind) {
             break;
     }
     return true;
+}
+
+// Whether a number that reads whole lies within the key's range.
+bool WithinRange(char const* const value, SaveKey const& key) {
+    if (!key.m_bRanged || key.m_eValue == SaveKey::kText) {
+        return true;
+    }
+    long long const number = key.m_eValue == SaveKey::kUInt
+                                 ? static_cast<long long>(str::toUInt(value))
+                                 : static_cast<long long>(str::toInt(value));
+    return number >= key.m_iMin && number <= key.m_iMax;
 }
 
 // The value of an element written as a value line (one attribute, "value", and no children);
@@ -126,6 +139,31 @@ bool HasOwnersShape(SaveOwner const& owner, xml::Element const& root, char* cons
     return true;
 }
 
+// Whether a text whose seal holds is another owner's: under another root, or holding a key that
+// another owner's writer writes and this owner's never does (a file's blocks crossed with
+// another's, a save copied under another's name). A key no owner knows, a later release's,
+// leaves it this owner's. Why, in why.
+bool IsAnothersText(SaveOwner const& owner, xml::Element const& root, char* const why,
+                    unsigned const size) {
+    if (str::cmp(root.m_pName, owner.m_sRoot) != 0) {
+        str::print(why, size, "it is a text under %s, not under %s", root.m_pName, owner.m_sRoot);
+        return true;
+    }
+    for (xml::Element const* element = root.IterateChildren(nullptr); element != nullptr;
+         element = root.IterateChildren(element)) {
+        if (KeyIndex(owner, element->m_pName) >= 0) {
+            continue;
+        }
+        for (SaveOwner const* const other : GameParts::Get().GetSaveOwners()) {
+            if (other != &owner && KeyIndex(*other, element->m_pName) >= 0) {
+                str::print(why, size, "it holds %s, a key of %s", element->m_pName, other->m_sFile);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 SaveShape::SaveShape(SaveOwner const& owner)
@@ -159,6 +197,9 @@ bool SaveShape::Take(char const* const name, char const* const value) {
     SaveKey const& key = m_rOwner.m_pKeys[k];
     if (value == nullptr || !ReadsWhole(value, key.m_eValue)) {
         return Fail("a value of %s does not read whole", key.m_sKey);
+    }
+    if (!WithinRange(value, key)) {
+        return Fail("a value of %s lies outside what its writer writes", key.m_sKey);
     }
     switch (key.m_eFollows) {
         case SaveKey::kAlone:
@@ -322,8 +363,11 @@ struct SaveReader::Damage {
     eWhy m_eWhy = kOther;
     int m_iFirst = 0;
     int m_iLast = 0;
-    // The seal held; and the file is read as written though its values are not of the shape.
-    bool m_bSealHolds = false;
+    io::KeptFile::eSeal m_eSeal = io::KeptFile::kUnsealed;
+    // Today's check takes the text whole, whatever its seal says: what a text without a seal is
+    // judged by.
+    bool m_bChecksWhole = false;
+    // The seal held, and the text is read as written though its values are not of the shape.
     bool m_bAsWritten = false;
     char m_sWhy[160] = {};
 };
@@ -347,8 +391,7 @@ SaveReader::eResult SaveReader::Examine(SaveOwner const& owner, char const* cons
         return kMissing;
     }
     int size = read.m_iSize;
-    io::KeptFile::eSeal const seal = io::KeptFile::CheckSeal(read.m_pText, size, &size);
-    damage.m_bSealHolds = seal == io::KeptFile::kSealHolds;
+    damage.m_eSeal = io::KeptFile::CheckSeal(read.m_pText, size, &size);
     // A whole file is read up to the end of its root, so that what may follow that (text, NUL
     // bytes, comments, a comment never closed) does not count as unreadable.
     int const wholeEnd = xml::Document::WholeEnd(read.m_pText, size, owner.m_sRoot);
@@ -359,16 +402,29 @@ SaveReader::eResult SaveReader::Examine(SaveOwner const& owner, char const* cons
         return kCorrupt;
     }
     eResult const result = Judge(owner, read, end, wholeEnd >= 0, damage);
-    if (result == kGood && seal == io::KeptFile::kSealBroken) {
-        damage.m_eWhy = Damage::kOther;
-        str::cpy(damage.m_sWhy, sizeof(damage.m_sWhy),
-                 "its text is not the one it was sealed with");
-        return kDamaged;
-    }
-    if (result == kDamaged && damage.m_bSealHolds) {
-        // The writer wrote exactly this: nothing of it is lost by reading it.
-        damage.m_bAsWritten = true;
-        return kGood;
+    damage.m_bChecksWhole = result == kGood;
+    switch (damage.m_eSeal) {
+        case io::KeptFile::kUnsealed:
+            break;
+        case io::KeptFile::kSealBroken:
+            if (result == kGood) {
+                damage.m_eWhy = Damage::kOther;
+                str::cpy(damage.m_sWhy, sizeof(damage.m_sWhy),
+                         "its text is not the one it was sealed with");
+            }
+            return kDamaged;
+        case io::KeptFile::kSealHolds:
+            if (result == kGood) {
+                return kGood;
+            }
+            // A writer wrote exactly this, though maybe another owner's writer.
+            if (IsAnothersText(owner, *root, damage.m_sWhy, sizeof(damage.m_sWhy))) {
+                damage.m_eWhy = Damage::kOther;
+                return kDamaged;
+            }
+            // Nothing of it is lost by reading it.
+            damage.m_bAsWritten = true;
+            return kGood;
     }
     return result;
 }
@@ -429,42 +485,77 @@ void SaveReader::Report(SaveOwner const& owner, char const* const name, bool con
     }
 }
 
+// Whether the two texts are byte for byte the same, or the first is the second without its seal.
+bool SaveReader::SameText(Read const& first, Read const& second, bool const withoutSeal) {
+    int size = second.m_iSize;
+    if (withoutSeal) {
+        io::KeptFile::CheckSeal(second.m_pText, second.m_iSize, &size);
+    }
+    return first.m_iSize == size && std::memcmp(first.m_pText, second.m_pText, size) == 0;
+}
+
 void SaveReader::Check(SaveOwner const& owner, char const* const name) {
     Damage damage;
     m_eResult = Examine(owner, name, m_cFile, damage);
+    char copy[io::File::MAX_FILENAME_LENGTH];
+    bool const named = io::KeptFile::GetCopyName(name, copy, sizeof(copy));
+    Damage copyDamage;
+    eResult const copyResult = named ? Examine(owner, copy, m_cCopy, copyDamage) : kMissing;
+    bool const copySealedWhole =
+        copyResult == kGood && copyDamage.m_eSeal == io::KeptFile::kSealHolds;
+    if (m_eResult == kMissing && copyResult == kMissing) {
+        DebugPrintf("%s", owner.m_sNotFound);
+        return;
+    }
+    // This release writes the file, sealed, before its copy: a file without a seal beside a copy
+    // sealed whole lost its seal since, and maybe more with it.
+    if (m_eResult == kGood && damage.m_eSeal == io::KeptFile::kUnsealed && copySealedWhole) {
+        m_eResult = kDamaged;
+        damage.m_eWhy = Damage::kOther;
+        str::cpy(damage.m_sWhy, sizeof(damage.m_sWhy),
+                 SameText(m_cFile, m_cCopy, true)
+                     ? "it has lost its seal"
+                     : "it has no seal, and its copy, sealed whole, holds another text");
+    }
     if (m_eResult == kGood) {
         m_pTaken = m_cFile.m_pDocument->m_pRoot->m_pChild;
         if (damage.m_bAsWritten) {
             DebugPrintf("%s: %s is read as its seal says it was written, though %s\n",
                         owner.m_sPrefix, name, damage.m_sWhy);
         }
+        if (named) {
+            KeepCopy(owner, name, copy, copyResult, copyDamage);
+        }
         return;
     }
-    char copy[io::File::MAX_FILENAME_LENGTH];
-    bool const copyThere = io::KeptFile::GetCopyName(name, copy, sizeof(copy)) &&
-                           io::File::ExistsOnDisk(copy, true, false);
-    if (m_eResult == kMissing && !copyThere) {
-        DebugPrintf("%s", owner.m_sNotFound);
+    // Where no text is sealed whole, each is judged as one without a seal, the file first, and
+    // nothing is written or deleted: the next save writes both anew.
+    if (!copySealedWhole && damage.m_bChecksWhole) {
+        m_pTaken = m_cFile.m_pDocument->m_pRoot->m_pChild;
+        DebugPrintf(
+            "%s: neither %s nor its copy is sealed whole; %s is read, as its check finds "
+            "it whole\n",
+            owner.m_sPrefix, name, name);
         return;
     }
     Report(owner, name, false, m_eResult, damage);
-    eResult copyResult = kMissing;
-    if (copyThere) {
-        Damage copyDamage;
-        copyResult = Examine(owner, copy, m_cCopy, copyDamage);
-        if (copyResult == kGood) {
-            m_pTaken = m_cCopy.m_pDocument->m_pRoot->m_pChild;
-            DebugPrintf("%s: %s is %s; its copy %s is read instead\n", owner.m_sPrefix, name,
-                        m_eResult == kMissing ? "missing" : "not whole", copy);
-        } else {
-            Report(owner, copy, true, copyResult, copyDamage);
-        }
-    }
-    if (m_pTaken == nullptr) {
+    bool const copyRead = copyResult == kGood || copyDamage.m_bChecksWhole;
+    if (copyResult == kGood) {
+        m_pTaken = m_cCopy.m_pDocument->m_pRoot->m_pChild;
+        DebugPrintf("%s: %s is %s; its copy %s is read instead\n", owner.m_sPrefix, name,
+                    m_eResult == kMissing ? "missing" : "not whole", copy);
+    } else if (copyDamage.m_bChecksWhole) {
+        m_pTaken = m_cCopy.m_pDocument->m_pRoot->m_pChild;
+        DebugPrintf(
+            "%s: neither %s nor its copy is sealed whole; its copy %s is read, as its "
+            "check finds it whole\n",
+            owner.m_sPrefix, name, copy);
+    } else {
+        Report(owner, copy, true, copyResult, copyDamage);
         DebugPrintf("%s: neither %s nor a copy of it is whole; nothing is read from them\n",
                     owner.m_sPrefix, name);
     }
-    // The whole copy takes the file's place at once: the copy's bytes, seal and all.
+    // A copy whose text is whole takes the file's place at once: the copy's bytes, seal and all.
     bool restored = false;
     if (copyResult == kGood) {
         restored = io::KeptFile::WriteWhole(name, m_cCopy.m_pText, m_cCopy.m_iSize);
@@ -472,13 +563,27 @@ void SaveReader::Check(SaveOwner const& owner, char const* const name) {
                              : "%s: %s could not be written again from its copy\n",
                     owner.m_sPrefix, name);
     }
-    // What is damaged and not written again is gone.
+    // What is damaged and not written again is gone; the copy read stays, whatever happens to
+    // the file.
     if (m_eResult == kDamaged && !restored) {
         DeleteDamaged(owner, name);
     }
-    if (copyResult == kDamaged) {
+    if (copyResult == kDamaged && !copyRead) {
         DeleteDamaged(owner, copy);
     }
+}
+
+void SaveReader::KeepCopy(SaveOwner const& owner, char const* const name, char const* const copy,
+                          eResult const copyResult, Damage const& copyDamage) const {
+    if (copyResult != kMissing && SameText(m_cCopy, m_cFile, false)) {
+        return;
+    }
+    Report(owner, copy, true, copyResult, copyDamage);
+    bool const written = io::KeptFile::WriteWhole(copy, m_cFile.m_pText, m_cFile.m_iSize);
+    DebugPrintf(written ? "%s: its copy %s %s; it is written again from %s\n"
+                        : "%s: its copy %s %s; it could not be written again from %s\n",
+                owner.m_sPrefix, copy, copyResult == kMissing ? "is missing" : "differs from it",
+                name);
 }
 
 void SaveReader::DeleteDamaged(SaveOwner const& owner, char const* const name) {
@@ -489,20 +594,21 @@ void SaveReader::DeleteDamaged(SaveOwner const& owner, char const* const name) {
 bool SaveReader::IsWhole(SaveOwner const& owner, char const* const name) {
     Read file;
     Damage damage;
-    if (Examine(owner, name, file, damage) == kGood) {
+    if (Examine(owner, name, file, damage) == kGood || damage.m_bChecksWhole) {
         return true;
     }
     char copy[io::File::MAX_FILENAME_LENGTH];
     Read kept;
+    Damage copyDamage;
     return io::KeptFile::GetCopyName(name, copy, sizeof(copy)) &&
-           Examine(owner, copy, kept, damage) == kGood;
+           (Examine(owner, copy, kept, copyDamage) == kGood || copyDamage.m_bChecksWhole);
 }
 
 bool SaveReader::IsAsWritten(SaveOwner const& owner, char const* const name) {
     Read read;
     Damage damage;
-    return Examine(owner, name, read, damage) == kGood && damage.m_bSealHolds &&
-           !damage.m_bAsWritten;
+    return Examine(owner, name, read, damage) == kGood &&
+           damage.m_eSeal == io::KeptFile::kSealHolds && !damage.m_bAsWritten;
 }
 
 char const* SaveReader::Find(char const* const key) const {

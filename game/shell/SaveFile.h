@@ -15,8 +15,8 @@ struct Element;
 
 // One key of a save, as the owner's writer writes it: the kind of its value, how often it stands
 // in a file, and what it follows. A file holding a key its owner never writes, a key more or
-// less often than the writer writes it, a value that does not read whole, or a line that does
-// not follow what it must follow, is damaged.
+// less often than the writer writes it, a value that does not read whole or lies outside its
+// range, or a line that does not follow what it must follow, is damaged.
 struct SaveKey {
     enum eValue : unsigned char {
         kInt,   // "%d": an optional '-' and digits, within the signed 32-bit range
@@ -43,6 +43,20 @@ struct SaveKey {
     eValue m_eValue;
     eCount m_eCount;
     eFollows m_eFollows;
+    // A number narrowed by Within to the range its writer writes (a flag 0 or 1, a state among
+    // its values); otherwise any number of its kind.
+    bool m_bRanged = false;
+    int m_iMin = 0;
+    int m_iMax = 0;
+
+    // The key with its number held between min and max, both included.
+    constexpr SaveKey Within(int const min, int const max) const {
+        SaveKey key = *this;
+        key.m_bRanged = true;
+        key.m_iMin = min;
+        key.m_iMax = max;
+        return key;
+    }
 
     // The rows of an owner's table.
     // A value written once.
@@ -83,6 +97,15 @@ struct SaveOwner {
     // The count of a table of keys, which the check can follow.
     template <int kCount>
     static constexpr int CountOf(SaveKey const (&)[kCount]);
+};
+
+// Every owner of a save file of the game, in the order the game wipes them.
+struct SaveOwners {
+    SaveOwner const* const* m_pOwners;
+    int m_iCount;
+
+    SaveOwner const* const* begin() const { return m_pOwners; }
+    SaveOwner const* const* end() const { return m_pOwners + m_iCount; }
 };
 
 class SaveFile {
@@ -197,24 +220,30 @@ private:
 };
 
 // Reads one save file and checks it whole before any value is taken from it. A sealed file
-// (io::KeptFile) is whole when its seal holds: it is exactly the text its writer wrote. A file
-// whose seal is broken is damaged. A file without a seal (written before saves were sealed) is
-// whole when it is present and parsed to its end, its root is named as the owner's, its first value
-// is "iMagicNumber" and its last "iOtherMagicNumber", both non-zero and equal, the root's closing
-// tag is followed by no more markup (text, white space, NUL bytes, comments and declarations may
-// follow it), no byte before that tag is one no save holds (a control byte other than tab, line
-// feed and carriage return), and its values have the owner's shape (SaveShape), each element
-// under the root with one attribute, "value". Root and keys match exactly as written; the
-// closing tag in any case, as the parser reads it.
+// (io::KeptFile) is whole when its seal holds (it is exactly the text a writer wrote) and it is
+// its owner's text: under its owner's root and holding no key that only another owner's writer
+// writes. A file whose seal is broken, or whose sealed text is another owner's, is damaged. A
+// file without a seal (written before saves were sealed) is whole when it passes today's check:
+// present and parsed to its end, its root named as the owner's, its first value "iMagicNumber"
+// and its last "iOtherMagicNumber", both non-zero and equal, the root's closing tag followed by no
+// more markup (text, white space, NUL bytes, comments and declarations may follow it), no byte
+// before that tag one no save holds (a control byte other than tab, line feed and carriage
+// return), and its values of the owner's shape (SaveShape), each element under the root with
+// one attribute, "value". Root and keys match exactly as written; the closing tag in any case,
+// as the parser reads it.
 //
 // A file that is not whole is never taken in part: its copy ("<name>.bak", io::KeptFile) is
-// checked the same way and read when whole, with a debug line naming both; a copy is also read
-// when the file is missing. When neither is whole, the owner keeps the values it had, with a
-// debug line naming the file. A file whose copy is read is written again from the copy at once,
-// so that the next start finds it whole. A damaged file or copy (not one without elements) is
-// otherwise deleted, that one only: the owner's other files and every other owner's stay. A
-// file whose seal holds is never deleted: were its values ever not of the shape its owner's table
-// now gives, it is read as written, with a debug line.
+// judged the same way and read when whole, with a debug line naming both, and the file is
+// written again from it at once; a copy is also read when the file is missing. The file is
+// written before its copy, so a file without a seal beside a copy sealed whole is damaged. Where
+// neither text is sealed whole, each is judged by today's check alone, the file first, and the
+// one it takes is read, said in one line, nothing written or deleted. When nothing can be read,
+// the owner keeps the values it had, with a debug line naming the file. A file read whole whose
+// copy is missing or differs has its copy written again from it at once. What is damaged and
+// not read (not one without elements) is otherwise deleted, that one only: the owner's other
+// files and every other owner's stay. A file whose seal holds and is its owner's is never
+// deleted: were its values ever not of the shape its owner's table now gives (a key no owner of
+// this release knows), it is read as written, with a debug line.
 class SaveReader {
 public:
     enum eResult {
@@ -239,12 +268,12 @@ public:
     // The root of the file read (or of its copy), whose children are the values in file order;
     // null unless IsGood.
     xml::Element const* GetRoot() const { return m_pTaken; }
-    // The value text of the last entry of that key (ignoring ASCII case), as a walk over the
+    // The value text of the last entry of that key (named exactly as written), as a walk over the
     // entries leaves it; null when the file has no such entry with a value, or is not good.
     char const* Find(char const* key) const;
 
-    // Whether the owner's file of that name, or else its copy, is whole; nothing is deleted and
-    // no line of the owner's is written.
+    // Whether the reader would read the owner's file of that name or its copy; nothing is
+    // deleted or written and no line of the owner's is written.
     static bool IsWhole(SaveOwner const& owner, char const* name);
     // Whether the file itself is sealed, its seal holds and its values have the owner's shape:
     // what every save the owner's writer writes is.
@@ -272,6 +301,12 @@ private:
     // Today's check of a read file's text up to end (where its root closes, when whole).
     static eResult Judge(SaveOwner const& owner, Read const& read, int end, bool whole,
                          Damage& damage);
+    // Whether first holds second's bytes, or (withoutSeal) its text before its seal.
+    static bool SameText(Read const& first, Read const& second, bool withoutSeal);
+    // A file read whole keeps a copy of the same bytes: a copy missing or differing is named and
+    // written again from the file at once.
+    void KeepCopy(SaveOwner const& owner, char const* name, char const* copy, eResult copyResult,
+                  Damage const& copyDamage) const;
     // Deletes a damaged file, saying so.
     static void DeleteDamaged(SaveOwner const& owner, char const* name);
     // The line saying why a file is not whole.

@@ -1,21 +1,15 @@
-// Every owner of a save file, in the order the game wipes them, for tests that treat the six
-// alike. A test including this links the progress systems.
+// Every owner of a save file, the game's own list in the order the game wipes them, for tests
+// that treat the six alike. A test including this links the progress systems.
 #pragma once
 
-#include "progress/AdventureCards.h"
-#include "progress/BadgeSystem.h"
-#include "progress/FunFacts.h"
-#include "progress/MissionSystem.h"
-#include "progress/QuizSystem.h"
+#include "progress/SaveOwners.h"
 #include "shell/GameData.h"
 #include "shell/GameParts.h"
 #include "shell/SaveFile.h"
 
 namespace support {
 
-inline SaveOwner const* const kSaveOwners[] = {&GameData::kSave,   &MissionSystem::kSave,
-                                               &QuizSystem::kSave, &AdventureCards::kSave,
-                                               &FunFacts::kSave,   &BadgeSystem::kSave};
+inline SaveOwners const kSaveOwners = progress::GetSaveOwners();
 
 // Deletes every owner's files and copies, each pack's too, as the guest's exit does.
 inline void WipeSaves() {
@@ -24,22 +18,16 @@ inline void WipeSaves() {
     }
 }
 
-// The progress saves wiped through the game's parts, as the module's parts wipe them; installed
-// for its life.
-class WipingParts final : public GameParts {
+// The game's parts as the module's hand the shell every owner of a save (the saves wiped with
+// the game data, the keys a text is told to be another save's by); installed for its life.
+class OwnersParts final : public GameParts {
 public:
-    WipingParts() : m_pBefore(GameParts::s_pInstance) { GameParts::s_pInstance = this; }
-    ~WipingParts() { GameParts::s_pInstance = m_pBefore; }
-    WipingParts(WipingParts const&) = delete;
-    WipingParts& operator=(WipingParts const&) = delete;
+    OwnersParts() : m_pBefore(GameParts::s_pInstance) { GameParts::s_pInstance = this; }
+    ~OwnersParts() { GameParts::s_pInstance = m_pBefore; }
+    OwnersParts(OwnersParts const&) = delete;
+    OwnersParts& operator=(OwnersParts const&) = delete;
 
-    void WipeProgressSaves() override {
-        for (SaveOwner const* const owner : kSaveOwners) {
-            if (owner != &GameData::kSave) {
-                SaveFile::Wipe(*owner);
-            }
-        }
-    }
+    SaveOwners GetSaveOwners() override { return progress::GetSaveOwners(); }
 
 private:
     GameParts* const m_pBefore;

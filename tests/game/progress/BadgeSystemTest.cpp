@@ -551,6 +551,9 @@ TEST_F(BadgeSystemTest, SavesAreReadByKeyAndDamagedOnesGiveNothing) {
     };
     for (Case const& c : cases) {
         WriteProfile("badgesave.save", Save("savebadges", Whole(BadgeSystem::kSave, c.m_sLines)));
+        // Alone, as a release before the seal may have left it: the copy the last case's save
+        // wrote, sealed, would stand in for it.
+        std::remove(m_title.Profile("badgesave.save.bak").c_str());
         BadgeSystem badges;
         EXPECT_EQ(badges.GetCount(BadgeSystem::kKidsDiscovered), c.m_uiKids) << c.m_sWhat;
         EXPECT_EQ(Flags(badges), c.m_sFlags) << c.m_sWhat;

@@ -458,6 +458,8 @@ TEST_F(QuizSystemTest, ASavedTimeOfZeroOrLessIsNoTime) {
         WriteProfile(kSave, Save("savegame", Lead() + Line("strQuizName", "Capitals") +
                                                  Line("uiQuizState", "1") +
                                                  Line("bHasBeenClicked", "0") + c.m_sTime));
+        // Alone: the copy the last case's save wrote, sealed, would stand in for it.
+        std::remove(m_title.Profile(std::string(kSave) + ".bak").c_str());
         {
             QuizSystem quizzes;
             quizzes.StartQuiz("Capitals");

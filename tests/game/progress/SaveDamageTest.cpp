@@ -12,6 +12,7 @@
 #include "progress/MissionSystem.h"
 #include "progress/QuizSystem.h"
 #include "shell/SaveFile.h"
+#include "support/FullFlash.h"
 #include "support/SaveOwners.h"
 #include "support/SaveText.h"
 
@@ -234,8 +235,8 @@ Owner const kOwners[] = {
      "<strMissionName value=\"M2\"", PlayMissions, StartMissions},
     {"quizzes", &QuizSystem::kSave, "<strQuizName value=\"Q2\"", "<strQuizName value=\"Q2\"",
      PlayQuizzes, StartQuizzes},
-    {"cards", &AdventureCards::kSave, "<strCardName value=\"Cairo\"", "<strCardName value=\"Cairo\"",
-     PlayCards, StartCards},
+    {"cards", &AdventureCards::kSave, "<strCardName value=\"Cairo\"",
+     "<strCardName value=\"Cairo\"", PlayCards, StartCards},
     {"fun facts", &FunFacts::kSave, "<strName value=\"alps\"", "<strName value=\"alps\"",
      PlayFunFacts, StartFunFacts},
     {"badges", &BadgeSystem::kSave, "<strBadgeName value=\"Oceans\"",
@@ -503,10 +504,61 @@ TEST_F(SaveDamageTest, TheCopyStandsInForAMissingFileOnly) {
         EXPECT_EQ(owner.m_pStart(m_data, false), played);
         EXPECT_NE(Captured().find(file + " is missing; its copy"), std::string::npos);
         EXPECT_EQ(ReadProfile(file), ReadProfile(Copy(owner)));
-        WriteProfile(file, ReadProfile(Copy(owner)));
         WriteProfile(Copy(owner), "");
         EXPECT_EQ(owner.m_pStart(m_data, false), played);
-        EXPECT_EQ(ReadProfile(Copy(owner)), "");
+    }
+}
+
+// A file read whole keeps a whole copy: a copy damaged, cut, resealed or missing is named and
+// written again from the file by a start that only reads, so that a fault in the file before
+// the next save still finds the child's save in the copy.
+TEST_F(SaveDamageTest, ADamagedOrMissingCopyIsWrittenAgainFromAWholeFile) {
+    struct CopyDamage {
+        char const* m_sWhat;
+        std::string (*m_pMake)(std::string const& text);
+        char const* m_sLine;
+    };
+    CopyDamage const damages[] = {
+        {"a byte changed",
+         [](std::string const& text) {
+             std::string damaged = text;
+             damaged[text.size() / 2] = static_cast<char>(damaged[text.size() / 2] ^ 0x01);
+             return damaged;
+         },
+         "differs from it; it is written again from "},
+        {"cut in half", [](std::string const& text) { return text.substr(0, text.size() / 2); },
+         "differs from it; it is written again from "},
+        {"its seal changed",
+         [](std::string const& text) {
+             std::string damaged = text;
+             std::size_t const digit = text.rfind(support::kSealStart) + support::kSealStart.size();
+             damaged[digit] = damaged[digit] == '0' ? '1' : '0';
+             return damaged;
+         },
+         "differs from it; it is written again from "},
+        {"empty", [](std::string const&) { return std::string(); },
+         "differs from it; it is written again from "},
+        {"missing", nullptr, "is missing; it is written again from "},
+    };
+    for (Owner const& owner : kOwners) {
+        std::string const file = owner.m_pOwner->m_sFile;
+        for (CopyDamage const& damage : damages) {
+            SCOPED_TRACE(std::string(owner.m_sWhat) + ": " + damage.m_sWhat);
+            std::string const played = Played(owner);
+            std::string const saved = ReadProfile(file);
+            if (damage.m_pMake != nullptr) {
+                WriteProfile(Copy(owner), damage.m_pMake(saved));
+            } else {
+                std::remove(m_title.Profile(Copy(owner)).c_str());
+            }
+            ClearCaptured();
+            EXPECT_EQ(owner.m_pStart(m_data, false), played);
+            EXPECT_NE(Captured().find("its copy " + Copy(owner) + " " + damage.m_sLine + file),
+                      std::string::npos)
+                << Captured();
+            EXPECT_EQ(ReadProfile(Copy(owner)), saved);
+            EXPECT_EQ(ReadProfile(file), saved);
+        }
     }
 }
 
@@ -563,7 +615,8 @@ TEST_F(SaveDamageTest, ADamagedSaveCostsNoOtherOwnerAnything) {
 }
 
 // A write stopped after its first file, as a power cut stops it: the file holds the newest
-// text, the copy the one before, and the next start reads the newest, with no line about it.
+// text, the copy the one before, and the next start reads the newest and writes the copy again
+// from it.
 TEST_F(SaveDamageTest, AWriteStoppedAfterItsFirstFileLeavesTheNewestRead) {
     for (Owner const& owner : kOwners) {
         SCOPED_TRACE(owner.m_sWhat);
@@ -578,7 +631,8 @@ TEST_F(SaveDamageTest, AWriteStoppedAfterItsFirstFileLeavesTheNewestRead) {
         EXPECT_EQ(ReadProfile(Copy(owner)), before);
         ClearCaptured();
         EXPECT_EQ(owner.m_pStart(m_data, false), played);
-        EXPECT_EQ(Captured().find("copy"), std::string::npos) << Captured();
+        EXPECT_EQ(Captured().find("read instead"), std::string::npos) << Captured();
+        EXPECT_EQ(ReadProfile(Copy(owner)), ReadProfile(owner.m_pOwner->m_sFile));
     }
 }
 
@@ -603,9 +657,10 @@ TEST_F(SaveDamageTest, EveryByteChangedIsCaughtOrHarmless) {
     }
 }
 
-// A save written before saves were sealed is judged by its owner's table: each number made
-// unreadable or too large, each line written once removed, a byte no save holds in a name:
-// each is refused and the copy read. The save itself, unchanged, is read whole and kept.
+// A save written before saves were sealed (file and copy) is judged by its owner's table: each
+// number made unreadable, too large or outside what its writer writes, each line written once
+// removed or written twice, a byte no save holds in a name: each is refused and the copy read.
+// The save itself, unchanged, is read whole and kept.
 TEST_F(SaveDamageTest, ASaveWithoutASealIsJudgedByItsOwnersTable) {
     for (Owner const& owner : kOwners) {
         SCOPED_TRACE(owner.m_sWhat);
@@ -613,6 +668,7 @@ TEST_F(SaveDamageTest, ASaveWithoutASealIsJudgedByItsOwnersTable) {
         std::string const played = Played(owner);
         std::string const old = support::Unsealed(ReadProfile(file));
         WriteProfile(file, old);
+        WriteProfile(Copy(owner), old);
         ClearCaptured();
         EXPECT_EQ(owner.m_pStart(m_data, false), played);
         EXPECT_EQ(Captured().find("is not whole"), std::string::npos) << Captured();
@@ -647,12 +703,66 @@ TEST_F(SaveDamageTest, ASaveWithoutASealIsJudgedByItsOwnersTable) {
                     damages.emplace_back(key + " past the unsigned range",
                                          head + "4294967296" + tail);
                 }
+                if (entry.m_bRanged) {
+                    damages.emplace_back(key + " below its range",
+                                         head + std::to_string(entry.m_iMin - 1) + tail);
+                    damages.emplace_back(key + " above its range",
+                                         head + std::to_string(entry.m_iMax + 1) + tail);
+                }
                 if (entry.m_eFollows == SaveKey::kAlone && entry.m_eCount == SaveKey::kOnce) {
                     damages.emplace_back(key + " removed",
                                          old.substr(0, begin) + old.substr(end + 1));
+                    damages.emplace_back(key + " written twice",
+                                         old.substr(0, end + 1) + old.substr(begin));
                 }
             }
             begin = end == std::string::npos ? old.size() : end + 1;
+        }
+        // Rows of their own, not made from the tables, so that a table loosened fails them.
+        struct Pinned {
+            char const* m_sOwner;
+            char const* m_sKey;
+            char const* m_sValue;  // null: the line written twice; "": the line removed
+        };
+        Pinned const pinned[] = {
+            {"badges", "m_uiQuizzesWonInRow", nullptr},
+            {"badges", "m_uiQuizzesWonInRow", ""},
+            {"badges", "m_uiMiniGameWonInRow", nullptr},
+            {"badges", "m_uiMiniGameWonInRow", ""},
+            {"missions", "uiMissionState", "9"},
+            {"missions", "uiMissionState", "-1"},
+            {"missions", "m_uiBalloonMissionCounter", nullptr},
+            {"quizzes", "uiQuizState", "3"},
+            {"quizzes", "m_iQuizLevel", nullptr},
+            {"quizzes", "bHasBeenClicked", "2"},
+            {"game", "m_bFirstTimeGoto", "2"},
+            {"game", "m_uiNumExplorerPoints", ""},
+            {"game", "m_iNumClickFE", "256"},
+            {"cards", "bUnlocked", "2"},
+            {"cards", "m_bHasUnlockedNewCard", ""},
+            {"fun facts", "bUnlocked", "-1"},
+            {"fun facts", "uiFunFactsCount", nullptr},
+        };
+        for (Pinned const& row : pinned) {
+            if (std::string(row.m_sOwner) != owner.m_sWhat) {
+                continue;
+            }
+            Span const line = LineOf(old, std::string("<") + row.m_sKey + " ", false);
+            ASSERT_LT(line.m_uiBegin, line.m_uiEnd) << row.m_sKey;
+            std::string const whole = old.substr(line.m_uiBegin, line.m_uiEnd + 1 - line.m_uiBegin);
+            std::string changed = whole;
+            if (row.m_sValue != nullptr && *row.m_sValue != '\0') {
+                std::size_t const value = whole.find("value=\"") + 7;
+                changed =
+                    whole.substr(0, value) + row.m_sValue + whole.substr(whole.find('"', value));
+            } else if (row.m_sValue == nullptr) {
+                changed = whole + whole;
+            } else {
+                changed.clear();
+            }
+            damages.emplace_back(
+                std::string(row.m_sKey) + " pinned: " + changed,
+                old.substr(0, line.m_uiBegin) + changed + old.substr(line.m_uiEnd + 1));
         }
         for (auto const& [what, damaged] : damages) {
             WriteProfile(file, damaged);
@@ -694,10 +804,239 @@ TEST_F(SaveDamageTest, EveryKeyARichPlayWritesIsInItsOwnersTable) {
     }
 }
 
+// A save holding another save's whole sealed text (blocks crossed, a file copied under another's
+// name) is damaged, for each of the thirty pairs: its own copy is read and the file written again
+// from it, the other save untouched. A copy holding another's text is judged the same way: it
+// mends nothing, and the owner starts with what a new player has.
+TEST_F(SaveDamageTest, AnotherSavesTextIsNeverTakenForTheOwnersOwn) {
+    support::OwnersParts const parts;
+    std::vector<std::string> const defaults = Defaults();
+    std::vector<std::string> played;
+    std::vector<std::string> saved;
+    for (Owner const& owner : kOwners) {
+        played.push_back(Played(owner));
+    }
+    support::WipeSaves();
+    for (Owner const& owner : kOwners) {
+        owner.m_pPlay(m_data);
+        saved.push_back(ReadProfile(owner.m_pOwner->m_sFile));
+    }
+    for (std::size_t i = 0; i < std::size(kOwners); ++i) {
+        Owner const& owner = kOwners[i];
+        std::string const file = owner.m_pOwner->m_sFile;
+        for (std::size_t j = 0; j < std::size(kOwners); ++j) {
+            if (j == i) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(owner.m_sWhat) + " holding " + kOwners[j].m_sWhat);
+            WriteProfile(file, saved[j]);
+            ClearCaptured();
+            EXPECT_EQ(owner.m_pStart(m_data, false), played[i]);
+            EXPECT_NE(Captured().find(file + " is damaged: it "), std::string::npos) << Captured();
+            EXPECT_NE(Captured().find(file + " is written again from its copy"), std::string::npos);
+            EXPECT_EQ(ReadProfile(file), saved[i]);
+            EXPECT_EQ(ReadProfile(kOwners[j].m_pOwner->m_sFile), saved[j]);
+
+            WriteProfile(file, ToNul(saved[i], ValueLine(saved[i], owner)));
+            WriteProfile(Copy(owner), saved[j]);
+            EXPECT_EQ(owner.m_pStart(m_data, false), defaults[i]);
+            EXPECT_FALSE(InProfile(file) && ReadProfile(file) == saved[j]);
+            WriteProfile(file, saved[i]);
+            WriteProfile(Copy(owner), saved[i]);
+        }
+    }
+}
+
+// Where neither the file nor its copy is sealed whole, each is judged as a save without a seal,
+// the file first, and the one that passes is read, in one line; nothing is written or deleted.
+TEST_F(SaveDamageTest, WhereNoSealHoldsEachTextIsJudgedAsBeforeSeals) {
+    auto const breakSeal = [](std::string text) {
+        std::size_t const digit = text.rfind(support::kSealStart) + support::kSealStart.size();
+        text[digit] = text[digit] == '0' ? '1' : '0';
+        return text;
+    };
+    for (Owner const& owner : kOwners) {
+        std::string const file = owner.m_pOwner->m_sFile;
+        std::string const played = Played(owner);
+        std::string const saved = ReadProfile(file);
+        std::string const broken = breakSeal(saved);
+        std::string const unreadable = breakSeal(ToNul(saved, ValueLine(saved, owner)));
+        struct Case {
+            char const* m_sWhat;
+            std::string m_sFile;
+            std::string m_sCopy;
+            std::string m_sLine;
+        };
+        Case const cases[] = {
+            {"both seals broken", broken, broken, file + " is read, as its check finds it whole"},
+            {"both seals broken, the copy unreadable", broken, unreadable,
+             file + " is read, as its check finds it whole"},
+            {"the file's seal broken, the copy without a seal", broken, support::Unsealed(saved),
+             file + " is read, as its check finds it whole"},
+            {"both seals broken, the file unreadable", unreadable, broken,
+             "its copy " + Copy(owner) + " is read, as its check finds it whole"},
+        };
+        for (Case const& c : cases) {
+            SCOPED_TRACE(std::string(owner.m_sWhat) + ": " + c.m_sWhat);
+            WriteProfile(file, c.m_sFile);
+            WriteProfile(Copy(owner), c.m_sCopy);
+            ClearCaptured();
+            EXPECT_EQ(owner.m_pStart(m_data, false), played);
+            EXPECT_NE(Captured().find(std::string(owner.m_pOwner->m_sPrefix) + ": neither " + file +
+                                      " nor its copy is sealed whole; " + c.m_sLine),
+                      std::string::npos)
+                << Captured();
+            EXPECT_EQ(Captured().find("written again"), std::string::npos) << Captured();
+            EXPECT_EQ(ReadProfile(Copy(owner)), c.m_sCopy);
+            if (c.m_sFile == broken) {
+                EXPECT_EQ(ReadProfile(file), c.m_sFile);
+            }
+        }
+    }
+}
+
+// The file is written, sealed, before its copy: a file without a seal beside a copy sealed whole
+// lost its seal since, with whatever else changed with it. The copy is read and the file written
+// again from it.
+TEST_F(SaveDamageTest, AFileThatLostItsSealBesideASealedCopyIsReadFromTheCopy) {
+    for (Owner const& owner : kOwners) {
+        std::string const file = owner.m_pOwner->m_sFile;
+        std::string const played = Played(owner);
+        std::string const saved = ReadProfile(file);
+        std::string renamed = saved;
+        std::size_t const letter = NameLetter(saved, owner) + 1;
+        renamed[letter] = renamed[letter] == 'x' ? 'y' : 'x';
+        std::string openingFlipped = renamed;
+        openingFlipped[saved.rfind(support::kSealStart) + 4] ^= 0x01;  // "<!--real "
+        Span const line = LineOf(saved, owner.m_sNameLine, false);
+        struct Case {
+            char const* m_sWhat;
+            std::string m_sFile;
+            char const* m_sWhy;
+        };
+        Case const cases[] = {
+            {"the seal line gone", support::Unsealed(saved), "it has lost its seal"},
+            // Today's check finds a record without its name itself; the headquarters' line it
+            // does not.
+            {"the seal line and a name line gone",
+             support::Unsealed(saved.substr(0, line.m_uiBegin) + saved.substr(line.m_uiEnd + 1)),
+             nullptr},
+            {"the seal line gone, a letter of a name changed", support::Unsealed(renamed),
+             "its copy, sealed whole, holds another text"},
+            {"the seal's opening changed, a letter of a name changed", openingFlipped,
+             "its copy, sealed whole, holds another text"},
+        };
+        for (Case const& c : cases) {
+            SCOPED_TRACE(std::string(owner.m_sWhat) + ": " + c.m_sWhat);
+            WriteProfile(file, c.m_sFile);
+            ClearCaptured();
+            EXPECT_EQ(owner.m_pStart(m_data, false), played);
+            EXPECT_NE(Captured().find(file + " is damaged: "), std::string::npos) << Captured();
+            if (c.m_sWhy != nullptr) {
+                EXPECT_NE(Captured().find(c.m_sWhy), std::string::npos) << Captured();
+            }
+            EXPECT_EQ(ReadProfile(file), saved);
+            EXPECT_EQ(ReadProfile(Copy(owner)), saved);
+        }
+    }
+}
+
+// A damaged file whose place cannot be written again (a full flash) is deleted alone: the copy it
+// was read from stays, the child's only whole text.
+TEST_F(SaveDamageTest, TheCopyStaysWhenItsFileCannotBeWrittenAgain) {
+    for (Owner const& owner : kOwners) {
+        SCOPED_TRACE(owner.m_sWhat);
+        std::string const file = owner.m_pOwner->m_sFile;
+        std::string const played = Played(owner);
+        std::string const saved = ReadProfile(file);
+        WriteProfile(file, ToNul(saved, ValueLine(saved, owner)));
+        ClearCaptured();
+        {
+            support::FullFlash const full;
+            EXPECT_EQ(owner.m_pStart(m_data, false), played);
+        }
+        EXPECT_NE(Captured().find(file + " could not be written again from its copy"),
+                  std::string::npos)
+            << Captured();
+        EXPECT_EQ(ReadProfile(Copy(owner)), saved);
+        EXPECT_EQ(owner.m_pStart(m_data, false), played);
+    }
+}
+
+// The writer holds every line to its owner's table: a key the table lacks, and a record's value
+// with no record of its own, are left out with a line, and what it writes stays as written.
+TEST_F(SaveDamageTest, TheWriterLeavesOutWhatItsOwnersTableLacks) {
+    for (Owner const& owner : kOwners) {
+        SCOPED_TRACE(owner.m_sWhat);
+        support::WipeSaves();
+        char name[SaveFile::kNameSize];
+        SaveFile::GetName(*owner.m_pOwner, name);
+        SaveWriter writer(*owner.m_pOwner, name, false);
+        ClearCaptured();
+        EXPECT_FALSE(writer.WriteInt("m_iNoSuchKey", 1));
+        EXPECT_NE(Captured().find("m_iNoSuchKey, a key its writer never writes; that line is left "
+                                  "out"),
+                  std::string::npos)
+            << Captured();
+        SaveKey const* field = nullptr;
+        for (int k = 0; k < owner.m_pOwner->m_iKeyCount && field == nullptr; ++k) {
+            if (owner.m_pOwner->m_pKeys[k].m_eFollows == SaveKey::kField) {
+                field = &owner.m_pOwner->m_pKeys[k];
+            }
+        }
+        if (field != nullptr) {
+            EXPECT_FALSE(writer.WriteInt(field->m_sKey, 1));
+            EXPECT_NE(Captured().find("follows no record of its own; that line is left out"),
+                      std::string::npos)
+                << Captured();
+        }
+        writer.Finish();
+        std::string const text = ReadProfile(name);
+        EXPECT_EQ(text.find("m_iNoSuchKey"), std::string::npos);
+        EXPECT_TRUE(field == nullptr || text.find(field->m_sKey) == std::string::npos);
+    }
+}
+
+// What the save check of a player's files (the monkey's) calls as written: only a file sealed,
+// its seal holding and its values of its owner's shape.
+TEST_F(SaveDamageTest, OnlyASealedSaveOfItsOwnersShapeIsAsWritten) {
+    support::OwnersParts const parts;
+    for (std::size_t i = 0; i < std::size(kOwners); ++i) {
+        Owner const& owner = kOwners[i];
+        SCOPED_TRACE(owner.m_sWhat);
+        std::string const file = owner.m_pOwner->m_sFile;
+        Played(owner);
+        std::string const saved = ReadProfile(file);
+        Owner const& other = kOwners[(i + 1) % std::size(kOwners)];
+        other.m_pPlay(m_data);
+        Span const magic = LineOf(saved, "<iOtherMagicNumber ", false);
+        std::string const later = support::Sealed(
+            support::Unsealed(saved).insert(magic.m_uiBegin, "\t\t<m_iLaterKey value=\"1\"/>\n"));
+        struct Case {
+            char const* m_sWhat;
+            std::string m_sText;
+            bool m_bAsWritten;
+        };
+        Case const cases[] = {
+            {"as written", saved, true},
+            {"without its seal", support::Unsealed(saved), false},
+            {"sealed, with a key no owner knows", later, false},
+            {"another save's text", ReadProfile(other.m_pOwner->m_sFile), false},
+            {"its seal broken", saved.substr(0, saved.size() - 2) + "x\n", false},
+        };
+        for (Case const& c : cases) {
+            WriteProfile(file, c.m_sText);
+            EXPECT_EQ(SaveReader::IsAsWritten(*owner.m_pOwner, file.c_str()), c.m_bAsWritten)
+                << c.m_sWhat;
+        }
+        support::WipeSaves();
+    }
+}
+
 // The guest's saves and their copies are made in the platform's place for the guest and are all
 // gone when the guest leaves.
 TEST_F(SaveDamageTest, TheGuestLeavesNoSaveAndNoCopy) {
-    support::WipingParts const parts;
+    support::OwnersParts const parts;
     HostSetPlayerID(3);
     m_data.Reset();
     m_data.m_bGetPlayerGrade = false;

@@ -6,6 +6,9 @@
 #include "base/Str.h"
 #include "fopenAtomic.h"
 #include "io/IO_KeptFile.h"
+#include "progress/AdventureCards.h"
+#include "progress/BadgeSystem.h"
+#include "progress/MissionSystem.h"
 #include "shell/GameData.h"
 #include "shell/SaveFile.h"
 #include "shell/StateManager.h"
@@ -293,7 +296,10 @@ TEST_F(GameDataTest, ADamagedGameSaveCostsItsOwnFileAndNothingElse) {
     EXPECT_TRUE(m_data.SaveExists());
     m_data.Load();
     EXPECT_EQ(m_data.m_iCurrLevel, 2);
+    // The copy its reading wrote beside it goes with it.
+    EXPECT_EQ(support::ReadText(m_title.Profile("gamesave.save.bak")), good);
     std::remove(m_title.Profile("gamesave.save").c_str());
+    std::remove(m_title.Profile("gamesave.save.bak").c_str());
     support::ClearCaptured();
     m_data.m_iCurrLevel = 1;
     m_data.Load();
@@ -338,6 +344,8 @@ TEST_F(GameDataTest, AFileIsWholeWhenNoMarkupFollowsTheRootsClosingTag) {
     };
     for (Case const& c : cases) {
         std::string const what = "tail \"" + c.m_sTail + "\"";
+        // Alone, as each reading of a whole one writes its copy.
+        std::remove(m_title.Profile("gamesave.save.bak").c_str());
         ASSERT_TRUE(WriteSave(values + c.m_sTail)) << what;
         GameData loaded;
         loaded.Load();
@@ -416,7 +424,9 @@ TEST_F(GameDataTest, EntriesAreFoundByNameInAnyOrderAndCase) {
                               "written, though it holds M_"),
               std::string::npos)
         << Captured();
-    // Without its seal the same text is damaged: keys are as the writer writes them.
+    // Without its seal, and alone as the last release may have left it, the same text is
+    // damaged: keys are as the writer writes them.
+    std::remove(m_title.Profile("gamesave.save.bak").c_str());
     ASSERT_TRUE(WriteSave(text));
     m_data.m_uiNumExplorerPoints = 0;
     m_data.Load();
@@ -578,7 +588,7 @@ TEST_F(GameDataTest, TheExpansionSwitchSavesAndRebuildsTheFrontEnd) {
 }
 
 TEST_F(GameDataTest, ClearingDeletesEverySaveOfThePlayer) {
-    support::WipingParts const parts;
+    support::OwnersParts const parts;
     WriteOthers();
     std::vector<std::string> names = m_aOthers;
     for (int pack = 0; pack < 4; ++pack) {
@@ -602,7 +612,7 @@ TEST_F(GameDataTest, ClearingDeletesEverySaveOfThePlayer) {
     }
     EXPECT_FALSE(m_data.SaveExists());
     EXPECT_TRUE(Exists(m_title.Profile("unrelated.txt")));
-    EXPECT_NE(Captured().find("MissionSystem:: Save data wiped: missionsave.save\n"),
+    EXPECT_NE(Captured().find("MissionSystem: Save data wiped: missionsave.save\n"),
               std::string::npos);
 }
 

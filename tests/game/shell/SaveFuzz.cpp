@@ -2,12 +2,14 @@
 // loaded again into a second store, whose save must then be the first one's byte for byte (the
 // magic numbers aside): what one load made of the file reads back unchanged. The same bytes are
 // then every other owner's file, checked and searched as the owners do, as they are and sealed
-// (a sealed file is always read, unless it holds no element), then the copy beside a
+// (a sealed file is always read, unless it holds no element or is another owner's text: under
+// another root, or holding another owner's key), then the copy beside a
 // missing file and beside a damaged one, wiped one by one and all at once, after which no owner
 // finds a file or a copy.
 #include "io/IO_KeptFile.h"
 #include "shell/GameData.h"
 #include "shell/SaveFile.h"
+#include "support/DebugCaptureGuard.h"
 #include "support/FuzzParts.h"
 #include "support/SaveOwners.h"
 #include "support/SaveText.h"
@@ -61,12 +63,18 @@ void ReadAsEveryOwner(support::ScratchTitle const& title, std::uint8_t const* co
             support::SavePart("!" + std::string(reinterpret_cast<char const*>(data), size));
         Write(title.Profile(name), sealed.data(), sealed.size());
         bool const whole = SaveReader::IsWhole(*owner, name);
+        support::ClearCaptured();
         SaveReader const reader(*owner, name);
         for (char const* const key : kKeys) {
             reader.Find(key);
         }
-        if (reader.IsGood() != whole || (reader.GetResult() != SaveReader::kGood &&
-                                         reader.GetResult() != SaveReader::kCorrupt)) {
+        std::string const said = support::Captured();
+        bool const anothers = said.find(", a key of ") != std::string::npos ||
+                              said.find(": it is a text under ") != std::string::npos;
+        if (reader.IsGood() != whole ||
+            (reader.GetResult() != SaveReader::kGood &&
+             reader.GetResult() != SaveReader::kCorrupt &&
+             !(reader.GetResult() == SaveReader::kDamaged && anothers))) {
             std::fprintf(stderr, "%s: a sealed file was not read as written\n", name);
             std::abort();
         }

@@ -118,6 +118,9 @@ TEST_F(HeapWatchTest, TheCheckFindsWhatIsDamagedInAPlayersDirectory) {
     // One letter of its level changed: the shape still reads, the seal does not hold.
     std::string changed = good;
     changed[changed.find("m_iQuizLevel value=\"3\"") + 20] = '4';
+    std::string later = support::Unsealed(good);
+    later.insert(later.find("\t\t<iOtherMagicNumber"), "\t\t<m_iLaterKey value=\"1\"/>\n");
+    later = support::Sealed(later);
     std::string const log =
         "{\"record\":\"GameStart\",\"time\":63236,\"name\":\"MMM\"}\n"
         "{\"record\":\"GameExit\",\"time\":66635}\n";
@@ -129,13 +132,17 @@ TEST_F(HeapWatchTest, TheCheckFindsWhatIsDamagedInAPlayersDirectory) {
         {"quizsave.save_expan_1", good, nullptr},
         {"quizsave.save.bak", good, nullptr},
         {"learninglog.jsonl", log, nullptr},
-        {"Curric.save", support::Sealed("<CurricSave><m_sVersion value=\"1\"/></CurricSave>\n"), nullptr},
+        {"Curric.save", support::Sealed("<CurricSave><m_sVersion value=\"1\"/></CurricSave>\n"),
+         nullptr},
         {"Curric.save.bak", support::Sealed("<CurricSave><m_sVersion value=\"1\"/></CurricSave>\n"),
          nullptr},
         {"missionsave.save", good.substr(0, good.size() - 20),
          "missionsave.save is not as its writer wrote it"},
         {"quizsave.save.bak", changed, "quizsave.save.bak is not as its writer wrote it"},
         {"quizsave.save", support::Unsealed(good), "quizsave.save is not as its writer wrote it"},
+        // Sealed, but with a key its writer never writes, or under another save's name.
+        {"quizsave.save", later, "quizsave.save is not as its writer wrote it"},
+        {"badgesave.save", good, "badgesave.save is not as its writer wrote it"},
         {"learninglog.jsonl", log + "{\"record\":\"GameSt", "line 3: not a record"},
         {"Curric.save", support::Sealed("<CurricSave><m_iSublevel value=\"1\"/></CurricSave>\n"),
          "no version"},

@@ -538,6 +538,25 @@ TEST_F(HostProgramTest, AGuestStartsAfreshOverTheSavesACutOffGuestLeft) {
         closedir(directory);
     }
     ASSERT_NE(std::find(left.begin(), left.end(), "gamesave.save.bak"), left.end());
+    // Every save a guest's play can leave, named here rather than taken from the game's list of
+    // owners, so that an owner the game forgets to wipe is found.
+    for (std::string const base :
+         {"missionsave", "quizsave", "cardssave", "funfactssave", "badgesave", "gamesave"}) {
+        std::vector<std::string> names = {base + ".save"};
+        if (base != "badgesave" && base != "gamesave") {
+            for (int pack = 0; pack < 4; ++pack) {
+                names.push_back(base + ".save_expan_" + std::to_string(pack));
+            }
+        }
+        for (std::string const& name : names) {
+            for (std::string const& file : {name, name + ".bak"}) {
+                if (std::find(left.begin(), left.end(), file) == left.end()) {
+                    ASSERT_TRUE(WriteFile(guest + file, "<savegame/>\n"));
+                    left.push_back(file);
+                }
+            }
+        }
+    }
 
     Outcome const run = Module("--player 3 --script '" GT_SCRIPTS_DIR
                                "/opening-skip.txt' --out '" + Path("guest") + "'");
