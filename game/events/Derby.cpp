@@ -473,9 +473,6 @@ void Derby::UpdateBalloons(Fixed const dt) {
         }
         math::Vec2D const scale = sprite->GetScale();
         if (balloon->m_iState == kWaiting) {
-            if (GameData::ButtonPrompt* const prompt = Prompt()) {
-                prompt->KeepClearOf(box);
-            }
             if (m_pVehicle != nullptr) {
                 Box const plane = m_pVehicle->GetCollisionRect();
                 if (Overlap(box, plane)) {
@@ -502,6 +499,11 @@ void Derby::UpdateBalloons(Fixed const dt) {
         sprite->m_fY = y;
         sprite->m_fZ = tile.z + balloon->m_vOffset.z;
         sprite->Update(dt);
+        // Where it is drawn this frame, not where it was: the prompt keeps clear of it.
+        GameData::ButtonPrompt* const prompt = Prompt();
+        if (balloon->m_iState == kWaiting && prompt != nullptr) {
+            prompt->KeepClearOf(sprite->GetBox());
+        }
     }
 }
 

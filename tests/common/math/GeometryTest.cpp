@@ -31,6 +31,41 @@ TEST(Box, IsAPlainRectangle) {
     static_assert(sizeof(Box) == 4 * sizeof(Fixed), "four packed 16.16 values");
 }
 
+// A box against (10, 10)-(20, 20), both ways round: edges or corners that only meet share no
+// area; one pixel across an edge or a corner does, as does the smallest step of a 16.16 value.
+TEST(Box, OverlapNeedsSharedArea) {
+    constexpr Box kBox = {10, 10, 20, 20};
+    struct Case {
+        char const* what;
+        Box other;
+        bool overlap;
+    };
+    Case const cases[] = {
+        {"touching the left edge", {0, 10, 10, 20}, false},
+        {"touching the right edge", {20, 10, 30, 20}, false},
+        {"touching the top edge", {10, 0, 20, 10}, false},
+        {"touching the bottom edge", {10, 20, 20, 30}, false},
+        {"touching the top left corner", {0, 0, 10, 10}, false},
+        {"touching the bottom right corner", {20, 20, 30, 30}, false},
+        {"a pixel over the left edge", {0, 10, 11, 20}, true},
+        {"a pixel over the right edge", {19, 10, 30, 20}, true},
+        {"a pixel over the top edge", {10, 0, 20, 11}, true},
+        {"a pixel over the bottom edge", {10, 19, 20, 30}, true},
+        {"a pixel over the top right corner", {19, 0, 30, 11}, true},
+        {"a pixel over the bottom left corner", {0, 19, 11, 30}, true},
+        {"a 16.16 step over the right edge", {Fixed(20) - Raw(1), 10, 30, 20}, true},
+        {"inside it", {12, 12, 18, 18}, true},
+        {"the same box", kBox, true},
+        {"apart across a corner", {21, 21, 30, 30}, false},
+        {"level with it, apart", {25, 10, 30, 20}, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Overlap(kBox, c.other), c.overlap);
+        EXPECT_EQ(Overlap(c.other, kBox), c.overlap);
+    }
+}
+
 TEST(AxisAlignedBox, CornersAndContainment) {
     math::AxisAlignedBox const box(Vec3D(1, 2, 3), Vec3D(0, 5, 1));
     EXPECT_EQ(box.m_vMin, Vec3D(0, 2, 1));

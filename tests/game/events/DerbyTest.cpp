@@ -286,6 +286,43 @@ TEST_F(DerbyTest, ABalloonOffTheScreenIsNeverHit) {
     EXPECT_FALSE(balloon->m_pSprite->m_bHidden);
 }
 
+// A balloon waiting to be flown through is kept clear of the button prompt: shown over the land
+// with the balloon under its first place, the prompt moves to the next; with the balloon away
+// from its places it stays at the first.
+TEST_F(DerbyTest, ABalloonUnderThePromptMovesIt) {
+    // The prompt's pictures at the sample title's size.
+    for (char const* const picture : {"UI/dpad.oot", "UI/A.oot"}) {
+        WriteTitle(picture, landview::Picture(40, 40, {40, 160, 60, 255}));
+    }
+    GameData::ButtonPrompt& prompt = m_data.m_cPrompt;
+    prompt.CreateImage();
+    Derby& derby = Start(1);
+    Balloon const& balloon = *Balloons().front();
+    using Place = GameData::ButtonPrompt::Place;
+    Place const first = GameData::ButtonPrompt::kLand.m_pPlaces[0];
+    Place const second = GameData::ButtonPrompt::kLand.m_pPlaces[1];
+    struct Case {
+        char const* what;
+        // The balloon's centre on the screen, clear of the plane's at the centre.
+        math::Vec2D centre;
+        Place expected;
+    };
+    for (Case const& c :
+         {Case{"away, below the middle", {160, 210}, first},
+          Case{"under the first place", {first.m_iLeft + 20, first.m_iTop + 20}, second}}) {
+        SCOPED_TRACE(c.what);
+        Tile()->m_vPos =
+            Vec3D(c.centre.x - balloon.m_vOffset.x, c.centre.y - balloon.m_vOffset.y, 0);
+        prompt.Show(GameData::ButtonPrompt::kButtonA, 0, GameData::ButtonPrompt::kLand);
+        ASSERT_FALSE(Frame(derby));
+        prompt.Update(kFrame);
+        EXPECT_EQ(balloon.m_iState, Derby::kWaiting);
+        EXPECT_EQ(prompt.m_pImage->m_vPos.x, c.expected.m_iLeft);
+        EXPECT_EQ(prompt.m_pImage->m_vPos.y, c.expected.m_iTop);
+        prompt.Hide();
+    }
+}
+
 // The timer bar empties with the time; at a quarter left the warning sounds once; once the time
 // is over the derby ends with the time-out line, and that frame moves no balloon.
 TEST_F(DerbyTest, TheTimerRunsOutAndEndsTheDerby) {

@@ -127,6 +127,17 @@ protected:
         ASSERT_TRUE(RunUntil([this] { return Flight()->m_iState == Goto::kStateFlight; }));
         ASSERT_TRUE(Flight()->IsTargetVisible());
     }
+    // The prompt's and the radar ring's pictures at the sample title's sizes, the prompt made
+    // with them, and a drop flown in to where the target shows.
+    void FlyInWithThePrompt() {
+        for (char const* const picture : {"UI/dpad.oot", "UI/A.oot", "UI/A_flash.oot"}) {
+            WriteTitle(picture, landview::Picture(40, 40, {40, 160, 60, 255}));
+        }
+        WriteTitle("world/2D/Radar.oot", landview::Picture(64, 64, {220, 90, 40, 255}));
+        m_data.m_cPrompt.CreateImage();
+        StartTo("drop");
+        FlyIn();
+    }
     // The plane's sprite at that distance east of the target's centre.
     void PlaneEastOfTarget(Fixed const distance) const {
         Vec2D const centre = Flight()->TargetCentre();
@@ -239,14 +250,7 @@ TEST_F(GotoTest, ActionRange) {
 // measured as the ring is drawn. Each place is reached from out of reach, so that the prompt is
 // shown anew there as well as moved while it shows.
 TEST_F(GotoTest, PromptClearOfTheTargetAndItsRing) {
-    // The prompt's and the ring's pictures at the sample title's sizes.
-    for (char const* const picture : {"UI/dpad.oot", "UI/A.oot", "UI/A_flash.oot"}) {
-        WriteTitle(picture, landview::Picture(40, 40, {40, 160, 60, 255}));
-    }
-    WriteTitle("world/2D/Radar.oot", landview::Picture(64, 64, {220, 90, 40, 255}));
-    m_data.m_cPrompt.CreateImage();
-    StartTo("drop");
-    FlyIn();
+    ASSERT_NO_FATAL_FAILURE(FlyInWithThePrompt());
     Goto const& flight = *Flight();
     gui::View* const tile = flight.m_pTarget->m_pImage->m_pParent;
     gui::Image const& ring = *flight.m_pRadar;
@@ -289,6 +293,57 @@ TEST_F(GotoTest, PromptClearOfTheTargetAndItsRing) {
                 }
             }
         }
+    }
+}
+
+// The area kept clear is the target's icon with its ring at the top of its pulse, whatever the
+// ring's scale in the frame: a target whose ring (32 pixels across, the icon's 20 at its top left
+// corner) reaches one pixel into a corner of the land view's first place moves the prompt shown
+// on reaching it to the second place, though only at the bottom right corner does its icon reach
+// in; a ring whose corner only meets the place's leaves it there.
+TEST_F(GotoTest, PromptClearOfTheTargetAreasCorners) {
+    ASSERT_NO_FATAL_FAILURE(FlyInWithThePrompt());
+    Goto const& flight = *Flight();
+    gui::View* const tile = flight.m_pTarget->m_pImage->m_pParent;
+    gui::Image const& prompt = *m_data.m_cPrompt.m_pImage;
+    using Place = ButtonPrompt::Place;
+    Place const first = ButtonPrompt::kLand.m_pPlaces[0];
+    Place const second = ButtonPrompt::kLand.m_pPlaces[1];
+    int const left = first.m_iLeft;
+    int const top = first.m_iTop;
+    struct Case {
+        char const* what;
+        // The target icon's top left corner on the screen.
+        int x;
+        int y;
+        Place expected;
+    };
+    Case const cases[] = {
+        {"into the top left corner", left - 31, top - 31, second},
+        {"into the top right corner", left + 39, top - 31, second},
+        {"into the bottom left corner", left - 31, top + 39, second},
+        {"into the bottom right corner", left + 39, top + 39, second},
+        {"meeting the top left corner", left - 32, top - 32, first},
+        {"meeting the bottom right corner", left + 40, top + 40, first},
+    };
+    // A frame of the events, then of the prompt, which forgets the frame's areas.
+    auto const frame = [this] {
+        Frame();
+        m_data.m_cPrompt.Update(kFrame);
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlaneEastOfTarget(300);
+        frame();
+        ASSERT_FALSE(flight.m_bActionPrompt);
+        Vec2D const corner = flight.TargetCorner();
+        tile->m_vPos.x += Fixed(c.x) - corner.x;
+        tile->m_vPos.y += Fixed(c.y) - corner.y;
+        PlaneEastOfTarget(0);
+        frame();
+        ASSERT_TRUE(m_data.m_cPrompt.IsVisible());
+        EXPECT_EQ(prompt.m_vPos.x, c.expected.m_iLeft);
+        EXPECT_EQ(prompt.m_vPos.y, c.expected.m_iTop);
     }
 }
 

@@ -64,8 +64,9 @@ TEST_F(ButtonPromptTest, StartsHiddenAtTheGlobesPlace) {
 // One after the other, each a Show or a frame's Update after the areas it keeps clear: Show
 // takes the first place clear of the areas kept so far in the frame, Update moves a shown prompt
 // with something under it to the first clear place, and it stays where it is while nothing is
-// under it or while every place has something under it. A frame's areas are forgotten after its
-// Update; a hidden prompt does not move.
+// under it or while every place has something under it. Shown with something under every
+// place, it shows at the first. A frame's areas are forgotten after its Update; a hidden prompt
+// does not move.
 TEST_F(ButtonPromptTest, ShowsAndStaysAtAPlaceClearOfTheAreasKept) {
     static constexpr Place kThree[] = {{10, 10}, {100, 10}, {200, 10}};
     constexpr Places kThreePlaces = {kThree, 3};
@@ -90,6 +91,7 @@ TEST_F(ButtonPromptTest, ShowsAndStaysAtAPlaceClearOfTheAreasKept) {
         {"shown again after the frame's areas are forgotten: the first", kShowStep, {}, 10},
         {"shown again over an area kept in its frame: the next clear", kShowStep, {kOnFirst}, 100},
         {"hidden it does not move", kHideStep, {kOnSecond}, 100},
+        {"shown over every place: the first", kShowStep, {kOnFirst, kOnSecond, kOnThird}, 10},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
@@ -106,6 +108,7 @@ TEST_F(ButtonPromptTest, ShowsAndStaysAtAPlaceClearOfTheAreasKept) {
         }
         EXPECT_EQ(m_prompt.m_pImage->m_vPos.x, c.left);
         EXPECT_EQ(m_prompt.m_pImage->m_vPos.y, 10);
+        EXPECT_EQ(m_prompt.IsVisible(), c.step != kHideStep);
     }
 }
 

@@ -531,6 +531,69 @@ TEST_F(WorldTutorialsTest, InactivityPromptsComeAtTenAndTwentySecondsPerModeAndV
     }
 }
 
+// The explorer tutorial's Hint prompt at ten seconds shows at the globe's place on the globe
+// (before any land, or once the land is left) and at the land view's places in the land, where
+// it takes the first place clear of what the frame has kept clear so far.
+TEST_F(WorldTutorialsTest, TheInactivityPromptTakesThePlacesOfTheViewShown) {
+    enum Where { kNoLand, kInLand, kLandLeft };
+    using Place = ButtonPrompt::Place;
+    Place const globe = ButtonPrompt::kGlobe.m_pPlaces[0];
+    Place const* const land = ButtonPrompt::kLand.m_pPlaces;
+    // Over the middle of a place of the 40 pixel square picture.
+    auto const over = [](Place const& place) {
+        return Box{place.m_iLeft + 10, place.m_iTop + 10, place.m_iLeft + 30, place.m_iTop + 30};
+    };
+    Box const onFirst = over(land[0]);
+    Box const onSecond = over(land[1]);
+    struct Case {
+        char const* m_sName;
+        Where m_eWhere;
+        std::vector<Box> m_aKept;
+        Place m_cExpected;
+    };
+    Case const cases[] = {
+        {"globe before any land", kNoLand, {}, globe},
+        {"land, nothing kept clear", kInLand, {}, land[0]},
+        {"land, its first place kept clear", kInLand, {onFirst}, land[1]},
+        {"land, its first two places kept clear", kInLand, {onFirst, onSecond}, land[2]},
+        {"globe after the land", kLandLeft, {}, globe},
+    };
+    for (char const* const picture : {"UI/dpad.oot", "UI/Hint.oot"}) {
+        WriteTitle(picture, landview::Picture(40, 40, {40, 160, 60, 255}));
+    }
+    ButtonPrompt& prompt = m_data.m_cPrompt;
+    prompt.CreateImage();
+    m_data.m_iGameMode = kModeExplorer;
+    WriteTiles("Z", {{0, 0}});
+    WriteTilePicture("Z", 1, 320, 240, {40, 100, 40, 255});
+    BuildZone("Z", 1);
+    ASSERT_TRUE(Enter());
+    World& world = *m_pWorld;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.m_sName);
+        m_data.StopAllSound();
+        prompt.Hide();
+        world.m_pCurrentZone = c.m_eWhere == kNoLand ? nullptr : m_pZone.get();
+        if (c.m_eWhere == kLandLeft) {
+            m_pZone->LeaveLand();
+        }
+        world.m_fInactivityTime = 10;
+        for (Box const& area : c.m_aKept) {
+            prompt.KeepClearOf(area);
+        }
+        if (c.m_eWhere == kInLand) {
+            world.ProcessContTutorialInactivity(Fixed(kFrameSeconds));
+        } else {
+            world.ProcessGlobeTutorialInactivity(Fixed(kFrameSeconds));
+        }
+        ASSERT_TRUE(prompt.IsVisible());
+        EXPECT_EQ(prompt.m_eType, ButtonPrompt::kButtonHint);
+        EXPECT_EQ(prompt.m_pImage->m_vPos.x, c.m_cExpected.m_iLeft);
+        EXPECT_EQ(prompt.m_pImage->m_vPos.y, c.m_cExpected.m_iTop);
+        prompt.Update(Fixed(kFrameSeconds));
+    }
+}
+
 TEST_F(WorldTutorialsTest, AVoicePlayingThroughoutStopsTheClockAndEveryPrompt) {
     m_data.m_iGameMode = kModeExplorer;
     WriteTitle("audio/long.wav", audiotest::SilentWav(44100 * 30));
