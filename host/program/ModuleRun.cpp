@@ -15,6 +15,7 @@
 #include "vask/AudioHost.h"
 #include "vask/KernelHost.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -259,7 +260,14 @@ int RunModule(int const argc, char** const argv) {
         script::FrameEvent quit;
         quit.frame = arguments.frames - 1;
         quit.kind = script::FrameEvent::kQuit;
-        options.events.push_back(quit);
+        // In its frame's place among the script's steps, which the frame loop takes in order:
+        // the steps after it are not played.
+        options.events.insert(
+            std::upper_bound(options.events.begin(), options.events.end(), quit,
+                             [](script::FrameEvent const& a, script::FrameEvent const& b) {
+                                 return a.frame < b.frame;
+                             }),
+            quit);
     }
     PrepareHost();
     if (!ApplyDeviceSettings(arguments.profiles, settings) || !CheckTitleArchive()) {

@@ -71,6 +71,17 @@ TEST_F(HostProgramTest, TheModuleRunsHeadlessAndWritesItsLastFrame) {
     EXPECT_EQ(run.err.find("GAME SAVE DATA NOT FOUND"), std::string::npos);
 }
 
+// --frames ends a scripted run too, at its frame: the script's later steps, its quit among them,
+// are not played.
+TEST_F(HostProgramTest, FramesEndAScriptedRunBeforeItsLaterSteps) {
+    WriteFile(Path("short.txt"), "0.20 shot early\n1.00 shot late\n2.00 quit\n");
+    Outcome const run =
+        Module("--frames 30 --script '" + Path("short.txt") + "' --out '" + Path("shots") + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(Exists(Path("shots/early.png")));
+    EXPECT_FALSE(Exists(Path("shots/late.png")));
+}
+
 // The game script: the game menu's Adventure row starts mission mode after the compass-rose
 // story, the pause dialogue's No goes back to the game and its Yes to the front end, which is
 // built anew; every shot is written.
