@@ -580,10 +580,10 @@ TEST_F(HostProgramTest, TheSettingsFileAndTheCommandLineSetTheDevice) {
         char const* m_sError;
     };
     Case const cases[] = {
-        {"--cheats maybe", "--cheats: cheats are on or off"},
-        {"--grade 300", "--grade: a grade is 0 to 255"},
-        {"--player 7", "--player: \"7\" is no player (0 to 3, 3 the guest)"},
-        {"--player -5", "--player: \"-5\" is no player (0 to 3, 3 the guest)"},
+        {"--cheats maybe", "--cheats takes on or off, not \"maybe\""},
+        {"--grade 300", "--grade takes 255 before kindergarten, 0 kindergarten or 1 to 8"},
+        {"--player 7", "--player takes a whole number 0 to 3 (3 the guest), not \"7\""},
+        {"--player -5", "--player takes a whole number 0 to 3 (3 the guest), not \"-5\""},
         {"--download '" + Path("no-such-pack") + "'", "--download: no directory"},
         {"--frames 0", "--frames takes a whole number 1 to 216000 (an hour), not \"0\""},
         {"--frames 216001", "--frames takes a whole number 1 to 216000"},
