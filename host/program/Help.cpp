@@ -1,7 +1,11 @@
-// The host program's help: every run, the input scripts, the environment and the exit status.
+// The host program's help: every run with its options (from the table in Options.cpp), the input
+// scripts, the environment and the exit status.
 #include "Help.h"
 
+#include "Options.h"
+
 #include <cstdio>
+#include <string>
 
 namespace host {
 
@@ -15,70 +19,67 @@ constexpr char const kUsage[] =
     "       globetrotter-host --learning-demo [options]   the curriculum on a question card\n"
     "       globetrotter-host --help                      every option, the script syntax\n";
 
-constexpr char const kHelp[] =
+// The runs' texts, each followed by the options the run honours and some other run does not.
+struct RunText {
+    Run m_run;
+    char const* m_sText;
+};
+
+constexpr char const kModuleText[] =
     "\n"
     "The game module, loaded with dlopen and driven through CreateApp as the device does.\n"
     "Headless without a script it runs 3 seconds, then writes the last frame to output.png\n"
-    "(default out/frame.png) and the sound to output.wav.\n"
-    "  --frames N       end the run after N frames, 1 to 216000 (an hour)\n"
-    "  --seconds S      end the run after S seconds, 0.01 to 3600\n"
-    "  --module M       the game module (default: the one built with this program); a name\n"
-    "                   without a '/' is a file in the current directory\n"
-    "  --voice-stem T   also write the sound in two stems beside it: output-voice.wav, the\n"
-    "                   plays of files whose path holds T (repeatable), and output-rest.wav,\n"
-    "                   every other play\n"
-    "  --profiles D     the device's profile directory (default out/profiles): the saves,\n"
-    "                   the learning logs and host-settings.txt, the device's state (made with\n"
-    "                   defaults on the first run)\n"
-    "  For this run only, over host-settings.txt:\n"
-    "  --player N       the current player, 0 to 3 (3 is the guest, whose saves last only the\n"
-    "                   session)\n"
-    "  --grade G        the player's grade: 255 before kindergarten, 0 kindergarten, 1 to 8\n"
-    "  --locale L       the device's locale, such as en-us or en-gb\n"
-    "  --cheats on|off  the platform's developer cheats\n"
-    "  --download DIR   an installed download of the player (repeatable)\n"
-    "  --local-data D   where the guest's saves go while it plays\n"
+    "(default out/frame.png) and the sound to output.wav.\n";
+
+constexpr char const kEngineDemoText[] =
     "\n"
     "The engine demo (--engine-demo): without options, two frames of the sample title a\n"
     "quarter second apart, headless, to output.png (default out/frame.png) and\n"
     "output-later.png, and five seconds of its sound to output.wav. With --script or --window,\n"
     "Hint shows the meadow, the title's 2D scene under a camera panned down (the sky lags behind\n"
     "the hills), and shows the menu again; a tap on the meadow reports the thing under it\n"
-    "(\"scene picks windmill\").\n"
-    "  --language L     the text table's language: ENGLISH (default) or FRENCH\n"
+    "(\"scene picks windmill\").\n";
+
+constexpr char const kLandDemoText[] =
     "\n"
     "The land demo (--land-demo ZONE, with --script or --window): the sample title's zone (such as\n"
     "Europe, Africa or Asia) in mission mode as the world will play it: its map tiles, its mission\n"
     "icons, the hazards of its first mission (else world/ZONE/2D/hazards_zone.xml), the plane,\n"
     "a coin ahead of it and the multiplier, the points box and the compass rose. The d-pad steers\n"
     "the plane, B speeds it up, A is its action button, Hint points the compass at the mission.\n"
-    "Turns, points and hazard hits are reported on standard output.\n"
+    "Turns, points and hazard hits are reported on standard output.\n";
+
+constexpr char const kEventsDemoText[] =
     "\n"
     "The events demo (--events-demo NAME, with --script or --window): the activator NAME of the\n"
     "sample title's events file (a mission's name, such as EUR_Mission_01) queued and played in\n"
     "mission mode as the land view starts it, with the progress systems made as the states make\n"
     "them; a flight, which needs the land view, ends at once. A and touches answer the\n"
-    "screens; each event that starts and the end of the queue are reported on standard output.\n"
-    "  --profiles D     the device's profile directory (default out/profiles) for its saves\n"
-    "                   and learning log\n"
+    "screens; each event that starts and the end of the queue are reported on standard output.\n";
+
+constexpr char const kLearningDemoText[] =
     "\n"
     "The learning demo (--learning-demo, with --script or --window): the curriculum engine on a\n"
     "track of the sample title's curriculum for the device's current player, who starts at the\n"
     "sublevel of their grade or where their Curric.save left them. A question card shows the\n"
     "sublevel, the level and the answers so far: A answers right, B wrong; the judge moves the\n"
     "child up and down the ladder, each move reported on standard output and logged. Hint starts\n"
-    "the sublevel's tutorial (the pushed app is reported), Home ends the demo and saves.\n"
-    "  --track N        the curriculum's track (default 0)\n"
-    "  --profiles D     the device's profile directory (default out/profiles) for Curric.save\n"
-    "                   and the learning log\n"
-    "\n"
-    "Every run:\n"
-    "  --window         show the title in a window (it needs a display): the left mouse\n"
-    "                   button is the touch screen, the arrow keys the d-pad, Z = A, X = B,\n"
-    "                   H = Hint, Escape = Home, typed characters the keyboard\n"
-    "  --scale N        window pixels per screen pixel, 1 to 8 (default: what fits, up to 4)\n"
-    "  --script F       play the timed inputs of the file F at 60 frames a second\n"
-    "  --out D          where the script's shots and the run's sound, run.wav, go (default out)\n"
+    "the sublevel's tutorial (the pushed app is reported), Home ends the demo and saves.\n";
+
+// The runs' texts in the help's order.
+constexpr RunText kRunTexts[] = {
+    {Run::kModule, kModuleText},
+    {Run::kEngineDemo, kEngineDemoText},
+    {Run::kLandDemo, kLandDemoText},
+    {Run::kEventsDemo, kEventsDemoText},
+    {Run::kLearningDemo, kLearningDemoText},
+};
+
+constexpr char const kOverridesText[] = "  For this run only, over host-settings.txt:\n";
+
+constexpr char const kEveryRunText[] = "\nEvery run:\n";
+
+constexpr char const kScriptAndMore[] =
     "\n"
     "A script has a step a line, at a time in seconds (at most 3 decimals, never going back);\n"
     "'#' starts a comment:\n"
@@ -87,7 +88,7 @@ constexpr char const kHelp[] =
     "  1.10 release A\n"
     "  2.00 drag 10 10 200 10 0.5    from (10, 10) to (200, 10) over 0.5 s, then let go\n"
     "  3.00 key h                    a typed character, or space, enter, backspace\n"
-    "  4.00 shot NAME                writes D/NAME.png (in a window also NAME-window.png)\n"
+    "  4.00 shot NAME                writes DIRECTORY/NAME.png (in a window also NAME-window.png)\n"
     "  5.00 quit                     ends the run\n"
     "Headless the run ends after the last step; in a window at quit or when it is closed.\n"
     "\n"
@@ -113,8 +114,16 @@ constexpr char const kHelp[] =
 }  // namespace
 
 void PrintHelp() {
-    std::fputs(kUsage, stdout);
-    std::fputs(kHelp, stdout);
+    std::string help = kUsage;
+    for (RunText const& text : kRunTexts) {
+        help += text.m_sText + RunOptionsHelp(text.m_run, false);
+        std::string const overrides = RunOptionsHelp(text.m_run, true);
+        if (!overrides.empty()) {
+            help += kOverridesText + overrides;
+        }
+    }
+    help += kEveryRunText + EveryRunOptionsHelp() + kScriptAndMore;
+    std::fputs(help.c_str(), stdout);
 }
 
 void PrintUsage() {

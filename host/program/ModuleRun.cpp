@@ -15,9 +15,8 @@
 #include "vask/AudioHost.h"
 #include "vask/KernelHost.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -26,7 +25,6 @@ namespace host {
 
 namespace {
 
-constexpr char const kDefaultOutput[] = "out/frame.png";
 constexpr char const kRunSound[] = "run.wav";
 // The headless run without a script: long enough for the loading picture and the menu's intro.
 constexpr int kDefaultFrames = 3 * script::kFramesPerSecond;
@@ -35,29 +33,7 @@ constexpr int kDefaultFrames = 3 * script::kFramesPerSecond;
 constexpr unsigned char kExitReasonUser = 1;
 constexpr unsigned char kExitReasonSystem = 2;
 
-// The options that take a number, with the range each takes: the largest value, whether it
-// is whole (then the smallest is 1) or seconds (then the smallest is 0.01, at least a frame
-// once rounded to whole frames).
-struct NumberOption {
-    char const* m_sName;
-    bool m_bWhole;
-    double m_fMost;
-    char const* m_sRange;
-};
-
-constexpr double kLeastSeconds = 0.01;
-constexpr NumberOption kNumberOptions[] = {
-    {"--scale", true, 8, "a whole number 1 to 8"},
-    {"--frames", true, 3600.0 * script::kFramesPerSecond, "a whole number 1 to 216000 (an hour)"},
-    {"--seconds", false, 3600, "a number of seconds from 0.01 to 3600"},
-};
-
-struct ModuleArguments {
-    bool window = false;
-    int scale = 0;
-    std::string script;
-    std::string outDirectory = "out";
-    std::string output = kDefaultOutput;
+struct ModuleArguments : PlayArguments {
     // 0: as long as the script or the window goes on (headless without a script: the default).
     int frames = 0;
     std::string module = GT_MODULE_PATH;
@@ -68,80 +44,25 @@ struct ModuleArguments {
     std::vector<std::string> voiceMarks;
 };
 
-bool ParseModuleArguments(int const argc, char** const argv, ModuleArguments& arguments) {
-    static char const* const kOverrides[] = {"--player", "--grade",    "--locale",
-                                             "--cheats", "--download", "--local-data"};
-    bool positional = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string const argument = argv[i];
-        bool const hasValue = i + 1 < argc;
-        bool overridden = false;
-        for (char const* const option : kOverrides) {
-            if (argument == option && hasValue) {
-                arguments.overrides.emplace_back(argument.substr(2), argv[++i]);
-                overridden = true;
-            }
-        }
-        if (overridden) {
-            continue;
-        }
-        NumberOption const* number = nullptr;
-        for (NumberOption const& option : kNumberOptions) {
-            if (argument == option.m_sName && hasValue) {
-                number = &option;
-            }
-        }
-        if (argument == "--window") {
-            arguments.window = true;
-        } else if (number != nullptr) {
-            char* end = nullptr;
-            char const* const text = argv[++i];
-            double const value = std::strtod(text, &end);
-            double const least = number->m_bWhole ? 1 : kLeastSeconds;
-            // Written so that NaN fails too.
-            if (*text == '\0' || *end != '\0' || !(value >= least && value <= number->m_fMost) ||
-                (number->m_bWhole && value != std::floor(value))) {
-                std::fprintf(stderr, "globetrotter-host: %s takes %s, not \"%s\"\n",
-                             number->m_sName, number->m_sRange, text);
-                return false;
-            }
-            if (argument == "--scale") {
-                arguments.scale = static_cast<int>(value);
-            } else {
-                arguments.frames = static_cast<int>(
-                    number->m_bWhole ? value : std::lround(value * script::kFramesPerSecond));
-            }
-        } else if (argument == "--script" && hasValue) {
-            arguments.script = argv[++i];
-        } else if (argument == "--out" && hasValue) {
-            arguments.outDirectory = argv[++i];
-        } else if (argument == "--module" && hasValue) {
-            // A bare file name is a file here, not a library for dlopen to search for.
-            arguments.module = argv[++i];
-            if (arguments.module.find('/') == std::string::npos) {
-                arguments.module = "./" + arguments.module;
-            }
-        } else if (argument == "--profiles" && hasValue) {
-            arguments.profiles = argv[++i];
-        } else if (argument == "--voice-stem" && hasValue) {
-            if (argv[++i][0] == '\0') {
-                ReportWrongCommandLine("--voice-stem takes a text that is not empty");
-                return false;
-            }
-            arguments.voiceMarks.emplace_back(argv[i]);
-        } else if (argument.compare(0, 1, "-") == 0) {
-            ReportWrongArgument(argument, hasValue, Run::kModule);
-            return false;
-        } else if (positional) {
-            ReportWrongCommandLine("one output picture only: " + arguments.output + ", then " +
-                                   argument);
-            return false;
-        } else {
-            arguments.output = argument;
-            positional = true;
+// The run's arguments from the command line the table has read.
+void TakeModuleArguments(CommandLine const& line, ModuleArguments& arguments) {
+    TakePlayArguments(line, arguments);
+    // Both are read as frames; the table lets one of them through at most.
+    arguments.frames =
+        static_cast<int>(line.NumberOf(Option::kFrames, line.NumberOf(Option::kSeconds, 0)));
+    // A bare file name is a file here, not a library for dlopen to search for.
+    arguments.module = line.TextOf(Option::kModule, arguments.module);
+    if (arguments.module.find('/') == std::string::npos) {
+        arguments.module = "./" + arguments.module;
+    }
+    arguments.profiles = line.TextOf(Option::kProfiles, arguments.profiles);
+    for (GivenOption const& given : line.options) {
+        if (IsSettingOverride(given.option)) {
+            arguments.overrides.emplace_back(SettingKey(given.option), given.text);
+        } else if (given.option == Option::kVoiceStem) {
+            arguments.voiceMarks.push_back(given.text);
         }
     }
-    return true;
 }
 
 // The command line's values over the file's, in their order: a grade or a download is the
@@ -160,8 +81,7 @@ bool ApplyOverrides(ModuleArguments const& arguments, DeviceSettings& settings) 
         std::string warning;
         std::string const wrong = SetDeviceSetting(key, value.second, settings, warning);
         if (!wrong.empty()) {
-            std::fprintf(stderr, "globetrotter-host: --%s: %s\n", value.first.c_str(),
-                         wrong.c_str());
+            ReportWrongCommandLine("--" + value.first + ": " + wrong);
             return false;
         }
         if (!warning.empty()) {
@@ -221,11 +141,9 @@ bool TakeOption(int& argc, char** argv, char const* const option) {
     return found;
 }
 
-int RunModule(int const argc, char** const argv) {
+int RunModule(CommandLine const& line) {
     ModuleArguments arguments;
-    if (!ParseModuleArguments(argc, argv, arguments)) {
-        return 2;
-    }
+    TakeModuleArguments(line, arguments);
     PlayOptions options;
     if (!arguments.script.empty() && !ReadScript(arguments.script, options.events)) {
         return 2;
@@ -259,7 +177,14 @@ int RunModule(int const argc, char** const argv) {
         script::FrameEvent quit;
         quit.frame = arguments.frames - 1;
         quit.kind = script::FrameEvent::kQuit;
-        options.events.push_back(quit);
+        // In its frame's place among the script's steps, which the frame loop takes in order:
+        // the steps after it are not played.
+        options.events.insert(
+            std::upper_bound(options.events.begin(), options.events.end(), quit,
+                             [](script::FrameEvent const& a, script::FrameEvent const& b) {
+                                 return a.frame < b.frame;
+                             }),
+            quit);
     }
     PrepareHost();
     if (!ApplyDeviceSettings(arguments.profiles, settings) || !CheckTitleArchive()) {

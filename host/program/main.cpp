@@ -49,20 +49,16 @@
 #include "script/Script.h"
 #include "vask/AudioHost.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace {
 
 // The text table's language: "--language", ENGLISH by default.
 std::string l_sLanguage = "ENGLISH";
 
-constexpr char const kDefaultOutput[] = "out/frame.png";
 // The sound of a scripted or window run, in the shots' directory.
 constexpr char const kRunSound[] = "run.wav";
 // The headless run goes on after its two frames until the spoken lines are over.
@@ -457,123 +453,27 @@ bool PlayTitle(Game& game, host::PlayOptions const& options,
     return played && captured;
 }
 
-struct Arguments {
-    // --land-demo's zone; empty for the engine demo.
+struct Arguments : host::PlayArguments {
+    host::Run run = host::Run::kEngineDemo;
+    // --land-demo's zone, --events-demo's activator.
     std::string zone;
-    // --events-demo's activator; empty otherwise.
     std::string activator;
-    // --learning-demo, on the curriculum's track --track.
-    bool learning = false;
+    // --learning-demo's track of the curriculum.
     int track = 0;
-    bool trackGiven = false;
     // The events and learning demos' device profiles: their saves and learning log.
     std::string profiles = "out/profiles";
-    bool window = false;
-    int scale = 0;
-    std::string script;
-    std::string outDirectory = "out";
-    std::string output = kDefaultOutput;
 };
 
-// The first rule between the arguments that they break, as a line naming it; empty when they
-// keep every rule.
-std::string BrokenRule(Arguments const& arguments, std::string const& firstOption,
-                       bool const outputGiven) {
-    std::vector<char const*> demos;
-    if (!arguments.zone.empty()) {
-        demos.push_back("--land-demo");
-    }
-    if (!arguments.activator.empty()) {
-        demos.push_back("--events-demo");
-    }
-    if (arguments.learning) {
-        demos.push_back("--learning-demo");
-    }
-    if (demos.size() > 1) {
-        return std::string(demos[0]) + " and " + demos[1] + " cannot go together: one demo a run";
-    }
-    if (!demos.empty() && !arguments.window && arguments.script.empty()) {
-        return std::string(demos[0]) + " needs --script or --window: it has no headless run";
-    }
-    if (outputGiven && !firstOption.empty()) {
-        return "the output picture " + arguments.output + " cannot go with " + firstOption +
-               ": only the headless engine demo writes one";
-    }
-    if (arguments.trackGiven && !arguments.learning) {
-        return "--track goes with --learning-demo";
-    }
-    return "";
-}
-
-// False, with what is wrong and the usage on standard error, for arguments that make no sense.
-bool ParseArguments(int const argc, char** const argv, Arguments& arguments) {
-    bool outputGiven = false;
-    // The first option given other than the demos' and --language: the headless engine demo, the
-    // one run that writes an output picture, takes none of them.
-    std::string firstOption;
-    for (int i = 1; i < argc; ++i) {
-        std::string const argument = argv[i];
-        bool const hasValue = i + 1 < argc;
-        if (argument == "--window") {
-            arguments.window = true;
-        } else if (argument == "--scale" && hasValue) {
-            char* end = nullptr;
-            long const scale = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0' || scale < 1 || scale > 8) {
-                std::fprintf(stderr, "globetrotter-host: --scale takes a whole number 1 to 8\n");
-                return false;
-            }
-            arguments.scale = static_cast<int>(scale);
-        } else if (argument == "--script" && hasValue) {
-            arguments.script = argv[++i];
-        } else if (argument == "--land-demo" && hasValue) {
-            arguments.zone = argv[++i];
-            continue;
-        } else if (argument == "--events-demo" && hasValue) {
-            arguments.activator = argv[++i];
-            continue;
-        } else if (argument == "--learning-demo") {
-            arguments.learning = true;
-            continue;
-        } else if (argument == "--track" && hasValue) {
-            char* end = nullptr;
-            long const track = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0' || end == argv[i] || track < 0 || track > 999) {
-                std::fprintf(stderr, "globetrotter-host: --track takes a whole number 0 to 999\n");
-                return false;
-            }
-            arguments.track = static_cast<int>(track);
-            arguments.trackGiven = true;
-        } else if (argument == "--profiles" && hasValue) {
-            arguments.profiles = argv[++i];
-        } else if (argument == "--out" && hasValue) {
-            arguments.outDirectory = argv[++i];
-        } else if (argument == "--language" && hasValue) {
-            // Goes with the default run too.
-            l_sLanguage = argv[++i];
-            continue;
-        } else if (argument.compare(0, 1, "-") == 0) {
-            host::ReportWrongArgument(argument, hasValue, host::Run::kDemos);
-            return false;
-        } else if (outputGiven) {
-            host::ReportWrongCommandLine("one output picture only: " + arguments.output +
-                                         ", then " + argument);
-            return false;
-        } else {
-            arguments.output = argument;
-            outputGiven = true;
-            continue;
-        }
-        if (firstOption.empty()) {
-            firstOption = argument;
-        }
-    }
-    std::string const rule = BrokenRule(arguments, firstOption, outputGiven);
-    if (!rule.empty()) {
-        host::ReportWrongCommandLine(rule);
-        return false;
-    }
-    return true;
+// The demos' arguments from the command line the table has read.
+void TakeArguments(host::CommandLine const& line, Arguments& arguments) {
+    using host::Option;
+    arguments.run = line.run;
+    arguments.zone = line.TextOf(Option::kLandDemo, "");
+    arguments.activator = line.TextOf(Option::kEventsDemo, "");
+    arguments.track = static_cast<int>(line.NumberOf(Option::kTrack, 0));
+    l_sLanguage = line.TextOf(Option::kLanguage, l_sLanguage);
+    arguments.profiles = line.TextOf(Option::kProfiles, arguments.profiles);
+    host::TakePlayArguments(line, arguments);
 }
 
 }  // namespace
@@ -586,18 +486,15 @@ int main(int argc, char** argv) {
     // The game module is the program's run; the engine's own demo stays behind --engine-demo,
     // the land view's behind --land-demo, the events' behind --events-demo, the curriculum's
     // behind --learning-demo.
-    bool const landDemo = std::any_of(argv + 1, argv + argc, [](char const* const argument) {
-        return std::strcmp(argument, "--land-demo") == 0 ||
-               std::strcmp(argument, "--events-demo") == 0 ||
-               std::strcmp(argument, "--learning-demo") == 0;
-    });
-    if (!host::TakeOption(argc, argv, "--engine-demo") && !landDemo) {
-        return host::RunModule(argc, argv);
-    }
-    Arguments arguments;
-    if (!ParseArguments(argc, argv, arguments)) {
+    host::CommandLine line;
+    if (!host::ReadCommandLine(argc, argv, line)) {
         return 2;
     }
+    if (line.run == host::Run::kModule) {
+        return host::RunModule(line);
+    }
+    Arguments arguments;
+    TakeArguments(line, arguments);
     bool const playing = arguments.window || !arguments.script.empty();
     host::PlayOptions options;
     options.shotDirectory = arguments.outDirectory;
@@ -605,7 +502,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     host::DeviceSettings settings;
-    bool const profiles = !arguments.activator.empty() || arguments.learning;
+    bool const profiles =
+        arguments.run == host::Run::kEventsDemo || arguments.run == host::Run::kLearningDemo;
     if (profiles) {
         std::string error;
         if (!host::LoadDeviceSettings(arguments.profiles, settings, error)) {
@@ -640,13 +538,13 @@ int main(int argc, char** argv) {
     bool done = false;
     std::string later;
     std::string sound;
-    if (!arguments.zone.empty()) {
+    if (arguments.run == host::Run::kLandDemo) {
         host::LandDemoGame game(arguments.zone);
         done = started && PlayTitle(game, options);
-    } else if (!arguments.activator.empty()) {
+    } else if (arguments.run == host::Run::kEventsDemo) {
         host::EventsDemoGame game(arguments.activator);
         done = started && PlayTitle(game, options);
-    } else if (arguments.learning) {
+    } else if (arguments.run == host::Run::kLearningDemo) {
         host::LearningDemoGame game(arguments.track);
         done = started && PlayTitle(game, options, [&game] { return game.IsOver(); });
     } else if (playing) {

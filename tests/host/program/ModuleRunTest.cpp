@@ -71,6 +71,17 @@ TEST_F(HostProgramTest, TheModuleRunsHeadlessAndWritesItsLastFrame) {
     EXPECT_EQ(run.err.find("GAME SAVE DATA NOT FOUND"), std::string::npos);
 }
 
+// --frames ends a scripted run too, at its frame: the script's later steps, its quit among them,
+// are not played.
+TEST_F(HostProgramTest, FramesEndAScriptedRunBeforeItsLaterSteps) {
+    WriteFile(Path("short.txt"), "0.20 shot early\n1.00 shot late\n2.00 quit\n");
+    Outcome const run =
+        Module("--frames 30 --script '" + Path("short.txt") + "' --out '" + Path("shots") + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(Exists(Path("shots/early.png")));
+    EXPECT_FALSE(Exists(Path("shots/late.png")));
+}
+
 // The game script: the game menu's Adventure row starts mission mode after the compass-rose
 // story, the pause dialogue's No goes back to the game and its Yes to the front end, which is
 // built anew; every shot is written.
@@ -588,10 +599,10 @@ TEST_F(HostProgramTest, TheSettingsFileAndTheCommandLineSetTheDevice) {
         char const* m_sError;
     };
     Case const cases[] = {
-        {"--cheats maybe", "--cheats: cheats are on or off"},
-        {"--grade 300", "--grade: a grade is 0 to 255"},
-        {"--player 7", "--player: \"7\" is no player (0 to 3, 3 the guest)"},
-        {"--player -5", "--player: \"-5\" is no player (0 to 3, 3 the guest)"},
+        {"--cheats maybe", "--cheats takes on or off, not \"maybe\""},
+        {"--grade 300", "--grade takes 255 before kindergarten, 0 kindergarten or 1 to 8"},
+        {"--player 7", "--player takes a whole number 0 to 3 (3 the guest), not \"7\""},
+        {"--player -5", "--player takes a whole number 0 to 3 (3 the guest), not \"-5\""},
         {"--download '" + Path("no-such-pack") + "'", "--download: no directory"},
         {"--frames 0", "--frames takes a whole number 1 to 216000 (an hour), not \"0\""},
         {"--frames 216001", "--frames takes a whole number 1 to 216000"},
