@@ -58,6 +58,8 @@ constexpr int kRollSpeed = 50;
 constexpr math::Fixed kRollWait = math::Fixed::FromRaw(0x4000);
 constexpr math::Fixed kFadeTime = math::Fixed::FromRaw(0x8000);
 constexpr unsigned kLineSpacing = 2;
+// Wider than any line of the credits: a text laid out in it breaks only at its own line breaks.
+constexpr int kUnwrappedWidth = 30000;
 
 // The guides' timers: a body change every 2 s, lips every 0.25 s, eyes every 0.4 s.
 constexpr math::Fixed kBodyTime = math::Fixed(2);
@@ -93,6 +95,26 @@ void MakeInvisible(gui::TextBox* const box) {
     box->m_color.a = 0;
     box->ColorChanged();
     box->FadeOut(0, 1, nullptr, nullptr);
+}
+
+void LayOut(gui::TextBox* const box, math::Fixed const width) {
+    box->m_fWidth = width;
+    box->SizeChanged();
+    box->BuildGeometry();
+}
+
+// Each of the text's own lines is laid out whole in the column: the text is drawn smaller, a step
+// at a time, until the column breaks none of them (the text box itself shrinks a word too wide
+// for it). It stays above size 0, at which nothing would be drawn.
+void LayOutWholeLines(gui::TextBox* const box) {
+    gfx::TextBox* const text = box->m_pTextBox;
+    LayOut(box, kUnwrappedWidth);
+    int const ownLines = text->m_iLineCount;
+    LayOut(box, FECredits::kLineWidth);
+    while (text->m_iLineCount > ownLines && text->m_iFontSize > gfx::TextBox::kShrinkStep) {
+        text->SetFontSize(text->m_iFontSize - gfx::TextBox::kShrinkStep);
+        box->BuildGeometry();
+    }
 }
 
 void Place(gui::TextBox* const box, math::Fixed const y) {
@@ -259,10 +281,8 @@ gui::TextBox* FECredits::CreateTextBox(char const* const styleName, char const* 
     // A word wider than the column is drawn smaller rather than run under a guide.
     box->m_pTextBox->m_bAutoShrink = true;
     MakeInvisible(box);
-    box->m_fWidth = kLineWidth;
     box->m_fHeight = style->m_fLineHeight;
-    box->SizeChanged();
-    box->BuildGeometry();
+    LayOutWholeLines(box);
     box->SetSize(kLineWidth, style->m_fLineHeight * box->m_pTextBox->m_iLineCount);
     Place(box, m_fNextLineY);
     m_fNextLineY += box->m_fHeight;

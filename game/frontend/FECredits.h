@@ -1,9 +1,10 @@
 // The credits ("credits", screen 20), opened from the options: the two guides slide in, greet the
 // child and chat with random lines while they blink and move, and the credits roll up the screen
-// in the column between them, wrapped to its width, each line fading in as it enters at the
-// screen height minus 60 and out as it nears y 60. The layout's "Speedup" doubles the roll and
-// "Slowdown" restores it. When the last line has left, or on B, the guides slide out and the
-// options come back; Home asks the quit question, and No returns to the roll where it was.
+// in the column between them, each line of the text whole (drawn smaller where it is wider than
+// the column), fading in as it enters at the screen height minus 60 and out as it nears y 60.
+// The layout's "Speedup" doubles the roll and "Slowdown" restores it. When the last line has
+// left, or on B, the guides slide out and the options come back; Home asks the quit question, and
+// No returns to the roll where it was.
 //
 // The screen is "xml/game/creditsmenu.xml" (m_pView); the guides are "xml/game/creditsanim.xml"
 // (m_pAnimView): views "tamrin" and "oleska", each with "appear" and "disappear" slides and the
@@ -33,9 +34,9 @@ public:
     static constexpr char const* kCreditsFile = "xml/game/credits.xml";
     // The font of a style that names none.
     static constexpr char const* kDefaultFont = "Font/Sans";
-    // The column the lines roll in, wrapped at spaces to its width (a word wider than it drawn
-    // smaller): between the guides' pictures where they peek in, Tamrin's ending at x 90 and
-    // Oleska's starting at 220 (his hat brim reaches x 89, her hair 247).
+    // The column the lines roll in, each broken only where its text breaks and drawn smaller
+    // where wider than the column: between the guides' pictures where they peek in, Tamrin's
+    // ending at x 90 and Oleska's starting at 220 (his hat brim reaches x 89, her hair 247).
     static constexpr int kLineLeft = 90;
     static constexpr int kLineWidth = 130;
 

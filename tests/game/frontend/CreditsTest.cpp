@@ -10,7 +10,9 @@
 #include "gfx/TextBox.h"
 #include "gui/TextBox.h"
 
+#include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -46,6 +48,24 @@ protected:
             }
         }
         return false;
+    }
+    // The first line with the text; null for none.
+    gui::TextBox const* Find(char const* const text) const {
+        for (unsigned i = 0; i < m_pMenu->m_lCredits.m_uiCount; ++i) {
+            if (std::string(Line(i).m_szText) == text) {
+                return Line(i).m_pTextBox;
+            }
+        }
+        return nullptr;
+    }
+    // The text's own lines: one, and one more after each "\n".
+    static int OwnLines(char const* const text) {
+        int lines = 1;
+        for (char const* at = std::strstr(text, "\\n"); at != nullptr;
+             at = std::strstr(at + 2, "\\n")) {
+            ++lines;
+        }
+        return lines;
     }
     bool GuidesAt(int const tamrin, int const oleska) const {
         return m_pMenu->Character("tamrin")->m_vPos.x == tamrin &&
@@ -230,8 +250,8 @@ TEST_F(CreditsTest, HomeAndNoReturnToTheRollWhereItWas) {
 }
 
 // Every line of the sample credits rolls between the guides once they have come in: its box
-// between Tamrin's picture and Oleska's, its text laid out inside the box (wrapped at spaces, a
-// word too wide for it drawn smaller).
+// between Tamrin's picture and Oleska's, its text laid out inside the box on the text's own lines
+// (broken at each "\n" and nowhere else), and its outline on the same lines.
 TEST_F(CreditsTest, EveryLineRollsBetweenTheGuides) {
     Open();
     FramesUntil(FECredits::kRolling);
@@ -249,6 +269,39 @@ TEST_F(CreditsTest, EveryLineRollsBetweenTheGuides) {
         EXPECT_GE(box.m_vPos.x, left);
         EXPECT_LE(box.m_vPos.x + box.m_fWidth, right);
         EXPECT_LE(box.m_pTextBox->GetWidth(), box.m_fWidth);
+        int const lines = OwnLines(box.m_pTextBox->m_sText);
+        EXPECT_EQ(box.m_pTextBox->m_iLineCount, lines);
+        if (gfx::TextBox const* const outline = box.m_pTextBox->m_pOutline) {
+            EXPECT_EQ(outline->m_iLineCount, lines);
+        }
+    }
+}
+
+// A line too wide for the column is drawn smaller, whole, rather than broken at its spaces; one
+// that fits keeps its style's size.
+TEST_F(CreditsTest, ALineTooWideForTheColumnIsDrawnSmaller) {
+    struct Case {
+        char const* m_sText;
+        bool m_bSmaller;
+    };
+    Case const cases[] = {
+        {"Tamrin and Oleska", true},
+        {"The Globetrotter team", true},
+        {"Music and sounds", true},
+        {"Everyone who shares\\nfree maps, voices\\nand fonts", true},
+        {"Thank you\\nfor playing!", true},
+        {"Your guides", false},
+        {"Fonts", false},
+    };
+    Open();
+    FramesUntil(FECredits::kRolling);
+    Frame(*m_pMenu);
+    for (Case const& c : cases) {
+        gui::TextBox const* const box = Find(c.m_sText);
+        ASSERT_NE(box, nullptr) << c.m_sText;
+        EXPECT_EQ(box->m_pTextBox->m_iFontSize < box->GetTextSize().ToInt(), c.m_bSmaller)
+            << c.m_sText;
+        EXPECT_EQ(box->m_pTextBox->m_iLineCount, OwnLines(c.m_sText)) << c.m_sText;
     }
 }
 
