@@ -549,11 +549,6 @@ bool LevelManager::SaveExists() const {
     return io::File::ExistsOnDisk(kSaveName, true, false);
 }
 
-void LevelManager::GetGradeToCheck() {
-    CurricSave const save(*this);
-    GetGradeToCheck(save);
-}
-
 void LevelManager::GetGradeToCheck(CurricSave const& save) {
     m_iGradeOnProfile = kNoSavedGrade;
     xml::Element const* const version = save.GetTrack();
@@ -599,11 +594,6 @@ bool LevelManager::CheckSessionID(CurricSave const& save) const {
         }
     }
     return false;
-}
-
-void LevelManager::LoadFromXML() {
-    CurricSave const save(*this);
-    LoadFromXML(save);
 }
 
 void LevelManager::LoadFromXML(CurricSave const& save) {

@@ -28,13 +28,9 @@ public:
     // grades 1 to 8.
     int GetProfileGrade() const;
     int GetGradeFromProfile() const { return GetProfileGrade(); }
-    // Each of the next four reads the save anew; the constructor reads it once and hands it on.
-    // m_iGradeOnProfile from the save (kNoSavedGrade without one); a missing, outdated or
-    // gradeless save sets the ladder to restart with the grade.
-    void GetGradeToCheck();
+    // Each of the next two reads the save anew; the constructor reads it once and hands it on.
     // The save holds this run's session id for the track.
     bool CheckSessionID() const;
-    void LoadFromXML();
     // Brings the save up to date, keeping every other track it or its copy holds whole; writes
     // a fresh one when neither is whole, the save is from another version, or the save put
     // together cannot be written. Never for the guest. The save is written sealed, with its copy
@@ -61,6 +57,8 @@ private:
     // The save as read once at a start; the steps of the start each take it.
     class CurricSave;
 
+    // m_iGradeOnProfile from the save (kNoSavedGrade without one); a missing, outdated or
+    // gradeless save sets the ladder to restart with the grade.
     void GetGradeToCheck(CurricSave const& save);
     bool CheckSessionID(CurricSave const& save) const;
     void LoadFromXML(CurricSave const& save);
