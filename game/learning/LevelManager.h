@@ -6,6 +6,8 @@
 
 #include "learning/SublevelSet.h"
 
+class CurricSave;
+
 class LevelManager {
 public:
     static constexpr char const* kCurriculumFile = "curriculum/CurriculumInitXML.CIF";
@@ -55,7 +57,7 @@ public:
 
 private:
     // The save as read once at a start; the steps of the start each take it.
-    class CurricSave;
+    CurricSave ReadSave() const;
 
     // m_iGradeOnProfile from the save (kNoSavedGrade without one); a missing, outdated or
     // gradeless save sets the ladder to restart with the grade.
