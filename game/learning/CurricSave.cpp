@@ -13,7 +13,8 @@
 // copy. A text whose seal holds is taken as written; one whose seal is broken is damaged, and
 // read from the other. A text without a seal (written before saves were sealed) is judged by its
 // structure and its tracks, and a track damaged in the file but whole in the copy is read from
-// the copy; such a text is sealed at its next save.
+// the copy; such a text is sealed at its next save. When neither text is sealed whole, each is
+// judged as one without a seal, the file first.
 #include "learning/CurricSave.h"
 
 #include "base/Debug.h"
@@ -176,19 +177,22 @@ void RemoveTrack(xml::Element& version, char const* const track, XmlEdit& edit) 
 }  // namespace
 
 // One text of the curriculum save, the file or its copy, taken whole or not at all. A text
-// whose seal holds is exactly what the writer wrote. It is damaged when its seal is broken, when
-// it does not end with its top element's closing tag (cut off while it was written, or damaged
-// since), when its text stops the parse before that tag, or when its top element does not open
-// with the version and its value.
+// whose seal holds is exactly what the writer wrote. Its structure is damaged when it does not
+// end with its top element's closing tag (cut off while it was written, or damaged since), when
+// its text stops the parse before that tag, or when its top element does not open with the
+// version and its value. A text whose seal is broken is damaged, and its structure is judged all
+// the same, for when neither text is sealed whole.
 class CurricSave::SaveText {
 public:
     SaveText()
         : m_sName{},
           m_pText(nullptr),
+          m_iSealed(0),
           m_pDocument(nullptr),
           m_pVersion(nullptr),
           m_pDamage(nullptr),
-          m_bSealed(false) {}
+          m_bSealed(false),
+          m_bSealBroken(false) {}
     ~SaveText() {
         delete m_pDocument;
         delete[] m_pText;
@@ -204,17 +208,14 @@ public:
         if (m_pText == nullptr) {
             return false;
         }
-        int sealed = size;
-        io::KeptFile::eSeal const seal = io::KeptFile::CheckSeal(m_pText, size, &sealed);
-        if (seal == io::KeptFile::kSealBroken) {
-            m_pDamage = kSealBroken;
-            return true;
-        }
+        io::KeptFile::eSeal const seal = io::KeptFile::CheckSeal(m_pText, size, &m_iSealed);
         m_bSealed = seal == io::KeptFile::kSealHolds;
-        m_pDocument = new xml::Document(m_pText, sealed, name);
+        m_bSealBroken = seal == io::KeptFile::kSealBroken;
+        m_pDocument = new xml::Document(m_pText, m_iSealed, name);
         xml::Element* const top = m_pDocument->m_pRoot->m_pChild;
         xml::Element* const version = top != nullptr ? top->m_pChild : nullptr;
-        if (top == nullptr || !xml::Document::EndsWithClosingTag(m_pText, sealed, top->m_pName)) {
+        if (top == nullptr ||
+            !xml::Document::EndsWithClosingTag(m_pText, m_iSealed, top->m_pName)) {
             m_pDamage = "cut off, or damaged at its end";
         } else if (m_pDocument->HasStopped()) {
             m_pDamage = "its parse stopped";
@@ -229,16 +230,26 @@ public:
 
     char const* GetName() const { return m_sName; }
     xml::Document const* GetDocument() const { return m_pDocument; }
-    // The version element of a whole text; null when it is damaged or missing.
+    // The version element of a text whole by its structure, its seal aside; null when it is
+    // damaged so or missing.
     xml::Element* GetVersion() const { return m_pVersion; }
     bool IsOfVersion(char const* const version) const {
         return m_pVersion != nullptr && str::cmp(m_pVersion->GetAttribute("value"), version) == 0;
     }
-    // What damages a text read; null when it is whole or missing.
-    char const* GetDamage() const { return m_pDamage; }
-
-    // The state of a track in a whole text. A sealed text holds what the writer wrote: each
-    // track it holds is whole. The track checks judge a text without a seal, naming what is
+    // Its seal holds, and it is whole.
+    bool IsSealedWhole() const { return m_bSealed && m_pVersion != nullptr; }
+    bool HasBrokenSeal() const { return m_bSealBroken; }
+    // What damages a text read: its seal first; null when it is whole or missing.
+    char const* GetDamage() const { return m_bSealBroken ? kSealBroken : m_pDamage; }
+    // What damages its structure; else, for a text not sealed whole, what its seal lacks.
+    char const* GetStructureDamage() const {
+        if (m_pDamage != nullptr) {
+            return m_pDamage;
+        }
+        return m_bSealBroken ? kSealBroken : "it has no seal";
+    }
+    // The state of a track in a text whole by its structure. A sealed text holds what the writer
+    // wrote: each track it holds is whole. The track checks judge any other, naming what is
     // wrong in a debug line when report is set.
     TrackState GetTrackState(char const* const track, bool const report) const {
         if (!m_bSealed) {
@@ -250,10 +261,12 @@ public:
 private:
     char m_sName[io::File::MAX_FILENAME_LENGTH];
     char* m_pText;
+    int m_iSealed;  // the size of the text before its seal, the whole text's without one
     xml::Document* m_pDocument;
     xml::Element* m_pVersion;
-    char const* m_pDamage;
-    bool m_bSealed;  // its seal holds
+    char const* m_pDamage;  // what damages its structure
+    bool m_bSealed;         // its seal holds
+    bool m_bSealBroken;
 };
 
 char const* const CurricSave::kCountNames[kCountCount] = {"m_iQuestionsThisEval", "m_iCAsThisEval",
@@ -277,10 +290,10 @@ CurricSave::CurricSave(char const* const name, char const* const version, int co
       m_bOtherVersion(false) {
     TrackName(track, m_sTrack);
     bool const fileExists = m_pFile->Read(name);
-    // The copy is needed when the file is damaged, or when one of its tracks is not whole.
+    // A file sealed whole is read alone, unless it lacks this track, which the copy may hold.
     bool copyExists = false;
-    if (m_pFile->GetVersion() == nullptr ||
-        (m_pFile->IsOfVersion(version) && !HoldsEveryTrackWhole())) {
+    if (!m_pFile->IsSealedWhole() ||
+        (m_pFile->IsOfVersion(version) && m_pFile->GetTrackState(m_sTrack, false) != kTrackWhole)) {
         char copy[io::File::MAX_FILENAME_LENGTH];
         copyExists = io::KeptFile::GetCopyName(name, copy, sizeof(copy)) && m_pCopy->Read(copy);
     }
@@ -304,43 +317,41 @@ CurricSave::~CurricSave() {
 void CurricSave::ChooseTexts(bool const fileExists, bool const copyExists) {
     SaveText const& file = *m_pFile;
     SaveText const& copy = *m_pCopy;
-    if (file.GetVersion() != nullptr) {
+    // Neither sealed whole: each is judged as a text written before saves were sealed.
+    bool const judged = !file.IsSealedWhole() && !copy.IsSealedWhole();
+    if (!judged) {
+        // A file without a seal is judged by its structure beside a sealed copy.
+        bool const unsealedWhole = file.GetVersion() != nullptr && !file.HasBrokenSeal();
+        m_pMain = file.IsSealedWhole() || unsealedWhole ? m_pFile : m_pCopy;
+    } else if (file.GetVersion() != nullptr) {
         m_pMain = m_pFile;
-        if (file.IsOfVersion(m_pVersionText) && copy.IsOfVersion(m_pVersionText)) {
-            m_pOther = m_pCopy;
-        }
     } else if (copy.GetVersion() != nullptr) {
-        if (fileExists) {
-            DebugPrintf("%s is damaged (%s); its copy %s is read\n", m_pName, file.GetDamage(),
-                        copy.GetName());
-        } else {
-            DebugPrintf("%s is missing; its copy %s is read\n", m_pName, copy.GetName());
-        }
         m_pMain = m_pCopy;
-    } else if (fileExists || copyExists) {
-        DebugPrintf(
-            "%s and its copy are damaged or missing (the file: %s; the copy: %s); the child is "
-            "placed by the grade\n",
-            m_pName, fileExists ? file.GetDamage() : "missing",
-            copyExists ? copy.GetDamage() : "missing");
     }
-}
-
-// Whether the file is sealed or holds this track and every other one whole (the damage is named
-// later, when a track is taken from one text or the other).
-bool CurricSave::HoldsEveryTrackWhole() const {
-    if (m_pFile->GetTrackState(m_sTrack, false) != kTrackWhole) {
-        return false;  // also when it is missing: the copy may hold it
+    if (m_pMain == m_pFile && file.IsOfVersion(m_pVersionText) &&
+        copy.IsOfVersion(m_pVersionText)) {
+        m_pOther = m_pCopy;
     }
-    xml::Element const* const version = m_pFile->GetVersion();
-    for (xml::Element const* set = version->IterateChildren(nullptr); set != nullptr;
-         set = version->IterateChildren(set)) {
-        if (IsTrackName(set->m_pName) &&
-            m_pFile->GetTrackState(set->m_pName, false) != kTrackWhole) {
-            return false;
+    char const* const fileState = fileExists ? file.GetStructureDamage() : "missing";
+    char const* const copyState = copyExists ? copy.GetStructureDamage() : "missing";
+    if (m_pMain == nullptr) {
+        if (fileExists || copyExists) {
+            DebugPrintf(
+                "%s and its copy are damaged or missing (the file: %s; the copy: %s); the child "
+                "is placed by the grade\n",
+                m_pName, fileState, copyState);
         }
+    } else if (judged && (file.HasBrokenSeal() || copy.HasBrokenSeal())) {
+        DebugPrintf(
+            "%s: neither it nor its copy is sealed whole (the file: %s; the copy: %s); each is "
+            "judged by its structure, track by track, the file first\n",
+            m_pName, fileState, copyState);
+    } else if (m_pMain == m_pCopy && !fileExists) {
+        DebugPrintf("%s is missing; its copy %s is read\n", m_pName, copy.GetName());
+    } else if (m_pMain == m_pCopy) {
+        DebugPrintf("%s is damaged (%s); its copy %s is read\n", m_pName, file.GetDamage(),
+                    copy.GetName());
     }
-    return true;
 }
 
 bool CurricSave::IsCurrentTrack(char const* const name) const {

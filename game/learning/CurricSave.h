@@ -46,7 +46,6 @@ private:
 
     // Chooses the text read first, and the other whose tracks stand in for damaged ones.
     void ChooseTexts(bool fileExists, bool copyExists);
-    bool HoldsEveryTrackWhole() const;
     // Chooses the text each track of the save is taken from, naming what is damaged.
     void ChooseTracks();
     bool IsCurrentTrack(char const* name) const;
@@ -57,7 +56,7 @@ private:
     char m_sTrack[32];
     SaveText* const m_pFile;  // owned, as the copy is
     SaveText* const m_pCopy;
-    SaveText* m_pMain;   // the text read: the file when whole, else the copy when whole
+    SaveText* m_pMain;   // the text read; null when neither can be
     SaveText* m_pOther;  // the copy, when the file is read and both are of this version
     xml::Element* m_pTrack;
     bool m_bOtherVersion;  // the text read is of another version: nothing is read from it

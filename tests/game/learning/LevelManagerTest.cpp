@@ -210,9 +210,9 @@ TEST_F(LevelManagerTest, TheSessionIDSkipsTheMilestoneStartWithinARun) {
     EXPECT_EQ(Saved(0, "m_iSublevel"), "3");
 }
 
-// A save cut off anywhere, its copy as well, reads as no save: the next start places the child by
-// the grade, names the file, and writes the save anew whole, so the child's place from then on is
-// kept across starts.
+// A save cut off anywhere before its seal, its copy as well, reads as no save: the next start
+// places the child by the grade, names the file, and writes the save anew whole, so the child's
+// place from then on is kept across starts.
 TEST_F(LevelManagerTest, ACutSaveAndCopyAreWrittenAnewAndThePlaceIsKeptFromThen) {
     Run(0, [](LevelManager& manager) { manager.ForceSublevel(3); });
     std::string const whole = SaveText();
@@ -231,7 +231,6 @@ TEST_F(LevelManagerTest, ACutSaveAndCopyAreWrittenAnewAndThePlaceIsKeptFromThen)
         {"before the session id", whole.find("<m_iSessionID") + 16},
         {"before the last closing tag", whole.find("</CurriculumStatusSaveFile>")},
         {"inside the last closing tag", whole.find("</CurriculumStatusSaveFile>") + 5},
-        {"inside the seal", whole.size() - 3},
     };
     int session = 2000;
     for (Case const& c : cases) {
@@ -477,6 +476,62 @@ TEST_F(DamagedSaveTest, ATrackDamagedInTheSaveAndItsCopyIsWrittenAnewBesideTheOt
     }
 }
 
+// The text with its seal broken and the text before it kept.
+std::string SealBroken(std::string text) {
+    std::size_t const digit = text.rfind(support::kSealStart) + support::kSealStart.size();
+    text[digit] = text[digit] == '0' ? '1' : '0';
+    return text;
+}
+
+// Neither text sealed whole (a seal broken in one or both, the other unsealed or missing): each is
+// judged as a text without a seal, by its structure and track by track, the file first, and that
+// is said in one line; a track damaged in both is dropped and every other stays.
+TEST_F(DamagedSaveTest, WhenNeitherSealHoldsEachTextIsJudgedByItsStructure) {
+    std::string moved = m_sWhole;  // track 0 at D, the seal broken
+    moved[moved.find("value=\"4\"") + 7] = '3';
+    std::string const cut = Unsealed(m_sWhole).substr(0, m_sWhole.size() / 2);
+    struct Case {
+        char const* m_sWhat;
+        std::string m_sFile;
+        std::string m_sCopy;  // "" for none
+        int m_iStart;         // where track 0's start finds the child
+        char const* m_sSaid;
+        char const* m_sTrack1;  // track 1's place in the save written; "" when it is dropped
+    };
+    Case const cases[] = {
+        {"track 1 damaged in both", Damaged(1, "m_iSublevel ", Misnamed),
+         Damaged(1, "m_iSublevel ", Misnamed), 4,
+         "Curric.save: m_iSublevelSet1 is damaged in the file and its copy; it is dropped", ""},
+        {"track 0 damaged in the file alone", Damaged(0, "m_iSublevel ", Misnamed),
+         SealBroken(m_sWhole), 4, "Curric.save: m_iSublevelSet0 is read from Curric.save.bak", "1"},
+        {"the file before the copy", moved, Unsealed(m_sWhole), 3,
+         "(the file: its seal does not match its text; the copy: it has no seal)", "1"},
+        {"the copy missing", moved, "", 3, "the copy: missing", "1"},
+        {"the file cut", cut, moved, 3, "the file: cut off, or damaged at its end", "1"},
+        {"both seals cut short", m_sWhole.substr(0, m_sWhole.size() - 3),
+         m_sWhole.substr(0, m_sWhole.size() - 3), 4, "its seal does not match its text", "1"},
+    };
+    for (Case const& c : cases) {
+        io::KeptFile::Delete(LevelManager::kSaveName);
+        ASSERT_TRUE(support::WriteFile(m_title.Profile("Curric.save"), c.m_sFile));
+        if (!c.m_sCopy.empty()) {
+            ASSERT_TRUE(support::WriteFile(m_title.Profile("Curric.save.bak"), c.m_sCopy));
+        }
+        support::ClearCaptured();
+        Start(0, c.m_iStart, c.m_sWhat);
+        std::string const said = support::Captured();
+        EXPECT_EQ(Count(said, "Curric.save: neither it nor its copy is sealed whole"), 1)
+            << c.m_sWhat << "\n"
+            << said;
+        EXPECT_NE(said.find(c.m_sSaid), std::string::npos) << c.m_sWhat << "\n" << said;
+        EXPECT_EQ(Saved(0, "m_iSublevel"), std::to_string(c.m_iStart)) << c.m_sWhat;
+        EXPECT_EQ(Saved(0, "m_piAchieveArray", "1234"), "1") << c.m_sWhat;
+        EXPECT_EQ(Saved(1, "m_iSublevel"), c.m_sTrack1) << c.m_sWhat << SaveText();
+        EXPECT_TRUE(SealHolds(SaveText())) << c.m_sWhat;
+        EXPECT_EQ(CopyText(), SaveText()) << c.m_sWhat;
+    }
+}
+
 // A save that cannot be written as it is put together, from texts without a seal that the checks
 // take as whole where they are read: the save is written anew from the current state, sealed, so
 // that the child's place is saved from then on.
@@ -526,8 +581,8 @@ TEST_F(DamagedSaveTest, AWriteStoppedAfterTheFileLeavesTheNewestTextRead) {
 }
 
 // The save is read once a start, so each damage is named once; and a save written anew (the first,
-// one of another version, one whose file and copy are both damaged) is written with its copy at
-// once, while the manager still stands.
+// one of another version) or put together is written with its copy at once, while the manager
+// still stands.
 TEST_F(DamagedSaveTest, TheSaveIsReadOnceAStartAndAFreshSaveGetsItsCopyAtOnce) {
     std::string other = m_sWhole;
     other = Resealed(other.replace(other.find("Here Be Dragons"), 15, "Here Be Wyverns"));
@@ -543,7 +598,7 @@ TEST_F(DamagedSaveTest, TheSaveIsReadOnceAStartAndAFreshSaveGetsItsCopyAtOnce) {
     Case const cases[] = {
         {"the first start", "", "", nullptr, 1},
         {"another version", other, other, "Invalid or Old version number", 1},
-        {"both seals broken", broken, broken, "Curric.save and its copy are damaged", 1},
+        {"both seals broken", broken, broken, "neither it nor its copy is sealed whole", 3},
         {"the file's seal broken", broken, m_sWhole, "its seal does not match its text", 4},
         {"a whole save without a seal", Unsealed(m_sWhole), Unsealed(m_sWhole), nullptr, 4},
         {"a track damaged in an unsealed file", Unsealed(Damaged(1, "m_iSublevel ", Misnamed)),
