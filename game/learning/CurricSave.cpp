@@ -13,8 +13,9 @@
 // copy. A text whose seal holds is taken as written; one whose seal is broken is damaged, and
 // read from the other. A text without a seal (written before saves were sealed) is judged by its
 // structure and its tracks, and a track damaged in the file but whole in the copy is read from
-// the copy; such a text is sealed at its next save. When neither text is sealed whole, each is
-// judged as one without a seal, the file first.
+// the copy; such a text is sealed at its next save. A file without a seal beside a copy whose
+// seal holds is not one of this release's writes (the file is written first): the copy is read.
+// When neither text is sealed whole, each is judged as one without a seal, the file first.
 #include "learning/CurricSave.h"
 
 #include "base/Debug.h"
@@ -24,6 +25,8 @@
 #include "learning/XmlEdit.h"
 #include "xml/Document.h"
 #include "xml/Element.h"
+
+#include <cstring>
 
 namespace {
 
@@ -248,6 +251,12 @@ public:
         }
         return m_bSealBroken ? kSealBroken : "it has no seal";
     }
+    // The same text as the other's, each without its seal.
+    bool HoldsTextOf(SaveText const& other) const {
+        return m_pText != nullptr && other.m_pText != nullptr && m_iSealed == other.m_iSealed &&
+               std::memcmp(m_pText, other.m_pText, static_cast<std::size_t>(m_iSealed)) == 0;
+    }
+
     // The state of a track in a text whole by its structure. A sealed text holds what the writer
     // wrote: each track it holds is whole. The track checks judge any other, naming what is
     // wrong in a debug line when report is set.
@@ -320,9 +329,7 @@ void CurricSave::ChooseTexts(bool const fileExists, bool const copyExists) {
     // Neither sealed whole: each is judged as a text written before saves were sealed.
     bool const judged = !file.IsSealedWhole() && !copy.IsSealedWhole();
     if (!judged) {
-        // A file without a seal is judged by its structure beside a sealed copy.
-        bool const unsealedWhole = file.GetVersion() != nullptr && !file.HasBrokenSeal();
-        m_pMain = file.IsSealedWhole() || unsealedWhole ? m_pFile : m_pCopy;
+        m_pMain = file.IsSealedWhole() ? m_pFile : m_pCopy;
     } else if (file.GetVersion() != nullptr) {
         m_pMain = m_pFile;
     } else if (copy.GetVersion() != nullptr) {
@@ -348,9 +355,12 @@ void CurricSave::ChooseTexts(bool const fileExists, bool const copyExists) {
             m_pName, fileState, copyState);
     } else if (m_pMain == m_pCopy && !fileExists) {
         DebugPrintf("%s is missing; its copy %s is read\n", m_pName, copy.GetName());
-    } else if (m_pMain == m_pCopy) {
-        DebugPrintf("%s is damaged (%s); its copy %s is read\n", m_pName, file.GetDamage(),
-                    copy.GetName());
+    } else if (m_pMain == m_pCopy && !file.HoldsTextOf(copy)) {
+        // A file without a seal beside a copy sealed whole is not one of this release's writes.
+        char const* const why = file.GetDamage() != nullptr
+                                    ? file.GetDamage()
+                                    : "it has no seal, and its copy is sealed over another text";
+        DebugPrintf("%s is damaged (%s); its copy %s is read\n", m_pName, why, copy.GetName());
     }
 }
 

@@ -202,6 +202,8 @@ TEST_F(LevelManagerTest, TheSessionIDSkipsTheMilestoneStartWithinARun) {
         m_iCAsInARow="0" m_iWAsInARow="0" /><m_piAchieveArray /><m_iSublevel value="3" />
         <m_iSavedJUBLevel value="-1" /><m_iGradeOnProfile value="2" /></m_iSublevelSet0>
         </m_sVersion></CurriculumStatusSaveFile>)";
+    // Alone: beside the sealed copy left by the runs before it would be no save of theirs.
+    io::KeptFile::Delete(LevelManager::kSaveName);
     ASSERT_TRUE(support::WriteFile(m_title.Profile("Curric.save"), save));
     // Only the children the track has are brought up to date: without a session id the
     // milestone start runs at every construction.
@@ -582,7 +584,8 @@ TEST_F(DamagedSaveTest, AWriteStoppedAfterTheFileLeavesTheNewestTextRead) {
 
 // The save is read once a start, so each damage is named once; and a save written anew (the first,
 // one of another version) or put together is written with its copy at once, while the manager
-// still stands.
+// still stands. A file without a seal beside a copy sealed over another text is none of this
+// release's writes (the file is written first): the copy is read.
 TEST_F(DamagedSaveTest, TheSaveIsReadOnceAStartAndAFreshSaveGetsItsCopyAtOnce) {
     std::string other = m_sWhole;
     other = Resealed(other.replace(other.find("Here Be Dragons"), 15, "Here Be Wyverns"));
@@ -600,6 +603,10 @@ TEST_F(DamagedSaveTest, TheSaveIsReadOnceAStartAndAFreshSaveGetsItsCopyAtOnce) {
         {"another version", other, other, "Invalid or Old version number", 1},
         {"both seals broken", broken, broken, "neither it nor its copy is sealed whole", 3},
         {"the file's seal broken", broken, m_sWhole, "its seal does not match its text", 4},
+        {"an unsealed file beside its sealed copy", Unsealed(broken), m_sWhole,
+         "Curric.save is damaged (it has no seal, and its copy is sealed over another text)", 4},
+        {"an unsealed file holding its sealed copy's text", Unsealed(m_sWhole), m_sWhole, nullptr,
+         4},
         {"a whole save without a seal", Unsealed(m_sWhole), Unsealed(m_sWhole), nullptr, 4},
         {"a track damaged in an unsealed file", Unsealed(Damaged(1, "m_iSublevel ", Misnamed)),
          Unsealed(m_sWhole), "m_iSublevelSet1 holds an unreadable m_iSublevel", 4},
