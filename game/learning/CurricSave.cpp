@@ -418,3 +418,29 @@ xml::Element* CurricSave::PutTogether(XmlEdit& edit) {
 xml::Document const* CurricSave::GetDocument() const {
     return m_pMain != nullptr ? m_pMain->GetDocument() : nullptr;
 }
+
+void CurricSave::KeepWritableTracks(xml::Document& fresh, XmlEdit& edit) {
+    xml::Element* const top = fresh.m_pRoot->m_pChild;
+    xml::Element* const into = top != nullptr ? top->m_pChild : nullptr;
+    xml::Element* const version = m_pMain != nullptr ? m_pMain->GetVersion() : nullptr;
+    if (into == nullptr || version == nullptr) {
+        return;
+    }
+    // Listed first: each is taken out of the version element as it is moved.
+    Wug::List<xml::Element*> tracks(8);
+    for (xml::Element* set = version->IterateChildren(nullptr); set != nullptr;
+         set = version->IterateChildren(set)) {
+        if (IsTrackName(set->m_pName) && !IsCurrentTrack(set->m_pName)) {
+            tracks.Add(set);
+        }
+    }
+    for (unsigned i = 0; i < tracks.m_uiCount; ++i) {
+        edit.Move(tracks[i], into);
+        Wug::ExpList<char> text(1024);
+        if (!fresh.Format(text)) {
+            edit.Remove(tracks[i]);
+            DebugPrintf("%s: %s cannot be written so that it reads back; it is dropped\n", m_pName,
+                        tracks[i]->m_pName);
+        }
+    }
+}

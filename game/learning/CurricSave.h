@@ -39,6 +39,10 @@ public:
     xml::Element* PutTogether(XmlEdit& edit);
     // The document put together; null when nothing was read.
     xml::Document const* GetDocument() const;
+    // Moves every other track of the save put together into fresh, a save holding this track
+    // alone as its writer writes it, while fresh can still be written with it; a track that
+    // cannot be written so is dropped and named. After PutTogether.
+    void KeepWritableTracks(xml::Document& fresh, XmlEdit& edit);
 
 private:
     // One text of the save: the file or its copy.

@@ -233,12 +233,22 @@ bool LevelManager::CopyCurricSave(char const* const name) {
     return WriteSave(name, false);
 }
 
-// Formats the whole file first and writes it only when every piece could be written, through
-// the platform's atomic writing: an old save is replaced by a whole new one or not at all. The
+// Formats the whole file first and writes it only when every piece could be written. The
 // player's own save (own) holds the session id and is written with its copy; a copy for
 // elsewhere is written alone, without the session id.
-bool LevelManager::WriteSave(char const* const name, bool const own) {
+bool LevelManager::WriteSave(char const* const name, bool const own) const {
     io::File* const text = io::File::OpenInMemory(io::File::kWriteBinary, 1024);
+    bool written = FormSave(text, own);
+    if (written) {
+        written = WriteText(name, own, text->GetMemFileBufferPtr(), text->GetSize());
+    } else {
+        DebugPrintf("%s could not be written whole; the old file stays\n", name);
+    }
+    io::File::Close(text);
+    return written;
+}
+
+bool LevelManager::FormSave(io::File* const text, bool const own) const {
     xml::Writer writer(text);
     char track[32];
     CurricSave::TrackName(m_iTrack, track);
@@ -278,20 +288,24 @@ bool LevelManager::WriteSave(char const* const name, bool const own) {
     text->Write("\n", 1);
     writer.WriteClosingTag("CurriculumStatusSaveFile");
     text->Write("\n", 1);
-    bool written = !writer.HasFailed();
-    if (written) {
-        if (!IsGuest()) {
-            // A fresh profile's directory is made by its first save.
-            BaseUtils::Instance()->CreateDirectory(
-                CSystemData::Instance()->GetDataProfileGamePath(Qorv::CSystem().GetCurrentPlayerID()));
-        }
-        int const size = text->GetSize();
-        written = own ? io::KeptFile::Write(name, text->GetMemFileBufferPtr(), size)
-                      : io::KeptFile::WriteWhole(name, text->GetMemFileBufferPtr(), size);
+    return !writer.HasFailed();
+}
+
+// Through the platform's atomic writing: the old file (and, for the player's own save, its copy)
+// stays unless the new one was written whole.
+bool LevelManager::WriteText(char const* const name, bool const own, void const* const text,
+                             int const size) const {
+    if (!IsGuest()) {
+        // A fresh profile's directory is made by its first save.
+        BaseUtils::Instance()->CreateDirectory(
+            CSystemData::Instance()->GetDataProfileGamePath(Qorv::CSystem().GetCurrentPlayerID()));
     }
-    io::File::Close(text);
+    bool const written =
+        own ? io::KeptFile::Write(name, text, size) : io::KeptFile::WriteWhole(name, text, size);
     if (!written) {
-        DebugPrintf("%s could not be written whole; the old file stays\n", name);
+        DebugPrintf(own ? "%s could not be written whole; the old file and its copy stay\n"
+                        : "%s could not be written whole; the old file stays\n",
+                    name);
     }
     return written;
 }
@@ -309,15 +323,33 @@ void LevelManager::SaveToXML(CurricSave& save) {
         return;
     }
     // Without a whole save of this version the save is written anew from the current state.
-    // Otherwise every whole track stays, and this one is brought up to date where it is whole
-    // or written anew where no text holds it whole: bringing up to date only the values a
-    // damaged track still holds would keep it without the child's place for good.
     XmlEdit edit;
     xml::Element* const version = save.PutTogether(edit);
     if (version == nullptr) {
         CreateCurricSave();
         return;
     }
+    BringTrackUpToDate(*version, edit);
+    // What a text without a seal holds beside the values read may be more than the writer
+    // writes: a save that cannot be formed so is written anew from the current state, with every
+    // other track that can be written, so that the child's place is always saved. A save formed
+    // and not written (the flash full) leaves the file and its copy as they were.
+    Wug::ExpList<char> text(1024);
+    if (save.GetDocument()->Format(text)) {
+        WriteText(kSaveName, true, text.m_pData, static_cast<int>(text.m_uiCount));
+        return;
+    }
+    DebugPrintf(
+        "%s: the save put together cannot be written so that it reads back; it is written anew "
+        "with every track that can be\n",
+        kSaveName);
+    WriteAnew(save, edit);
+}
+
+// Every whole track stays, and this one is brought up to date where it is whole or written anew
+// where no text holds it whole: bringing up to date only the values a damaged track still holds
+// would keep it without the child's place for good.
+void LevelManager::BringTrackUpToDate(xml::Element& version, XmlEdit& edit) const {
     CurricularLevel const& level = m_cSublevelSet.m_cLevel;
     tAssesmentState const& state = m_cSublevelSet.m_cJudge.m_tState;
     char sublevel[kNumberSize];
@@ -330,8 +362,8 @@ void LevelManager::SaveToXML(CurricSave& save) {
     CurricSave::TrackName(m_iTrack, track);
     bool found = false;
     bool achievements = false;
-    for (xml::Element* set = version->IterateChildren(nullptr, track); set != nullptr;
-         set = version->IterateChildren(set, track)) {
+    for (xml::Element* set = version.IterateChildren(nullptr, track); set != nullptr;
+         set = version.IterateChildren(set, track)) {
         for (xml::Element* child = set->IterateChildren(nullptr); child != nullptr;
              child = set->IterateChildren(child)) {
             char const* const kind = child->m_pName;
@@ -356,7 +388,7 @@ void LevelManager::SaveToXML(CurricSave& save) {
         }
     }
     if (!found) {
-        xml::Element* const set = edit.InsertFirstChild(version, track);
+        xml::Element* const set = edit.InsertFirstChild(&version, track);
         state.ToXMLNode(edit.AppendChild(set, "AssessmentState"), edit);
         m_cSublevelSet.GetAchievementsAsXMLNode(edit.AppendChild(set, "m_piAchieveArray"), edit);
         edit.AddAttribute(edit.AppendChild(set, "m_iSavedJUBLevel"), "value", "-1");
@@ -366,17 +398,27 @@ void LevelManager::SaveToXML(CurricSave& save) {
     }
     if (found && !achievements && level.GetAchievements() != nullptr) {
         // A ladder that gained achievements since its track was saved.
-        xml::Element* const set = version->IterateChildren(nullptr, track);
+        xml::Element* const set = version.IterateChildren(nullptr, track);
         m_cSublevelSet.GetAchievementsAsXMLNode(edit.AppendChild(set, "m_piAchieveArray"), edit);
     }
-    // What a text without a seal holds beside the values read may be more than the writer
-    // writes: a save that cannot be written so is written anew from the current state instead,
-    // so that the child's place is always saved.
-    Wug::ExpList<char> text(1024);
-    if (!save.GetDocument()->Format(text) ||
-        !io::KeptFile::Write(kSaveName, text.m_pData, static_cast<int>(text.m_uiCount))) {
-        DebugPrintf("%s: the save put together could not be written; it is written anew\n",
-                    kSaveName);
-        CreateCurricSave();
+}
+
+// This track from the current state, as the writer writes a fresh save, and beside it every
+// other track of the save put together with which the text can still be written.
+void LevelManager::WriteAnew(CurricSave& save, XmlEdit& edit) const {
+    io::File* const text = io::File::OpenInMemory(io::File::kWriteBinary, 1024);
+    Wug::ExpList<char> formatted(1024);
+    bool formed = FormSave(text, true);
+    if (formed) {
+        xml::Document fresh(reinterpret_cast<char const*>(text->GetMemFileBufferPtr()),
+                            text->GetSize(), kSaveName);
+        save.KeepWritableTracks(fresh, edit);
+        formed = fresh.Format(formatted);
     }
+    io::File::Close(text);
+    if (!formed) {
+        DebugPrintf("%s could not be written whole; the old file stays\n", kSaveName);
+        return;
+    }
+    WriteText(kSaveName, true, formatted.m_pData, static_cast<int>(formatted.m_uiCount));
 }

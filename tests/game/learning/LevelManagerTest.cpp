@@ -14,11 +14,14 @@
 #include "learning/LevelManager.h"
 #include "learning/Logger.h"
 #include "support/DebugCaptureGuard.h"
+#include "support/FullFlash.h"
 #include "support/SaveText.h"
 #include "support/ScratchTitle.h"
 #include "xml/Document.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -536,25 +539,33 @@ TEST_F(DamagedSaveTest, WhenNeitherSealHoldsEachTextIsJudgedByItsStructure) {
 
 // A save that cannot be written as it is put together, from texts without a seal that the checks
 // take as whole where they are read: the save is written anew from the current state, sealed, so
-// that the child's place is saved from then on.
+// that the child's place is saved from then on, and every other track that can be written stays
+// beside it.
 TEST_F(DamagedSaveTest, ASaveThatCannotBeWrittenAsPutTogetherIsWrittenAnew) {
     std::string const whole = Unsealed(m_sWhole);
     std::string const cut = whole.substr(0, whole.size() / 2);
-    // Beside the tracks, where no check looks: an element whose name has a NUL, and a value
-    // element with an attribute name of NULs.
+    // Where no check looks: an element whose name has a NUL, and attribute names of NULs.
+    std::string const nulName("<\0\3x value=\"1\" />", 17);
     std::string nulElement = whole;
-    nulElement.insert(whole.find("</m_sVersion>"), std::string("<\0\3x value=\"1\" />", 17));
+    nulElement.insert(whole.find("</m_sVersion>"), nulName);
     std::string nulAttribute = whole;
     nulAttribute.insert(whole.find("</m_sVersion>"),
                         std::string("<m_iSublevel \0\0\0=\"1\"/>", 22));
+    std::string nulInTrack = whole;
+    nulInTrack.insert(whole.find("</m_iSublevelSet1>"), nulName);
+    std::string nulInVersion = whole;
+    nulInVersion.insert(whole.find("Dragons\"") + 8, std::string(" \0\0=\"1\"", 7));
     struct Case {
         char const* m_sWhat;
         std::string m_sFile;
         std::string m_sCopy;
+        char const* m_sTrack1;  // track 1's place in the save written; "" when it is dropped
     };
     Case const cases[] = {
-        {"the file cut, the copy holding an element whose name has a NUL", cut, nulElement},
-        {"the file holding an attribute whose name is NULs, the copy cut", nulAttribute, cut},
+        {"the file cut, the copy holding an element whose name has a NUL", cut, nulElement, "1"},
+        {"the file holding an attribute whose name is NULs, the copy cut", nulAttribute, cut, "1"},
+        {"the version's attribute named by NULs", nulInVersion, cut, "1"},
+        {"track 1 holding an element whose name has a NUL", nulInTrack, cut, ""},
     };
     for (Case const& c : cases) {
         ASSERT_TRUE(support::WriteFile(m_title.Profile("Curric.save"), Unsealed(c.m_sFile)));
@@ -563,11 +574,56 @@ TEST_F(DamagedSaveTest, ASaveThatCannotBeWrittenAsPutTogetherIsWrittenAnew) {
         Start(0, 4, c.m_sWhat, [](LevelManager& manager) { manager.ForceSublevel(3); });
         EXPECT_EQ(Saved(0, "m_iSublevel"), "3") << c.m_sWhat << support::Captured();
         EXPECT_EQ(Saved(0, "m_piAchieveArray", "1234"), "1") << c.m_sWhat;
+        EXPECT_EQ(Saved(1, "m_iSublevel"), c.m_sTrack1) << c.m_sWhat << SaveText();
         EXPECT_TRUE(SealHolds(SaveText())) << c.m_sWhat;
         EXPECT_EQ(CopyText(), SaveText()) << c.m_sWhat;
-        EXPECT_EQ(Count(support::Captured(), "could not be written"), 1)
+        EXPECT_EQ(Count(support::Captured(), "it is written anew with every track that can be"), 1)
+            << c.m_sWhat << support::Captured();
+        EXPECT_EQ(Count(support::Captured(), "m_iSublevelSet1 cannot be written"),
+                  *c.m_sTrack1 == 0 ? 1 : 0)
             << c.m_sWhat << support::Captured();
         Start(0, 3, c.m_sWhat);
+    }
+}
+
+// A save that cannot be written leaves the file and its copy as they were, both tracks in each:
+// on a full flash, where a shorter text than the save's would still fit, and where the file's
+// place is taken (by a directory that holds a file).
+TEST_F(DamagedSaveTest, ASaveThatCannotBeWrittenLeavesTheFileAndItsCopy) {
+    struct Case {
+        char const* m_sWhat;
+        bool m_bFlashFull;  // else the file's place is taken
+    };
+    Case const cases[] = {{"the flash full", true}, {"the file's place taken", false}};
+    for (Case const& c : cases) {
+        ASSERT_TRUE(support::WriteFile(m_title.Profile("Curric.save.bak"), m_sWhole));
+        std::string const place = m_title.Profile("Curric.save");
+        if (!c.m_bFlashFull) {
+            ASSERT_EQ(std::remove(place.c_str()), 0);
+            ASSERT_EQ(mkdir(place.c_str(), 0755), 0);
+            ASSERT_TRUE(support::WriteFile(place + "/keep", "k"));
+        }
+        support::ClearCaptured();
+        {
+            // The save's text would not fit; one track's alone would.
+            std::unique_ptr<support::FullFlash> const full(
+                c.m_bFlashFull ? new support::FullFlash(m_sWhole.size() - 1) : nullptr);
+            Start(0, 4, c.m_sWhat, [](LevelManager& manager) { manager.ForceSublevel(2); });
+        }
+        EXPECT_NE(support::Captured().find(
+                      "Curric.save could not be written whole; the old file and its copy stay\n"),
+                  std::string::npos)
+            << c.m_sWhat << "\n"
+            << support::Captured();
+        if (c.m_bFlashFull) {
+            EXPECT_EQ(SaveText(), m_sWhole) << c.m_sWhat;
+        } else {
+            ASSERT_EQ(std::remove((place + "/keep").c_str()), 0);
+            ASSERT_EQ(rmdir(place.c_str()), 0);
+        }
+        EXPECT_EQ(CopyText(), m_sWhole) << c.m_sWhat;
+        Start(1, 1, c.m_sWhat);
+        ExpectPlaces(c.m_sWhat);
     }
 }
 
