@@ -6,6 +6,12 @@
 
 #include "learning/SublevelSet.h"
 
+class CurricSave;
+class XmlEdit;
+namespace io {
+class File;
+}
+
 class LevelManager {
 public:
     static constexpr char const* kCurriculumFile = "curriculum/CurriculumInitXML.CIF";
@@ -28,17 +34,14 @@ public:
     // grades 1 to 8.
     int GetProfileGrade() const;
     int GetGradeFromProfile() const { return GetProfileGrade(); }
-    // Each of the next four reads the save anew; the constructor reads it once and hands it on.
-    // m_iGradeOnProfile from the save (kNoSavedGrade without one); a missing, outdated or
-    // gradeless save sets the ladder to restart with the grade.
-    void GetGradeToCheck();
+    // Each of the next two reads the save anew; the constructor reads it once and hands it on.
     // The save holds this run's session id for the track.
     bool CheckSessionID() const;
-    void LoadFromXML();
     // Brings the save up to date, keeping every other track it or its copy holds whole; writes
-    // a fresh one when neither is whole, the save is from another version, or the save put
-    // together cannot be written. Never for the guest. The save is written sealed, with its copy
-    // beside it.
+    // a fresh one when neither is whole or the save is from another version, and one with every
+    // track that can be written when the save put together cannot be. Never for the guest. The
+    // save is written sealed, with its copy beside it; a write that fails leaves both as they
+    // were.
     void SaveToXML();
     // A fresh save holding only this track, written with its copy.
     bool CreateCurricSave();
@@ -59,12 +62,18 @@ public:
 
 private:
     // The save as read once at a start; the steps of the start each take it.
-    class CurricSave;
-
+    CurricSave ReadSave() const;
+    // m_iGradeOnProfile from the save (kNoSavedGrade without one); a missing, outdated or
+    // gradeless save sets the ladder to restart with the grade.
     void GetGradeToCheck(CurricSave const& save);
     bool CheckSessionID(CurricSave const& save) const;
     void LoadFromXML(CurricSave const& save);
     // Puts the save together from what was read; once for each save read.
     void SaveToXML(CurricSave& save);
-    bool WriteSave(char const* name, bool own);
+    void BringTrackUpToDate(xml::Element& version, XmlEdit& edit) const;
+    void WriteAnew(CurricSave& save, XmlEdit& edit) const;
+    bool WriteSave(char const* name, bool own) const;
+    // The text of a save holding only this track; false when a piece of it cannot be written.
+    bool FormSave(io::File* text, bool own) const;
+    bool WriteText(char const* name, bool own, void const* text, int size) const;
 };

@@ -14,11 +14,14 @@
 #include "learning/LevelManager.h"
 #include "learning/Logger.h"
 #include "support/DebugCaptureGuard.h"
+#include "support/FullFlash.h"
 #include "support/SaveText.h"
 #include "support/ScratchTitle.h"
 #include "xml/Document.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -202,6 +205,8 @@ TEST_F(LevelManagerTest, TheSessionIDSkipsTheMilestoneStartWithinARun) {
         m_iCAsInARow="0" m_iWAsInARow="0" /><m_piAchieveArray /><m_iSublevel value="3" />
         <m_iSavedJUBLevel value="-1" /><m_iGradeOnProfile value="2" /></m_iSublevelSet0>
         </m_sVersion></CurriculumStatusSaveFile>)";
+    // Alone: beside the sealed copy left by the runs before it would be no save of theirs.
+    io::KeptFile::Delete(LevelManager::kSaveName);
     ASSERT_TRUE(support::WriteFile(m_title.Profile("Curric.save"), save));
     // Only the children the track has are brought up to date: without a session id the
     // milestone start runs at every construction.
@@ -210,9 +215,9 @@ TEST_F(LevelManagerTest, TheSessionIDSkipsTheMilestoneStartWithinARun) {
     EXPECT_EQ(Saved(0, "m_iSublevel"), "3");
 }
 
-// A save cut off anywhere, its copy as well, reads as no save: the next start places the child by
-// the grade, names the file, and writes the save anew whole, so the child's place from then on is
-// kept across starts.
+// A save cut off anywhere before its seal, its copy as well, reads as no save: the next start
+// places the child by the grade, names the file, and writes the save anew whole, so the child's
+// place from then on is kept across starts.
 TEST_F(LevelManagerTest, ACutSaveAndCopyAreWrittenAnewAndThePlaceIsKeptFromThen) {
     Run(0, [](LevelManager& manager) { manager.ForceSublevel(3); });
     std::string const whole = SaveText();
@@ -231,7 +236,6 @@ TEST_F(LevelManagerTest, ACutSaveAndCopyAreWrittenAnewAndThePlaceIsKeptFromThen)
         {"before the session id", whole.find("<m_iSessionID") + 16},
         {"before the last closing tag", whole.find("</CurriculumStatusSaveFile>")},
         {"inside the last closing tag", whole.find("</CurriculumStatusSaveFile>") + 5},
-        {"inside the seal", whole.size() - 3},
     };
     int session = 2000;
     for (Case const& c : cases) {
@@ -477,27 +481,91 @@ TEST_F(DamagedSaveTest, ATrackDamagedInTheSaveAndItsCopyIsWrittenAnewBesideTheOt
     }
 }
 
+// The text with its seal broken and the text before it kept.
+std::string SealBroken(std::string text) {
+    std::size_t const digit = text.rfind(support::kSealStart) + support::kSealStart.size();
+    text[digit] = text[digit] == '0' ? '1' : '0';
+    return text;
+}
+
+// Neither text sealed whole (a seal broken in one or both, the other unsealed or missing): each is
+// judged as a text without a seal, by its structure and track by track, the file first, and that
+// is said in one line; a track damaged in both is dropped and every other stays.
+TEST_F(DamagedSaveTest, WhenNeitherSealHoldsEachTextIsJudgedByItsStructure) {
+    std::string moved = m_sWhole;  // track 0 at D, the seal broken
+    moved[moved.find("value=\"4\"") + 7] = '3';
+    std::string const cut = Unsealed(m_sWhole).substr(0, m_sWhole.size() / 2);
+    struct Case {
+        char const* m_sWhat;
+        std::string m_sFile;
+        std::string m_sCopy;  // "" for none
+        int m_iStart;         // where track 0's start finds the child
+        char const* m_sSaid;
+        char const* m_sTrack1;  // track 1's place in the save written; "" when it is dropped
+    };
+    Case const cases[] = {
+        {"track 1 damaged in both", Damaged(1, "m_iSublevel ", Misnamed),
+         Damaged(1, "m_iSublevel ", Misnamed), 4,
+         "Curric.save: m_iSublevelSet1 is damaged in the file and its copy; it is dropped", ""},
+        {"track 0 damaged in the file alone", Damaged(0, "m_iSublevel ", Misnamed),
+         SealBroken(m_sWhole), 4, "Curric.save: m_iSublevelSet0 is read from Curric.save.bak", "1"},
+        {"the file before the copy", moved, Unsealed(m_sWhole), 3,
+         "(the file: its seal does not match its text; the copy: it has no seal)", "1"},
+        {"the copy missing", moved, "", 3, "the copy: missing", "1"},
+        {"the file cut", cut, moved, 3, "the file: cut off, or damaged at its end", "1"},
+        {"both seals cut short", m_sWhole.substr(0, m_sWhole.size() - 3),
+         m_sWhole.substr(0, m_sWhole.size() - 3), 4, "its seal does not match its text", "1"},
+    };
+    for (Case const& c : cases) {
+        io::KeptFile::Delete(LevelManager::kSaveName);
+        ASSERT_TRUE(support::WriteFile(m_title.Profile("Curric.save"), c.m_sFile));
+        if (!c.m_sCopy.empty()) {
+            ASSERT_TRUE(support::WriteFile(m_title.Profile("Curric.save.bak"), c.m_sCopy));
+        }
+        support::ClearCaptured();
+        Start(0, c.m_iStart, c.m_sWhat);
+        std::string const said = support::Captured();
+        EXPECT_EQ(Count(said, "Curric.save: neither it nor its copy is sealed whole"), 1)
+            << c.m_sWhat << "\n"
+            << said;
+        EXPECT_NE(said.find(c.m_sSaid), std::string::npos) << c.m_sWhat << "\n" << said;
+        EXPECT_EQ(Saved(0, "m_iSublevel"), std::to_string(c.m_iStart)) << c.m_sWhat;
+        EXPECT_EQ(Saved(0, "m_piAchieveArray", "1234"), "1") << c.m_sWhat;
+        EXPECT_EQ(Saved(1, "m_iSublevel"), c.m_sTrack1) << c.m_sWhat << SaveText();
+        EXPECT_TRUE(SealHolds(SaveText())) << c.m_sWhat;
+        EXPECT_EQ(CopyText(), SaveText()) << c.m_sWhat;
+    }
+}
+
 // A save that cannot be written as it is put together, from texts without a seal that the checks
 // take as whole where they are read: the save is written anew from the current state, sealed, so
-// that the child's place is saved from then on.
+// that the child's place is saved from then on, and every other track that can be written stays
+// beside it.
 TEST_F(DamagedSaveTest, ASaveThatCannotBeWrittenAsPutTogetherIsWrittenAnew) {
     std::string const whole = Unsealed(m_sWhole);
     std::string const cut = whole.substr(0, whole.size() / 2);
-    // Beside the tracks, where no check looks: an element whose name has a NUL, and a value
-    // element with an attribute name of NULs.
+    // Where no check looks: an element whose name has a NUL, and attribute names of NULs.
+    std::string const nulName("<\0\3x value=\"1\" />", 17);
     std::string nulElement = whole;
-    nulElement.insert(whole.find("</m_sVersion>"), std::string("<\0\3x value=\"1\" />", 17));
+    nulElement.insert(whole.find("</m_sVersion>"), nulName);
     std::string nulAttribute = whole;
     nulAttribute.insert(whole.find("</m_sVersion>"),
                         std::string("<m_iSublevel \0\0\0=\"1\"/>", 22));
+    std::string nulInTrack = whole;
+    nulInTrack.insert(whole.find("</m_iSublevelSet1>"), nulName);
+    std::string nulInVersion = whole;
+    nulInVersion.insert(whole.find("Dragons\"") + 8, std::string(" \0\0=\"1\"", 7));
     struct Case {
         char const* m_sWhat;
         std::string m_sFile;
         std::string m_sCopy;
+        char const* m_sTrack1;  // track 1's place in the save written; "" when it is dropped
     };
     Case const cases[] = {
-        {"the file cut, the copy holding an element whose name has a NUL", cut, nulElement},
-        {"the file holding an attribute whose name is NULs, the copy cut", nulAttribute, cut},
+        {"the file cut, the copy holding an element whose name has a NUL", cut, nulElement, "1"},
+        {"the file holding an attribute whose name is NULs, the copy cut", nulAttribute, cut, "1"},
+        {"the version's attribute named by NULs", nulInVersion, cut, "1"},
+        {"track 1 holding an element whose name has a NUL", nulInTrack, cut, ""},
     };
     for (Case const& c : cases) {
         ASSERT_TRUE(support::WriteFile(m_title.Profile("Curric.save"), Unsealed(c.m_sFile)));
@@ -506,11 +574,56 @@ TEST_F(DamagedSaveTest, ASaveThatCannotBeWrittenAsPutTogetherIsWrittenAnew) {
         Start(0, 4, c.m_sWhat, [](LevelManager& manager) { manager.ForceSublevel(3); });
         EXPECT_EQ(Saved(0, "m_iSublevel"), "3") << c.m_sWhat << support::Captured();
         EXPECT_EQ(Saved(0, "m_piAchieveArray", "1234"), "1") << c.m_sWhat;
+        EXPECT_EQ(Saved(1, "m_iSublevel"), c.m_sTrack1) << c.m_sWhat << SaveText();
         EXPECT_TRUE(SealHolds(SaveText())) << c.m_sWhat;
         EXPECT_EQ(CopyText(), SaveText()) << c.m_sWhat;
-        EXPECT_EQ(Count(support::Captured(), "could not be written"), 1)
+        EXPECT_EQ(Count(support::Captured(), "it is written anew with every track that can be"), 1)
+            << c.m_sWhat << support::Captured();
+        EXPECT_EQ(Count(support::Captured(), "m_iSublevelSet1 cannot be written"),
+                  *c.m_sTrack1 == 0 ? 1 : 0)
             << c.m_sWhat << support::Captured();
         Start(0, 3, c.m_sWhat);
+    }
+}
+
+// A save that cannot be written leaves the file and its copy as they were, both tracks in each:
+// on a full flash, where a shorter text than the save's would still fit, and where the file's
+// place is taken (by a directory that holds a file).
+TEST_F(DamagedSaveTest, ASaveThatCannotBeWrittenLeavesTheFileAndItsCopy) {
+    struct Case {
+        char const* m_sWhat;
+        bool m_bFlashFull;  // else the file's place is taken
+    };
+    Case const cases[] = {{"the flash full", true}, {"the file's place taken", false}};
+    for (Case const& c : cases) {
+        ASSERT_TRUE(support::WriteFile(m_title.Profile("Curric.save.bak"), m_sWhole));
+        std::string const place = m_title.Profile("Curric.save");
+        if (!c.m_bFlashFull) {
+            ASSERT_EQ(std::remove(place.c_str()), 0);
+            ASSERT_EQ(mkdir(place.c_str(), 0755), 0);
+            ASSERT_TRUE(support::WriteFile(place + "/keep", "k"));
+        }
+        support::ClearCaptured();
+        {
+            // The save's text would not fit; one track's alone would.
+            std::unique_ptr<support::FullFlash> const full(
+                c.m_bFlashFull ? new support::FullFlash(m_sWhole.size() - 1) : nullptr);
+            Start(0, 4, c.m_sWhat, [](LevelManager& manager) { manager.ForceSublevel(2); });
+        }
+        EXPECT_NE(support::Captured().find(
+                      "Curric.save could not be written whole; the old file and its copy stay\n"),
+                  std::string::npos)
+            << c.m_sWhat << "\n"
+            << support::Captured();
+        if (c.m_bFlashFull) {
+            EXPECT_EQ(SaveText(), m_sWhole) << c.m_sWhat;
+        } else {
+            ASSERT_EQ(std::remove((place + "/keep").c_str()), 0);
+            ASSERT_EQ(rmdir(place.c_str()), 0);
+        }
+        EXPECT_EQ(CopyText(), m_sWhole) << c.m_sWhat;
+        Start(1, 1, c.m_sWhat);
+        ExpectPlaces(c.m_sWhat);
     }
 }
 
@@ -526,8 +639,9 @@ TEST_F(DamagedSaveTest, AWriteStoppedAfterTheFileLeavesTheNewestTextRead) {
 }
 
 // The save is read once a start, so each damage is named once; and a save written anew (the first,
-// one of another version, one whose file and copy are both damaged) is written with its copy at
-// once, while the manager still stands.
+// one of another version) or put together is written with its copy at once, while the manager
+// still stands. A file without a seal beside a copy sealed over another text is none of this
+// release's writes (the file is written first): the copy is read.
 TEST_F(DamagedSaveTest, TheSaveIsReadOnceAStartAndAFreshSaveGetsItsCopyAtOnce) {
     std::string other = m_sWhole;
     other = Resealed(other.replace(other.find("Here Be Dragons"), 15, "Here Be Wyverns"));
@@ -543,8 +657,12 @@ TEST_F(DamagedSaveTest, TheSaveIsReadOnceAStartAndAFreshSaveGetsItsCopyAtOnce) {
     Case const cases[] = {
         {"the first start", "", "", nullptr, 1},
         {"another version", other, other, "Invalid or Old version number", 1},
-        {"both seals broken", broken, broken, "Curric.save and its copy are damaged", 1},
+        {"both seals broken", broken, broken, "neither it nor its copy is sealed whole", 3},
         {"the file's seal broken", broken, m_sWhole, "its seal does not match its text", 4},
+        {"an unsealed file beside its sealed copy", Unsealed(broken), m_sWhole,
+         "Curric.save is damaged (it has no seal, and its copy is sealed over another text)", 4},
+        {"an unsealed file holding its sealed copy's text", Unsealed(m_sWhole), m_sWhole, nullptr,
+         4},
         {"a whole save without a seal", Unsealed(m_sWhole), Unsealed(m_sWhole), nullptr, 4},
         {"a track damaged in an unsealed file", Unsealed(Damaged(1, "m_iSublevel ", Misnamed)),
          Unsealed(m_sWhole), "m_iSublevelSet1 holds an unreadable m_iSublevel", 4},
