@@ -390,8 +390,8 @@ SaveReader::eResult SaveReader::Examine(SaveOwner const& owner, char const* cons
     if (read.m_pText == nullptr) {
         return kMissing;
     }
-    int size = read.m_iSize;
-    damage.m_eSeal = io::KeptFile::CheckSeal(read.m_pText, size, &size);
+    damage.m_eSeal = io::KeptFile::CheckSeal(read.m_pText, read.m_iSize, &read.m_iSealed);
+    int const size = read.m_iSealed;
     // A whole file is read up to the end of its root, so that what may follow that (text, NUL
     // bytes, comments, a comment never closed) does not count as unreadable.
     int const wholeEnd = xml::Document::WholeEnd(read.m_pText, size, owner.m_sRoot);
@@ -485,13 +485,10 @@ void SaveReader::Report(SaveOwner const& owner, char const* const name, bool con
     }
 }
 
-// Whether the two texts are byte for byte the same, or the first is the second without its seal.
 bool SaveReader::SameText(Read const& first, Read const& second, bool const withoutSeal) {
-    int size = second.m_iSize;
-    if (withoutSeal) {
-        io::KeptFile::CheckSeal(second.m_pText, second.m_iSize, &size);
-    }
-    return first.m_iSize == size && std::memcmp(first.m_pText, second.m_pText, size) == 0;
+    int const size = withoutSeal ? first.m_iSealed : first.m_iSize;
+    return size == (withoutSeal ? second.m_iSealed : second.m_iSize) &&
+           std::memcmp(first.m_pText, second.m_pText, static_cast<std::size_t>(size)) == 0;
 }
 
 void SaveReader::Check(SaveOwner const& owner, char const* const name) {

@@ -289,6 +289,8 @@ private:
 
         char* m_pText = nullptr;
         int m_iSize = 0;
+        // The size of the text before its seal (m_iSize when it has none).
+        int m_iSealed = 0;
         xml::Document* m_pDocument = nullptr;
     };
     // Why a file is not whole, for its lines.
@@ -301,7 +303,7 @@ private:
     // Today's check of a read file's text up to end (where its root closes, when whole).
     static eResult Judge(SaveOwner const& owner, Read const& read, int end, bool whole,
                          Damage& damage);
-    // Whether first holds second's bytes, or (withoutSeal) its text before its seal.
+    // Whether the two hold the same bytes, or (withoutSeal) the same text before their seals.
     static bool SameText(Read const& first, Read const& second, bool withoutSeal);
     // A file read whole keeps a copy of the same bytes: a copy missing or differing is named and
     // written again from the file at once.
